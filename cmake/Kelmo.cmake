@@ -1,0 +1,32 @@
+# One test program per test folder: every *_test.cpp in it, linked with the
+# given libraries. With QT first among them, the program runs its tests inside
+# a QApplication. Tests are listed at test time so that Qt tests need no
+# display while building.
+function(kelmo_test_folder name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(libraries ${ARGN})
+  set(entry GTest::gtest_main)
+  if(libraries AND "${ARGV1}" STREQUAL "QT")
+    list(REMOVE_AT libraries 0)
+    set(entry)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${libraries} GTest::gtest ${entry} GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# A layer library made of every source in its folder (sub-folders included)
+# except the program entry main.cpp.
+function(kelmo_layer_library name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
