@@ -1,3 +1,4 @@
+#include "../support/datagram_listener.h"
 #include "../support/private_network.h"
 #include "../support/wait_until.h"
 #include "net/udp_endpoint.h"
@@ -9,32 +10,11 @@
 namespace kelmo {
 namespace {
 
-struct Received {
-    QByteArray datagram;
-    QHostAddress sender;
-    quint16 senderPort = 0;
-};
+using test::DatagramListener;
+using test::Received;
 
-// Collects what an endpoint receives. Tests of one run share the namespace and
-// run side by side, so each one looks only for its own unique texts.
-struct Listener {
-    explicit Listener(UdpEndpoint& endpoint) {
-        QObject::connect(&endpoint, &UdpEndpoint::dataIn,
-                         [this](const QByteArray& d, const QHostAddress& a, quint16 p) {
-                             received.push_back({d, a, p});
-                         });
-    }
-    const Received* find(const QByteArray& datagram) const {
-        for (const Received& r : received) {
-            if (r.datagram == datagram) {
-                return &r;
-            }
-        }
-        return nullptr;
-    }
-    std::vector<Received> received;
-};
-
+// Tests of one run share the namespace and run side by side, so each one
+// looks only for its own unique texts.
 QByteArray unique(const char* text) {
     return QByteArray(text) + "-" + QByteArray::number(getpid());
 }
@@ -66,8 +46,8 @@ TEST_F(NetUdpEndpoint, HearsItsOwnBroadcastAndSoDoesEveryOtherListener) {
     configure(second, address);
     ASSERT_TRUE(first.open()) << first.errorString().toStdString();
     ASSERT_TRUE(second.open()) << second.errorString().toStdString();
-    Listener heardByFirst(first);
-    Listener heardBySecond(second);
+    DatagramListener heardByFirst(first);
+    DatagramListener heardBySecond(second);
 
     const QByteArray name = unique("Reception");
     ASSERT_TRUE(first.send(name)) << first.errorString().toStdString();
@@ -85,8 +65,8 @@ TEST_F(NetUdpEndpoint, DropsDatagramsThatArriveThroughAnotherAdapter) {
     configure(unfiltered, QHostAddress());
     ASSERT_TRUE(chosen.open());
     ASSERT_TRUE(unfiltered.open());
-    Listener heardByChosen(chosen);
-    Listener heardByAll(unfiltered);
+    DatagramListener heardByChosen(chosen);
+    DatagramListener heardByAll(unfiltered);
 
     // Through loopback, not through kelmo0.
     const QByteArray stray = unique("stray");
