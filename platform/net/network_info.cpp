@@ -15,7 +15,8 @@ QString typeName(QNetworkInterface::InterfaceType type) {
 
 bool isOffered(const QNetworkInterface& interface) {
     const auto flags = interface.flags();
-    return flags.testFlag(QNetworkInterface::IsUp) && !flags.testFlag(QNetworkInterface::IsLoopBack);
+    return flags.testFlag(QNetworkInterface::IsUp) &&
+           !flags.testFlag(QNetworkInterface::IsLoopBack);
 }
 
 NetworkAdapter adapterFrom(const QNetworkInterface& interface) {

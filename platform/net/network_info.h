@@ -13,7 +13,7 @@ struct NetworkAdapter {
     QString name;  // e.g. "eth0"
     QString description;
     QString hardwareAddress;
-    QString type; // e.g. "Ethernet", "Wifi"
+    QString type;         // e.g. "Ethernet", "Wifi"
     QHostAddress address; // the first IPv4 address
     QHostAddress netmask;
     QHostAddress broadcast;

@@ -6,7 +6,8 @@
 
 namespace kelmo {
 
-TcpClient::TcpClient(QObject* parent) : QObject(parent) {}
+TcpClient::TcpClient(QObject* parent) : QObject(parent) {
+}
 
 TcpConnection* TcpClient::open(const QHostAddress& host, quint16 port) {
     if (connection_) {

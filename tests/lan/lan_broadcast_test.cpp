@@ -45,9 +45,8 @@ TEST_F(LanBroadcast, TwoHostsHearEachOtherAndThemselves) {
     ASSERT_TRUE(alpha->send("Alpha")) << alpha->errorString().toStdString();
     ASSERT_TRUE(bravo->send("Bravo")) << bravo->errorString().toStdString();
 
-    ASSERT_TRUE(test::waitUntil([&] {
-        return heardByAlpha.received.size() == 2 && heardByBravo.received.size() == 2;
-    }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return heardByAlpha.received.size() == 2 && heardByBravo.received.size() == 2; }));
     for (const DatagramListener* heard : {&heardByAlpha, &heardByBravo}) {
         ASSERT_TRUE(heard->find("Alpha"));
         ASSERT_TRUE(heard->find("Bravo"));
@@ -107,9 +106,9 @@ TEST_F(LanBroadcast, EachAdapterHearsAndReachesOnlyItsOwnNetwork) {
 
 TEST_F(LanBroadcast, ThePeerProgramAnnouncesOnScheduleAndReportsWhatItHears) {
     VirtualLan net(2);
-    QProcess* peer = net.start(1, KELMO_LAN_PEER_BIN,
-                               {"--send", "Manager", "--send", "O!M", "--every", "100",
-                                "--rounds", "3", "--listen"});
+    QProcess* peer = net.start(
+        1, KELMO_LAN_PEER_BIN,
+        {"--send", "Manager", "--send", "O!M", "--every", "100", "--rounds", "3", "--listen"});
     ASSERT_TRUE(test::waitUntil([&] { return peer->canReadLine(); }));
     ASSERT_EQ(peer->readLine(), "ready\n");
     auto endpoint = endpointOn(net, 0, 0);
@@ -125,7 +124,8 @@ TEST_F(LanBroadcast, ThePeerProgramAnnouncesOnScheduleAndReportsWhatItHears) {
     EXPECT_LE(heard.received.size(), 6u);
 
     ASSERT_TRUE(endpoint->send("Reception desk"));
-    const QByteArray expected = "heard " + net.address(0).toString().toLatin1() + " Reception%20desk\n";
+    const QByteArray expected =
+        "heard " + net.address(0).toString().toLatin1() + " Reception%20desk\n";
     QByteArray lines;
     EXPECT_TRUE(test::waitUntil([&] {
         lines += peer->readAll();

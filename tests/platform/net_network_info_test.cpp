@@ -11,7 +11,8 @@ TEST(NetNetworkInfo, ListsUpAdaptersWithIPv4InIndexOrder) {
     for (qsizetype i = 0; i < adapters.size(); ++i) {
         const NetworkAdapter& adapter = adapters[i];
         EXPECT_NE(adapter.name, "lo");
-        EXPECT_EQ(adapter.address.protocol(), QAbstractSocket::IPv4Protocol) << adapter.name.toStdString();
+        EXPECT_EQ(adapter.address.protocol(), QAbstractSocket::IPv4Protocol)
+            << adapter.name.toStdString();
         EXPECT_FALSE(adapter.address.isLoopback());
         if (i > 0) {
             EXPECT_LT(adapters[i - 1].index, adapter.index);

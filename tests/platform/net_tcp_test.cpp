@@ -96,7 +96,8 @@ TEST_F(NetTcp, ServerSendsAFileThroughWouldBlockAndWriteReady) {
         }
     });
 
-    ASSERT_TRUE(test::waitUntil([&] { return fetched.disconnected && served.disconnected; }, 20000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return fetched.disconnected && served.disconnected; }, 20000));
     EXPECT_EQ(fetched.received, file);
     EXPECT_EQ(served.received, "kelmoschLAN");
     EXPECT_GT(sender->wouldBlock, 0);

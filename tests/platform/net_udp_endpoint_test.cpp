@@ -52,7 +52,8 @@ TEST_F(NetUdpEndpoint, HearsItsOwnBroadcastAndSoDoesEveryOtherListener) {
     const QByteArray name = unique("Reception");
     ASSERT_TRUE(first.send(name)) << first.errorString().toStdString();
 
-    ASSERT_TRUE(test::waitUntil([&] { return heardByFirst.find(name) && heardBySecond.find(name); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return heardByFirst.find(name) && heardBySecond.find(name); }));
     const Received* own = heardByFirst.find(name);
     EXPECT_EQ(own->sender, address);
     EXPECT_EQ(own->senderPort, port);
@@ -75,7 +76,8 @@ TEST_F(NetUdpEndpoint, DropsDatagramsThatArriveThroughAnotherAdapter) {
     const QByteArray name = unique("Accounts");
     ASSERT_TRUE(chosen.send(name));
 
-    ASSERT_TRUE(test::waitUntil([&] { return heardByAll.find(stray) && heardByChosen.find(name); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return heardByAll.find(stray) && heardByChosen.find(name); }));
     test::runEvents(100);
     EXPECT_EQ(heardByChosen.find(stray), nullptr);
 }

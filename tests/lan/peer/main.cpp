@@ -69,17 +69,18 @@ void serve(TcpServer& server, const QByteArray& answer) {
                 }
             }
         };
-        QObject::connect(connection, &TcpConnection::readReady, [state, sendMore](TcpConnection* c) {
-            const auto s = state(c);
-            s->request += c->receiveAll();
-            if (s->requested || s->request.size() < 17 ||
-                s->request.size() < 17 + quint8(s->request[16])) {
-                return;
-            }
-            s->requested = true;
-            say("request " + s->request.toHex());
-            sendMore(c);
-        });
+        QObject::connect(connection, &TcpConnection::readReady,
+                         [state, sendMore](TcpConnection* c) {
+                             const auto s = state(c);
+                             s->request += c->receiveAll();
+                             if (s->requested || s->request.size() < 17 ||
+                                 s->request.size() < 17 + quint8(s->request[16])) {
+                                 return;
+                             }
+                             s->requested = true;
+                             say("request " + s->request.toHex());
+                             sendMore(c);
+                         });
         QObject::connect(connection, &TcpConnection::writeReady, sendMore);
     });
 }
@@ -155,9 +156,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const QByteArray content = file.readAll();
-        const QByteArray name = options.isSet("name")
-                                    ? options.value("name").toLatin1()
-                                    : QFileInfo(file).fileName().toLatin1();
+        const QByteArray name = options.isSet("name") ? options.value("name").toLatin1()
+                                                      : QFileInfo(file).fileName().toLatin1();
         const QByteArray header = options.isSet("header-hex")
                                       ? QByteArray::fromHex(options.value("header-hex").toLatin1())
                                       : answerHeader(content.size(), name);

@@ -103,8 +103,8 @@ void VirtualLan::join(int host, int segment) {
     run(bridges_, {"link", "add", port, "type", "veth", "peer", "name", adapter, "netns",
                    QString::number(space.holder)});
     run(bridges_, {"link", "set", port, "master", QString("br%1").arg(segment), "up"});
-    run(space, {"addr", "add", address(host, segment).toString() + "/24", "brd", "+", "dev",
-                adapter});
+    run(space,
+        {"addr", "add", address(host, segment).toString() + "/24", "brd", "+", "dev", adapter});
     run(space, {"link", "set", adapter, "up"});
 }
 
