@@ -120,9 +120,11 @@ QString VirtualLan::hostName(int host) {
     return QString("lanhost%1").arg(host);
 }
 
-QProcess* VirtualLan::start(int host, const QString& program, const QStringList& arguments) {
+QProcess* VirtualLan::start(int host, const QString& program, const QStringList& arguments,
+                            const QString& workingDirectory) {
     const Namespace space = hosts_.at(size_t(host));
     auto process = std::make_unique<QProcess>();
+    process->setWorkingDirectory(workingDirectory);
     process->setChildProcessModifier([space] {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (setns(space.net, CLONE_NEWNET) != 0 || setns(space.uts, CLONE_NEWUTS) != 0) {
@@ -141,19 +143,29 @@ VirtualLan::Inside::Inside(const VirtualLan& lan, int host)
     : ownNet_(::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC)),
       ownUts_(::open("/proc/thread-self/ns/uts", O_RDONLY | O_CLOEXEC)) {
     const Namespace& space = lan.hosts_.at(size_t(host));
-    if (ownNet_ < 0 || ownUts_ < 0 || setns(space.net, CLONE_NEWNET) != 0 ||
-        setns(space.uts, CLONE_NEWUTS) != 0) {
-        fail(QString("cannot enter the namespaces of host %1").arg(host));
+    if (ownNet_ >= 0 && ownUts_ >= 0 && setns(space.net, CLONE_NEWNET) == 0 &&
+        setns(space.uts, CLONE_NEWUTS) == 0) {
+        return;
     }
+    leave();
+    fail(QString("cannot enter the namespaces of host %1").arg(host));
 }
 
 VirtualLan::Inside::~Inside() {
+    leave();
+}
+
+void VirtualLan::Inside::leave() {
     // Failing to return would leave the test thread on the virtual LAN, which
     // is harmless to the machine; there is nothing better to do here.
-    (void)setns(ownNet_, CLONE_NEWNET);
-    (void)setns(ownUts_, CLONE_NEWUTS);
-    ::close(ownNet_);
-    ::close(ownUts_);
+    if (ownNet_ >= 0) {
+        (void)setns(ownNet_, CLONE_NEWNET);
+        ::close(ownNet_);
+    }
+    if (ownUts_ >= 0) {
+        (void)setns(ownUts_, CLONE_NEWUTS);
+        ::close(ownUts_);
+    }
 }
 
 VirtualLan::Namespace VirtualLan::makeNamespace(const QString& hostName) {

@@ -42,9 +42,11 @@ public:
     static QString adapterName(int segment = 0);
     static QString hostName(int host);
 
-    // Starts a program inside the host's namespaces. The process is owned by
-    // the LAN and killed when it goes, or when the test program dies.
-    QProcess* start(int host, const QString& program, const QStringList& arguments);
+    // Starts a program inside the host's namespaces, in the given working
+    // directory (the test's own when empty). The process is owned by the LAN
+    // and killed when it goes, or when the test program dies.
+    QProcess* start(int host, const QString& program, const QStringList& arguments,
+                    const QString& workingDirectory = {});
 
     // While alive, the calling thread is inside the host's namespaces: sockets
     // opened and adapters listed meanwhile belong to that host, and keep
@@ -57,6 +59,8 @@ public:
         Inside& operator=(const Inside&) = delete;
 
     private:
+        void leave();
+
         int ownNet_;
         int ownUts_;
     };
