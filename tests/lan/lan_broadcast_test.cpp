@@ -106,22 +106,21 @@ TEST_F(LanBroadcast, EachAdapterHearsAndReachesOnlyItsOwnNetwork) {
 
 TEST_F(LanBroadcast, ThePeerProgramAnnouncesOnScheduleAndReportsWhatItHears) {
     VirtualLan net(2);
+    auto endpoint = endpointOn(net, 0, 0);
+    DatagramListener heard(*endpoint);
     QProcess* peer = net.start(
         1, KELMO_LAN_PEER_BIN,
         {"--send", "Manager", "--send", "O!M", "--every", "100", "--rounds", "3", "--listen"});
     ASSERT_TRUE(test::waitUntil([&] { return peer->canReadLine(); }));
     ASSERT_EQ(peer->readLine(), "ready\n");
-    auto endpoint = endpointOn(net, 0, 0);
-    DatagramListener heard(*endpoint);
 
-    ASSERT_TRUE(test::waitUntil([&] { return heard.received.size() >= 4; }));
+    ASSERT_TRUE(test::waitUntil([&] { return heard.received.size() == 6; }));
     test::runEvents(300);
-    ASSERT_GE(heard.received.size(), 4u);
+    ASSERT_EQ(heard.received.size(), 6u);
     for (size_t i = 0; i < heard.received.size(); ++i) {
         EXPECT_EQ(heard.received[i].datagram, i % 2 == 0 ? "Manager" : "O!M");
         EXPECT_EQ(heard.received[i].sender, net.address(1));
     }
-    EXPECT_LE(heard.received.size(), 6u);
 
     ASSERT_TRUE(endpoint->send("Reception desk"));
     const QByteArray expected =
