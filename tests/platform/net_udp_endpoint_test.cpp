@@ -45,11 +45,13 @@ TEST_F(NetUdpEndpoint, HearsItsOwnBroadcastAndSoDoesEveryOtherListener) {
     DatagramListener heardByFirst(first);
     DatagramListener heardBySecond(second);
 
-    ASSERT_TRUE(first.send("Reception"));
+    const QByteArray name = "R\xE9"
+                            "ception"; // 8-bit text goes as it is
+    ASSERT_TRUE(first.send(name));
 
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return heardByFirst.find("Reception") && heardBySecond.find("Reception"); }));
-    const Received* own = heardByFirst.find("Reception");
+    ASSERT_TRUE(
+        test::waitUntil([&] { return heardByFirst.find(name) && heardBySecond.find(name); }));
+    const Received* own = heardByFirst.find(name);
     EXPECT_EQ(own->sender, address);
     EXPECT_EQ(own->senderPort, port);
 }
