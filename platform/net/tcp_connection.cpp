@@ -1,6 +1,7 @@
 #include "net/tcp_connection.h"
 
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace kelmo {
 namespace {
