@@ -15,10 +15,11 @@
 
 namespace kelmo {
 
-// Bytes read from the socket at a time, and the largest piece of a file sent
-// at a time: one piece and a header always fit one read of the peer.
-constexpr std::size_t kTransferBufferSize = 8192;
+// The largest piece of a file sent at a time, and the bytes taken from the
+// socket at a time. The receiver gathers what the network splits or joins,
+// so its pieces need not match the sender's; larger ones cost fewer calls.
 constexpr std::int32_t kTransferChunkSize = 7168;
+constexpr std::size_t kTransferBufferSize = 64 * 1024;
 
 // The programs exchange calendar files; anything larger is not one.
 constexpr std::int64_t kLargestReceivedFile = 256 * 1024 * 1024;
