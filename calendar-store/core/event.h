@@ -168,7 +168,11 @@ public:
     void CheckRecurrenceLink(TSchedulerEvent* event);
     void CheckRecurrenceLinkEx(TSchedulerEvent* event);
     TSchedulerEvent* Pattern() const { return pattern_; }
-    void SetPattern(TSchedulerEvent* pattern) { pattern_ = pattern; }
+    // The cache goes with the link: null options are read from the pattern.
+    void SetPattern(TSchedulerEvent* pattern) {
+        pattern_ = pattern;
+        cacheValid_ = false;
+    }
     TSchedulerEvent* NextException() const { return nextException_; }
     // The exception or custom occurrence of the chain that stands in for
     // occurrence number index; none when there is none.

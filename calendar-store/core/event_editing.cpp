@@ -197,7 +197,7 @@ TSchedulerEvent* TSchedulerEvent::GetOccurrenceByIndex(int index) const {
 void TSchedulerEvent::CheckRecurrenceLink(TSchedulerEvent* event) {
     const TEventType type = event->EventType();
     if ((type == etException || type == etCustom) && VarEquals(event->GetParentID(), ID())) {
-        event->pattern_ = this;
+        event->SetPattern(this);
         event->nextException_ = nextException_;
         nextException_ = event;
     }
