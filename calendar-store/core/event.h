@@ -191,14 +191,14 @@ public:
     void SetFreedByList() { freedByList_ = true; }
     bool FreedByList() const { return freedByList_; }
     const Variant& CachedRecordID() const { return recordID_; }
+    // Leaves the pattern's exception chain; a pattern lets go of its chain.
+    void UnlinkFromSeries();
 
 protected:
     // Sets or clears one option bit; whether it changed.
     bool SetOptionsFlag(int flag, bool value);
     int FieldIndex(const TCustomSchedulerStorageField* field) const;
     TEventType EventTypeUncached() const;
-    // Leaves the pattern's exception chain; a pattern lets go of its chain.
-    void UnlinkFromSeries();
 
 private:
     bool modified_ = false;

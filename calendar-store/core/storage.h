@@ -229,6 +229,9 @@ private:
     void LinkPatternsToExceptions();
     void FreeDetachedEvents();
     void RemoveFromNewEvents(TSchedulerEvent* event);
+    // Frees an event that leaves the store, or keeps it detached while it is
+    // still inside its own edit.
+    void ReleaseEvent(TSchedulerEvent* event);
 
     const ISchedulerClock* clock_;
     ISchedulerTimerService* timers_;

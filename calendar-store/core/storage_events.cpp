@@ -84,6 +84,12 @@ bool TCustomSchedulerStorage::PostEvent(TSchedulerEvent* event) {
 void TCustomSchedulerStorage::PostEditingData(TSchedulerEvent* event) {
     if (DoEventModified(event))
         return;
+    // A handler may have removed records meanwhile: write only into the
+    // event's own record, never into one that moved into its place.
+    const int recordIndex = event->RecordIndex();
+    if (recordIndex < 0 || recordIndex >= RecordCount() ||
+        !VarEquals(dataController_->GetRecordID(recordIndex), event->CachedRecordID()))
+        return;
     BeginUpdateDataController();
     try {
         const int count = std::min(event->ValueCount(), GetFieldCount());
@@ -132,9 +138,9 @@ bool TCustomSchedulerStorage::DoDeleteEvent(int index) {
             DoEventDeleted(exception);
             if (exception->RecordIndex() >= 0)
                 deletedRecords_.push_back(exception->RecordIndex());
-            delete exception;
+            ReleaseEvent(exception);
         }
-        delete event;
+        ReleaseEvent(event);
     } catch (...) {
         deleting_ = false;
         EndUpdateAfterFailure();
@@ -143,6 +149,19 @@ bool TCustomSchedulerStorage::DoDeleteEvent(int index) {
     deleting_ = false;
     EndUpdate();
     return true;
+}
+
+void TCustomSchedulerStorage::ReleaseEvent(TSchedulerEvent* event) {
+    if (!event->IsEditing()) {
+        delete event;
+        return;
+    }
+    // Deleted in the middle of its own edit or post: it leaves the lists now
+    // and is freed by a rebuild once its edit has ended.
+    DoDestroyEvent(event);
+    event->UnlinkFromSeries();
+    event->SetRecordIndex(kDetachedRecordIndex);
+    detachedEvents_.push_back(event);
 }
 
 void TCustomSchedulerStorage::DoDestroyEvent(TSchedulerEvent* event) {
