@@ -193,6 +193,8 @@ public:
     const Variant& CachedRecordID() const { return recordID_; }
     // Leaves the pattern's exception chain; a pattern lets go of its chain.
     void UnlinkFromSeries();
+    // Forgets both links without touching the other events (before a rebuild).
+    void ClearSeriesLinks();
 
 protected:
     // Sets or clears one option bit; whether it changed.

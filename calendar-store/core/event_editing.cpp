@@ -26,12 +26,23 @@ void TSchedulerEvent::UnlinkFromSeries() {
             }
         }
         pattern_ = nullptr;
+        nextException_ = nullptr;
+        return;
     }
-    for (TSchedulerEvent* e = nextException_; e; e = e->nextException_) {
-        if (e->pattern_ == this)
-            e->pattern_ = nullptr;
+    // A pattern lets go of its chain.
+    for (TSchedulerEvent* e = nextException_; e;) {
+        TSchedulerEvent* next = e->nextException_;
+        e->pattern_ = nullptr;
+        e->nextException_ = nullptr;
+        e = next;
     }
     nextException_ = nullptr;
+}
+
+void TSchedulerEvent::ClearSeriesLinks() {
+    pattern_ = nullptr;
+    nextException_ = nullptr;
+    cacheValid_ = false;
 }
 
 // --- Editing cycle ----------------------------------------------------------------

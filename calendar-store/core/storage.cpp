@@ -34,6 +34,10 @@ TCustomSchedulerStorage::~TCustomSchedulerStorage() {
     customFields_->Clear();
     fields_->Clear();
     for (std::vector<TSchedulerEvent*>* list : {&events_, &newEvents_, &detachedEvents_}) {
+        for (TSchedulerEvent* event : *list)
+            event->ClearSeriesLinks();
+    }
+    for (std::vector<TSchedulerEvent*>* list : {&events_, &newEvents_, &detachedEvents_}) {
         for (TSchedulerEvent* event : *list) {
             event->SetFreedByList();
             delete event;
@@ -249,6 +253,9 @@ void TCustomSchedulerStorage::DoRefresh() {
 
     std::vector<TSchedulerEvent*> old;
     old.swap(events_);
+    // The chains are rebuilt from scratch below.
+    for (TSchedulerEvent* event : old)
+        event->ClearSeriesLinks();
     std::stable_sort(old.begin(), old.end(), [](TSchedulerEvent* a, TSchedulerEvent* b) {
         return VarCompare(a->CachedRecordID(), b->CachedRecordID()) < 0;
     });
@@ -273,7 +280,6 @@ void TCustomSchedulerStorage::DoRefresh() {
         if (!event)
             event = CreateEventObject(i);
         event->SetRecordIndex(i);
-        event->SetPattern(nullptr);
         event->SetListIndex(i);
         events_[i] = event;
     }
