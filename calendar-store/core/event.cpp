@@ -1,11 +1,11 @@
 #include "core/event.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/errors.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -17,8 +17,7 @@ double RoundTime(double t) {
 }
 
 TSchedulerEvent::TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex)
-    : storage_(storage),
-      recurrenceInfo_(std::make_unique<TSchedulerEventRecurrenceInfo>(this)),
+    : storage_(storage), recurrenceInfo_(std::make_unique<TSchedulerEventRecurrenceInfo>(this)),
       recordIndex_(recordIndex) {
     if (recordIndex >= 0)
         recordID_ = storage_->GetRecordID(recordIndex);
@@ -54,6 +53,7 @@ void TSchedulerEvent::SetValueByIndex(int index, const Variant& value) {
     BeginEditing();
     editValues_[index] = value;
     cacheValid_ = false;
+    storage_->NoteEventsChanged();
     EndEditing();
     cacheValid_ = false;
     if (storage_->RecordCount() != recordCount)
@@ -76,8 +76,11 @@ Variant TSchedulerEvent::GetEditValue(int index) const {
 }
 
 void TSchedulerEvent::SetEditValue(int index, const Variant& value) {
-    if (IsEditing())
+    if (IsEditing()) {
         editValues_[index] = value;
+        cacheValid_ = false;
+        storage_->NoteEventsChanged();
+    }
 }
 
 Variant TSchedulerEvent::GetCustomFieldValueByName(const std::string& name) const {
@@ -370,8 +373,7 @@ bool TSchedulerEvent::IsDayEvent(int day) const {
     const double finish = Finish();
     if (!cacheValid_)
         UpdateTemporaryData();
-    return (cachedStartDay_ <= day && day < finish) ||
-           (day == finish && day == cachedStartDay_);
+    return (cachedStartDay_ <= day && day < finish) || (day == finish && day == cachedStartDay_);
 }
 
 bool TSchedulerEvent::IsDayEvent(double date) const {

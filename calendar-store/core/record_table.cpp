@@ -1,10 +1,10 @@
 #include "core/record_table.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "core/errors.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace kelmo {
 
@@ -13,7 +13,8 @@ const Variant kNull = Variant::Null();
 }
 
 TSchedulerStorageDataController::TSchedulerStorageDataController(TCustomSchedulerStorage* storage)
-    : storage_(storage) {}
+    : storage_(storage) {
+}
 
 void TSchedulerStorageDataController::AddItem(const TValueTypeClass* type) {
     Column column;
@@ -50,7 +51,6 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
     if (count < recordCount_) {
         ids_.resize(count);
     } else {
-        ids_.reserve(count);
         while (static_cast<int>(ids_.size()) < count)
             ids_.push_back(Variant(nextID_++));
     }
@@ -135,6 +135,7 @@ void TSchedulerStorageDataController::EndUpdate() {
 }
 
 void TSchedulerStorageDataController::DataChanged() {
+    ++version_;
     if (lockCount_ > 0)
         pendingChange_ = true;
     else if (storage_)

@@ -5,10 +5,11 @@
 // their IDs, and per value a null flag or the value.
 #pragma once
 
-#include <vector>
-
 #include "core/value_types.h"
 #include "core/variant.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace kelmo {
 
@@ -63,6 +64,8 @@ public:
     void BeginUpdate() { ++lockCount_; }
     void EndUpdate();
     int LockCount() const { return lockCount_; }
+    // Rises with every change of the records or columns.
+    std::uint64_t Version() const { return version_; }
 
 private:
     struct Column {
@@ -79,6 +82,7 @@ private:
     int nextID_ = 1;
     int lockCount_ = 0;
     bool pendingChange_ = false;
+    std::uint64_t version_ = 0;
 };
 
 } // namespace kelmo

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "core/event_list.h"
 #include "core/recurrence_info.h"
 #include "core_test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmo {
 namespace {
@@ -137,9 +137,7 @@ TEST_F(CoreEditing, DeletingAPatternWithTwoExceptionsRemovesThreeRecords) {
     storage.CreateOccurrence(pattern, EncodeDate(2024, 5, 20), etCustom)->Post();
     ASSERT_EQ(storage.RecordCount(), 4);
     int deleted = 0;
-    storage.OnEventDeleted = [&](TCustomSchedulerStorage*, TSchedulerEvent*, bool&) {
-        ++deleted;
-    };
+    storage.OnEventDeleted = [&](TCustomSchedulerStorage*, TSchedulerEvent*, bool&) { ++deleted; };
     pattern->Delete();
     EXPECT_EQ(deleted, 3);
     ASSERT_EQ(storage.RecordCount(), 1);

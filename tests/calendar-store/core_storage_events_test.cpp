@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-
 #include "core/errors.h"
 #include "core/event_list.h"
 #include "core_test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace kelmo {
 namespace {
