@@ -1,1 +1,6 @@
-int main() { return 0; }
+// KelmoUser: the scheduler of a workstation.
+#include "program_entry.h"
+
+int main(int argc, char** argv) {
+    return kelmo::WinMain(argc, argv, kelmo::kelmoUserSettings());
+}
