@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QUrl>
 #include <cstdio>
 
@@ -41,9 +42,12 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildRibbon() {
     HomeTab = ribbon().addTab("Home");
+    const auto icon = [this](QStyle::StandardPixmap pixmap) {
+        return style()->standardIcon(pixmap);
+    };
     RibbonGroup* exit = HomeTab->addGroup("Exit");
-    connect(exit->addLargeButton("BarLargeButton15", "E&xit"), &QAbstractButton::clicked, this,
-            &TForm1::BarLargeButton15Click);
+    connect(exit->addLargeButton("BarLargeButton15", "E&xit", icon(QStyle::SP_DialogCloseButton)),
+            &QAbstractButton::clicked, this, &TForm1::BarLargeButton15Click);
 
     OptionsTab = ribbon().addTab("Options");
     RibbonGroup* startup = OptionsTab->addGroup("Startup");
@@ -54,15 +58,19 @@ void TForm1::buildRibbon() {
 
     HelpTab = ribbon().addTab("Help");
     RibbonGroup* help = HelpTab->addGroup("Help");
-    RibbonButton* helpButton = help->addLargeButton("BarLargeButton9", "Help");
+    RibbonButton* helpButton =
+        help->addLargeButton("BarLargeButton9", "Help", icon(QStyle::SP_DialogHelpButton));
     helpButton->setShortcut(Qt::Key_F1);
     connect(helpButton, &QAbstractButton::clicked, this, &TForm1::HelpClick);
-    connect(help->addLargeButton("BarLargeButton10", "About"), &QAbstractButton::clicked, this,
-            &TForm1::AboutClick);
+    connect(
+        help->addLargeButton("BarLargeButton10", "About", icon(QStyle::SP_MessageBoxInformation)),
+        &QAbstractButton::clicked, this, &TForm1::AboutClick);
     RibbonGroup* links = HelpTab->addGroup("Links");
-    connect(links->addLargeButton("BarLargeButton16", settings_.links.webSiteCaption),
+    connect(links->addLargeButton("BarLargeButton16", settings_.links.webSiteCaption,
+                                  icon(QStyle::SP_DriveNetIcon)),
             &QAbstractButton::clicked, this, &TForm1::BarLargeButton16Click);
-    connect(links->addLargeButton("BarLargeButton17", "Check for free updates"),
+    connect(links->addLargeButton("BarLargeButton17", "Check for free updates",
+                                  icon(QStyle::SP_BrowserReload)),
             &QAbstractButton::clicked, this, &TForm1::BarLargeButton17Click);
     connect(links->addSmallButton("BarButton107", "Support &Center"), &QAbstractButton::clicked,
             this, &TForm1::BarButton107Click);
