@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // CTest lists the tests by running the program without the tests'
+    // environment; no test ever needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     kelmo::Application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
