@@ -87,7 +87,9 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name.append(path.filename().string()).append(".XXXXXX");
+    std::string pattern = (folder / name).string();
     Descriptor fd(::mkstemp(pattern.data()));
     if (fd.get() < 0)
         fail("Cannot create a temporary file for", path, errno);
