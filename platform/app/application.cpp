@@ -9,8 +9,8 @@
 namespace kelmo {
 namespace {
 
-// The standard error box ends a message with a full stop unless it ends with
-// a punctuation mark already.
+// The standard error box adds a full stop to a message whose last character
+// comes after '.' in the character table (letters, digits, '?', ':'...).
 QString errorText(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
