@@ -56,8 +56,13 @@ void TSchedulerEvent::SetValueByIndex(int index, const Variant& value) {
     storage_->NoteEventsChanged();
     EndEditing();
     cacheValid_ = false;
-    if (storage_->RecordCount() != recordCount)
+    if (storage_->RecordCount() != recordCount && !RecordStillOwn())
         recordIndex_ = kDetachedRecordIndex;
+}
+
+bool TSchedulerEvent::RecordStillOwn() const {
+    return recordIndex_ >= 0 && recordIndex_ < storage_->RecordCount() &&
+           VarEquals(storage_->GetRecordID(recordIndex_), recordID_);
 }
 
 Variant TSchedulerEvent::GetValueDef(const TCustomSchedulerStorageField* field,
@@ -180,8 +185,6 @@ double TSchedulerEvent::Start() const {
 }
 
 void TSchedulerEvent::SetStart(double value) {
-    if (!cacheValid_)
-        UpdateTemporaryData();
     cachedStart_ = RoundTime(value);
     cachedStartDay_ = static_cast<int>(std::trunc(cachedStart_));
     const double start = cachedStart_;
@@ -197,8 +200,6 @@ double TSchedulerEvent::Finish() const {
 }
 
 void TSchedulerEvent::SetFinish(double value) {
-    if (!cacheValid_)
-        UpdateTemporaryData();
     cachedFinish_ = RoundTime(value);
     SetValue(storage_->FinishField(), Variant::Date(cachedFinish_ + TimeBias()));
 }

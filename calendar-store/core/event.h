@@ -202,6 +202,8 @@ protected:
     bool SetOptionsFlag(int flag, bool value);
     int FieldIndex(const TCustomSchedulerStorageField* field) const;
     TEventType EventTypeUncached() const;
+    // The record at the event's index is still the one it was set to.
+    bool RecordStillOwn() const;
 
 private:
     bool modified_ = false;

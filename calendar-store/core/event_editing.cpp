@@ -106,12 +106,12 @@ void TSchedulerEvent::PostEditingData() {
         if (recordIndex_ != kDetachedRecordIndex)
             storage_->PostEditingData(this);
     } catch (...) {
-        if (storage_->RecordCount() < recordCount)
+        if (storage_->RecordCount() < recordCount && !RecordStillOwn())
             recordIndex_ = kDetachedRecordIndex;
         storage_->EndUpdateAfterFailure();
         throw;
     }
-    if (storage_->RecordCount() < recordCount)
+    if (storage_->RecordCount() < recordCount && !RecordStillOwn())
         recordIndex_ = kDetachedRecordIndex;
     try {
         CalculateActualTimeRangePost();

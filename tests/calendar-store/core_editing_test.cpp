@@ -194,6 +194,17 @@ TEST_F(CoreEditing, RecordRemovedDuringAPostDetachesTheEvent) {
     EXPECT_EQ(storage.GetEventCount(), 1);
 }
 
+TEST_F(CoreEditing, RecordsAddedDuringAPostLeaveTheEventAttached) {
+    TSchedulerEvent* event = AddEvent(storage, 100, 101, "before");
+    storage.OnEventModified = [](TCustomSchedulerStorage* s, TSchedulerEvent*, bool&) {
+        s->DataController().AppendRecord();
+    };
+    event->SetCaption("after");
+    EXPECT_EQ(event->RecordIndex(), 0);
+    EXPECT_EQ(event->Caption(), "after");
+    EXPECT_EQ(storage.GetEventCount(), 2);
+}
+
 TEST_F(CoreEditing, AnEventDeletedByAHandlerDuringItsOwnPostIsNotFreedUnderIt) {
     TSchedulerEvent* victim = AddEvent(storage, 100, 101, "victim");
     TSchedulerEvent* other = AddEvent(storage, 100, 101, "other");
