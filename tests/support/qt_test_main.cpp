@@ -1,6 +1,8 @@
-// Test entry for folders that use Qt widgets: one QApplication for the whole
-// test program, created before any test runs.
-#include <QApplication>
+// Test entry for folders that use Qt widgets: one application object for the
+// whole test program, the programs' own, so that handlers run under the same
+// error handling as in the programs.
+#include "app/application.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -9,7 +11,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    kelmo::Application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
