@@ -65,6 +65,7 @@ void BM_TransferDownload(benchmark::State& state) {
     });
     QObject::connect(&client, &kelmo::TransferClient::failed, &loop, &QEventLoop::quit);
     for (auto _ : state) {
+        received = false;
         client.request(QHostAddress::LocalHost, managerPort);
         loop.exec();
         if (!received) {

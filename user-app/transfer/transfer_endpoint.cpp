@@ -190,7 +190,7 @@ void TransferEndpoint::TransferWrite(TcpConnection* connection) {
     while (recordOf(connection) == record && record->Done < record->Size) {
         if (!record->HeaderDone) {
             const TransferHeader answer{kTheFileFollows, -1, std::int32_t(record->Size),
-                                        std::int32_t(record->Done), fileName_};
+                                        std::int32_t(record->Done), record->FileName};
             const std::string bytes = answer.toBytes();
             if (connection->send(bytes.data(), qint64(bytes.size())) < 0) {
                 return;
