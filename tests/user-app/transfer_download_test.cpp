@@ -86,6 +86,28 @@ TEST_F(TransferDownload, TheAnswerIsTheHeaderThenTheFile) {
     raw.close();
 }
 
+// After an announcement every user program downloads at once.
+TEST_F(TransferDownload, TheManagerServesSeveralDownloadsAtOnce) {
+    const QByteArray calendar = pattern(1000000);
+    writeFile(managerFile("kelmoschLAN"), calendar);
+    QTemporaryDir folders[3];
+    TransferClient users[3]{TransferClient("kelmoschLAN"), TransferClient("kelmoschLAN"),
+                            TransferClient("kelmoschLAN")};
+    QList<bool> ended;
+    for (int i = 0; i < 3; ++i) {
+        users[i].setFolder(folders[i].path());
+        QObject::connect(&users[i], &TransferClient::disconnected,
+                         [&](bool received) { ended.append(received); });
+        ASSERT_TRUE(users[i].request(QHostAddress::LocalHost, ServerSocket1.port()));
+    }
+
+    ASSERT_TRUE(test::waitUntil([&] { return ended.size() == 3; }));
+    EXPECT_EQ(ended, (QList<bool>{true, true, true}));
+    for (const QTemporaryDir& folder : folders) {
+        EXPECT_TRUE(readFile(folder.filePath("kelmoschLAN")) == calendar);
+    }
+}
+
 TEST_F(TransferDownload, TheManagerFetchesTheUsersCalendar) {
     const QByteArray own = pattern(30000, 3);
     writeFile(userFile("kelmoschLAN2"), own);
