@@ -1,0 +1,106 @@
+#pragma once
+
+#include "recurrence/recurrence_info_data.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+// What a calculator copies from its event: the times of the series' pattern
+// and the pattern record. Later changes to the event do not reach it.
+struct TRecurrenceSeries {
+    double Start = 0.0;    // the pattern's Start
+    double Duration = 0.0; // the pattern's Duration
+    // The recurrence info's Finish (stored member minus time bias): the last
+    // date of a series whose Count is 0.
+    double PatternFinish = -1.0;
+    TSchedulerEventRecurrenceInfoData Data = DefaultRecurrenceInfoData();
+};
+
+// The last day a series may reach anywhere (3999-12-31).
+inline constexpr double kRecurrenceMaxDate = 767010.0;
+
+// Steps through the occurrences of one series, one date after another. Ranges
+// are entered arithmetically: the occurrences before the range start are
+// counted, not walked, so a series that began years ago costs the same as one
+// that began yesterday. A pattern that cannot advance or holds values outside
+// its ranges yields no occurrence.
+class TSchedulerOccurrenceCalculator {
+public:
+    // First day of week: 0 Sunday .. 6 Saturday; by default the locale's.
+    TSchedulerOccurrenceCalculator(const TRecurrenceSeries& series, double rangeStart,
+                                   double rangeFinish, bool reminderMode);
+    TSchedulerOccurrenceCalculator(const TRecurrenceSeries& series, double rangeStart,
+                                   double rangeFinish, bool reminderMode, int firstDayOfWeek);
+    virtual ~TSchedulerOccurrenceCalculator() = default;
+
+    void InitTimes();
+    // Advances to the next occurrence; true when it is valid (within the range
+    // and the series' end). Occurrences before the range count in the index.
+    virtual bool GetNextOccurrence();
+    // Stands on occurrence number n of the series (1-based, counted from the
+    // series' first occurrence), ignoring every end. False when the pattern has
+    // no such occurrence.
+    bool CalcOccurrence(int n);
+    // The number of valid occurrences dated on or before the date of `date`.
+    int GetOccurrenceCount(double date);
+
+    int OccurrenceIndex() const { return static_cast<int>(FCursor.Index); }
+    double OccurrenceStart() const { return FOccurrenceStart; }
+    double OccurrenceFinish() const { return FOccurrenceFinish; }
+    double RangeStart() const { return FRangeStart; }
+    double RangeFinish() const { return FRangeFinish; }
+    bool ReminderMode() const { return FReminderMode; }
+    const TRecurrenceSeries& Series() const { return FSeries; }
+
+protected:
+    // The day number that the pattern selects in the given month.
+    virtual std::int64_t GetDayForMonth(std::int64_t year, int month) const;
+
+private:
+    struct TCursor {
+        std::int64_t Index = -1;
+        std::int64_t Day = 0;
+        // Weekly: first day of the current week; monthly: month counter
+        // (year * 12 + month - 1); yearly: the year.
+        std::int64_t Anchor = 0;
+    };
+
+    bool IsUsablePattern() const;
+    TCursor First() const;
+    TCursor Next(const TCursor& c) const;
+    TCursor AtIndex(std::int64_t index) const;
+    TCursor OnOrAfter(std::int64_t day) const;
+    std::int64_t DayOfMonthIndex(std::int64_t monthIndex) const;
+    std::int64_t CountBefore(std::int64_t day) const;
+    bool Reachable(const TCursor& c) const;
+    bool IsValid(const TCursor& c) const;
+    void StandOn(const TCursor& c);
+    // Weekly helpers over positions 0..6 of a week that begins on the first day.
+    int WeekPositionOf(std::int64_t day, std::int64_t weekStart) const;
+    int FirstPositionFrom(int position) const;
+    int PositionsBefore(int position) const;
+    int NthPosition(int n) const;
+
+    TRecurrenceSeries FSeries;
+    double FRangeStart;
+    double FRangeFinish;
+    bool FReminderMode;
+    int FFirstDayOfWeek;
+    unsigned FWeekPositions = 0; // weekly: bit i = day i of the week is an occurrence day
+    int FDaysPerWeek = 0;
+
+    bool FUsable = false;
+    bool FNoRangeEnd = false;
+    bool FNoCount = false;
+    double FFinishLimit = 0.0;
+    std::int64_t FPatternDay = 0;
+    TCursor FFirst;
+    int FFirstPosition = 0; // weekly: positions before the first occurrence in its week
+    TCursor FCursor;
+    bool FExhausted = false;
+    double FOccurrenceStart = 0.0;
+    double FOccurrenceFinish = 0.0;
+};
+
+} // namespace kelmo
