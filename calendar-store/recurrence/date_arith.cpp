@@ -59,7 +59,8 @@ std::int64_t MonthIndexOfDay(std::int64_t dayNumber) {
 }
 
 std::int64_t FirstDayOfMonthIndex(std::int64_t monthIndex) {
-    return EncodeDate(FloorDiv(monthIndex, 12), static_cast<int>(monthIndex - FloorDiv(monthIndex, 12) * 12) + 1, 1);
+    return EncodeDate(FloorDiv(monthIndex, 12),
+                      static_cast<int>(monthIndex - FloorDiv(monthIndex, 12) * 12) + 1, 1);
 }
 
 int DaysInMonthIndex(std::int64_t monthIndex) {

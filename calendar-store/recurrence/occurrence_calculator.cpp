@@ -46,7 +46,8 @@ TSchedulerOccurrenceCalculator::TSchedulerOccurrenceCalculator(const TRecurrence
                                                                double rangeFinish,
                                                                bool reminderMode)
     : TSchedulerOccurrenceCalculator(series, rangeStart, rangeFinish, reminderMode,
-                                     FirstDayOfWeek()) {}
+                                     FirstDayOfWeek()) {
+}
 
 TSchedulerOccurrenceCalculator::TSchedulerOccurrenceCalculator(const TRecurrenceSeries& series,
                                                                double rangeStart,
@@ -98,8 +99,8 @@ bool TSchedulerOccurrenceCalculator::IsUsablePattern() const {
     case reMonthly:
         return d.Periodicity > 0 && knownDayType && dayNumberFits(31);
     case reYearly:
-        return d.Periodicity >= 1 && d.Periodicity <= 12 && d.YearPeriodicity > 0 &&
-               knownDayType && dayNumberFits(DaysInMonth(2000, d.Periodicity));
+        return d.Periodicity >= 1 && d.Periodicity <= 12 && d.YearPeriodicity > 0 && knownDayType &&
+               dayNumberFits(DaysInMonth(2000, d.Periodicity));
     default:
         return false;
     }
@@ -205,8 +206,8 @@ TSchedulerOccurrenceCalculator::Next(const TCursor& c) const {
     case reDaily:
         if (d.DayType == dtEveryDay)
             return {index, c.Day + d.Periodicity, 0};
-        return {index, FirstDayInMask(c.Day + 1, d.DayType == dtWeekEndDay ? kWeekEndDays : kWorkDays),
-                0};
+        return {index,
+                FirstDayInMask(c.Day + 1, d.DayType == dtWeekEndDay ? kWeekEndDays : kWorkDays), 0};
     case reWeekly: {
         const int position = FirstPositionFrom(WeekPositionOf(c.Day, c.Anchor) + 1);
         if (position >= 0)
@@ -238,8 +239,8 @@ TSchedulerOccurrenceCalculator::AtIndex(std::int64_t index) const {
             const unsigned mask = d.DayType == dtWeekDay ? kWorkDays : kWeekEndDays;
             return {index, NthDayInMask(FFirst.Day, index, mask), 0};
         }
-        return {index, NthDayInMask(FirstDayInMask(FFirst.Day + 1, kWorkDays), index - 1, kWorkDays),
-                0};
+        return {index,
+                NthDayInMask(FirstDayInMask(FFirst.Day + 1, kWorkDays), index - 1, kWorkDays), 0};
     case reWeekly: {
         const std::int64_t slot = index + FFirstPosition;
         const std::int64_t week = slot / FDaysPerWeek;

@@ -1,10 +1,8 @@
+#include "locale/scheduler_locale.h"
 #include "recurrence_test_support.h"
 
-#include "locale/scheduler_locale.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace kelmo {
@@ -15,8 +13,10 @@ using namespace recurrence_test;
 constexpr std::uint8_t kSunday = 0x01;
 constexpr std::uint8_t kMonday = 0x02;
 constexpr std::uint8_t kThursday = 0x10;
+constexpr std::uint8_t kFriday = 0x20;
 constexpr int kSundayFirst = 0;
 constexpr int kMondayFirst = 1;
+constexpr int kSaturdayFirst = 6;
 
 struct TDatesCase {
     const char* Name;
@@ -43,58 +43,115 @@ TEST_P(OccurrenceDates, FollowThePattern) {
 }
 
 const TDatesCase kDatesCases[] = {
-    {"DailyEverySecondDay", Date(2024, 1, 1, 9), Date(2024, 1, 1, 10),
-     {.Recurrence = reDaily, .Periodicity = 2, .DayType = dtEveryDay}, kSundayFirst,
+    {"DailyEverySecondDay",
+     Date(2024, 1, 1, 9),
+     Date(2024, 1, 1, 10),
+     {.Recurrence = reDaily, .Periodicity = 2, .DayType = dtEveryDay},
+     kSundayFirst,
      {Date(2024, 1, 1, 9), Date(2024, 1, 3, 9), Date(2024, 1, 5, 9)}},
-    {"WorkDaysFromSaturday", Date(2024, 1, 6, 9), Date(2024, 1, 6, 10),
-     {.Recurrence = reDaily, .DayType = dtWeekDay}, kSundayFirst,
+    {"WorkDaysFromSaturday",
+     Date(2024, 1, 6, 9),
+     Date(2024, 1, 6, 10),
+     {.Recurrence = reDaily, .DayType = dtWeekDay},
+     kSundayFirst,
      {Date(2024, 1, 8, 9), Date(2024, 1, 9, 9), Date(2024, 1, 10, 9), Date(2024, 1, 11, 9),
       Date(2024, 1, 12, 9), Date(2024, 1, 15, 9)}},
-    {"WeekEndDays", Date(2024, 1, 3, 9), Date(2024, 1, 3, 10),
-     {.Recurrence = reDaily, .DayType = dtWeekEndDay}, kSundayFirst,
+    {"WeekEndDays",
+     Date(2024, 1, 3, 9),
+     Date(2024, 1, 3, 10),
+     {.Recurrence = reDaily, .DayType = dtWeekEndDay},
+     kSundayFirst,
      {Date(2024, 1, 6, 9), Date(2024, 1, 7, 9), Date(2024, 1, 13, 9)}},
-    {"EverySecondWeekMondayThursday", Date(2024, 1, 3, 9), Date(2024, 1, 3, 10),
-     {.Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kMonday | kThursday}, kMondayFirst,
+    {"EverySecondWeekMondayThursday",
+     Date(2024, 1, 3, 9),
+     Date(2024, 1, 3, 10),
+     {.Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kMonday | kThursday},
+     kMondayFirst,
      {Date(2024, 1, 4, 9), Date(2024, 1, 15, 9), Date(2024, 1, 18, 9), Date(2024, 1, 29, 9)}},
     // Sunday and Monday from Saturday 6 January: with Monday first they lie in
     // different weeks, with Sunday first in the same one.
-    {"SundayMondayMondayFirst", Date(2024, 1, 6, 9), Date(2024, 1, 6, 10),
-     {.Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kSunday | kMonday}, kMondayFirst,
+    {"SundayMondayMondayFirst",
+     Date(2024, 1, 6, 9),
+     Date(2024, 1, 6, 10),
+     {.Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kSunday | kMonday},
+     kMondayFirst,
      {Date(2024, 1, 7, 9), Date(2024, 1, 15, 9), Date(2024, 1, 21, 9), Date(2024, 1, 29, 9)}},
-    {"SundayMondaySundayFirst", Date(2024, 1, 6, 9), Date(2024, 1, 6, 10),
-     {.Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kSunday | kMonday}, kSundayFirst,
+    {"SundayMondaySundayFirst",
+     Date(2024, 1, 6, 9),
+     Date(2024, 1, 6, 10),
+     {.Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kSunday | kMonday},
+     kSundayFirst,
      {Date(2024, 1, 7, 9), Date(2024, 1, 8, 9), Date(2024, 1, 21, 9), Date(2024, 1, 22, 9)}},
-    {"WeeklyNoDayLeftInFirstWeek", Date(2024, 1, 5, 9), Date(2024, 1, 5, 10),
-     {.Recurrence = reWeekly, .Periodicity = 3, .OccurDays = kMonday}, kMondayFirst,
+    {"SaturdayFirstEveryFourWeeks",
+     Date(2024, 1, 5, 9),
+     Date(2024, 1, 5, 10),
+     {.Recurrence = reWeekly, .Periodicity = 4, .OccurDays = kMonday | kThursday | kFriday},
+     kSaturdayFirst,
+     {Date(2024, 1, 5, 9), Date(2024, 1, 29, 9), Date(2024, 2, 1, 9), Date(2024, 2, 2, 9)}},
+    {"WeeklyNoDayLeftInFirstWeek",
+     Date(2024, 1, 5, 9),
+     Date(2024, 1, 5, 10),
+     {.Recurrence = reWeekly, .Periodicity = 3, .OccurDays = kMonday},
+     kMondayFirst,
      {Date(2024, 1, 8, 9), Date(2024, 1, 29, 9)}},
-    {"The31stClamped", Date(2024, 1, 31, 9), Date(2024, 1, 31, 10),
-     {.Recurrence = reMonthly, .Periodicity = 1, .DayType = dtDay, .DayNumber = 31}, kSundayFirst,
+    {"The31stClamped",
+     Date(2024, 1, 31, 9),
+     Date(2024, 1, 31, 10),
+     {.Recurrence = reMonthly, .Periodicity = 1, .DayType = dtDay, .DayNumber = 31},
+     kSundayFirst,
      {Date(2024, 1, 31, 9), Date(2024, 2, 29, 9), Date(2024, 3, 31, 9), Date(2024, 4, 30, 9)}},
-    {"LastFriday", Date(2024, 1, 26, 9), Date(2024, 1, 26, 10),
+    {"LastFriday",
+     Date(2024, 1, 26, 9),
+     Date(2024, 1, 26, 10),
      {.Recurrence = reMonthly, .Periodicity = 1, .DayType = dtFriday, .DayNumber = 5},
-     kSundayFirst, {Date(2024, 1, 26, 9), Date(2024, 2, 23, 9), Date(2024, 3, 29, 9)}},
-    {"FourthWorkDay", Date(2024, 1, 1, 9), Date(2024, 1, 1, 10),
+     kSundayFirst,
+     {Date(2024, 1, 26, 9), Date(2024, 2, 23, 9), Date(2024, 3, 29, 9)}},
+    {"FourthWorkDay",
+     Date(2024, 1, 1, 9),
+     Date(2024, 1, 1, 10),
      {.Recurrence = reMonthly, .Periodicity = 1, .DayType = dtWeekDay, .DayNumber = 4},
-     kSundayFirst, {Date(2024, 1, 4, 9), Date(2024, 2, 6, 9)}},
-    {"LastWeekendDayEveryThreeMonths", Date(2024, 1, 1, 9), Date(2024, 1, 1, 10),
+     kSundayFirst,
+     {Date(2024, 1, 4, 9), Date(2024, 2, 6, 9)}},
+    {"LastWeekendDayEveryThreeMonths",
+     Date(2024, 1, 1, 9),
+     Date(2024, 1, 1, 10),
      {.Recurrence = reMonthly, .Periodicity = 3, .DayType = dtWeekEndDay, .DayNumber = 5},
-     kSundayFirst, {Date(2024, 1, 28, 9), Date(2024, 4, 28, 9), Date(2024, 7, 28, 9)}},
-    {"LastDayOfMonth", Date(2024, 1, 1, 9), Date(2024, 1, 1, 10),
+     kSundayFirst,
+     {Date(2024, 1, 28, 9), Date(2024, 4, 28, 9), Date(2024, 7, 28, 9)}},
+    {"LastDayOfMonth",
+     Date(2024, 1, 1, 9),
+     Date(2024, 1, 1, 10),
      {.Recurrence = reMonthly, .Periodicity = 1, .DayType = dtEveryDay, .DayNumber = 5},
-     kSundayFirst, {Date(2024, 1, 31, 9), Date(2024, 2, 29, 9), Date(2024, 3, 31, 9)}},
-    {"TwentyNinthOfFebruary", Date(2024, 2, 29, 9), Date(2024, 2, 29, 10),
-     {.Recurrence = reYearly, .Periodicity = 2, .DayType = dtDay, .DayNumber = 29}, kSundayFirst,
+     kSundayFirst,
+     {Date(2024, 1, 31, 9), Date(2024, 2, 29, 9), Date(2024, 3, 31, 9)}},
+    {"TwentyNinthOfFebruary",
+     Date(2024, 2, 29, 9),
+     Date(2024, 2, 29, 10),
+     {.Recurrence = reYearly, .Periodicity = 2, .DayType = dtDay, .DayNumber = 29},
+     kSundayFirst,
      {Date(2024, 2, 29, 9), Date(2025, 2, 28, 9), Date(2026, 2, 28, 9), Date(2027, 2, 28, 9),
       Date(2028, 2, 29, 9)}},
-    {"YearlyMonthAlreadyPast", Date(2024, 5, 1, 9), Date(2024, 5, 1, 10),
-     {.Recurrence = reYearly, .Periodicity = 3, .DayType = dtDay, .DayNumber = 10}, kSundayFirst,
+    {"YearlyMonthAlreadyPast",
+     Date(2024, 5, 1, 9),
+     Date(2024, 5, 1, 10),
+     {.Recurrence = reYearly, .Periodicity = 3, .DayType = dtDay, .DayNumber = 10},
+     kSundayFirst,
      {Date(2025, 3, 10, 9), Date(2026, 3, 10, 9)}},
-    {"SecondWeekDayOfMarchEveryTwoYears", Date(2024, 1, 1, 9), Date(2024, 1, 1, 10),
-     {.Recurrence = reYearly, .Periodicity = 3, .DayType = dtWeekDay, .DayNumber = 2,
+    {"SecondWeekDayOfMarchEveryTwoYears",
+     Date(2024, 1, 1, 9),
+     Date(2024, 1, 1, 10),
+     {.Recurrence = reYearly,
+      .Periodicity = 3,
+      .DayType = dtWeekDay,
+      .DayNumber = 2,
       .YearPeriodicity = 2},
-     kSundayFirst, {Date(2024, 3, 4, 9), Date(2026, 3, 3, 9), Date(2028, 3, 2, 9)}},
-    {"OvernightKeepsItsSpan", Date(2024, 1, 1, 22), Date(2024, 1, 2, 2),
-     {.Recurrence = reDaily, .Periodicity = 1, .DayType = dtEveryDay}, kSundayFirst,
+     kSundayFirst,
+     {Date(2024, 3, 4, 9), Date(2026, 3, 3, 9), Date(2028, 3, 2, 9)}},
+    {"OvernightKeepsItsSpan",
+     Date(2024, 1, 1, 22),
+     Date(2024, 1, 2, 2),
+     {.Recurrence = reDaily, .Periodicity = 1, .DayType = dtEveryDay},
+     kSundayFirst,
      {Date(2024, 1, 1, 22), Date(2024, 1, 2, 22), Date(2024, 1, 3, 22)}},
 };
 
@@ -106,9 +163,9 @@ TEST(OccurrenceCalculator, CountEndsTheSeries) {
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), pattern), Date(2024, 1, 1), 50000.0,
         false);
-    EXPECT_EQ(Days(Expand(calculator)), (std::vector<std::int64_t>{
-                                            static_cast<std::int64_t>(Date(2024, 1, 1)),
-                                            static_cast<std::int64_t>(Date(2024, 1, 3))}));
+    EXPECT_EQ(Days(Expand(calculator)),
+              (std::vector<std::int64_t>{static_cast<std::int64_t>(Date(2024, 1, 1)),
+                                         static_cast<std::int64_t>(Date(2024, 1, 3))}));
 }
 
 TEST(OccurrenceCalculator, FinishDateEndsTheSeriesWhenCountIsZero) {
@@ -126,9 +183,8 @@ TEST(OccurrenceCalculator, EndBeforeFirstOccurrenceYieldsNothing) {
 }
 
 TEST(OccurrenceCalculator, RangeInJuneKeepsIndexesFromJanuary) {
-    TSchedulerOccurrenceCalculator calculator(
-        Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), {}), Date(2024, 6, 1),
-        Date(2024, 6, 30, 23, 59), false);
+    TSchedulerOccurrenceCalculator calculator(Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), {}),
+                                              Date(2024, 6, 1), Date(2024, 6, 30, 23, 59), false);
     const std::vector<TOccurrence> got = Expand(calculator);
     ASSERT_EQ(got.size(), 30u);
     EXPECT_DOUBLE_EQ(got.front().Start, Date(2024, 6, 1, 9));
@@ -137,9 +193,8 @@ TEST(OccurrenceCalculator, RangeInJuneKeepsIndexesFromJanuary) {
 }
 
 TEST(OccurrenceCalculator, RangeEndIsInclusiveOfItsDate) {
-    TSchedulerOccurrenceCalculator calculator(
-        Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), {}), Date(2024, 1, 1), Date(2024, 1, 3),
-        false);
+    TSchedulerOccurrenceCalculator calculator(Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), {}),
+                                              Date(2024, 1, 1), Date(2024, 1, 3), false);
     EXPECT_EQ(Expand(calculator).size(), 3u);
 }
 
@@ -305,13 +360,14 @@ TEST(OccurrenceCalculator, EnteringARangeMatchesWalkingFromTheStart) {
             const bool ok = walker.GetNextOccurrence();
             if (walker.OccurrenceIndex() < 0)
                 break;
-            all.push_back({walker.OccurrenceIndex(), walker.OccurrenceStart(),
-                           walker.OccurrenceFinish()});
+            all.push_back(
+                {walker.OccurrenceIndex(), walker.OccurrenceStart(), walker.OccurrenceFinish()});
             valid.push_back(ok);
         }
         ASSERT_FALSE(all.empty());
 
-        const std::size_t from = static_cast<std::size_t>(pick(0, static_cast<int>(all.size()) - 1));
+        const std::size_t from =
+            static_cast<std::size_t>(pick(0, static_cast<int>(all.size()) - 1));
         const double rangeStart = std::floor(all[from].Start) - pick(0, 1);
         TSchedulerOccurrenceCalculator entering(series, rangeStart, kRecurrenceMaxDate, false,
                                                 firstDay);
