@@ -1,5 +1,6 @@
 #include "recurrence/occurrence_calculator.h"
 
+#include "core/event.h"
 #include "locale/scheduler_locale.h"
 #include "recurrence/date_arith.h"
 
@@ -344,7 +345,7 @@ bool TSchedulerOccurrenceCalculator::GetNextOccurrence() {
 
 bool TSchedulerOccurrenceCalculator::CalcOccurrence(int n) {
     InitTimes();
-    FFinishLimit = kRecurrenceMaxDate;
+    FFinishLimit = kMaxSeriesDate;
     FNoCount = true;
     FNoRangeEnd = true;
     if (n <= 0 || !FUsable)

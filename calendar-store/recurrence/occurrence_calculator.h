@@ -1,14 +1,21 @@
 #pragma once
 
+#include "core/occurrences.h"
 #include "recurrence/recurrence_info_data.h"
 
 #include <cstdint>
 
 namespace kelmo {
 
+class TSchedulerEvent;
+
 // What a calculator copies from its event: the times of the series' pattern
 // and the pattern record. Later changes to the event do not reach it.
 struct TRecurrenceSeries {
+    // An event's pattern record; its times come from its pattern when it is an
+    // exception or occurrence that has one.
+    static TRecurrenceSeries Of(const TSchedulerEvent& event);
+
     double Start = 0.0;    // the pattern's Start
     double Duration = 0.0; // the pattern's Duration
     // The recurrence info's Finish (stored member minus time bias): the last
@@ -17,27 +24,26 @@ struct TRecurrenceSeries {
     TSchedulerEventRecurrenceInfoData Data = DefaultRecurrenceInfoData();
 };
 
-// The last day a series may reach anywhere (3999-12-31).
-inline constexpr double kRecurrenceMaxDate = 767010.0;
-
 // Steps through the occurrences of one series, one date after another. Ranges
 // are entered arithmetically: the occurrences before the range start are
 // counted, not walked, so a series that began years ago costs the same as one
 // that began yesterday. A pattern that cannot advance or holds values outside
 // its ranges yields no occurrence.
-class TSchedulerOccurrenceCalculator {
+class TSchedulerOccurrenceCalculator : public IOccurrenceCalculator {
 public:
     // First day of week: 0 Sunday .. 6 Saturday; by default the locale's.
     TSchedulerOccurrenceCalculator(const TRecurrenceSeries& series, double rangeStart,
                                    double rangeFinish, bool reminderMode);
     TSchedulerOccurrenceCalculator(const TRecurrenceSeries& series, double rangeStart,
                                    double rangeFinish, bool reminderMode, int firstDayOfWeek);
-    virtual ~TSchedulerOccurrenceCalculator() = default;
+    // For an event of the store, with the locale's first day of the week.
+    TSchedulerOccurrenceCalculator(const TSchedulerEvent& event, double rangeStart,
+                                   double rangeFinish, bool reminderMode);
 
     void InitTimes();
     // Advances to the next occurrence; true when it is valid (within the range
     // and the series' end). Occurrences before the range count in the index.
-    virtual bool GetNextOccurrence();
+    bool GetNextOccurrence() override;
     // Stands on occurrence number n of the series (1-based, counted from the
     // series' first occurrence), ignoring every end. False when the pattern has
     // no such occurrence.
@@ -45,9 +51,9 @@ public:
     // The number of valid occurrences dated on or before the date of `date`.
     int GetOccurrenceCount(double date);
 
-    int OccurrenceIndex() const { return static_cast<int>(FCursor.Index); }
-    double OccurrenceStart() const { return FOccurrenceStart; }
-    double OccurrenceFinish() const { return FOccurrenceFinish; }
+    int OccurrenceIndex() const override { return static_cast<int>(FCursor.Index); }
+    double OccurrenceStart() const override { return FOccurrenceStart; }
+    double OccurrenceFinish() const override { return FOccurrenceFinish; }
     double RangeStart() const { return FRangeStart; }
     double RangeFinish() const { return FRangeFinish; }
     bool ReminderMode() const { return FReminderMode; }

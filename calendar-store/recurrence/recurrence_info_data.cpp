@@ -1,24 +1,23 @@
 #include "recurrence/recurrence_info_data.h"
 
+#include "core/recurrence_info.h"
+
 #include <bit>
 #include <cstring>
 
 namespace kelmo {
 
+static_assert(TSchedulerEventRecurrenceInfo::kDataSize == kRecurrenceInfoDataSize);
 static_assert(std::endian::native == std::endian::little,
               "the recurrence record is stored little-endian byte for byte");
 
 TSchedulerEventRecurrenceInfoData DefaultRecurrenceInfoData() {
-    TSchedulerEventRecurrenceInfoData data{};
-    data.Count = 10;
-    data.DayNumber = 1;
-    data.DayType = dtDay;
-    data.Finish = -1.0;
-    data.OccurDays = 0;
-    data.Periodicity = 1;
-    data.Recurrence = reDaily;
-    data.YearPeriodicity = 1;
-    data.DismissDate = 0;
+    static const TSchedulerEventRecurrenceInfoData data = [] {
+        TSchedulerEventRecurrenceInfoData record;
+        const std::string bytes = TSchedulerEventRecurrenceInfo::DefaultData();
+        std::memcpy(&record, bytes.data(), kRecurrenceInfoDataSize);
+        return record;
+    }();
     return data;
 }
 

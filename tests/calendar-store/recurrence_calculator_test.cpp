@@ -32,7 +32,7 @@ class OccurrenceDates : public ::testing::TestWithParam<TDatesCase> {};
 TEST_P(OccurrenceDates, FollowThePattern) {
     const TDatesCase& c = GetParam();
     TSchedulerOccurrenceCalculator calculator(Series(c.Start, c.Finish, c.Pattern), c.Start,
-                                              kRecurrenceMaxDate, false, c.FirstDayOfWeek);
+                                              kMaxSeriesDate, false, c.FirstDayOfWeek);
     const std::vector<TOccurrence> got = Expand(calculator, c.Expected.size());
     ASSERT_EQ(got.size(), c.Expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -213,7 +213,7 @@ TEST(OccurrenceCalculator, CountsOccurrencesUpToADate) {
         .Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kMonday | kThursday, .Count = 5};
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 4, 9), Date(2024, 1, 4, 10), weekly), Date(2024, 1, 4),
-        kRecurrenceMaxDate, false, kMondayFirst);
+        kMaxSeriesDate, false, kMondayFirst);
     EXPECT_EQ(calculator.GetOccurrenceCount(Date(2024, 1, 3)), 0);
     EXPECT_EQ(calculator.GetOccurrenceCount(Date(2024, 1, 15, 8)), 2);
     EXPECT_EQ(calculator.GetOccurrenceCount(Date(2024, 1, 18)), 3);
@@ -269,11 +269,11 @@ class UnusablePattern : public ::testing::TestWithParam<TUnusableCase> {};
 TEST_P(UnusablePattern, YieldsNoOccurrence) {
     const TRecurrenceSeries series =
         Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), GetParam().Pattern);
-    TSchedulerOccurrenceCalculator calculator(series, 0.0, kRecurrenceMaxDate, false);
+    TSchedulerOccurrenceCalculator calculator(series, 0.0, kMaxSeriesDate, false);
     EXPECT_FALSE(calculator.GetNextOccurrence());
     EXPECT_FALSE(calculator.CalcOccurrence(3));
-    EXPECT_EQ(calculator.GetOccurrenceCount(kRecurrenceMaxDate), 0);
-    TSchedulerOccurrenceCalculator reminders(series, 0.0, kRecurrenceMaxDate, true);
+    EXPECT_EQ(calculator.GetOccurrenceCount(kMaxSeriesDate), 0);
+    TSchedulerOccurrenceCalculator reminders(series, 0.0, kMaxSeriesDate, true);
     EXPECT_FALSE(reminders.GetNextOccurrence());
 }
 
@@ -353,7 +353,7 @@ TEST(OccurrenceCalculator, EnteringARangeMatchesWalkingFromTheStart) {
         const TRecurrenceSeries series = Series(start, start + pick(0, 3000) / 1440.0, p);
         const int firstDay = pick(0, 6);
 
-        TSchedulerOccurrenceCalculator walker(series, start, kRecurrenceMaxDate, false, firstDay);
+        TSchedulerOccurrenceCalculator walker(series, start, kMaxSeriesDate, false, firstDay);
         std::vector<TOccurrence> all;
         std::vector<bool> valid;
         while (all.size() < 400) {
@@ -369,7 +369,7 @@ TEST(OccurrenceCalculator, EnteringARangeMatchesWalkingFromTheStart) {
         const std::size_t from =
             static_cast<std::size_t>(pick(0, static_cast<int>(all.size()) - 1));
         const double rangeStart = std::floor(all[from].Start) - pick(0, 1);
-        TSchedulerOccurrenceCalculator entering(series, rangeStart, kRecurrenceMaxDate, false,
+        TSchedulerOccurrenceCalculator entering(series, rangeStart, kMaxSeriesDate, false,
                                                 firstDay);
         std::size_t expected = 0;
         while (expected < all.size() && all[expected].Start < rangeStart)
@@ -383,7 +383,7 @@ TEST(OccurrenceCalculator, EnteringARangeMatchesWalkingFromTheStart) {
         }
 
         const TOccurrence& target = all[from];
-        TSchedulerOccurrenceCalculator numbered(series, start, kRecurrenceMaxDate, false, firstDay);
+        TSchedulerOccurrenceCalculator numbered(series, start, kMaxSeriesDate, false, firstDay);
         ASSERT_TRUE(numbered.CalcOccurrence(target.Index + 1));
         EXPECT_DOUBLE_EQ(numbered.OccurrenceStart(), target.Start);
 

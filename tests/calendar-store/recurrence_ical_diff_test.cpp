@@ -96,7 +96,7 @@ TEST(RecurrenceAgainstLibical, SameOccurrencesOverTwoYears) {
         // Like a validated pattern, the series starts on its first occurrence.
         series.Start = static_cast<double>(wanted) + 0.375;
         series.Duration = 1.0 / 24;
-        TSchedulerOccurrenceCalculator first(series, series.Start, kRecurrenceMaxDate, false,
+        TSchedulerOccurrenceCalculator first(series, series.Start, kMaxSeriesDate, false,
                                              firstDayOfWeek);
         ASSERT_TRUE(first.CalcOccurrence(1));
         series.Start = first.OccurrenceStart();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/event.h"
 #include "recurrence/date_arith.h"
 #include "recurrence/occurrence_calculator.h"
 

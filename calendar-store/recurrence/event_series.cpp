@@ -1,0 +1,37 @@
+// Where the calculator meets the store's events: the series an event belongs
+// to, and the factory through which the store asks for calculators.
+#include "core/event.h"
+#include "core/recurrence_info.h"
+#include "recurrence/occurrence_calculator.h"
+
+namespace kelmo {
+
+TRecurrenceSeries TRecurrenceSeries::Of(const TSchedulerEvent& event) {
+    const TSchedulerEventRecurrenceInfo& info = event.RecurrenceInfo();
+    const TSchedulerEvent* timeSource = &event;
+    if (event.EventType() != etPattern && event.Pattern())
+        timeSource = event.Pattern();
+    TRecurrenceSeries series;
+    series.Start = timeSource->Start();
+    series.Duration = timeSource->Duration();
+    series.PatternFinish = info.Finish();
+    series.Data = StringToRecurrenceInfoData(info.GetData());
+    return series;
+}
+
+TSchedulerOccurrenceCalculator::TSchedulerOccurrenceCalculator(const TSchedulerEvent& event,
+                                                               double rangeStart,
+                                                               double rangeFinish,
+                                                               bool reminderMode)
+    : TSchedulerOccurrenceCalculator(TRecurrenceSeries::Of(event), rangeStart, rangeFinish,
+                                     reminderMode) {}
+
+std::unique_ptr<IOccurrenceCalculator> CreateOccurrenceCalculator(const TSchedulerEvent& event,
+                                                                  double rangeStart,
+                                                                  double rangeFinish,
+                                                                  bool reminderMode) {
+    return std::make_unique<TSchedulerOccurrenceCalculator>(event, rangeStart, rangeFinish,
+                                                            reminderMode);
+}
+
+} // namespace kelmo
