@@ -24,7 +24,8 @@ TSchedulerOccurrenceCalculator::TSchedulerOccurrenceCalculator(const TSchedulerE
                                                                double rangeFinish,
                                                                bool reminderMode)
     : TSchedulerOccurrenceCalculator(TRecurrenceSeries::Of(event), rangeStart, rangeFinish,
-                                     reminderMode) {}
+                                     reminderMode) {
+}
 
 std::unique_ptr<IOccurrenceCalculator> CreateOccurrenceCalculator(const TSchedulerEvent& event,
                                                                   double rangeStart,

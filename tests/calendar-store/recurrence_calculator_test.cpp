@@ -212,8 +212,8 @@ TEST(OccurrenceCalculator, CountsOccurrencesUpToADate) {
     const TPatternSpec weekly{
         .Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kMonday | kThursday, .Count = 5};
     TSchedulerOccurrenceCalculator calculator(
-        Series(Date(2024, 1, 4, 9), Date(2024, 1, 4, 10), weekly), Date(2024, 1, 4),
-        kMaxSeriesDate, false, kMondayFirst);
+        Series(Date(2024, 1, 4, 9), Date(2024, 1, 4, 10), weekly), Date(2024, 1, 4), kMaxSeriesDate,
+        false, kMondayFirst);
     EXPECT_EQ(calculator.GetOccurrenceCount(Date(2024, 1, 3)), 0);
     EXPECT_EQ(calculator.GetOccurrenceCount(Date(2024, 1, 15, 8)), 2);
     EXPECT_EQ(calculator.GetOccurrenceCount(Date(2024, 1, 18)), 3);
