@@ -14,8 +14,9 @@ TRecurrenceSeries TRecurrenceSeries::Of(const TSchedulerEvent& event) {
     TRecurrenceSeries series;
     series.Start = timeSource->Start();
     series.Duration = timeSource->Duration();
-    series.PatternFinish = info.Finish();
     series.Data = StringToRecurrenceInfoData(info.GetData());
+    // The recurrence info's Finish, read from the record already at hand.
+    series.PatternFinish = series.Data.Finish - event.TimeBias();
     return series;
 }
 
