@@ -55,37 +55,37 @@ TSchedulerOccurrenceCalculator::TSchedulerOccurrenceCalculator(const TRecurrence
                                                                double rangeFinish,
                                                                bool reminderMode,
                                                                int firstDayOfWeek)
-    : FSeries(series), FRangeStart(rangeStart), FRangeFinish(rangeFinish),
-      FReminderMode(reminderMode), FFirstDayOfWeek(((firstDayOfWeek % 7) + 7) % 7) {
+    : series_(series), rangeStart_(rangeStart), rangeFinish_(rangeFinish),
+      reminderMode_(reminderMode), firstDayOfWeek_(((firstDayOfWeek % 7) + 7) % 7) {
     for (int i = 0; i < 7; ++i) {
-        if ((FSeries.Data.OccurDays >> ((FFirstDayOfWeek + i) % 7)) & 1u)
-            FWeekPositions |= 1u << i;
+        if ((series_.Data.OccurDays >> ((firstDayOfWeek_ + i) % 7)) & 1u)
+            weekPositions_ |= 1u << i;
     }
-    FDaysPerWeek = std::popcount(FWeekPositions);
+    daysPerWeek_ = std::popcount(weekPositions_);
     InitTimes();
 }
 
 void TSchedulerOccurrenceCalculator::InitTimes() {
-    FFinishLimit = FSeries.Data.Count == 0 ? FSeries.PatternFinish : FRangeFinish;
-    FNoRangeEnd = false;
-    FNoCount = false;
-    FOccurrenceStart = FSeries.Start;
-    FOccurrenceFinish = FSeries.Start + FSeries.Duration;
-    FCursor = TCursor{};
-    FExhausted = false;
-    FUsable = IsUsablePattern() && DayOf(FSeries.Start, FPatternDay) &&
-              std::isfinite(FSeries.Duration) && !std::isnan(FRangeStart) &&
-              !std::isnan(FRangeFinish);
-    if (!FUsable)
+    finishLimit_ = series_.Data.Count == 0 ? series_.PatternFinish : rangeFinish_;
+    noRangeEnd_ = false;
+    noCount_ = false;
+    occurrenceStart_ = series_.Start;
+    occurrenceFinish_ = series_.Start + series_.Duration;
+    cursor_ = TCursor{};
+    exhausted_ = false;
+    usable_ = IsUsablePattern() && DayOf(series_.Start, patternDay_) &&
+              std::isfinite(series_.Duration) && !std::isnan(rangeStart_) &&
+              !std::isnan(rangeFinish_);
+    if (!usable_)
         return;
-    FFirst = First();
-    FUsable = Reachable(FFirst);
-    if (FUsable && FSeries.Data.Recurrence == reWeekly)
-        FFirstPosition = PositionsBefore(WeekPositionOf(FFirst.Day, FFirst.Anchor));
+    first_ = First();
+    usable_ = Reachable(first_);
+    if (usable_ && series_.Data.Recurrence == reWeekly)
+        firstPosition_ = PositionsBefore(WeekPositionOf(first_.Day, first_.Anchor));
 }
 
 bool TSchedulerOccurrenceCalculator::IsUsablePattern() const {
-    const TSchedulerEventRecurrenceInfoData& d = FSeries.Data;
+    const TSchedulerEventRecurrenceInfoData& d = series_.Data;
     const bool knownDayType = d.DayType <= dtSaturday;
     const auto dayNumberFits = [&](int daysInMonth) {
         if (d.DayType == dtDay)
@@ -96,7 +96,7 @@ bool TSchedulerOccurrenceCalculator::IsUsablePattern() const {
     case reDaily:
         return d.Periodicity > 0 && knownDayType;
     case reWeekly:
-        return d.Periodicity > 0 && FDaysPerWeek > 0;
+        return d.Periodicity > 0 && daysPerWeek_ > 0;
     case reMonthly:
         return d.Periodicity > 0 && knownDayType && dayNumberFits(31);
     case reYearly:
@@ -110,15 +110,15 @@ bool TSchedulerOccurrenceCalculator::IsUsablePattern() const {
 std::int64_t TSchedulerOccurrenceCalculator::GetDayForMonth(std::int64_t year, int month) const {
     const std::int64_t before = EncodeDate(year, month, 1) - 1;
     const int length = DaysInMonth(year, month);
-    const int n = FSeries.Data.DayNumber;
-    switch (FSeries.Data.DayType) {
+    const int n = series_.Data.DayNumber;
+    switch (series_.Data.DayType) {
     case dtDay:
         return before + std::min(n, length);
     case dtEveryDay:
         return before + (n == 5 ? length : n);
     case dtWeekDay:
     case dtWeekEndDay: {
-        const unsigned mask = FSeries.Data.DayType == dtWeekDay ? kWorkDays : kWeekEndDays;
+        const unsigned mask = series_.Data.DayType == dtWeekDay ? kWorkDays : kWeekEndDays;
         if (n == 5) {
             std::int64_t day = before + length;
             while (((mask >> DayOfWeek(day)) & 1u) == 0)
@@ -128,7 +128,7 @@ std::int64_t TSchedulerOccurrenceCalculator::GetDayForMonth(std::int64_t year, i
         return NthDayInMask(FirstDayInMask(before + 1, mask), n - 1, mask);
     }
     default: {
-        const int wanted = FSeries.Data.DayType - dtSunday;
+        const int wanted = series_.Data.DayType - dtSunday;
         int offset = (wanted - DayOfWeek(before + 1) + 7) % 7 + 7 * (n - 1);
         if (offset > length - 1)
             offset -= 7;
@@ -149,24 +149,24 @@ int TSchedulerOccurrenceCalculator::WeekPositionOf(std::int64_t day, std::int64_
 }
 
 int TSchedulerOccurrenceCalculator::FirstPositionFrom(int position) const {
-    const unsigned rest = position >= 7 ? 0u : FWeekPositions >> position << position;
+    const unsigned rest = position >= 7 ? 0u : weekPositions_ >> position << position;
     return rest == 0 ? -1 : std::countr_zero(rest);
 }
 
 int TSchedulerOccurrenceCalculator::PositionsBefore(int position) const {
-    return std::popcount(FWeekPositions & ((1u << position) - 1u));
+    return std::popcount(weekPositions_ & ((1u << position) - 1u));
 }
 
 int TSchedulerOccurrenceCalculator::NthPosition(int n) const {
-    unsigned rest = FWeekPositions;
+    unsigned rest = weekPositions_;
     for (; n > 0; --n)
         rest &= rest - 1u;
     return std::countr_zero(rest);
 }
 
 TSchedulerOccurrenceCalculator::TCursor TSchedulerOccurrenceCalculator::First() const {
-    const TSchedulerEventRecurrenceInfoData& d = FSeries.Data;
-    const std::int64_t s = FPatternDay;
+    const TSchedulerEventRecurrenceInfoData& d = series_.Data;
+    const std::int64_t s = patternDay_;
     switch (d.Recurrence) {
     case reDaily:
         if (d.DayType == dtWeekDay)
@@ -175,7 +175,7 @@ TSchedulerOccurrenceCalculator::TCursor TSchedulerOccurrenceCalculator::First() 
             return {0, FirstDayInMask(s, kWeekEndDays), 0};
         return {0, s, 0};
     case reWeekly: {
-        std::int64_t weekStart = s - DayOfWeek(s) + FFirstDayOfWeek;
+        std::int64_t weekStart = s - DayOfWeek(s) + firstDayOfWeek_;
         if (weekStart > s)
             weekStart -= 7;
         int position = FirstPositionFrom(WeekPositionOf(s, weekStart));
@@ -201,7 +201,7 @@ TSchedulerOccurrenceCalculator::TCursor TSchedulerOccurrenceCalculator::First() 
 
 TSchedulerOccurrenceCalculator::TCursor
 TSchedulerOccurrenceCalculator::Next(const TCursor& c) const {
-    const TSchedulerEventRecurrenceInfoData& d = FSeries.Data;
+    const TSchedulerEventRecurrenceInfoData& d = series_.Data;
     const std::int64_t index = c.Index + 1;
     switch (d.Recurrence) {
     case reDaily:
@@ -229,34 +229,34 @@ TSchedulerOccurrenceCalculator::Next(const TCursor& c) const {
 
 TSchedulerOccurrenceCalculator::TCursor
 TSchedulerOccurrenceCalculator::AtIndex(std::int64_t index) const {
-    const TSchedulerEventRecurrenceInfoData& d = FSeries.Data;
+    const TSchedulerEventRecurrenceInfoData& d = series_.Data;
     if (index == 0)
-        return FFirst;
+        return first_;
     switch (d.Recurrence) {
     case reDaily:
         if (d.DayType == dtEveryDay)
-            return {index, FFirst.Day + index * d.Periodicity, 0};
+            return {index, first_.Day + index * d.Periodicity, 0};
         if (d.DayType == dtWeekDay || d.DayType == dtWeekEndDay) {
             const unsigned mask = d.DayType == dtWeekDay ? kWorkDays : kWeekEndDays;
-            return {index, NthDayInMask(FFirst.Day, index, mask), 0};
+            return {index, NthDayInMask(first_.Day, index, mask), 0};
         }
         return {index,
-                NthDayInMask(FirstDayInMask(FFirst.Day + 1, kWorkDays), index - 1, kWorkDays), 0};
+                NthDayInMask(FirstDayInMask(first_.Day + 1, kWorkDays), index - 1, kWorkDays), 0};
     case reWeekly: {
-        const std::int64_t slot = index + FFirstPosition;
-        const std::int64_t week = slot / FDaysPerWeek;
+        const std::int64_t slot = index + firstPosition_;
+        const std::int64_t week = slot / daysPerWeek_;
         const std::int64_t span = 7 * static_cast<std::int64_t>(d.Periodicity);
-        if (week > (kMaxDay - FFirst.Anchor) / span)
+        if (week > (kMaxDay - first_.Anchor) / span)
             return {index, kBeyond, 0};
-        const std::int64_t weekStart = FFirst.Anchor + week * span;
-        return {index, weekStart + NthPosition(static_cast<int>(slot % FDaysPerWeek)), weekStart};
+        const std::int64_t weekStart = first_.Anchor + week * span;
+        return {index, weekStart + NthPosition(static_cast<int>(slot % daysPerWeek_)), weekStart};
     }
     case reMonthly: {
-        const std::int64_t month = FFirst.Anchor + index * d.Periodicity;
+        const std::int64_t month = first_.Anchor + index * d.Periodicity;
         return {index, DayOfMonthIndex(month), month};
     }
     default: {
-        const std::int64_t year = FFirst.Anchor + index * d.YearPeriodicity;
+        const std::int64_t year = first_.Anchor + index * d.YearPeriodicity;
         return {index, year > kMaxYear ? kBeyond : GetDayForMonth(year, d.Periodicity), year};
     }
     }
@@ -264,44 +264,44 @@ TSchedulerOccurrenceCalculator::AtIndex(std::int64_t index) const {
 
 TSchedulerOccurrenceCalculator::TCursor
 TSchedulerOccurrenceCalculator::OnOrAfter(std::int64_t day) const {
-    const TSchedulerEventRecurrenceInfoData& d = FSeries.Data;
-    if (day <= FFirst.Day)
-        return FFirst;
+    const TSchedulerEventRecurrenceInfoData& d = series_.Data;
+    if (day <= first_.Day)
+        return first_;
     switch (d.Recurrence) {
     case reDaily:
         if (d.DayType == dtEveryDay)
-            return AtIndex((day - FFirst.Day + d.Periodicity - 1) / d.Periodicity);
+            return AtIndex((day - first_.Day + d.Periodicity - 1) / d.Periodicity);
         if (d.DayType == dtWeekDay || d.DayType == dtWeekEndDay) {
             const unsigned mask = d.DayType == dtWeekDay ? kWorkDays : kWeekEndDays;
-            return {CountDaysInMask(FFirst.Day, day, mask), FirstDayInMask(day, mask), 0};
+            return {CountDaysInMask(first_.Day, day, mask), FirstDayInMask(day, mask), 0};
         }
-        return {1 + CountDaysInMask(FFirst.Day + 1, day, kWorkDays), FirstDayInMask(day, kWorkDays),
+        return {1 + CountDaysInMask(first_.Day + 1, day, kWorkDays), FirstDayInMask(day, kWorkDays),
                 0};
     case reWeekly: {
         const std::int64_t span = 7 * static_cast<std::int64_t>(d.Periodicity);
-        std::int64_t week = (day - FFirst.Anchor) / span;
-        const std::int64_t offset = day - FFirst.Anchor - week * span;
+        std::int64_t week = (day - first_.Anchor) / span;
+        const std::int64_t offset = day - first_.Anchor - week * span;
         int position = offset < 7 ? FirstPositionFrom(static_cast<int>(offset)) : -1;
         if (position < 0) {
             ++week;
             position = FirstPositionFrom(0);
         }
-        const std::int64_t weekStart = FFirst.Anchor + week * span;
-        return {week * FDaysPerWeek + PositionsBefore(position) - FFirstPosition,
+        const std::int64_t weekStart = first_.Anchor + week * span;
+        return {week * daysPerWeek_ + PositionsBefore(position) - firstPosition_,
                 weekStart + position, weekStart};
     }
     default: {
         const bool monthly = d.Recurrence == reMonthly;
         const std::int64_t target = monthly ? MonthIndexOfDay(day) : DecodeDate(day).Year;
         const std::int64_t step = monthly ? d.Periodicity : d.YearPeriodicity;
-        TCursor c = AtIndex(std::max<std::int64_t>(0, FloorDiv(target - FFirst.Anchor, step)));
+        TCursor c = AtIndex(std::max<std::int64_t>(0, FloorDiv(target - first_.Anchor, step)));
         return c.Day < day ? Next(c) : c;
     }
     }
 }
 
 std::int64_t TSchedulerOccurrenceCalculator::CountBefore(std::int64_t day) const {
-    return day <= FFirst.Day ? 0 : OnOrAfter(day).Index;
+    return day <= first_.Day ? 0 : OnOrAfter(day).Index;
 }
 
 bool TSchedulerOccurrenceCalculator::Reachable(const TCursor& c) const {
@@ -310,33 +310,33 @@ bool TSchedulerOccurrenceCalculator::Reachable(const TCursor& c) const {
 
 bool TSchedulerOccurrenceCalculator::IsValid(const TCursor& c) const {
     const double date = static_cast<double>(c.Day);
-    if (!FNoRangeEnd && date > FRangeFinish)
+    if (!noRangeEnd_ && date > rangeFinish_)
         return false;
-    if (!FNoCount && FSeries.Data.Count > 0)
-        return c.Index < FSeries.Data.Count;
-    return date <= FFinishLimit || (FReminderMode && date - 14 <= FFinishLimit);
+    if (!noCount_ && series_.Data.Count > 0)
+        return c.Index < series_.Data.Count;
+    return date <= finishLimit_ || (reminderMode_ && date - 14 <= finishLimit_);
 }
 
 void TSchedulerOccurrenceCalculator::StandOn(const TCursor& c) {
-    const double previousDay = std::floor(FOccurrenceStart);
+    const double previousDay = std::floor(occurrenceStart_);
     const double day = static_cast<double>(c.Day);
-    FOccurrenceFinish = FOccurrenceFinish - previousDay + day;
-    FOccurrenceStart = FOccurrenceStart - previousDay + day;
-    FCursor = c;
+    occurrenceFinish_ = occurrenceFinish_ - previousDay + day;
+    occurrenceStart_ = occurrenceStart_ - previousDay + day;
+    cursor_ = c;
 }
 
 bool TSchedulerOccurrenceCalculator::GetNextOccurrence() {
-    if (!FUsable || FExhausted)
+    if (!usable_ || exhausted_)
         return false;
     TCursor c;
-    if (FCursor.Index < 0) {
-        const std::int64_t lower = FReminderMode ? FPatternDay : ClampDay(FRangeStart);
+    if (cursor_.Index < 0) {
+        const std::int64_t lower = reminderMode_ ? patternDay_ : ClampDay(rangeStart_);
         c = OnOrAfter(lower);
     } else {
-        c = Next(FCursor);
+        c = Next(cursor_);
     }
     if (!Reachable(c)) {
-        FExhausted = true;
+        exhausted_ = true;
         return false;
     }
     StandOn(c);
@@ -345,14 +345,14 @@ bool TSchedulerOccurrenceCalculator::GetNextOccurrence() {
 
 bool TSchedulerOccurrenceCalculator::CalcOccurrence(int n) {
     InitTimes();
-    FFinishLimit = kMaxSeriesDate;
-    FNoCount = true;
-    FNoRangeEnd = true;
-    if (n <= 0 || !FUsable)
+    finishLimit_ = kMaxSeriesDate;
+    noCount_ = true;
+    noRangeEnd_ = true;
+    if (n <= 0 || !usable_)
         return false;
     const TCursor c = AtIndex(n - 1);
     if (!Reachable(c)) {
-        FExhausted = true;
+        exhausted_ = true;
         return false;
     }
     StandOn(c);
@@ -361,17 +361,17 @@ bool TSchedulerOccurrenceCalculator::CalcOccurrence(int n) {
 
 int TSchedulerOccurrenceCalculator::GetOccurrenceCount(double date) {
     InitTimes();
-    if (!FUsable || std::isnan(date))
+    if (!usable_ || std::isnan(date))
         return 0;
-    double last = std::min(date, FRangeFinish);
-    if (FSeries.Data.Count <= 0)
-        last = std::min(last, FReminderMode ? FFinishLimit + 14 : FFinishLimit);
+    double last = std::min(date, rangeFinish_);
+    if (series_.Data.Count <= 0)
+        last = std::min(last, reminderMode_ ? finishLimit_ + 14 : finishLimit_);
     if (std::isnan(last))
         return 0;
-    const std::int64_t lower = FReminderMode ? FPatternDay : ClampDay(FRangeStart);
+    const std::int64_t lower = reminderMode_ ? patternDay_ : ClampDay(rangeStart_);
     std::int64_t upper = CountBefore(ClampDay(last) + 1);
-    if (FSeries.Data.Count > 0)
-        upper = std::min<std::int64_t>(upper, FSeries.Data.Count);
+    if (series_.Data.Count > 0)
+        upper = std::min<std::int64_t>(upper, series_.Data.Count);
     const std::int64_t count = upper - CountBefore(lower);
     return static_cast<int>(std::clamp<std::int64_t>(count, 0, kMaxIndex));
 }

@@ -46,18 +46,14 @@ public:
     bool GetNextOccurrence() override;
     // Stands on occurrence number n of the series (1-based, counted from the
     // series' first occurrence), ignoring every end. False when the pattern has
-    // no such occurrence.
+    // no such occurrence by the last day a series may reach.
     bool CalcOccurrence(int n);
     // The number of valid occurrences dated on or before the date of `date`.
     int GetOccurrenceCount(double date);
 
-    int OccurrenceIndex() const override { return static_cast<int>(FCursor.Index); }
-    double OccurrenceStart() const override { return FOccurrenceStart; }
-    double OccurrenceFinish() const override { return FOccurrenceFinish; }
-    double RangeStart() const { return FRangeStart; }
-    double RangeFinish() const { return FRangeFinish; }
-    bool ReminderMode() const { return FReminderMode; }
-    const TRecurrenceSeries& Series() const { return FSeries; }
+    int OccurrenceIndex() const override { return static_cast<int>(cursor_.Index); }
+    double OccurrenceStart() const override { return occurrenceStart_; }
+    double OccurrenceFinish() const override { return occurrenceFinish_; }
 
 protected:
     // The day number that the pattern selects in the given month.
@@ -88,25 +84,25 @@ private:
     int PositionsBefore(int position) const;
     int NthPosition(int n) const;
 
-    TRecurrenceSeries FSeries;
-    double FRangeStart;
-    double FRangeFinish;
-    bool FReminderMode;
-    int FFirstDayOfWeek;
-    unsigned FWeekPositions = 0; // weekly: bit i = day i of the week is an occurrence day
-    int FDaysPerWeek = 0;
+    TRecurrenceSeries series_;
+    double rangeStart_;
+    double rangeFinish_;
+    bool reminderMode_;
+    int firstDayOfWeek_;
+    unsigned weekPositions_ = 0; // weekly: bit i = day i of the week is an occurrence day
+    int daysPerWeek_ = 0;
 
-    bool FUsable = false;
-    bool FNoRangeEnd = false;
-    bool FNoCount = false;
-    double FFinishLimit = 0.0;
-    std::int64_t FPatternDay = 0;
-    TCursor FFirst;
-    int FFirstPosition = 0; // weekly: positions before the first occurrence in its week
-    TCursor FCursor;
-    bool FExhausted = false;
-    double FOccurrenceStart = 0.0;
-    double FOccurrenceFinish = 0.0;
+    bool usable_ = false;
+    bool noRangeEnd_ = false;
+    bool noCount_ = false;
+    double finishLimit_ = 0.0;
+    std::int64_t patternDay_ = 0;
+    TCursor first_;
+    int firstPosition_ = 0; // weekly: positions before the first occurrence in its week
+    TCursor cursor_;
+    bool exhausted_ = false;
+    double occurrenceStart_ = 0.0;
+    double occurrenceFinish_ = 0.0;
 };
 
 } // namespace kelmo
