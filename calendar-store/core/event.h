@@ -15,6 +15,7 @@ namespace kelmo {
 class TCustomSchedulerStorage;
 class TCustomSchedulerStorageField;
 class TSchedulerEventRecurrenceInfo;
+struct TSchedulerOccurrence;
 
 enum TEventType { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
 
@@ -178,6 +179,12 @@ public:
     // The exception or custom occurrence of the chain that stands in for
     // occurrence number index; none when there is none.
     TSchedulerEvent* GetOccurrenceByIndex(int index) const;
+    // The start of the occurrence that an exception or custom occurrence
+    // replaces; Start for any other event (recurrence/event_occurrences.cpp).
+    double GetOriginalDate() const;
+    // What stands for a pattern's occurrence on the day of date
+    // (recurrence/event_occurrences.cpp).
+    TSchedulerOccurrence GetOccurrence(double date);
 
     // --- Actual time range --------------------------------------------------
     void CalculateActualTimeRange();

@@ -104,7 +104,9 @@ void TSchedulerFilteredEventList::CheckRecurrenceEvent(TSchedulerEvent* pattern,
                                                        const Variant& resourceID) {
     if (!resourceID.IsNull() && !pattern->IsSharedWithResource(resourceID))
         return;
-    auto calculator = storage_->CreateOccurrenceCalculator(*pattern, start_, finish_, false);
+    // An occurrence that began on an earlier day may still reach into the range.
+    auto calculator = storage_->CreateOccurrenceCalculator(*pattern, start_ - pattern->Duration(),
+                                                           finish_, false);
     if (!calculator)
         return;
     while (calculator->GetNextOccurrence()) {
