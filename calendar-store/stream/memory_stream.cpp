@@ -1,0 +1,43 @@
+#include "stream/memory_stream.h"
+
+#include <cstring>
+
+#include "stream/stream_error.h"
+
+namespace kelmo {
+
+std::string MemoryStream::TakeBytes() {
+    position_ = 0;
+    return std::move(bytes_);
+}
+
+void MemoryStream::Clear() {
+    bytes_.clear();
+    position_ = 0;
+}
+
+void MemoryStream::Write(const void* data, std::size_t count) {
+    if (count == 0)
+        return;
+    const std::size_t end = position_ + count;
+    if (end > bytes_.size())
+        bytes_.resize(end);
+    std::memcpy(bytes_.data() + position_, data, count);
+    position_ = end;
+}
+
+void MemoryStream::Read(void* data, std::size_t count) {
+    std::memcpy(data, Take(count), count);
+}
+
+const std::uint8_t* MemoryStream::Take(std::size_t count) {
+    if (count == 0)
+        return Data();
+    if (count > Remaining())
+        throw StreamError(kStreamReadError);
+    const std::uint8_t* at = Data() + position_;
+    position_ += count;
+    return at;
+}
+
+} // namespace kelmo
