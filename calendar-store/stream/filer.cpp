@@ -13,13 +13,13 @@ namespace {
 // is allocated; a negative count is never written by a writer.
 std::size_t CheckedCount(std::int32_t count, std::size_t unitSize, std::size_t remaining) {
     if (count < 0 || static_cast<std::size_t>(count) * unitSize > remaining)
-        throw StreamError(kStreamReadError);
+        throw StreamError(errors::StreamReadError);
     return static_cast<std::size_t>(count);
 }
 
 std::int32_t WritableCount(std::size_t count) {
     if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw StreamError(kStreamWriteError);
+        throw StreamError(errors::StreamWriteError);
     return static_cast<std::int32_t>(count);
 }
 

@@ -7,6 +7,12 @@
 
 namespace kelmo {
 
+class Variant;
+
+// Variant arrays nest at most this deep in a stream; a deeper one is refused
+// on reading (before anything is allocated for it) and on writing.
+inline constexpr int kMaxVariantNesting = 32;
+
 // Binds a stream for the primitive readers and writers of the calendar stream:
 // little-endian two's complement, no alignment, no padding.
 class TFiler {
@@ -22,6 +28,8 @@ protected:
 // every length is checked against the bytes that remain before anything is
 // allocated for it.
 class TReader : public TFiler {
+    Variant ReadVariantAt(int depth);
+
 public:
     using TFiler::TFiler;
 
@@ -47,6 +55,8 @@ public:
     std::u16string ReadWideString();
     // Bytes of a known length (a short string's payload).
     std::string ReadBytes(std::size_t count);
+    // A tagged value; a tag outside the format is a read error.
+    Variant ReadVariant();
 
 private:
     std::uint64_t ReadLittle(int size) {
@@ -59,6 +69,9 @@ private:
 };
 
 class TWriter : public TFiler {
+    void WriteVariantAt(const Variant& value, int depth);
+    void WriteTaggedInteger(std::int64_t value);
+
 public:
     using TFiler::TFiler;
 
@@ -80,6 +93,8 @@ public:
     void WriteString(const std::string& value);
     void WriteWideString(const std::u16string& value);
     void WriteBytes(const void* data, std::size_t count) { stream_.Write(data, count); }
+    // A tagged value; integers take the narrowest tag whose range holds them.
+    void WriteVariant(const Variant& value);
 
 private:
     void WriteLittle(std::uint64_t value, int size) {

@@ -34,7 +34,7 @@ const std::uint8_t* MemoryStream::Take(std::size_t count) {
     if (count == 0)
         return Data();
     if (count > Remaining())
-        throw StreamError(kStreamReadError);
+        throw StreamError(errors::StreamReadError);
     const std::uint8_t* at = Data() + position_;
     position_ += count;
     return at;

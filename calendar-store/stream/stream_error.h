@@ -7,11 +7,13 @@ namespace kelmo {
 
 // The fixed texts of the calendar stream's failures; callers decide what the
 // user sees, so the texts are part of the interface.
-inline constexpr const char* kInvalidStreamFormat = "Invalid stream format";
-inline constexpr const char* kStreamReadError = "Stream read error";
-inline constexpr const char* kStreamWriteError = "Stream write error";
-inline constexpr const char* kCannotCreateFile = "Cannot create file %s";
-inline constexpr const char* kCannotOpenFile = "Cannot open file %s";
+namespace errors {
+inline constexpr const char* InvalidStreamFormat = "Invalid stream format";
+inline constexpr const char* StreamReadError = "Stream read error";
+inline constexpr const char* StreamWriteError = "Stream write error";
+inline constexpr const char* CannotCreateFile = "Cannot create file %s";
+inline constexpr const char* CannotOpenFile = "Cannot open file %s";
+} // namespace errors
 
 // Raised by every reader, writer and file operation of the calendar stream.
 class StreamError : public std::runtime_error {
