@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "core/errors.h"
 #include "stream/filer.h"
 #include "stream/stream_error.h"
+#include "stream/string_pool.h"
 #include "stream/value_codec.h"
 
 namespace kelmo {
@@ -64,6 +66,10 @@ private:
 
 } // namespace
 
+void TSchedulerStorageDataController::SetStreamedValue(int record, int item, Variant&& value) {
+    columns_[item].values[record] = std::move(value);
+}
+
 void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& stream) {
     TWriter writer(stream);
     const std::vector<int> items = StreamedItems(table);
@@ -87,7 +93,8 @@ void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& st
 }
 
 void LoadFromStream(TSchedulerStorageDataController& table, MemoryStream& stream) {
-    TReader reader(stream);
+    auto pool = std::make_unique<StringPool>();
+    TReader reader(stream, *pool);
     if (reader.ReadString() != kHeader)
         InvalidFormat();
     const std::vector<int> items = StreamedItems(table);
@@ -125,7 +132,8 @@ void LoadFromStream(TSchedulerStorageDataController& table, MemoryStream& stream
         largestID = std::max<std::int64_t>(largestID, id);
         for (int item : items) {
             if (!reader.ReadBoolean())
-                table.SetValue(record, item, ReadDataValue(reader, *table.GetItemValueType(item)));
+                table.SetStreamedValue(record, item,
+                                       ReadDataValue(reader, *table.GetItemValueType(item)));
         }
     }
     table.SetNextRecordID(NextIDAfterLoad(records, largestID));

@@ -3,7 +3,9 @@
 #include <bit>
 #include <limits>
 
+#include "core/variant.h"
 #include "stream/extended_float.h"
+#include "stream/string_pool.h"
 #include "stream/stream_error.h"
 
 namespace kelmo {
@@ -36,8 +38,8 @@ double TReader::ReadFloat() {
 }
 
 std::string TReader::ReadString() {
-    const std::int32_t count = ReadInteger();
-    return ReadBytes(CheckedCount(count, 1, stream_.Remaining()));
+    const std::size_t count = CheckedCount(ReadInteger(), 1, stream_.Remaining());
+    return std::string(reinterpret_cast<const char*>(stream_.Take(count)), count);
 }
 
 std::u16string TReader::ReadWideString() {
@@ -49,9 +51,16 @@ std::u16string TReader::ReadWideString() {
     return text;
 }
 
-std::string TReader::ReadBytes(std::size_t count) {
-    const std::uint8_t* at = stream_.Take(count);
-    return std::string(reinterpret_cast<const char*>(at), count);
+Variant TReader::ReadStringValue(std::size_t count) {
+    const char* at = reinterpret_cast<const char*>(stream_.Take(count));
+    if (pool_)
+        return pool_->Text(std::string_view(at, count));
+    return Variant(std::string(at, count));
+}
+
+Variant TReader::ReadStringValue() {
+    const std::int32_t count = ReadInteger();
+    return ReadStringValue(CheckedCount(count, 1, stream_.Remaining()));
 }
 
 void TWriter::WriteSingle(float value) { WriteCardinal(std::bit_cast<std::uint32_t>(value)); }

@@ -7,6 +7,7 @@
 
 namespace kelmo {
 
+class StringPool;
 class Variant;
 
 // Variant arrays nest at most this deep in a stream; a deeper one is refused
@@ -29,9 +30,12 @@ protected:
 // allocated for it.
 class TReader : public TFiler {
     Variant ReadVariantAt(int depth);
+    StringPool* pool_ = nullptr;
 
 public:
     using TFiler::TFiler;
+    // Lets the texts read from here share blocks through the pool.
+    TReader(MemoryStream& stream, StringPool& pool) : TFiler(stream), pool_(&pool) {}
 
     bool ReadBoolean() { return ReadByte() != 0; }
     std::uint8_t ReadByte() { return *stream_.Take(1); }
@@ -53,8 +57,10 @@ public:
     std::string ReadString();
     // Integer character count, then UTF-16LE.
     std::u16string ReadWideString();
-    // Bytes of a known length (a short string's payload).
-    std::string ReadBytes(std::size_t count);
+    // An 8-bit string value of a known length, pooled when there is a pool.
+    Variant ReadStringValue(std::size_t count);
+    // An 8-bit string value after its Integer count.
+    Variant ReadStringValue();
     // A tagged value; a tag outside the format is a read error.
     Variant ReadVariant();
 

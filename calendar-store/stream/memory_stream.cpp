@@ -30,14 +30,6 @@ void MemoryStream::Read(void* data, std::size_t count) {
     std::memcpy(data, Take(count), count);
 }
 
-const std::uint8_t* MemoryStream::Take(std::size_t count) {
-    if (count == 0)
-        return Data();
-    if (count > Remaining())
-        throw StreamError(errors::StreamReadError);
-    const std::uint8_t* at = Data() + position_;
-    position_ += count;
-    return at;
-}
+void MemoryStream::FailShortRead() { throw StreamError(errors::StreamReadError); }
 
 } // namespace kelmo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,9 +42,17 @@ public:
     // Throws StreamError("Stream read error") when fewer than count bytes remain.
     void Read(void* data, std::size_t count);
     // The next count bytes without copying them; the position moves past them.
-    const std::uint8_t* Take(std::size_t count);
+    const std::uint8_t* Take(std::size_t count) {
+        if (count > Remaining())
+            FailShortRead();
+        const std::uint8_t* at = Data() + std::min(position_, bytes_.size());
+        position_ += count;
+        return at;
+    }
 
 private:
+    [[noreturn]] static void FailShortRead();
+
     std::string bytes_;
     std::size_t position_ = 0;
 };

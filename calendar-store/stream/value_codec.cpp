@@ -51,7 +51,7 @@ void WriteDataValue(TWriter& writer, const TValueTypeClass& type, const Variant&
 Variant ReadDataValue(TReader& reader, const TValueTypeClass& type) {
     switch (type.kind) {
     case ValueTypeKind::String:
-        return Variant(reader.ReadString());
+        return reader.ReadStringValue();
     case ValueTypeKind::WideString:
         return Variant(reader.ReadWideString());
     case ValueTypeKind::Smallint:

@@ -144,13 +144,13 @@ Variant TReader::ReadVariantAt(int depth) {
     case VariantTag::Float:
         return Variant(ReadFloat());
     case VariantTag::ShortString:
-        return Variant(ReadBytes(ReadByte()));
+        return ReadStringValue(ReadByte());
     case VariantTag::False:
         return Variant(false);
     case VariantTag::True:
         return Variant(true);
     case VariantTag::String:
-        return Variant(ReadString());
+        return ReadStringValue();
     case VariantTag::Empty:
         return Variant();
     case VariantTag::Single:
