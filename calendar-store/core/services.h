@@ -34,7 +34,8 @@ class ISchedulerTimerService {
 public:
     virtual ~ISchedulerTimerService() = default;
     // Calls onTimer every intervalMs milliseconds until the timer is destroyed.
-    // The call comes from the event loop, never from inside StartTimer.
+    // The call comes from the event loop, never from inside StartTimer, and
+    // onTimer may destroy the timer that called it.
     virtual std::unique_ptr<ISchedulerTimer> StartTimer(int intervalMs,
                                                         std::function<void()> onTimer) = 0;
 };
