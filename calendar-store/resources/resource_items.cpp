@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "core/event.h"
 #include "resources/resources.h"
 
 namespace kelmo {
 
 TSchedulerStorageResourceItem::TSchedulerStorageResourceItem(
     TSchedulerStorageResourceItems* collection)
-    : collection_(collection) {}
+    : collection_(collection), color_(clDefault) {}
 
 void TSchedulerStorageResourceItem::Changed() {
     if (collection_)

@@ -13,9 +13,6 @@ class TCustomSchedulerStorage;
 class TSchedulerStorageResourceItems;
 class TSchedulerStorageResources;
 
-// The colour that leaves the choice to the views.
-inline constexpr int clDefault = 0x20000000;
-
 // One resource of a store: in both programs one user, whose identifier and
 // name are the user's name. Every setter but ReadOnly reports a change of the
 // item to its collection.
@@ -54,7 +51,7 @@ private:
 
     TSchedulerStorageResourceItems* collection_;
     std::string name_;
-    int color_ = clDefault;
+    int color_; // clDefault: the views choose
     int imageIndex_ = -1;
     Variant resourceID_;
     bool readOnly_ = false;
