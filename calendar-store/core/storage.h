@@ -291,13 +291,17 @@ public:
     virtual void LoadFromStream(MemoryStream& stream);
     void SaveToFile(const std::string& fileName) const;
     void LoadFromFile(const std::string& fileName);
-    // Copies the source's records (not its fields or resources).
-    void Assign(const TSchedulerStorage& source);
+    // From another TSchedulerStorage: its records (not its fields or
+    // resources); from any other store the base assignment.
+    void Assign(const TCustomSchedulerStorage& source) override;
     // The persisted "BinaryData": exactly the calendar stream, stored only
     // while the store holds at least one record.
     std::string GetBinaryData() const;
     void SetBinaryData(const std::string& bytes);
     bool IsBinaryDataStored() const { return GetEventCount() > 0; }
+
+private:
+    void ReplaceRecordsFrom(MemoryStream& stream);
 };
 
 } // namespace kelmo

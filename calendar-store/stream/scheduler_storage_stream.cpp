@@ -5,31 +5,29 @@
 #include "stream/memory_stream.h"
 
 namespace kelmo {
-namespace {
-
-// Keeps the store's update bracket closed on every path, so that views see
-// only the final state: the loaded calendar, or the restored one.
-class StorageUpdate {
-public:
-    explicit StorageUpdate(TSchedulerStorage& storage) : storage_(storage) {
-        storage_.BeginUpdate();
-    }
-    ~StorageUpdate() { storage_.EndUpdate(); }
-    StorageUpdate(const StorageUpdate&) = delete;
-    StorageUpdate& operator=(const StorageUpdate&) = delete;
-
-private:
-    TSchedulerStorage& storage_;
-};
-
-} // namespace
 
 void TSchedulerStorage::SaveToStream(MemoryStream& stream) const {
     kelmo::SaveToStream(DataController(), stream);
 }
 
+// Inside one update bracket, so that views see only the final state: the
+// loaded calendar, or the restored one.
 void TSchedulerStorage::LoadFromStream(MemoryStream& stream) {
-    StorageUpdate update(*this);
+    BeginUpdate();
+    try {
+        ReplaceRecordsFrom(stream);
+    } catch (...) {
+        if (GetIsUpdatingMode())
+            DoRefresh();
+        EndUpdateAfterFailure();
+        throw;
+    }
+    if (GetIsUpdatingMode())
+        DoRefresh();
+    EndUpdate();
+}
+
+void TSchedulerStorage::ReplaceRecordsFrom(MemoryStream& stream) {
     TSchedulerStorageDataController& table = DataController();
     MemoryStream backup;
     kelmo::SaveToStream(table, backup);
@@ -37,14 +35,17 @@ void TSchedulerStorage::LoadFromStream(MemoryStream& stream) {
     try {
         kelmo::LoadFromStream(table, stream);
     } catch (...) {
-        // Put the previous records back as they were, ID counter included,
-        // and let the caller see what stopped the load. The events are not
-        // deleted one by one: nobody is told of deletions that never happen.
+        // The previous records go back as they were, ID counter included, and
+        // so do the deletions marked for them. Nothing is deleted event by
+        // event: nobody is told of deletions that never happen.
         backup.Seek(0);
         kelmo::LoadFromStream(table, backup);
         table.SetNextRecordID(nextID);
         throw;
     }
+    // Records marked for deletion were replaced with all the others; their
+    // indexes now name loaded records.
+    DropDeletedRecords();
 }
 
 void TSchedulerStorage::SaveToFile(const std::string& fileName) const {
@@ -58,11 +59,16 @@ void TSchedulerStorage::LoadFromFile(const std::string& fileName) {
     LoadFromStream(stream);
 }
 
-void TSchedulerStorage::Assign(const TSchedulerStorage& source) {
-    if (&source == this)
+void TSchedulerStorage::Assign(const TCustomSchedulerStorage& source) {
+    const auto* other = dynamic_cast<const TSchedulerStorage*>(&source);
+    if (!other) {
+        TCustomSchedulerStorage::Assign(source);
+        return;
+    }
+    if (other == this)
         return;
     MemoryStream stream;
-    source.SaveToStream(stream);
+    other->SaveToStream(stream);
     stream.Seek(0);
     LoadFromStream(stream);
 }
