@@ -146,18 +146,20 @@ void TForm1::TimerRassylkiTimer() {
     Broadcast(MyName);
 }
 
-// A row heard once and never again counts as age 0, so it goes at the third tick.
+// A row heard once and never again counts as age 0, so it goes at the third
+// tick, 8 to 12 s after the program's last announcement. A manager whose row
+// goes is no longer present: that same tick shows the offline state.
 void TForm1::SchetchikTimer() {
     bool managerPresent = false;
     for (int row = 0; row < TreeList1->rowCount();) {
-        if (TreeList1->isManager(row))
-            managerPresent = true;
         const int age = TreeList1->age(row).value_or(0) + 1;
         if (age > kMaxAge) {
             TreeList1->removeRow(row);
             continue;
         }
         TreeList1->setAge(row, age);
+        if (TreeList1->isManager(row))
+            managerPresent = true;
         ++row;
     }
     if (managerPresent && !OnlineShown)
