@@ -75,6 +75,11 @@ TEST(LanPresence, UserGoesOnlineWithTheManagerAndOfflineEightToTwelveSecondsAfte
 
     QProcess* user = net.start(0, KELMO_USER_BIN, {}, folder.path());
     LineLog userSays(user, QProcess::StandardError, clock);
+    // The first tick of the ageing timer shows the offline state. The manager
+    // starts 2 s after it, so that its announcements fall between the ticks.
+    ASSERT_TRUE(test::waitUntil([&] { return userSays.find("Offline:").has_value(); }, 10000))
+        << userSays.all().toStdString();
+    test::runEvents(2000);
     // Five rounds, 2 s apart: the announcements stop after 8 s.
     QProcess* manager = net.start(
         1, KELMO_LAN_PEER_BIN,
