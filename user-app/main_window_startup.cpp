@@ -227,9 +227,11 @@ void TForm1::loadCalendarFile(const std::string& fileName) {
     DistributeTransitCalendar();
 }
 
+// The still picture is greyed, so that it does not look like the running one.
 void TForm1::showOfflinePicture() {
     GIFAnimator1->stop();
     GIFAnimator1->showFrame(kOfflineFrame);
+    GIFAnimator1->setEnabled(false);
 }
 
 // Without a chosen adapter, or on an endpoint that fails to open, the program
