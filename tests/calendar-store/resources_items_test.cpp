@@ -14,6 +14,7 @@ struct Images : TCustomImageList {
 class ResourcesItems : public ::testing::Test {
 protected:
     ResourcesItems() { storage.AddListener(&listener); }
+    ~ResourcesItems() override { storage.RemoveListener(&listener); }
     TSchedulerStorageResourceItems& items() { return storage.Resources().Items(); }
 
     TSchedulerStorage storage;
