@@ -2,12 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/errors.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
 
 namespace kelmo {
+
+namespace {
+
+// Whole days of a date, truncated toward zero. A stream from elsewhere can hold
+// any double: dates beyond the Integer range stop at its ends, NaN is day 0.
+int WholeDays(double date) {
+    if (std::isnan(date))
+        return 0;
+    const double days = std::trunc(date);
+    if (days <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (days >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(days);
+}
+
+} // namespace
 
 double RoundTime(double t) {
     const double days = std::trunc(t);
@@ -138,7 +156,7 @@ void TSchedulerEvent::UpdateTemporaryData() const {
         cachedOptions_ = pattern_->Options();
     else
         cachedOptions_ = 0;
-    cachedStartDay_ = static_cast<int>(std::trunc(cachedStart_));
+    cachedStartDay_ = WholeDays(cachedStart_);
     cachedEventType_ = EventTypeUncached();
     cacheValid_ = true;
 }
@@ -180,7 +198,7 @@ void TSchedulerEvent::SetStart(double value) {
     if (!cacheValid_)
         UpdateTemporaryData();
     cachedStart_ = RoundTime(value);
-    cachedStartDay_ = static_cast<int>(std::trunc(cachedStart_));
+    cachedStartDay_ = WholeDays(cachedStart_);
     const double start = cachedStart_;
     SetValue(storage_->StartField(), Variant::Date(start + TimeBias()));
     SetReminderDate(start - ReminderMinutesBeforeStart() / 1440.0);
@@ -344,7 +362,7 @@ bool TSchedulerEvent::IsDayEvent(int day) const {
 }
 
 bool TSchedulerEvent::IsDayEvent(double date) const {
-    return IsDayEvent(static_cast<int>(std::trunc(date)));
+    return IsDayEvent(WholeDays(date));
 }
 
 void TSchedulerEvent::GetStartFinishTime(double& start, double& finish) const {
@@ -413,8 +431,8 @@ void TSchedulerEvent::SetRecurrenceInfoValue(const std::string& value) {
 // --- Actual time range -------------------------------------------------------------
 
 void TSchedulerEvent::SetActualTimeRange(double start, double finish) {
-    SetActualStart(static_cast<int>(std::trunc(start + TimeBias())));
-    SetActualFinish(static_cast<int>(std::trunc(finish + TimeBias())));
+    SetActualStart(WholeDays(start + TimeBias()));
+    SetActualFinish(WholeDays(finish + TimeBias()));
 }
 
 } // namespace kelmo

@@ -17,7 +17,9 @@ class TCustomSchedulerStorageField;
 class TSchedulerEventRecurrenceInfo;
 class TSchedulerStorageResourceItem;
 
-enum TEventType { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
+// Stored as an Integer: a stream can carry any value, which then is none of
+// these types.
+enum TEventType : int { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
 
 // Options bits.
 inline constexpr int optAllDayEvent = 1;
