@@ -13,7 +13,9 @@ if [ "${KELMO_IN_NETNS:-}" != "1" ]; then
 fi
 
 ip link set lo up
-ip link add kelmo0 type dummy
+# Some kernels come without the dummy driver; a bridge without ports stands in
+# for it: up, broadcast-capable, and connected to nothing.
+ip link add kelmo0 type dummy 2>/dev/null || ip link add kelmo0 type bridge
 ip addr add 10.213.0.1/24 brd 10.213.0.255 dev kelmo0
 ip link set kelmo0 up
 exec "$@"

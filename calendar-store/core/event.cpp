@@ -1,12 +1,12 @@
 #include "core/event.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "core/errors.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace kelmo {
 
@@ -35,8 +35,7 @@ double RoundTime(double t) {
 }
 
 TSchedulerEvent::TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex)
-    : storage_(storage),
-      recurrenceInfo_(std::make_unique<TSchedulerEventRecurrenceInfo>(this)),
+    : storage_(storage), recurrenceInfo_(std::make_unique<TSchedulerEventRecurrenceInfo>(this)),
       recordIndex_(recordIndex) {
     if (recordIndex >= 0)
         recordID_ = storage_->GetRecordID(recordIndex);
@@ -72,10 +71,16 @@ void TSchedulerEvent::SetValueByIndex(int index, const Variant& value) {
     BeginEditing();
     editValues_[index] = value;
     cacheValid_ = false;
+    storage_->NoteEventsChanged();
     EndEditing();
     cacheValid_ = false;
-    if (storage_->RecordCount() != recordCount)
+    if (storage_->RecordCount() != recordCount && !RecordStillOwn())
         recordIndex_ = kDetachedRecordIndex;
+}
+
+bool TSchedulerEvent::RecordStillOwn() const {
+    return recordIndex_ >= 0 && recordIndex_ < storage_->RecordCount() &&
+           VarEquals(storage_->GetRecordID(recordIndex_), recordID_);
 }
 
 Variant TSchedulerEvent::GetValueDef(const TCustomSchedulerStorageField* field,
@@ -94,8 +99,11 @@ Variant TSchedulerEvent::GetEditValue(int index) const {
 }
 
 void TSchedulerEvent::SetEditValue(int index, const Variant& value) {
-    if (IsEditing())
+    if (IsEditing()) {
         editValues_[index] = value;
+        cacheValid_ = false;
+        storage_->NoteEventsChanged();
+    }
 }
 
 Variant TSchedulerEvent::GetCustomFieldValueByName(const std::string& name) const {
@@ -195,8 +203,6 @@ double TSchedulerEvent::Start() const {
 }
 
 void TSchedulerEvent::SetStart(double value) {
-    if (!cacheValid_)
-        UpdateTemporaryData();
     cachedStart_ = RoundTime(value);
     cachedStartDay_ = WholeDays(cachedStart_);
     const double start = cachedStart_;
@@ -212,8 +218,6 @@ double TSchedulerEvent::Finish() const {
 }
 
 void TSchedulerEvent::SetFinish(double value) {
-    if (!cacheValid_)
-        UpdateTemporaryData();
     cachedFinish_ = RoundTime(value);
     SetValue(storage_->FinishField(), Variant::Date(cachedFinish_ + TimeBias()));
 }
@@ -357,8 +361,7 @@ bool TSchedulerEvent::IsDayEvent(int day) const {
     const double finish = Finish();
     if (!cacheValid_)
         UpdateTemporaryData();
-    return (cachedStartDay_ <= day && day < finish) ||
-           (day == finish && day == cachedStartDay_);
+    return (cachedStartDay_ <= day && day < finish) || (day == finish && day == cachedStartDay_);
 }
 
 bool TSchedulerEvent::IsDayEvent(double date) const {

@@ -1,0 +1,9 @@
+#include "email_reminder_form.h"
+
+namespace kelmo {
+
+TEReminderForm::TEReminderForm(MainWindowContext& context, QWidget* parent)
+    : DialogForm("EReminderForm", "Email Reminder Options", parent), context_(context) {
+}
+
+} // namespace kelmo

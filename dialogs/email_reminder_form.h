@@ -1,0 +1,17 @@
+#pragma once
+// The Email Reminder Options window: the SMTP settings of reminder e-mails.
+#include "main_window_context.h"
+#include "widgets/dialog_form.h"
+
+namespace kelmo {
+
+class TEReminderForm : public DialogForm {
+    Q_OBJECT
+public:
+    explicit TEReminderForm(MainWindowContext& context, QWidget* parent = nullptr);
+
+private:
+    MainWindowContext& context_;
+};
+
+} // namespace kelmo

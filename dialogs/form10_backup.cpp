@@ -1,0 +1,9 @@
+#include "form10_backup.h"
+
+namespace kelmo {
+
+TForm10::TForm10(MainWindowContext& context, QWidget* parent)
+    : DialogForm("Form10", "Backup", parent), context_(context) {
+}
+
+} // namespace kelmo

@@ -1,0 +1,9 @@
+#include "form11_restore.h"
+
+namespace kelmo {
+
+TForm11::TForm11(MainWindowContext& context, QWidget* parent)
+    : DialogForm("Form11", "Restore", parent), context_(context) {
+}
+
+} // namespace kelmo

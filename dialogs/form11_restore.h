@@ -1,0 +1,17 @@
+#pragma once
+// The Restore window: chooses the backup to restore the calendar from.
+#include "main_window_context.h"
+#include "widgets/dialog_form.h"
+
+namespace kelmo {
+
+class TForm11 : public DialogForm {
+    Q_OBJECT
+public:
+    explicit TForm11(MainWindowContext& context, QWidget* parent = nullptr);
+
+private:
+    MainWindowContext& context_;
+};
+
+} // namespace kelmo

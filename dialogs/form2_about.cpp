@@ -1,0 +1,9 @@
+#include "form2_about.h"
+
+namespace kelmo {
+
+TForm2::TForm2(MainWindowContext& context, QWidget* parent)
+    : DialogForm("Form2", "About KelmoScheduler LAN", parent), context_(context) {
+}
+
+} // namespace kelmo

@@ -1,0 +1,9 @@
+#include "form3_reminder_sound.h"
+
+namespace kelmo {
+
+TForm3::TForm3(MainWindowContext& context, QWidget* parent)
+    : DialogForm("Form3", "Reminder Sound Options ", parent), context_(context) {
+}
+
+} // namespace kelmo

@@ -1,0 +1,9 @@
+#include "form5_labels.h"
+
+namespace kelmo {
+
+TForm5::TForm5(MainWindowContext& context, QWidget* parent)
+    : DialogForm("Form5", "Labels", parent), context_(context) {
+}
+
+} // namespace kelmo

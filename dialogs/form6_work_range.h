@@ -1,0 +1,17 @@
+#pragma once
+// The Work Range window: the work days and hours.
+#include "main_window_context.h"
+#include "widgets/dialog_form.h"
+
+namespace kelmo {
+
+class TForm6 : public DialogForm {
+    Q_OBJECT
+public:
+    explicit TForm6(MainWindowContext& context, QWidget* parent = nullptr);
+
+private:
+    MainWindowContext& context_;
+};
+
+} // namespace kelmo

@@ -1,0 +1,9 @@
+#include "form9_deleting_old_events.h"
+
+namespace kelmo {
+
+TForm9::TForm9(MainWindowContext& context, QWidget* parent)
+    : DialogForm("Form9", "Deleting Old Events", parent), context_(context) {
+}
+
+} // namespace kelmo

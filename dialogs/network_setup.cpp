@@ -1,0 +1,9 @@
+#include "network_setup.h"
+
+namespace kelmo {
+
+TNetworkSetup::TNetworkSetup(MainWindowContext& context, QWidget* parent)
+    : DialogForm("NetworkSetup", "Traffic Management", parent), context_(context) {
+}
+
+} // namespace kelmo

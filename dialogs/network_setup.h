@@ -1,0 +1,17 @@
+#pragma once
+// The Traffic Management window: the network interface the program uses.
+#include "main_window_context.h"
+#include "widgets/dialog_form.h"
+
+namespace kelmo {
+
+class TNetworkSetup : public DialogForm {
+    Q_OBJECT
+public:
+    explicit TNetworkSetup(MainWindowContext& context, QWidget* parent = nullptr);
+
+private:
+    MainWindowContext& context_;
+};
+
+} // namespace kelmo

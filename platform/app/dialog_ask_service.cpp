@@ -1,0 +1,89 @@
+#include "app/dialog_ask_service.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kelmo {
+namespace {
+
+QMessageBox::StandardButton standardButton(AskButton button) {
+    switch (button) {
+    case AskButton::Ok:
+        return QMessageBox::Ok;
+    case AskButton::Yes:
+        return QMessageBox::Yes;
+    case AskButton::No:
+        return QMessageBox::No;
+    case AskButton::Cancel:
+        return QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon standardIcon(AskIcon icon) {
+    switch (icon) {
+    case AskIcon::None:
+        return QMessageBox::NoIcon;
+    case AskIcon::Information:
+        return QMessageBox::Information;
+    case AskIcon::Warning:
+        return QMessageBox::Warning;
+    case AskIcon::Question:
+        return QMessageBox::Question;
+    case AskIcon::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::optional<QString> chosen(const QString& file) {
+    return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+}
+
+} // namespace
+
+AskButton DialogAskService::message(const AskMessage& message) {
+    QMessageBox box(standardIcon(message.icon), message.caption, message.text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    for (const AskButton button : message.buttons)
+        box.addButton(standardButton(button));
+    const int result = box.exec();
+    for (const AskButton button : message.buttons) {
+        if (result == standardButton(button))
+            return button;
+    }
+    // Closing the box with Escape or its close button answers Cancel where it is offered.
+    return message.buttons.contains(AskButton::Cancel) ? AskButton::Cancel : message.buttons.last();
+}
+
+std::optional<QString> DialogAskService::openFileName(const FileDialogRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.folder,
+                       request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return chosen(dialog.selectedFiles().first());
+}
+
+std::optional<QString> DialogAskService::saveFileName(const FileDialogRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.folder,
+                       request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return chosen(dialog.selectedFiles().first());
+}
+
+int DialogAskService::runModal(QDialog& dialog) {
+    return dialog.exec();
+}
+
+} // namespace kelmo

@@ -1,0 +1,43 @@
+#pragma once
+// An ask service that answers from a script and records what was asked, for
+// tests of commands that ask the user. Notices with only an OK button are
+// recorded without an answer; a question, file dialog or modal window that the
+// script has no answer for raises std::logic_error naming it.
+#include "app/ask_service.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace kelmo {
+
+class ScriptedAskService : public AskService {
+public:
+    ScriptedAskService() : scope_(*this) {}
+
+    void answer(AskButton button) { answers_.push_back(button); }
+    void chooseFile(std::optional<QString> file) { files_.push_back(std::move(file)); }
+    void closeModal(int result) { modalResults_.push_back(result); }
+
+    const QList<AskMessage>& messages() const { return messages_; }
+    // The window captions of the windows shown modally, in order.
+    const QStringList& modalWindows() const { return modalWindows_; }
+    const QList<FileDialogRequest>& fileDialogs() const { return fileDialogs_; }
+
+    AskButton message(const AskMessage& message) override;
+    std::optional<QString> openFileName(const FileDialogRequest& request) override;
+    std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+    int runModal(QDialog& dialog) override;
+
+private:
+    std::optional<QString> nextFile(const FileDialogRequest& request);
+
+    Scope scope_;
+    std::deque<AskButton> answers_;
+    std::deque<std::optional<QString>> files_;
+    std::deque<int> modalResults_;
+    QList<AskMessage> messages_;
+    QStringList modalWindows_;
+    QList<FileDialogRequest> fileDialogs_;
+};
+
+} // namespace kelmo

@@ -1,0 +1,57 @@
+#include "widgets/ribbon_form.h"
+
+#include "app/application.h"
+
+#include <QCloseEvent>
+#include <cstdio>
+
+namespace kelmo {
+
+RibbonForm::RibbonForm(const QString& name, const QString& propertyStoreFile, QWidget* parent)
+    : QMainWindow(parent), ribbon_(new Ribbon(this)), statusBar_(new StatusBar(this)),
+      properties_(propertyStoreFile) {
+    setObjectName(name);
+    setMenuWidget(ribbon_);
+    setStatusBar(statusBar_);
+}
+
+RibbonForm::~RibbonForm() {
+    try {
+        properties_.store();
+    } catch (const std::exception& error) {
+        // No window is left to show it in.
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+}
+
+void RibbonForm::setCaption(const QString& caption) {
+    caption_ = caption;
+    updateTitle();
+}
+
+void RibbonForm::setDocumentName(const QString& name) {
+    documentName_ = name;
+    updateTitle();
+}
+
+void RibbonForm::updateTitle() {
+    setWindowTitle(documentName_.isEmpty() ? caption_ : documentName_ + " - " + caption_);
+}
+
+void RibbonForm::loaded() {
+    properties_.restore();
+    Application::guarded([this] { FormCreate(); });
+}
+
+void RibbonForm::closeEvent(QCloseEvent* event) {
+    // Ignored first, so that an exception leaving FormClose keeps the window open.
+    event->ignore();
+    CloseAction action = CloseAction::Hide;
+    FormClose(action);
+    if (action == CloseAction::None)
+        return;
+    event->accept();
+    emit closed();
+}
+
+} // namespace kelmo

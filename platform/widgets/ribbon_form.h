@@ -1,0 +1,57 @@
+#pragma once
+// The main window of a program: ribbon on top, status bar below, a property
+// store for its components' states, and the life of a form: the constructor
+// builds the components, loaded() restores their stored states and then runs
+// the creation handler FormCreate, closing runs FormClose (an exception in it,
+// a silent abort included, keeps the window open), and destruction stores the
+// states again.
+#include "widgets/property_store.h"
+#include "widgets/ribbon.h"
+#include "widgets/status_bar.h"
+
+#include <QMainWindow>
+
+namespace kelmo {
+
+enum class CloseAction { None, Hide, Free, Minimize };
+
+class RibbonForm : public QMainWindow {
+    Q_OBJECT
+public:
+    RibbonForm(const QString& name, const QString& propertyStoreFile, QWidget* parent = nullptr);
+    ~RibbonForm() override;
+
+    Ribbon& ribbon() const { return *ribbon_; }
+    StatusBar& statusPanels() const { return *statusBar_; }
+    PropertyStore& propertiesStore() { return properties_; }
+
+    // The title bar shows the document name and the caption.
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+    void setDocumentName(const QString& name);
+    QString documentName() const { return documentName_; }
+
+    // Restores the component states, then runs FormCreate; an exception that
+    // escapes FormCreate is shown and ends only the handler.
+    void loaded();
+
+signals:
+    // The window accepted its close: the program ends.
+    void closed();
+
+protected:
+    virtual void FormCreate() {}
+    virtual void FormClose(CloseAction& action) { (void)action; }
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void updateTitle();
+
+    Ribbon* ribbon_;
+    StatusBar* statusBar_;
+    PropertyStore properties_;
+    QString caption_;
+    QString documentName_;
+};
+
+} // namespace kelmo

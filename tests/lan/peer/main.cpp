@@ -1,0 +1,180 @@
+// kelmo_lan_peer: a stand-in for another computer in multi-host tests. It
+// broadcasts given datagrams on a schedule, prints what it hears, and serves
+// one file over TCP the way the programs answer a file request.
+//
+// Output lines: "ready", "heard <address> <percent-encoded datagram>",
+// "request <hex of the request header>", "served <bytes>".
+#include "net/network_info.h"
+#include "net/tcp_connection.h"
+#include "net/tcp_server.h"
+#include "net/udp_endpoint.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QtEndian>
+#include <cstdio>
+
+namespace {
+
+using namespace kelmo;
+
+void say(const QByteArray& line) {
+    std::fputs((line + "\n").constData(), stdout);
+    std::fflush(stdout);
+}
+
+QByteArray int32(qint32 value) {
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// Command 2 ("the named file follows"), handle -1, size, offset 0, name.
+QByteArray answerHeader(qint64 size, const QByteArray& name) {
+    QByteArray header = int32(2) + int32(-1) + int32(qint32(size)) + int32(0);
+    if (name.size() >= 255) {
+        return header + char(0);
+    }
+    return header + char(name.size() + 1) + name + char(0);
+}
+
+// Answers one request on one connection: waits for a whole request header,
+// then sends the answer whenever the connection takes more.
+struct FileAnswer {
+    QByteArray request;
+    QByteArray answer;
+    qint64 sent = 0;
+    bool requested = false;
+};
+
+void serve(TcpServer& server, const QByteArray& answer) {
+    QObject::connect(&server, &TcpServer::accepted, [answer](TcpConnection* connection) {
+        connection->data() = std::make_shared<FileAnswer>(FileAnswer{{}, answer});
+        auto state = [](TcpConnection* c) {
+            return std::any_cast<std::shared_ptr<FileAnswer>>(c->data());
+        };
+        auto sendMore = [state](TcpConnection* c) {
+            const auto s = state(c);
+            while (s->requested && s->sent < s->answer.size()) {
+                const qint64 n = c->send(s->answer.mid(s->sent, 7168));
+                if (n < 0) {
+                    return;
+                }
+                s->sent += n;
+                if (s->sent == s->answer.size()) {
+                    say("served " + QByteArray::number(s->sent));
+                }
+            }
+        };
+        QObject::connect(connection, &TcpConnection::readReady,
+                         [state, sendMore](TcpConnection* c) {
+                             const auto s = state(c);
+                             s->request += c->receiveAll();
+                             if (s->requested || s->request.size() < 17 ||
+                                 s->request.size() < 17 + quint8(s->request[16])) {
+                                 return;
+                             }
+                             s->requested = true;
+                             say("request " + s->request.toHex());
+                             sendMore(c);
+                         });
+        QObject::connect(connection, &TcpConnection::writeReady, sendMore);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser options;
+    options.addHelpOption();
+    options.addOptions({
+        {"adapter", "Adapter to use (default: the first).", "name"},
+        {"port", "UDP port (default 8769).", "port", "8769"},
+        {"send", "A datagram to broadcast each round (repeatable, in order).", "text"},
+        {"every", "Milliseconds between rounds (default 2000).", "ms", "2000"},
+        {"rounds", "Number of rounds; 0 for no end (default).", "n", "0"},
+        {"listen", "Print every datagram heard."},
+        {"serve", "Serve --file on this TCP port.", "port"},
+        {"file", "The file to serve.", "path"},
+        {"name", "The name in the answer header (default: the file's name).", "name"},
+        {"header-hex", "Answer with these header bytes instead.", "hex"},
+        {"quit-after", "End after this many milliseconds.", "ms"},
+    });
+    options.process(app);
+
+    NetworkAdapter adapter;
+    for (const NetworkAdapter& candidate : networkAdapters()) {
+        if (!options.isSet("adapter") || candidate.name == options.value("adapter")) {
+            adapter = candidate;
+            break;
+        }
+    }
+    if (adapter.index == 0) {
+        say("error no such adapter");
+        return 2;
+    }
+
+    UdpEndpoint endpoint;
+    endpoint.setLocalHost(adapter.address);
+    endpoint.setLocalPort(quint16(options.value("port").toUInt()));
+    endpoint.setRemotePort(endpoint.localPort());
+    if (!endpoint.open()) {
+        say("error " + endpoint.errorString().toUtf8());
+        return 2;
+    }
+    if (options.isSet("listen")) {
+        QObject::connect(&endpoint, &UdpEndpoint::dataIn,
+                         [](const QByteArray& datagram, const QHostAddress& sender) {
+                             say("heard " + sender.toString().toLatin1() + " " +
+                                 datagram.toPercentEncoding());
+                         });
+    }
+
+    const QStringList datagrams = options.values("send");
+    const int rounds = options.value("rounds").toInt();
+    int roundsDone = 0;
+    QTimer broadcast;
+    auto sendRound = [&] {
+        for (const QString& datagram : datagrams) {
+            endpoint.send(datagram.toLatin1());
+        }
+        if (++roundsDone == rounds) {
+            broadcast.stop();
+        }
+    };
+    QObject::connect(&broadcast, &QTimer::timeout, sendRound);
+
+    TcpServer server;
+    if (options.isSet("serve")) {
+        QFile file(options.value("file"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            say("error cannot read " + file.fileName().toUtf8());
+            return 2;
+        }
+        const QByteArray content = file.readAll();
+        const QByteArray name = options.isSet("name") ? options.value("name").toLatin1()
+                                                      : QFileInfo(file).fileName().toLatin1();
+        const QByteArray header = options.isSet("header-hex")
+                                      ? QByteArray::fromHex(options.value("header-hex").toLatin1())
+                                      : answerHeader(content.size(), name);
+        if (!server.listen(quint16(options.value("serve").toUInt()), adapter.address)) {
+            say("error " + server.errorString().toUtf8());
+            return 2;
+        }
+        serve(server, header + content);
+    }
+    if (options.isSet("quit-after")) {
+        QTimer::singleShot(options.value("quit-after").toInt(), &app, &QCoreApplication::quit);
+    }
+
+    say("ready");
+    if (!datagrams.isEmpty()) {
+        broadcast.start(options.value("every").toInt());
+        QTimer::singleShot(0, &app, sendRound);
+    }
+    return app.exec();
+}

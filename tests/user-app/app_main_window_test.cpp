@@ -1,0 +1,177 @@
+#include "app/scripted_ask_service.h"
+#include "app/shell_open.h"
+#include "app/silent_abort.h"
+#include "main_window.h"
+#include "secondary_windows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kelmo;
+
+namespace {
+
+// The main window with its later parts' hooks recorded.
+class Form : public TForm1 {
+public:
+    Form() : TForm1(kelmoUserSettings()) {}
+    QStringList calls;
+    bool cancelSaveDialog = false;
+
+protected:
+    void SaveBeforeQuitting() override {
+        calls << "save";
+        if (cancelSaveDialog)
+            throw SilentAbort();
+    }
+    void LeaveNetwork() override { calls << "leave"; }
+    void RefreshSchedulerAfterDroppedEdit() override { calls << "refresh"; }
+};
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(folder_.path());
+        form_.loaded();
+        form_.show();
+    }
+    void TearDown() override { QDir::setCurrent(previous_); }
+
+    QTemporaryDir folder_;
+    QString previous_;
+    ScriptedAskService asked_;
+    Form form_;
+};
+
+TEST_F(MainWindowTest, ClosingUnmodifiedAsksNothingAndLeavesTheNetwork) {
+    EXPECT_EQ(form_.windowTitle(), "KelmoUser v.6.3");
+    EXPECT_TRUE(form_.close());
+    EXPECT_TRUE(asked_.messages().isEmpty());
+    EXPECT_EQ(form_.calls, QStringList{"leave"});
+}
+
+TEST_F(MainWindowTest, SaveQuestionOnCloseOfAModifiedCalendar) {
+    struct Case {
+        std::string file;
+        AskButton answer;
+        bool cancelSaveDialog;
+        QString question;
+        QStringList calls;
+        bool closes;
+    } cases[] = {
+        {"", AskButton::Cancel, false, "Save changes before quitting?", {}, false},
+        {"", AskButton::Yes, true, "Save changes before quitting?", {"save"}, false},
+        {"", AskButton::No, false, "Save changes before quitting?", {"leave"}, true},
+        {"/home/a/Week.kcf",
+         AskButton::Yes,
+         false,
+         "Save changes to /home/a/Week.kcf before quitting?",
+         {"save", "leave"},
+         true},
+    };
+    for (const Case& c : cases) {
+        ScriptedAskService asked;
+        Form form;
+        form.loaded();
+        form.show();
+        form.Modified = true;
+        form.CurrentFile = c.file;
+        form.cancelSaveDialog = c.cancelSaveDialog;
+        asked.answer(c.answer);
+        EXPECT_EQ(form.close(), c.closes) << c.question.toStdString();
+        EXPECT_EQ(form.isVisible(), !c.closes);
+        ASSERT_EQ(asked.messages().size(), 1);
+        const AskMessage& message = asked.messages().first();
+        EXPECT_EQ(message.caption, "KelmoScheduler");
+        EXPECT_EQ(message.text, c.question);
+        EXPECT_EQ(message.icon, AskIcon::Question);
+        EXPECT_EQ(message.buttons,
+                  (QList<AskButton>{AskButton::Yes, AskButton::No, AskButton::Cancel}));
+        EXPECT_EQ(form.calls, c.calls);
+    }
+}
+
+TEST_F(MainWindowTest, TrayTextIsTheDayOfTheMonth) {
+    EXPECT_EQ(TForm1::TrayText(QDate(2024, 3, 1)), "1");
+    EXPECT_EQ(TForm1::TrayText(QDate(2024, 3, 23)), "23");
+    EXPECT_EQ(form_.TrayIcon->text(), TForm1::TrayText(QDate::currentDate()));
+    EXPECT_EQ(form_.TrayIcon->hint(), "KelmoScheduler LAN (KelmoUser)");
+    EXPECT_EQ(form_.TrayTimer->interval(), 60000);
+    EXPECT_TRUE(form_.TrayTimer->enabled());
+}
+
+TEST_F(MainWindowTest, MinimisingStoresTheStatesAndDropsAnEdit) {
+    form_.ribbon().button("BarButton72")->setChecked(true);
+    form_.EventEditing = true;
+    form_.Minimize();
+    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_EQ(form_.calls, QStringList{"refresh"});
+    QFile store("Usr2barV.ini");
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(store.readAll().contains("[BarButton72]\r\nchecked=True\r\n"));
+}
+
+TEST_F(MainWindowTest, AboutShowsAFreshAboutWindowModally) {
+    asked_.closeModal(0);
+    form_.ribbon().button("BarLargeButton10")->click();
+    EXPECT_EQ(asked_.modalWindows(), QStringList{"About KelmoScheduler LAN"});
+}
+
+TEST_F(MainWindowTest, HelpAndLinksOpenThroughTheDesktop) {
+    QList<QUrl> opened;
+    const ShellOpener previous = setShellOpener([&](const QUrl& url) { opened << url; });
+    for (const char* button : {"BarLargeButton9", "BarLargeButton16", "BarLargeButton17",
+                               "BarButton107", "BarButton108"})
+        form_.ribbon().button(button)->click();
+    setShellOpener(previous);
+    const HelpLinks links;
+    ASSERT_EQ(opened.size(), 5);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QDir(folder_.path()).filePath("HelpKelmoLANu.chm")));
+    EXPECT_EQ(opened[1], QUrl(links.webSite));
+    EXPECT_EQ(opened[2], QUrl(links.updates));
+    EXPECT_EQ(opened[3].scheme(), "mailto");
+    EXPECT_EQ(opened[4].scheme(), "mailto");
+}
+
+TEST_F(MainWindowTest, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.path()));
+    const QString entry = QDir(folder_.path()).filePath("autostart/KelmoUser.desktop");
+    RibbonButton* button = form_.ribbon().button("BarButton71");
+
+    button->setChecked(true); // restored by code: no handler, no entry
+    EXPECT_FALSE(QFile::exists(entry));
+    button->setChecked(false);
+    button->click();
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("Exec=\"" + QCoreApplication::applicationFilePath() + "\"\n"));
+    EXPECT_TRUE(text.contains("Path=" + QCoreApplication::applicationDirPath() + "\n"));
+    button->click();
+    EXPECT_FALSE(QFile::exists(entry));
+
+    if (saved.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST_F(MainWindowTest, SecondaryWindowsAreCreatedHiddenInTheirOrder) {
+    const auto windows = createSecondaryWindows(form_);
+    QStringList captions;
+    for (const auto& window : windows) {
+        captions << window->windowTitle();
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"About KelmoScheduler LAN", "Reminder Sound Options ", "My Resource",
+                           "Labels", "Work Range", "Event", "Email Reminder Options",
+                           "Deleting Old Events", "Backup", "Restore", "Traffic Management"}));
+}
+
+} // namespace

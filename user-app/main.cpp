@@ -1,0 +1,6 @@
+// KelmoUser: the scheduler of a workstation.
+#include "program_entry.h"
+
+int main(int argc, char** argv) {
+    return kelmo::WinMain(argc, argv, kelmo::kelmoUserSettings());
+}

@@ -1,0 +1,226 @@
+#include "main_window.h"
+
+#include "app/ask_service.h"
+#include "app/autostart.h"
+#include "app/end_session.h"
+#include "app/shell_open.h"
+#include "app/silent_abort.h"
+#include "files/whole_file.h"
+#include "form2_about.h"
+#include "text/code_page.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QUrl>
+#include <cstdio>
+
+namespace kelmo {
+
+TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
+    : RibbonForm("Form1", settings.propertyStoreFile, parent), settings_(settings) {
+    setCaption(settings_.caption);
+    buildRibbon();
+    buildClientArea();
+    buildTray();
+
+    // Centred on the screen unless the property store brings a stored place.
+    resize(1024, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    propertiesStore().add(this, {"geometry"});
+    propertiesStore().add(ribbon().button("BarButton71"), {"checked"});
+    propertiesStore().add(ribbon().button("BarButton72"), {"checked"});
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildRibbon() {
+    HomeTab = ribbon().addTab("Home");
+    const auto icon = [this](QStyle::StandardPixmap pixmap) {
+        return style()->standardIcon(pixmap);
+    };
+    RibbonGroup* exit = HomeTab->addGroup("Exit");
+    connect(exit->addLargeButton("BarLargeButton15", "E&xit", icon(QStyle::SP_DialogCloseButton)),
+            &QAbstractButton::clicked, this, &TForm1::BarLargeButton15Click);
+
+    OptionsTab = ribbon().addTab("Options");
+    RibbonGroup* startup = OptionsTab->addGroup("Startup");
+    RibbonButton* enable = startup->addSmallButton("BarButton71", "Enable on Windows startup");
+    enable->setToggle(true);
+    connect(enable, &QAbstractButton::clicked, this, &TForm1::BarButton71Click);
+    startup->addSmallButton("BarButton72", "Minimize on startup")->setToggle(true);
+
+    HelpTab = ribbon().addTab("Help");
+    RibbonGroup* help = HelpTab->addGroup("Help");
+    RibbonButton* helpButton =
+        help->addLargeButton("BarLargeButton9", "Help", icon(QStyle::SP_DialogHelpButton));
+    helpButton->setShortcut(Qt::Key_F1);
+    connect(helpButton, &QAbstractButton::clicked, this, &TForm1::HelpClick);
+    connect(
+        help->addLargeButton("BarLargeButton10", "About", icon(QStyle::SP_MessageBoxInformation)),
+        &QAbstractButton::clicked, this, &TForm1::AboutClick);
+    RibbonGroup* links = HelpTab->addGroup("Links");
+    connect(links->addLargeButton("BarLargeButton16", settings_.links.webSiteCaption,
+                                  icon(QStyle::SP_DriveNetIcon)),
+            &QAbstractButton::clicked, this, &TForm1::BarLargeButton16Click);
+    connect(links->addLargeButton("BarLargeButton17", "Check for free updates",
+                                  icon(QStyle::SP_BrowserReload)),
+            &QAbstractButton::clicked, this, &TForm1::BarLargeButton17Click);
+    connect(links->addSmallButton("BarButton107", "Support &Center"), &QAbstractButton::clicked,
+            this, &TForm1::BarButton107Click);
+    connect(links->addSmallButton("BarButton108", "Client C&enter"), &QAbstractButton::clicked,
+            this, &TForm1::BarButton108Click);
+}
+
+void TForm1::buildClientArea() {
+    auto* splitter = new QSplitter(this);
+    Panel2 = new QWidget(splitter);
+    Panel2->setObjectName("Panel2");
+    auto* navigator = new QVBoxLayout(Panel2);
+    navigator->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new PageControl(splitter);
+    PageControl1->setObjectName("PageControl1");
+    TabSheet1 = PageControl1->addPage("TabSheet1", "My Resource");
+    TabSheet2 = PageControl1->addPage("TabSheet2", "Group Resources");
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 800});
+    setCentralWidget(splitter);
+}
+
+void TForm1::buildTray() {
+    TrayPopup = new QMenu(this);
+    connect(TrayPopup->addAction("Open KelmoScheduler LAN"), &QAction::triggered, this,
+            &TForm1::OpenTraceAlarm11Click);
+    connect(TrayPopup->addAction("Unload KelmoScheduler LAN"), &QAction::triggered, this,
+            &TForm1::Close1Click);
+
+    TrayIcon = new TextTrayIcon(this);
+    TrayIcon->setHint(settings_.trayHint);
+    TrayIcon->setMenu(TrayPopup);
+    TrayIcon->setMinimizeToTray(true);
+    connect(TrayIcon, &TextTrayIcon::minimizeToTray, this, &TForm1::Minimize);
+    connect(TrayIcon, &TextTrayIcon::doubleClicked, this, &TForm1::TrayIconDblClick);
+    TrayIcon->show();
+
+    TrayTimer = new Timer(60000, true, this);
+    connect(TrayTimer, &Timer::timeout, this, &TForm1::TrayTimerTimer);
+}
+
+void TForm1::FormCreate() {
+    TrayTimerTimer();
+}
+
+void TForm1::FormClose(CloseAction& action) {
+    (void)action;
+    const QString question =
+        CurrentFile.empty() ? "Save changes before quitting?"
+                            : "Save changes to " + toQString(CurrentFile) + " before quitting?";
+    if (Modified) {
+        const AskButton answer =
+            ask().message({"KelmoScheduler",
+                           question,
+                           AskIcon::Question,
+                           {AskButton::Yes, AskButton::No, AskButton::Cancel}});
+        if (answer == AskButton::Cancel)
+            throw SilentAbort();
+        if (answer == AskButton::Yes)
+            SaveBeforeQuitting();
+    }
+    LeaveNetwork();
+}
+
+// The session ends: no save question and no "n!o"; the component states are
+// stored as at every end, then the process ends at once.
+void TForm1::WMQueryEndSession() {
+    try {
+        propertiesStore().store();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    endProcess(0);
+}
+
+void TForm1::Minimize() {
+    propertiesStore().store();
+    if (EventEditing) {
+        RefreshSchedulerAfterDroppedEdit();
+        EventEditing = false;
+    }
+}
+
+QString TForm1::TrayText(const QDate& day) {
+    return QString::number(day.day());
+}
+
+void TForm1::TrayTimerTimer() {
+    TrayIcon->setText(TrayText(QDate::currentDate()));
+}
+
+void TForm1::TrayIconDblClick() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::OpenTraceAlarm11Click() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::Close1Click() {
+    close();
+}
+
+void TForm1::AboutClick() {
+    TForm2 about(*this, this);
+    ask().runModal(about);
+}
+
+void TForm1::HelpClick() {
+    shellOpen(QUrl::fromLocalFile(QDir::current().absoluteFilePath(settings_.helpFile)));
+}
+
+void TForm1::BarLargeButton15Click() {
+    close();
+}
+
+void TForm1::BarLargeButton16Click() {
+    shellOpen(QUrl(settings_.links.webSite));
+}
+
+void TForm1::BarLargeButton17Click() {
+    shellOpen(QUrl(settings_.links.updates));
+}
+
+void TForm1::BarButton107Click() {
+    shellOpen(QUrl(settings_.links.support));
+}
+
+void TForm1::BarButton108Click() {
+    shellOpen(QUrl(settings_.links.sales));
+}
+
+// The entry starts this very program file from its folder; failures are not
+// reported, as the button's state alone is what the user sees.
+void TForm1::BarButton71Click() {
+    const QString folder = autostartFolder();
+    if (!ribbon().button("BarButton71")->isChecked()) {
+        removeAutostartEntry(folder, settings_.title);
+        return;
+    }
+    try {
+        writeAutostartEntry(folder, settings_.title, QCoreApplication::applicationFilePath(),
+                            QCoreApplication::applicationDirPath());
+    } catch (const FileError&) {
+    }
+}
+
+} // namespace kelmo

@@ -1,0 +1,72 @@
+#include "program_entry.h"
+
+#include "app/application.h"
+#include "app/ask_service.h"
+#include "app/end_session.h"
+#include "app/instance_mutex.h"
+#include "main_window.h"
+#include "secondary_windows.h"
+#include "text/code_page.h"
+
+#include <cstdio>
+
+namespace kelmo {
+namespace {
+
+// Without a screen (offscreen or minimal platform) nobody could answer a box.
+bool interactive() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+void refuseSecondInstance() {
+    const QString text = "The KelmoScheduler LAN is already loaded!";
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (interactive())
+        ask().showMessage(text);
+}
+
+// KELMO_CODEPAGE chooses another Windows code page for the 8-bit text.
+void configureCodePage() {
+    const QString name = qEnvironmentVariable("KELMO_CODEPAGE");
+    if (!name.isEmpty())
+        CodePage::setCurrent(name);
+}
+
+} // namespace
+
+int WinMain(int argc, char** argv, const ProgramSettings& settings) {
+    Application application(argc, argv);
+    EndSessionWatcher endSession;
+
+    // Held until the process ends.
+    const std::unique_ptr<InstanceMutex> mutex = CreateInstanceMutex("KelmoSchedulerLAN");
+    if (!mutex) {
+        refuseSecondInstance();
+        return 1;
+    }
+
+    try {
+        configureCodePage();
+        Application::setTitle(settings.title);
+        std::unique_ptr<TForm1> form = settings.createMainWindow(settings);
+        QObject::connect(&endSession, &EndSessionWatcher::endSession, form.get(),
+                         &TForm1::WMQueryEndSession);
+        QObject::connect(form.get(), &RibbonForm::closed, &application, &QCoreApplication::quit);
+        form->loaded();
+        std::vector<std::unique_ptr<DialogForm>> windows = createSecondaryWindows(*form);
+        if (Application::showMainForm())
+            form->show();
+        Application::exec();
+        // The application's windows go in the reverse order of their creation.
+        while (!windows.empty())
+            windows.pop_back();
+        form.reset();
+        return 0;
+    } catch (...) {
+        Application::showException(std::current_exception());
+        return 2;
+    }
+}
+
+} // namespace kelmo

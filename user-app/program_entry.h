@@ -1,0 +1,13 @@
+#pragma once
+#include "program_settings.h"
+
+namespace kelmo {
+
+// Runs a program of the system: one per computer (else "The KelmoScheduler
+// LAN is already loaded!" and exit code 1), its main window and the hidden
+// secondary windows, then the message loop. Returns the exit code: 0 after
+// the main window closed, 2 when an error escaped start-up or the loop. The
+// end of the session ends the process with 0 from inside the loop.
+int WinMain(int argc, char** argv, const ProgramSettings& settings);
+
+} // namespace kelmo

@@ -1,0 +1,21 @@
+#include "program_settings.h"
+
+#include "main_window.h"
+
+namespace kelmo {
+
+ProgramSettings kelmoUserSettings() {
+    ProgramSettings settings;
+    settings.title = "KelmoUser";
+    settings.caption = "KelmoUser v.6.3";
+    settings.trayHint = "KelmoScheduler LAN (KelmoUser)";
+    settings.helpFile = "HelpKelmoLANu.chm";
+    settings.settingsFile = "kelmoUserV.ini";
+    settings.propertyStoreFile = "Usr2barV.ini";
+    settings.createMainWindow = [](const ProgramSettings& s) {
+        return std::make_unique<TForm1>(s);
+    };
+    return settings;
+}
+
+} // namespace kelmo

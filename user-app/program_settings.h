@@ -1,0 +1,35 @@
+#pragma once
+// What tells the two programs apart where they share the program entry and
+// the main window's life: their names, files and main window.
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kelmo {
+
+class TForm1;
+
+// The four links of the Help tab.
+struct HelpLinks {
+    QString webSiteCaption = "Kelmo on the Web";
+    QString webSite = "https://kelmo-scheduler.example/";
+    QString updates = "https://kelmo-scheduler.example/updates";
+    QString support = "mailto:support@kelmo-scheduler.example";
+    QString sales = "mailto:sales@kelmo-scheduler.example";
+};
+
+struct ProgramSettings {
+    QString title;             // application title: "KelmoUser"
+    QString caption;           // main window caption: "KelmoUser v.6.3"
+    QString trayHint;          // "KelmoScheduler LAN (KelmoUser)"
+    QString helpFile;          // "HelpKelmoLANu.chm", in the program folder
+    QString settingsFile;      // "kelmoUserV.ini", in the program folder
+    QString propertyStoreFile; // "Usr2barV.ini", in the program folder
+    HelpLinks links;
+    // Makes the program's main window (the manager has its own).
+    std::function<std::unique_ptr<TForm1>(const ProgramSettings&)> createMainWindow;
+};
+
+ProgramSettings kelmoUserSettings();
+
+} // namespace kelmo
