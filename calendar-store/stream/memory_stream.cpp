@@ -11,11 +11,6 @@ std::string MemoryStream::TakeBytes() {
     return std::move(bytes_);
 }
 
-void MemoryStream::Clear() {
-    bytes_.clear();
-    position_ = 0;
-}
-
 void MemoryStream::Write(const void* data, std::size_t count) {
     if (count == 0)
         return;
