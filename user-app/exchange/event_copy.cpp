@@ -16,8 +16,8 @@ void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& t
                            const Variant* shareWith) {
     InUpdate(target, [&] {
         target.Clear();
-        std::unordered_map<std::int64_t, Variant> copiedIDs;      // source ID -> copy's ID
-        std::vector<std::pair<int, Variant>> exceptions;          // copy's record, source ParentID
+        std::unordered_map<std::int64_t, Variant> copiedIDs; // source ID -> copy's ID
+        std::vector<std::pair<int, Variant>> exceptions; // copy's record, source ParentID
         const int count = source.GetEventCount();
         for (int step = 0; step < count; ++step) {
             const TSchedulerEvent& event =
@@ -33,7 +33,7 @@ void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& t
                 continue; // refused by an insert handler, and freed
             if (!event.ID().IsNull())
                 copiedIDs.emplace(event.ID().ToInt64(), copy->ID());
-            if (!event.ParentID().IsNull())
+            if (event.EventType() == etException || event.EventType() == etCustom)
                 exceptions.emplace_back(copy->RecordIndex(), event.ParentID());
         }
         // The records are written directly: the links follow at the end of
