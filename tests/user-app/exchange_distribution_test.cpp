@@ -35,8 +35,8 @@ protected:
         ASSERT_TRUE(pattern && exception);
         EXPECT_TRUE(VarEquals(exception->ParentID(), pattern->ID()));
         EXPECT_EQ(exception->Pattern(), pattern);
-        EXPECT_EQ(pattern->GetRecurrenceChain(), std::vector<TSchedulerEvent*>{
-                                                     const_cast<TSchedulerEvent*>(exception)});
+        EXPECT_EQ(pattern->GetRecurrenceChain(),
+                  std::vector<TSchedulerEvent*>{const_cast<TSchedulerEvent*>(exception)});
     }
 };
 

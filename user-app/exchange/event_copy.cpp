@@ -11,13 +11,12 @@
 namespace kelmo {
 
 void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target,
-                           CopyOrder order,
-                           const std::function<bool(const TSchedulerEvent&)>& keep,
+                           CopyOrder order, const std::function<bool(const TSchedulerEvent&)>& keep,
                            const Variant* shareWith) {
     InUpdate(target, [&] {
         target.Clear();
         std::unordered_map<std::int64_t, Variant> copiedIDs; // source ID -> copy's ID
-        std::vector<std::pair<int, Variant>> exceptions; // copy's record, source ParentID
+        std::vector<std::pair<int, Variant>> exceptions;     // copy's record, source ParentID
         const int count = source.GetEventCount();
         for (int step = 0; step < count; ++step) {
             const TSchedulerEvent& event =
