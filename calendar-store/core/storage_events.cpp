@@ -224,6 +224,7 @@ bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, doubl
 
 bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, double start,
                                         double finish, const Variant& resourceID) {
+    list.SetReminderMode(false);
     list.Init(start, finish, this);
     const bool byActualRange = ActualTimeRangeAvailable();
     const int firstDay = static_cast<int>(std::trunc(start));
@@ -242,6 +243,15 @@ bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, doubl
                 break;
         }
     }
+    list.Changed();
+    return list.GetCount() > 0;
+}
+
+bool TCustomSchedulerStorage::GetReminderEvents(double time, TSchedulerFilteredEventList& list) {
+    list.SetReminderMode(true, clock_->Now());
+    list.Init(NullDate, time, this);
+    for (TSchedulerEvent* event : events_)
+        list.CheckEvent(event, Variant::Null());
     list.Changed();
     return list.GetCount() > 0;
 }
