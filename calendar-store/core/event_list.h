@@ -71,14 +71,14 @@ public:
     double Start() const { return start_; }
     double Finish() const { return finish_; }
     TCustomSchedulerStorage* Storage() const { return storage_; }
+    // Frees a copy of this list and takes it out.
+    void FreeEvent(TSchedulerControlEvent* copy);
 
 protected:
     void CheckSimpleEvent(TSchedulerEvent* event, const Variant& resourceID);
     void CheckRecurrenceEvent(TSchedulerEvent* pattern, const Variant& resourceID);
     void AddOccurrence(TSchedulerEvent* pattern, const IOccurrenceCalculator& calculator,
                        TSchedulerControlEvent*& lastAdded);
-    // Frees a copy of this list and takes it out.
-    void FreeEvent(TSchedulerControlEvent* copy);
 
 private:
     double start_ = 0;

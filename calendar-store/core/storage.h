@@ -13,7 +13,7 @@
 #include "core/event.h"
 #include "core/occurrences.h"
 #include "core/record_table.h"
-#include "core/reminders.h"
+#include "reminders/reminders.h"
 #include "core/services.h"
 #include "core/storage_fields.h"
 #include "core/variant.h"
