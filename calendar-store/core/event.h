@@ -216,6 +216,8 @@ public:
     void ClearSeriesLinks();
 
 protected:
+    // Leaves the edit level a failed change opened.
+    void AbandonEditLevel(bool outermost);
     // Sets or clears one option bit; whether it changed.
     bool SetOptionsFlag(int flag, bool value);
     int FieldIndex(const TCustomSchedulerStorageField* field) const;
