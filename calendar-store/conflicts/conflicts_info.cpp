@@ -69,7 +69,10 @@ void TSchedulerEventConflictsInfo::Calculate(bool whole) {
         eventID_ = std::make_unique<TSchedulerControlEventID>(*event_);
     }
     if (!event_ || !event_->GetIsFreeState()) {
-        storage_->GetEvents(conflictEvents_, start_ - 1, finish_ + 1, resourceID_);
+        // Under the rule an event without resource collides with events of
+        // every resource, so all events are candidates.
+        storage_->GetEvents(conflictEvents_, start_ - 1, finish_ + 1,
+                            resourceLessRule_ ? Variant::Null() : resourceID_);
         if (whole) {
             conflictEvents_.Sort([](TSchedulerEvent* a, TSchedulerEvent* b) {
                 return a->Start() < b->Start() ? -1 : (b->Start() < a->Start() ? 1 : 0);
@@ -92,17 +95,17 @@ bool TSchedulerEventConflictsInfo::IntersectEvents(TSchedulerEvent& candidate) c
     if (!Overlap(candidate.Start(), candidate.Finish(), start_, finish_))
         return false;
     const Variant candidateResource = candidate.GetResourceID();
-    if (!resourceLessRule_ && candidateResource.IsNull())
-        return false;
-    if (event_) {
-        // With the rule, an event without resource shares every resource.
-        const bool shared =
-            candidate.IsSharedWithResource(resourceID_) ||
-            (resourceLessRule_ && (IsEmptyResource(candidateResource) ||
-                                   IsEmptyResource(resourceID_)));
-        if (!shared || SameEvent(candidate) || IsSameSeries(candidate, *event_))
+    if (resourceLessRule_) {
+        // An event without resource shares every resource.
+        if (!candidate.IsSharedWithResource(resourceID_) && !IsEmptyResource(candidateResource) &&
+            !IsEmptyResource(resourceID_))
             return false;
+    } else if (candidateResource.IsNull() ||
+               (event_ && !candidate.IsSharedWithResource(resourceID_))) {
+        return false;
     }
+    if (event_ && (SameEvent(candidate) || IsSameSeries(candidate, *event_)))
+        return false;
     return !exceptEvent_ || !IsSameSeries(candidate, *exceptEvent_);
 }
 
