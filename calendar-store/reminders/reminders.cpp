@@ -17,6 +17,9 @@ namespace {
 constexpr double kOneSecond = 1.0 / 86400.0;
 constexpr double kOneMinute = 1.0 / 1440.0;
 constexpr double kMillisecondsPerDay = 86400000.0;
+// Reminder moments are sums and differences of whole minutes: a moment meant
+// to be the current minute may come out a hair after it.
+constexpr double kDueTolerance = 1.0 / kMillisecondsPerDay;
 
 double ReminderMoment(const TSchedulerEvent& event) {
     return event.Start() - event.ReminderMinutesBeforeStart() * kOneMinute;
@@ -259,7 +262,7 @@ void TSchedulerReminders::RefreshReminders() {
 }
 
 bool TSchedulerReminders::IsNeedAddToReminders(TSchedulerControlEvent& event) {
-    const double now = GetNow();
+    const double now = GetNow() + kDueTolerance;
     if (event.ReminderDate() > now)
         return false;
     if (event.EventType() == etOccurrence) {

@@ -13,7 +13,7 @@
 
 namespace kelmo::test {
 
-// Every day from the pattern's start, counting occurrences from 0.
+// Every day from the pattern's start, counting occurrences from 0, without end.
 struct DailyCalculator : IOccurrenceCalculator {
     double start, duration, rangeStart, rangeFinish;
     int index = -1;
@@ -23,7 +23,9 @@ struct DailyCalculator : IOccurrenceCalculator {
         do {
             ++index;
         } while (std::trunc(OccurrenceStart()) < std::trunc(rangeStart));
-        return OccurrenceStart() <= rangeFinish;
+        // Valid while its date is not after the range end, as the store's
+        // calculator does.
+        return std::trunc(OccurrenceStart()) <= rangeFinish;
     }
     double OccurrenceStart() const override { return start + index; }
     double OccurrenceFinish() const override { return OccurrenceStart() + duration; }
