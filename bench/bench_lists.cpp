@@ -1,15 +1,14 @@
 // Reminder refresh over a large calendar, and the conflict check with the
 // free-time search that the editor and the views run for one new event.
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <memory>
-
 #include "conflicts/conflicts_info.h"
 #include "conflicts/free_time.h"
 #include "core/control_event.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
 
 namespace kelmo {
 namespace {

@@ -1,8 +1,8 @@
 #include "conflicts/conflicts_info.h"
 
-#include <algorithm>
-
 #include "core/storage.h"
+
+#include <algorithm>
 
 namespace kelmo {
 
@@ -39,15 +39,14 @@ TSchedulerEventConflictsInfo::TSchedulerEventConflictsInfo(TSchedulerEvent* even
 TSchedulerEventConflictsInfo::TSchedulerEventConflictsInfo(TSchedulerEvent* event,
                                                            bool resourceLessRule, double start,
                                                            double finish)
-    : resourceLessRule_(resourceLessRule), event_(event), storage_(event->Storage()),
-      start_(start), finish_(finish), resourceID_(event->GetResourceID()) {
+    : resourceLessRule_(resourceLessRule), event_(event), storage_(event->Storage()), start_(start),
+      finish_(finish), resourceID_(event->GetResourceID()) {
     Calculate(false);
 }
 
 TSchedulerEventConflictsInfo::TSchedulerEventConflictsInfo(TCustomSchedulerStorage* storage,
                                                            bool resourceLessRule, double start,
-                                                           double finish,
-                                                           const Variant& resourceID,
+                                                           double finish, const Variant& resourceID,
                                                            TSchedulerEvent* exceptEvent)
     : resourceLessRule_(resourceLessRule), exceptEvent_(exceptEvent), storage_(storage),
       start_(start), finish_(finish), resourceID_(resourceID) {

@@ -4,11 +4,11 @@
 // copies only, never the store's own events.
 #pragma once
 
-#include <memory>
-
 #include "conflicts/time_ranges.h"
 #include "core/event_list.h"
 #include "lists/control_event_id.h"
+
+#include <memory>
 
 namespace kelmo {
 

@@ -1,10 +1,10 @@
 #include "conflicts/free_time.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "conflicts/conflicts_info.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -42,9 +42,9 @@ bool FindAvailableAllDay(TCustomSchedulerStorage& storage, double& start, double
     return false;
 }
 
-bool FindAvailableTime(TCustomSchedulerStorage& storage, double& start, double& finish,
-                       bool allDay, const Variant& resourceID, bool resourceLessRule,
-                       double duration, TSchedulerEvent* exceptEvent) {
+bool FindAvailableTime(TCustomSchedulerStorage& storage, double& start, double& finish, bool allDay,
+                       const Variant& resourceID, bool resourceLessRule, double duration,
+                       TSchedulerEvent* exceptEvent) {
     if (duration == 0)
         duration = finish - start;
     if (allDay)
@@ -74,9 +74,8 @@ bool FindAvailableTime(TCustomSchedulerStorage& storage, TSchedulerEvent& event,
         return false;
     if (event.EventType() != etPattern) {
         finish += MaxCheckedDuration;
-        return FindAvailableTime(storage, start, finish, event.AllDayEvent(),
-                                 event.GetResourceID(), resourceLessRule, event.Duration(),
-                                 &event);
+        return FindAvailableTime(storage, start, finish, event.AllDayEvent(), event.GetResourceID(),
+                                 resourceLessRule, event.Duration(), &event);
     }
     const double original = event.Start();
     bool found = false;

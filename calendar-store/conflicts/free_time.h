@@ -16,9 +16,9 @@ bool FindAvailableAllDay(TCustomSchedulerStorage& storage, double& start, double
                          const Variant& resourceID, bool resourceLessRule, double duration);
 // The first free span of duration (0: finish - start) at or after start;
 // all-day events look for whole days.
-bool FindAvailableTime(TCustomSchedulerStorage& storage, double& start, double& finish,
-                       bool allDay, const Variant& resourceID, bool resourceLessRule,
-                       double duration, TSchedulerEvent* exceptEvent);
+bool FindAvailableTime(TCustomSchedulerStorage& storage, double& start, double& finish, bool allDay,
+                       const Variant& resourceID, bool resourceLessRule, double duration,
+                       TSchedulerEvent* exceptEvent);
 // A place for an event that has conflicts: a later free span for a single
 // event; for a series, the first shift in steps of 10 minutes, up to a day,
 // at which no occurrence collides (the series itself is left unchanged).

@@ -4,10 +4,10 @@
 // not outlive its store.
 #pragma once
 
-#include <vector>
-
 #include "core/event.h"
 #include "lists/selection_adapter.h"
+
+#include <vector>
 
 namespace kelmo {
 

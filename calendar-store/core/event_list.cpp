@@ -1,11 +1,11 @@
 #include "core/event_list.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/occurrences.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -31,10 +31,9 @@ void TSchedulerEventList::Delete(int index) {
 }
 
 void TSchedulerEventList::Sort(const TSchedulerEventCompare& compare) {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [&compare](TSchedulerEvent* a, TSchedulerEvent* b) {
-                         return compare(a, b) < 0;
-                     });
+    std::stable_sort(
+        items_.begin(), items_.end(),
+        [&compare](TSchedulerEvent* a, TSchedulerEvent* b) { return compare(a, b) < 0; });
 }
 
 void TSchedulerEventList::Assign(const TSchedulerEventList* other) {

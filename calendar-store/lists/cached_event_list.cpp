@@ -1,16 +1,17 @@
 #include "lists/cached_event_list.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/storage.h"
 #include "resources/resources.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
 TSchedulerCachedEventList::TSchedulerCachedEventList()
     : clones_(std::make_unique<TSchedulerFilteredEventList>()),
-      selection_(std::make_unique<TSchedulerEventSelection>(this)) {}
+      selection_(std::make_unique<TSchedulerEventSelection>(this)) {
+}
 
 TSchedulerCachedEventList::~TSchedulerCachedEventList() {
     // The clones clear marks on the copies, so they go first.
@@ -233,8 +234,8 @@ void TSchedulerCachedEventList::PostCloneForSimpleEvent(TSchedulerControlEvent* 
                                                         TEventType type) {
     event->SetEventType(type);
     // A clone stands for its source copy, whose source is the stored event.
-    auto* holder = event->SourceIsCopy() ? static_cast<TSchedulerControlEvent*>(event->Source())
-                                         : event;
+    auto* holder =
+        event->SourceIsCopy() ? static_cast<TSchedulerControlEvent*>(event->Source()) : event;
     TSchedulerEvent* const previousSource = holder->Source();
     TSchedulerEvent* target = previousSource;
     if (asNew) {

@@ -5,12 +5,12 @@
 // class computes and decides.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "core/event_list.h"
 #include "lists/event_selection.h"
 #include "lists/selection_adapter.h"
+
+#include <memory>
+#include <vector>
 
 namespace kelmo {
 

@@ -11,13 +11,14 @@ Variant KeyID(const TSchedulerEvent& event) {
 } // namespace
 
 TSchedulerControlEventID::TSchedulerControlEventID(const TSchedulerEvent& event)
-    : id_(KeyID(event)),
-      parentID_(event.RecordIndex() != -1 ? event.ParentID() : Variant::Null()),
-      recurrenceIndex_(event.RecordIndex() != -1 ? event.RecurrenceIndex() : -1) {}
+    : id_(KeyID(event)), parentID_(event.RecordIndex() != -1 ? event.ParentID() : Variant::Null()),
+      recurrenceIndex_(event.RecordIndex() != -1 ? event.RecurrenceIndex() : -1) {
+}
 
 TSchedulerControlEventID::TSchedulerControlEventID(Variant id, Variant parentID,
                                                    int recurrenceIndex)
-    : id_(std::move(id)), parentID_(std::move(parentID)), recurrenceIndex_(recurrenceIndex) {}
+    : id_(std::move(id)), parentID_(std::move(parentID)), recurrenceIndex_(recurrenceIndex) {
+}
 
 bool TSchedulerControlEventID::SameEvent(const TSchedulerEvent& event) const {
     return VarEquals(event.ID(), id_) && VarEquals(event.ParentID(), parentID_) &&
@@ -25,9 +26,8 @@ bool TSchedulerControlEventID::SameEvent(const TSchedulerEvent& event) const {
 }
 
 bool TSchedulerControlEventID::Equals(const TSchedulerControlEventID& other) const {
-    return this == &other ||
-           (VarEquals(id_, other.id_) && VarEquals(parentID_, other.parentID_) &&
-            recurrenceIndex_ == other.recurrenceIndex_);
+    return this == &other || (VarEquals(id_, other.id_) && VarEquals(parentID_, other.parentID_) &&
+                              recurrenceIndex_ == other.recurrenceIndex_);
 }
 
 int CompareControlEventIDs(const TSchedulerControlEventID& a, const TSchedulerControlEventID& b) {
@@ -41,7 +41,8 @@ int CompareControlEventIDs(const TSchedulerControlEventID& a, const TSchedulerCo
 
 TSchedulerReminderEventID::TSchedulerReminderEventID(const TSchedulerEvent& event)
     : TSchedulerControlEventID(event.CachedRecordID(), event.ParentID(), event.RecurrenceIndex()),
-      reminderDate_(event.ReminderDate()) {}
+      reminderDate_(event.ReminderDate()) {
+}
 
 bool TSchedulerReminderEventID::SameEvent(const TSchedulerEvent& event) const {
     // The copy's own identifier: its record may have moved since it was made.

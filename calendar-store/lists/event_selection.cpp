@@ -1,13 +1,14 @@
 #include "lists/event_selection.h"
 
-#include <algorithm>
-
 #include "core/event_list.h"
+
+#include <algorithm>
 
 namespace kelmo {
 
 TSchedulerEventSelection::TSchedulerEventSelection(TSchedulerEventList* eventList)
-    : eventList_(eventList) {}
+    : eventList_(eventList) {
+}
 
 TSchedulerEventSelection::~TSchedulerEventSelection() = default;
 

@@ -3,12 +3,12 @@
 // events again among the new copies at each Update.
 #pragma once
 
+#include "lists/control_event_id.h"
+#include "lists/selection_adapter.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "lists/control_event_id.h"
-#include "lists/selection_adapter.h"
 
 namespace kelmo {
 

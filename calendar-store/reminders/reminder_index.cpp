@@ -1,8 +1,8 @@
 #include "reminders/reminder_index.h"
 
-#include <algorithm>
-
 #include "core/event_list.h"
+
+#include <algorithm>
 
 namespace kelmo {
 

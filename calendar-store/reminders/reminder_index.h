@@ -2,10 +2,10 @@
 // reminder finds its copy in one pass however long both lists are.
 #pragma once
 
+#include "lists/control_event_id.h"
+
 #include <utility>
 #include <vector>
-
-#include "lists/control_event_id.h"
 
 namespace kelmo {
 

@@ -1,13 +1,13 @@
 #include "reminders/reminders.h"
 
+#include "core/recurrence_info.h"
+#include "core/storage.h"
+#include "reminders/reminder_index.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
-
-#include "core/recurrence_info.h"
-#include "core/storage.h"
-#include "reminders/reminder_index.h"
 
 namespace kelmo {
 
@@ -29,8 +29,9 @@ double ReminderMoment(const TSchedulerEvent& event) {
 // --- One reminder ---------------------------------------------------------------------
 
 TSchedulerReminder::TSchedulerReminder(TSchedulerReminders* owner, TSchedulerControlEvent* event)
-    : event_(event), key_(*event), owner_(owner),
-      occurrence_(event->EventType() == etOccurrence), reminderMoment_(ReminderMoment(*event)) {}
+    : event_(event), key_(*event), owner_(owner), occurrence_(event->EventType() == etOccurrence),
+      reminderMoment_(ReminderMoment(*event)) {
+}
 
 void TSchedulerReminder::Dismiss() {
     if (!DoDismiss())
@@ -230,7 +231,8 @@ void TSchedulerReminders::RelinkReminders() {
     }
 }
 
-// --- Reminder list ---------------------------------------------------------------------------------
+// --- Reminder list
+// ---------------------------------------------------------------------------------
 
 double TSchedulerReminders::GetNextRefreshRemindersTime(double now, bool locked) const {
     double next = now;
@@ -279,8 +281,8 @@ bool TSchedulerReminders::IsNeedAddToReminders(TSchedulerControlEvent& event) {
     return true;
 }
 
-std::unique_ptr<TSchedulerReminder> TSchedulerReminders::CreateReminder(
-    TSchedulerControlEvent* event) {
+std::unique_ptr<TSchedulerReminder>
+TSchedulerReminders::CreateReminder(TSchedulerControlEvent* event) {
     return std::make_unique<TSchedulerReminder>(this, event);
 }
 
@@ -361,7 +363,8 @@ void TSchedulerReminders::UpdateReminderList() {
     updating_ = false;
 }
 
-// --- Commands --------------------------------------------------------------------------------------
+// --- Commands
+// --------------------------------------------------------------------------------------
 
 void TSchedulerReminders::DismissAll() {
     if (!HasReminders())
@@ -422,7 +425,8 @@ std::string TSchedulerReminders::GetReminderWindowCaption() {
     return caption;
 }
 
-// --- Window ------------------------------------------------------------------------------------------
+// --- Window
+// ------------------------------------------------------------------------------------------
 
 std::unique_ptr<IReminderWindow> TSchedulerReminders::CreateReminderWindow() {
     return ReminderWindowClass ? ReminderWindowClass(*this) : nullptr;
@@ -445,7 +449,8 @@ bool TSchedulerReminders::IsReminderWindowShown() const {
     return window_ && window_->IsShown();
 }
 
-// --- Handlers ------------------------------------------------------------------------------------------
+// --- Handlers
+// ------------------------------------------------------------------------------------------
 
 bool TSchedulerReminders::DoAlertReminder(TSchedulerReminder* reminder) {
     bool handled = false;

@@ -11,17 +11,17 @@
 // and Snooze find their event again by its identifier.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "core/event_list.h"
 #include "core/services.h"
 #include "lists/control_event_id.h"
 #include "reminders/due_time.h"
 #include "reminders/reminder_window.h"
 #include "reminders/time_change.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -88,17 +88,16 @@ private:
 
 class TSchedulerReminders : private ISystemTimeChangeListener {
 public:
-    using TReminderEvent =
-        std::function<void(TSchedulerReminders* sender, TSchedulerReminder* reminder,
-                           bool& handled)>;
+    using TReminderEvent = std::function<void(TSchedulerReminders* sender,
+                                              TSchedulerReminder* reminder, bool& handled)>;
     using TSnoozeReminderEvent =
         std::function<void(TSchedulerReminders* sender, TSchedulerReminder* reminder,
                            double& snoozeTime, bool& handled)>;
     using TReminderOpenEvent =
         std::function<void(TSchedulerReminders* sender, TSchedulerControlEvent* event)>;
-    using TGetEventDueTimeTextEvent = std::function<void(
-        TSchedulerReminders* sender, TSchedulerReminder* reminder,
-        const TSchedulerReminderDueTimeInfo& info, std::string& text)>;
+    using TGetEventDueTimeTextEvent =
+        std::function<void(TSchedulerReminders* sender, TSchedulerReminder* reminder,
+                           const TSchedulerReminderDueTimeInfo& info, std::string& text)>;
     using TGetReminderWindowCaption =
         std::function<void(TSchedulerReminders* sender, std::string& caption)>;
     using TRemindersEvent = std::function<void(TSchedulerReminders* sender)>;

@@ -1,13 +1,13 @@
 #include "reminders/clock_change_watcher.h"
 
+#include "reminders/time_change.h"
+
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <sys/timerfd.h>
 #include <unistd.h>
-
-#include "reminders/time_change.h"
 
 namespace kelmo {
 

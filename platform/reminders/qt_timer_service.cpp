@@ -1,8 +1,8 @@
 #include "reminders/qt_timer_service.h"
 
-#include <algorithm>
-
 #include "widgets/timer.h"
+
+#include <algorithm>
 
 namespace kelmo {
 
@@ -28,8 +28,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ISchedulerTimer> QtSchedulerTimerService::StartTimer(int intervalMs,
-                                                                     std::function<void()> onTimer) {
+std::unique_ptr<ISchedulerTimer>
+QtSchedulerTimerService::StartTimer(int intervalMs, std::function<void()> onTimer) {
     return std::make_unique<QtSchedulerTimer>(intervalMs, std::move(onTimer));
 }
 

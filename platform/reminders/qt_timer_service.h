@@ -1,10 +1,10 @@
 #pragma once
 // The engine's timers on the event loop: each one a program timer that calls
 // back until the engine lets it go.
+#include "core/services.h"
+
 #include <functional>
 #include <memory>
-
-#include "core/services.h"
 
 namespace kelmo {
 

@@ -1,5 +1,8 @@
 #include "reminders/reminder_form.h"
 
+#include "core/storage.h"
+#include "text/code_page.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,9 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-
-#include "core/storage.h"
-#include "text/code_page.h"
 
 namespace kelmo {
 
@@ -23,12 +23,21 @@ struct SnoozeChoice {
     double days;
 };
 
-const SnoozeChoice kSnoozeChoices[] = {
-    {"5 minutes", 5 * kMinute},  {"10 minutes", 10 * kMinute}, {"15 minutes", 15 * kMinute},
-    {"30 minutes", 30 * kMinute}, {"1 hour", 1.0 / 24},        {"2 hours", 2.0 / 24},
-    {"4 hours", 4.0 / 24},        {"8 hours", 8.0 / 24},       {"0.5 days", 0.5},
-    {"1 day", 1},                 {"2 days", 2},               {"3 days", 3},
-    {"4 days", 4},                {"1 week", 7},               {"2 weeks", 14}};
+const SnoozeChoice kSnoozeChoices[] = {{"5 minutes", 5 * kMinute},
+                                       {"10 minutes", 10 * kMinute},
+                                       {"15 minutes", 15 * kMinute},
+                                       {"30 minutes", 30 * kMinute},
+                                       {"1 hour", 1.0 / 24},
+                                       {"2 hours", 2.0 / 24},
+                                       {"4 hours", 4.0 / 24},
+                                       {"8 hours", 8.0 / 24},
+                                       {"0.5 days", 0.5},
+                                       {"1 day", 1},
+                                       {"2 days", 2},
+                                       {"3 days", 3},
+                                       {"4 days", 4},
+                                       {"1 week", 7},
+                                       {"2 weeks", 14}};
 
 bool SameReminder(const TSchedulerReminderEventID& a, const TSchedulerReminderEventID& b) {
     return a.Equals(b) && a.ReminderDate() == b.ReminderDate();

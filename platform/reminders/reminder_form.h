@@ -4,11 +4,11 @@
 // commands Dismiss, Dismiss All, Snooze for a chosen time, Snooze All and
 // Open. It comes up without taking the focus from the window the user works
 // in, and asks the desktop for attention when new reminders arrive.
-#include <QWidget>
-#include <vector>
-
 #include "lists/control_event_id.h"
 #include "reminders/reminders.h"
+
+#include <QWidget>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -51,8 +51,8 @@ private:
     std::vector<TSchedulerReminder*> selectedReminders() const;
     void updateButtons();
     // Runs a command on reminders inside one update bracket of the store.
-    template <class Command> void inOneUpdate(const std::vector<TSchedulerReminder*>& reminders,
-                                             Command command);
+    template <class Command>
+    void inOneUpdate(const std::vector<TSchedulerReminder*>& reminders, Command command);
 
     TSchedulerReminders& owner_;
     std::vector<TSchedulerReminderEventID> savedSelection_;

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
-
 #include "conflicts/conflicts_info.h"
 #include "conflicts/free_time.h"
 #include "lists_test_support.h"
+
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -97,9 +96,11 @@ TEST_F(Conflicts, FreeRangesOfABusyDay) {
     Busy(14, 14, ann); // no length: merged like any other, the walk moves on
     // Seconds only come from outside (a stream, another program): the setters
     // keep whole minutes.
-    Busy(15, 16, ann)->SetValue(storage.FinishField(), Variant::Date(day + 15 * hour + 10.0 / 86400));
-    Busy(15, 16, ann)->SetValue(storage.StartField(), Variant::Date(day + 15 * hour + 50.0 / 86400));
-    Busy(12, 13, ann, 0);             // free
+    Busy(15, 16, ann)
+        ->SetValue(storage.FinishField(), Variant::Date(day + 15 * hour + 10.0 / 86400));
+    Busy(15, 16, ann)
+        ->SetValue(storage.StartField(), Variant::Date(day + 15 * hour + 50.0 / 86400));
+    Busy(12, 13, ann, 0); // free
     const TSchedulerEventConflictsInfo info(&storage, false, day + 9 * hour, day + 17 * hour, ann,
                                             nullptr);
     EXPECT_TRUE(info.HasConflicts());
@@ -153,9 +154,9 @@ TEST_F(Conflicts, FindAvailableTimeOverARange) {
 }
 
 TEST_F(Conflicts, AllDaySearchNeedsWholeFreeDays) {
-    Busy(10, 11, ann);               // day 0
-    Busy(24 + 10, 24 + 11, ann, 0);  // day 1: only a free event
-    Busy(48 + 10, 48 + 11, ann);     // day 2
+    Busy(10, 11, ann);              // day 0
+    Busy(24 + 10, 24 + 11, ann, 0); // day 1: only a free event
+    Busy(48 + 10, 48 + 11, ann);    // day 2
     double start = day, finish = day;
     ASSERT_TRUE(FindAvailableAllDay(storage, start, finish, ann, false, 1));
     EXPECT_DOUBLE_EQ(start, day + 1);

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-#include <vector>
-
 #include "lists/cached_event_list.h"
 #include "lists_test_support.h"
 #include "resources/resources.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
 
 namespace kelmo {
 namespace {

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "core/event_list.h"
 #include "lists/cached_event_list.h"
 #include "lists/control_event_id.h"
 #include "lists/event_order.h"
 #include "lists/event_selection.h"
 #include "lists_test_support.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace kelmo {
 namespace {

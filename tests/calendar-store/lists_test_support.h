@@ -2,14 +2,14 @@
 // patterns repeat every day without end, and helpers that make events.
 #pragma once
 
-#include <cmath>
-#include <memory>
-#include <string>
-
 #include "core/event.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
 #include "core_test_support.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
 
 namespace kelmo::test {
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "lists_test_support.h"
 #include "reminders/reminders.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -212,9 +211,17 @@ TEST_F(RemindersEngine, DueTimeTexts) {
     const struct {
         int minutes;
         const char* text;
-    } cases[] = {{0, "Now"},           {1, "1 minute"},  {59, "59 minutes"}, {60, "1 hour"},
-                 {90, "1 hour"},       {1439, "23 hours"}, {1440, "1 day"},  {10079, "6 days"},
-                 {10080, "1 week"},    {30240, "3 weeks"}, {-5, "5 minutes overdue"},
+    } cases[] = {{0, "Now"},
+                 {1, "1 minute"},
+                 {59, "59 minutes"},
+                 {60, "1 hour"},
+                 {90, "1 hour"},
+                 {1439, "23 hours"},
+                 {1440, "1 day"},
+                 {10079, "6 days"},
+                 {10080, "1 week"},
+                 {30240, "3 weeks"},
+                 {-5, "5 minutes overdue"},
                  {-2880, "2 days overdue"}};
     for (const auto& c : cases)
         EXPECT_EQ(DueTimeInfoToText(MinutesToDueTimeInfo(c.minutes)), c.text) << c.minutes;
@@ -232,9 +239,9 @@ TEST_F(RemindersEngine, DueTimeTexts) {
     EXPECT_EQ(Reminders().GetEventDueTimeText(reminder, day + 9 * hour + 59 * minute), "1 minute");
     EXPECT_EQ(Reminders().GetEventDueTimeText(reminder, day + 8.5 * hour), "1 hour");
     EXPECT_EQ(Reminders().GetEventDueTimeText(reminder, day + 12 * hour), "2 hours overdue");
-    Reminders().OnGetEventDueTimeText = [](TSchedulerReminders*, TSchedulerReminder*,
-                                           const TSchedulerReminderDueTimeInfo& i,
-                                           std::string& text) { text += i.Kind == dtkNow ? "!" : ""; };
+    Reminders().OnGetEventDueTimeText =
+        [](TSchedulerReminders*, TSchedulerReminder*, const TSchedulerReminderDueTimeInfo& i,
+           std::string& text) { text += i.Kind == dtkNow ? "!" : ""; };
     EXPECT_EQ(Reminders().GetEventDueTimeText(reminder, day + 10 * hour), "Now!");
 }
 

@@ -1,9 +1,9 @@
+#include "reminders/clock_change_watcher.h"
+#include "reminders/qt_timer_service.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
-
-#include "reminders/clock_change_watcher.h"
-#include "reminders/qt_timer_service.h"
 
 namespace kelmo {
 namespace {

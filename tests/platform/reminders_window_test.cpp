@@ -1,10 +1,10 @@
+#include "../calendar-store/lists_test_support.h"
+#include "reminders/reminder_form.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-
-#include "../calendar-store/lists_test_support.h"
-#include "reminders/reminder_form.h"
 
 namespace kelmo {
 namespace {
