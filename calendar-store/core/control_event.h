@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include <vector>
+
 namespace kelmo {
 
 class TSchedulerControlEvent : public TSchedulerEvent {

@@ -1,13 +1,31 @@
 #include "core/event.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/errors.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace kelmo {
+
+namespace {
+
+// Whole days of a date, truncated toward zero. A stream from elsewhere can hold
+// any double: dates beyond the Integer range stop at its ends, NaN is day 0.
+int WholeDays(double date) {
+    if (std::isnan(date))
+        return 0;
+    const double days = std::trunc(date);
+    if (days <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (days >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(days);
+}
+
+} // namespace
 
 double RoundTime(double t) {
     const double days = std::trunc(t);
@@ -17,8 +35,7 @@ double RoundTime(double t) {
 }
 
 TSchedulerEvent::TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex)
-    : storage_(storage),
-      recurrenceInfo_(std::make_unique<TSchedulerEventRecurrenceInfo>(this)),
+    : storage_(storage), recurrenceInfo_(std::make_unique<TSchedulerEventRecurrenceInfo>(this)),
       recordIndex_(recordIndex) {
     if (recordIndex >= 0)
         recordID_ = storage_->GetRecordID(recordIndex);
@@ -54,10 +71,16 @@ void TSchedulerEvent::SetValueByIndex(int index, const Variant& value) {
     BeginEditing();
     editValues_[index] = value;
     cacheValid_ = false;
+    storage_->NoteEventsChanged();
     EndEditing();
     cacheValid_ = false;
-    if (storage_->RecordCount() != recordCount)
+    if (storage_->RecordCount() != recordCount && !RecordStillOwn())
         recordIndex_ = kDetachedRecordIndex;
+}
+
+bool TSchedulerEvent::RecordStillOwn() const {
+    return recordIndex_ >= 0 && recordIndex_ < storage_->RecordCount() &&
+           VarEquals(storage_->GetRecordID(recordIndex_), recordID_);
 }
 
 Variant TSchedulerEvent::GetValueDef(const TCustomSchedulerStorageField* field,
@@ -76,8 +99,11 @@ Variant TSchedulerEvent::GetEditValue(int index) const {
 }
 
 void TSchedulerEvent::SetEditValue(int index, const Variant& value) {
-    if (IsEditing())
+    if (IsEditing()) {
         editValues_[index] = value;
+        cacheValid_ = false;
+        storage_->NoteEventsChanged();
+    }
 }
 
 Variant TSchedulerEvent::GetCustomFieldValueByName(const std::string& name) const {
@@ -138,7 +164,7 @@ void TSchedulerEvent::UpdateTemporaryData() const {
         cachedOptions_ = pattern_->Options();
     else
         cachedOptions_ = 0;
-    cachedStartDay_ = static_cast<int>(std::trunc(cachedStart_));
+    cachedStartDay_ = WholeDays(cachedStart_);
     cachedEventType_ = EventTypeUncached();
     cacheValid_ = true;
 }
@@ -177,10 +203,8 @@ double TSchedulerEvent::Start() const {
 }
 
 void TSchedulerEvent::SetStart(double value) {
-    if (!cacheValid_)
-        UpdateTemporaryData();
     cachedStart_ = RoundTime(value);
-    cachedStartDay_ = static_cast<int>(std::trunc(cachedStart_));
+    cachedStartDay_ = WholeDays(cachedStart_);
     const double start = cachedStart_;
     SetValue(storage_->StartField(), Variant::Date(start + TimeBias()));
     SetReminderDate(start - ReminderMinutesBeforeStart() / 1440.0);
@@ -194,8 +218,6 @@ double TSchedulerEvent::Finish() const {
 }
 
 void TSchedulerEvent::SetFinish(double value) {
-    if (!cacheValid_)
-        UpdateTemporaryData();
     cachedFinish_ = RoundTime(value);
     SetValue(storage_->FinishField(), Variant::Date(cachedFinish_ + TimeBias()));
 }
@@ -339,12 +361,11 @@ bool TSchedulerEvent::IsDayEvent(int day) const {
     const double finish = Finish();
     if (!cacheValid_)
         UpdateTemporaryData();
-    return (cachedStartDay_ <= day && day < finish) ||
-           (day == finish && day == cachedStartDay_);
+    return (cachedStartDay_ <= day && day < finish) || (day == finish && day == cachedStartDay_);
 }
 
 bool TSchedulerEvent::IsDayEvent(double date) const {
-    return IsDayEvent(static_cast<int>(std::trunc(date)));
+    return IsDayEvent(WholeDays(date));
 }
 
 void TSchedulerEvent::GetStartFinishTime(double& start, double& finish) const {
@@ -428,8 +449,8 @@ void TSchedulerEvent::SetRecurrenceInfoValue(const std::string& value) {
 // --- Actual time range -------------------------------------------------------------
 
 void TSchedulerEvent::SetActualTimeRange(double start, double finish) {
-    SetActualStart(static_cast<int>(std::trunc(start + TimeBias())));
-    SetActualFinish(static_cast<int>(std::trunc(finish + TimeBias())));
+    SetActualStart(WholeDays(start + TimeBias()));
+    SetActualFinish(WholeDays(finish + TimeBias()));
 }
 
 } // namespace kelmo

@@ -4,11 +4,11 @@
 // gathers changes into one post, and the link to the pattern of a series.
 #pragma once
 
+#include "core/variant.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "core/variant.h"
 
 namespace kelmo {
 
@@ -17,7 +17,9 @@ class TCustomSchedulerStorageField;
 class TSchedulerEventRecurrenceInfo;
 class TSchedulerStorageResourceItem;
 
-enum TEventType { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
+// Stored as an Integer: a stream can carry any value, which then is none of
+// these types.
+enum TEventType : int { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
 
 // Options bits.
 inline constexpr int optAllDayEvent = 1;
@@ -118,6 +120,7 @@ public:
     // The record ID of the event's record; Null when it has none.
     Variant ID() const;
     bool IsEditing() const { return editCount_ > 0; }
+    int EditCount() const { return editCount_; }
     bool IsNewEvent() const { return recordIndex_ == -1 && inNewEvents_; }
     int ValueCount() const;
     int RecordIndex() const { return recordIndex_; }
@@ -222,6 +225,8 @@ protected:
     bool SetOptionsFlag(int flag, bool value);
     int FieldIndex(const TCustomSchedulerStorageField* field) const;
     TEventType EventTypeUncached() const;
+    // The record at the event's index is still the one it was set to.
+    bool RecordStillOwn() const;
 
 private:
     bool modified_ = false;

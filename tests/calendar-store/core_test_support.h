@@ -3,18 +3,17 @@
 // uses it.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "core/custom_fields.h"
 #include "core/event.h"
 #include "core/occurrences.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace kelmo::test {
 
