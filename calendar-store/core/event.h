@@ -16,6 +16,7 @@ class TCustomSchedulerStorage;
 class TCustomSchedulerStorageField;
 class TSchedulerEventRecurrenceInfo;
 class TSchedulerStorageResourceItem;
+struct TSchedulerOccurrence;
 
 // Stored as an Integer: a stream can carry any value, which then is none of
 // these types.
@@ -199,6 +200,12 @@ public:
     // The exception or custom occurrence of the chain that stands in for
     // occurrence number index; none when there is none.
     TSchedulerEvent* GetOccurrenceByIndex(int index) const;
+    // The start of the occurrence that an exception or custom occurrence
+    // replaces; Start for any other event (recurrence/event_occurrences.cpp).
+    double GetOriginalDate() const;
+    // What stands for a pattern's occurrence on the day of date
+    // (recurrence/event_occurrences.cpp).
+    TSchedulerOccurrence GetOccurrence(double date);
 
     // --- Actual time range --------------------------------------------------
     void CalculateActualTimeRange();

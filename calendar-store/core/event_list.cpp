@@ -116,8 +116,9 @@ void TSchedulerFilteredEventList::CheckRecurrenceEvent(TSchedulerEvent* pattern,
         return;
     if (!resourceID.IsNull() && !pattern->IsSharedWithResource(resourceID))
         return;
-    auto calculator =
-        storage_->CreateOccurrenceCalculator(*pattern, start_, finish_, reminderMode_);
+    // An occurrence that began on an earlier day may still reach into the range.
+    auto calculator = storage_->CreateOccurrenceCalculator(*pattern, start_ - pattern->Duration(),
+                                                           finish_, reminderMode_);
     if (!calculator)
         return;
     TSchedulerControlEvent* lastAdded = nullptr;
