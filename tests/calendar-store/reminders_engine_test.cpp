@@ -1,4 +1,5 @@
 #include "lists_test_support.h"
+#include "recurrence/recurrence_info_data.h"
 #include "reminders/reminders.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,45 @@ TEST_F(RemindersEngine, DefaultsOfNewEvents) {
     EXPECT_TRUE(event->Reminder());
     EXPECT_EQ(event->ReminderMinutesBeforeStart(), 20);
     event->Cancel();
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+using namespace test;
+
+// The store's own occurrence calculator, with a stored daily pattern.
+TEST(RemindersWithStoredPatterns, DailyPatternRemindsOncePerPassAndNotEarly) {
+    const double day = EncodeDate(2024, 5, 10);
+    FixedClock clock;
+    clock.now = day + 10.0 / 24;
+    ManualTimers timers;
+    TSchedulerStorage storage(&clock, &timers);
+    TSchedulerEvent* pattern = storage.createEvent();
+    pattern->SetReminderMinutesBeforeStart(30);
+    pattern->SetStart(day - 3 + 10.0 / 1440); // 00:10, reminding at 23:40 the day before
+    pattern->SetFinish(day - 3 + 40.0 / 1440);
+    pattern->SetEventType(etPattern);
+    pattern->RecurrenceInfo().SetRecurrence(reDaily);
+    pattern->RecurrenceInfo().SetDayType(dtEveryDay);
+    pattern->RecurrenceInfo().SetPeriodicity(1);
+    pattern->SetReminder(true);
+    pattern->Post();
+    timers.FireAll();
+
+    TSchedulerReminders& reminders = storage.Reminders();
+    ASSERT_EQ(reminders.Count(), 1);
+    EXPECT_DOUBLE_EQ(reminders.Items(0)->Event()->Start(), day + 10.0 / 1440); // today's
+    reminders.Items(0)->Dismiss();
+    timers.FireAll();
+    EXPECT_EQ(reminders.Count(), 0);
+    clock.now = day + 23.0 / 24 + 40.0 / 1440;
+    timers.FireAll();
+    ASSERT_EQ(reminders.Count(), 1);
+    EXPECT_DOUBLE_EQ(reminders.Items(0)->Event()->Start(), day + 1 + 10.0 / 1440);
 }
 
 } // namespace
