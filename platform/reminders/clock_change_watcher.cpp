@@ -33,9 +33,9 @@ ClockChangeWatcher::~ClockChangeWatcher() {
 bool ClockChangeWatcher::arm() {
     // An absolute expiry that never comes; only its cancellation by a change
     // of the clock makes the descriptor readable.
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(INT32_MAX);
-    return timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = static_cast<time_t>(INT32_MAX);
+    return timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) == 0;
 }
 
 void ClockChangeWatcher::onReadable() {
