@@ -2,25 +2,24 @@
 // libical parsing the same events written as iCalendar text and with a plain
 // copy of the stream's bytes. The loaded calendar's heap is measured against
 // the stream's size.
-#include <benchmark/benchmark.h>
-#include <libical/ical.h>
-#include <malloc.h>
+#include "core/custom_fields.h"
+#include "core/storage.h"
+#include "resources/resource_id_codec.h"
+#include "stream/memory_stream.h"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <libical/ical.h>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <new>
 #include <random>
 #include <string>
-
-#include "core/custom_fields.h"
-#include "core/storage.h"
-#include "resources/resource_id_codec.h"
-#include "stream/memory_stream.h"
 
 // Heap accounting of every C++ allocation: what is held now and the most held
 // at once, in usable bytes plus the allocator's per-chunk header.
@@ -49,25 +48,43 @@ void Free(void* p) noexcept {
 }
 } // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    Free(p);
+}
+void operator delete[](void* p) noexcept {
+    Free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Free(p);
+}
 
 namespace kelmo {
 namespace {
 
 const char* const kPeople[] = {"Anna", "Boris", "Clara", "Dmitri", "Eva", "Frank", "Greta", "Hugo"};
-const char* const kSubjects[] = {"Budget review", "Dentist", "Team lunch", "Quarterly planning",
-                                 "Call with supplier", "Interview: junior accountant",
-                                 "Site visit", "Training: new billing system", "1:1", "Board meeting"};
-const char* const kPlaces[] = {"", "Room 2", "Main Street 4, 2nd floor", "Video call", "Head office",
-                               "Client site"};
+const char* const kSubjects[] = {"Budget review",
+                                 "Dentist",
+                                 "Team lunch",
+                                 "Quarterly planning",
+                                 "Call with supplier",
+                                 "Interview: junior accountant",
+                                 "Site visit",
+                                 "Training: new billing system",
+                                 "1:1",
+                                 "Board meeting"};
+const char* const kPlaces[] = {"",           "Room 2",      "Main Street 4, 2nd floor",
+                               "Video call", "Head office", "Client site"};
 const char* const kNotes[] = {
-    "",
-    "Bring the printed numbers for March.",
+    "", "Bring the printed numbers for March.",
     "Agenda: 1. open items 2. vacation plan 3. new printer for the front desk. Minutes to Eva.",
     "Parking behind the building; ring twice.",
     "Please confirm by phone the day before. Documents are in the shared folder under "
@@ -149,10 +166,11 @@ void Fill(TSchedulerStorage& storage, const std::vector<GeneratedEvent>& events)
         table.SetValue(r, 9, Variant(RecurrenceRecord(e)));
         table.SetValue(r, 10, Variant::Date(e.start - 15 / 1440.0));
         table.SetValue(r, 11, Variant(e.reminderMinutes));
-        table.SetValue(r, 12, e.secondResource.empty()
-                                  ? Variant(e.firstResource)
-                                  : VariantToFieldValue(Variant::Array(
-                                        {Variant(e.firstResource), Variant(e.secondResource)})));
+        table.SetValue(r, 12,
+                       e.secondResource.empty()
+                           ? Variant(e.firstResource)
+                           : VariantToFieldValue(Variant::Array(
+                                 {Variant(e.firstResource), Variant(e.secondResource)})));
         table.SetValue(r, 13, Variant::Date(e.start));
         table.SetValue(r, 14, Variant(2));
         table.SetValue(r, 18, Variant(e.reminder ? "Yes" : "No"));

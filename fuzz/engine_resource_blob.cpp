@@ -1,13 +1,13 @@
 // The resource-array blob decoder on untrusted bytes: a ResourceID value comes
 // with every calendar received from another computer. Decoding never fails,
 // and a decoded list encodes back to a blob that decodes to the same list.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "core/variant.h"
 #include "resources/resource_id_codec.h"
 #include "stream/stream_error.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelmo;

@@ -2,14 +2,14 @@
 // computers. Every input must either load or fail with a stream error, leave
 // the previous records in place on failure, and save back to the same bytes
 // it was loaded from when it loaded.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "core/custom_fields.h"
 #include "core/storage.h"
 #include "stream/memory_stream.h"
 #include "stream/stream_error.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelmo;

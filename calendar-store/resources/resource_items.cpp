@@ -1,15 +1,16 @@
 #include "resources/resource_items.h"
 
-#include <algorithm>
-
 #include "core/event.h"
 #include "resources/resources.h"
+
+#include <algorithm>
 
 namespace kelmo {
 
 TSchedulerStorageResourceItem::TSchedulerStorageResourceItem(
     TSchedulerStorageResourceItems* collection)
-    : collection_(collection), color_(clDefault) {}
+    : collection_(collection), color_(clDefault) {
+}
 
 void TSchedulerStorageResourceItem::Changed() {
     if (collection_)
@@ -71,7 +72,8 @@ int TSchedulerStorageResourceItem::Index() const {
 }
 
 TSchedulerStorageResourceItems::TSchedulerStorageResourceItems(TSchedulerStorageResources* owner)
-    : owner_(owner) {}
+    : owner_(owner) {
+}
 
 TSchedulerStorageResourceItem* TSchedulerStorageResourceItems::Add() {
     items_.push_back(std::make_unique<TSchedulerStorageResourceItem>(this));
@@ -79,7 +81,8 @@ TSchedulerStorageResourceItem* TSchedulerStorageResourceItems::Add() {
     return items_.back().get();
 }
 
-void TSchedulerStorageResourceItems::SetItem(int index, const TSchedulerStorageResourceItem& value) {
+void TSchedulerStorageResourceItems::SetItem(int index,
+                                             const TSchedulerStorageResourceItem& value) {
     items_[index]->Assign(value);
 }
 
@@ -110,8 +113,8 @@ TSchedulerStorageResourceItem* TSchedulerStorageResourceItems::GetVisibleResourc
 }
 
 int TSchedulerStorageResourceItems::GetVisibleResourceCount() const {
-    return static_cast<int>(
-        std::count_if(items_.begin(), items_.end(), [](const auto& item) { return item->Visible(); }));
+    return static_cast<int>(std::count_if(items_.begin(), items_.end(),
+                                          [](const auto& item) { return item->Visible(); }));
 }
 
 void TSchedulerStorageResourceItems::Assign(const TSchedulerStorageResourceItems& source) {
@@ -138,7 +141,9 @@ void TSchedulerStorageResourceItems::Changed() {
         Update();
 }
 
-void TSchedulerStorageResourceItems::Update() { owner_->Changed(); }
+void TSchedulerStorageResourceItems::Update() {
+    owner_->Changed();
+}
 
 TCustomSchedulerStorage* TSchedulerStorageResourceItems::GetStorage() const {
     return owner_->Storage();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/variant.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "core/variant.h"
 
 namespace kelmo {
 

@@ -5,7 +5,8 @@
 namespace kelmo {
 
 TSchedulerStorageResources::TSchedulerStorageResources(TCustomSchedulerStorage* storage)
-    : storage_(storage), items_(std::make_unique<TSchedulerStorageResourceItems>(this)) {}
+    : storage_(storage), items_(std::make_unique<TSchedulerStorageResourceItems>(this)) {
+}
 
 void TSchedulerStorageResources::SetImages(TCustomImageList* images) {
     if (images == images_)
@@ -24,8 +25,8 @@ bool TSchedulerStorageResources::GetAreImagesUsed() const {
     return false;
 }
 
-std::string TSchedulerStorageResources::DoGetResourceName(
-    const TSchedulerStorageResourceItem* item) const {
+std::string
+TSchedulerStorageResources::DoGetResourceName(const TSchedulerStorageResourceItem* item) const {
     std::string name = item ? item->Name() : std::string();
     if (OnGetResourceName)
         OnGetResourceName(storage_, item, name);

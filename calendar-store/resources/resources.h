@@ -1,10 +1,10 @@
 #pragma once
 
+#include "resources/resource_items.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "resources/resource_items.h"
 
 namespace kelmo {
 
@@ -20,12 +20,12 @@ public:
 // of the calendar stream: the programs rebuild them from their own files.
 class TSchedulerStorageResources {
 public:
-    using GetResourceNameHandler = std::function<void(
-        TCustomSchedulerStorage* sender, const TSchedulerStorageResourceItem* resource,
-        std::string& name)>;
-    using GetResourceImageIndexHandler = std::function<void(
-        TCustomSchedulerStorage* sender, const TSchedulerStorageResourceItem* resource,
-        int& imageIndex)>;
+    using GetResourceNameHandler =
+        std::function<void(TCustomSchedulerStorage* sender,
+                           const TSchedulerStorageResourceItem* resource, std::string& name)>;
+    using GetResourceImageIndexHandler =
+        std::function<void(TCustomSchedulerStorage* sender,
+                           const TSchedulerStorageResourceItem* resource, int& imageIndex)>;
 
     explicit TSchedulerStorageResources(TCustomSchedulerStorage* storage);
     virtual ~TSchedulerStorageResources() = default;

@@ -3,7 +3,9 @@
 
 namespace kelmo {
 
-int TCustomSchedulerStorage::GetResourceCount() const { return resources_->Items().Count(); }
+int TCustomSchedulerStorage::GetResourceCount() const {
+    return resources_->Items().Count();
+}
 
 std::string TCustomSchedulerStorage::GetResourceName(int index) const {
     return resources_->GetResourceName(resources_->Items().GetItem(index));

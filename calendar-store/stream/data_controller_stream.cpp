@@ -1,17 +1,17 @@
 #include "stream/data_controller_stream.h"
 
+#include "core/errors.h"
+#include "stream/filer.h"
+#include "stream/stream_error.h"
+#include "stream/string_pool.h"
+#include "stream/value_codec.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include "core/errors.h"
-#include "stream/filer.h"
-#include "stream/stream_error.h"
-#include "stream/string_pool.h"
-#include "stream/value_codec.h"
 
 namespace kelmo {
 namespace {
@@ -37,8 +37,12 @@ std::int32_t RecordIDOf(const Variant& id) {
     }
 }
 
-[[noreturn]] void InvalidFormat() { throw StreamError(errors::InvalidStreamFormat); }
-[[noreturn]] void ReadError() { throw StreamError(errors::StreamReadError); }
+[[noreturn]] void InvalidFormat() {
+    throw StreamError(errors::InvalidStreamFormat);
+}
+[[noreturn]] void ReadError() {
+    throw StreamError(errors::StreamReadError);
+}
 
 // The next ID after a load: past the record count and past every loaded ID,
 // wrapping as the 32-bit counter does when the largest ID is the largest
@@ -50,19 +54,42 @@ int NextIDAfterLoad(std::int64_t recordCount, std::int64_t largestID) {
     return static_cast<int>(next);
 }
 
-// Keeps the table's update bracket closed on every path.
-class UpdateBracket {
-public:
-    explicit UpdateBracket(TSchedulerStorageDataController& table) : table_(table) {
-        table_.BeginUpdate();
-    }
-    ~UpdateBracket() { table_.EndUpdate(); }
-    UpdateBracket(const UpdateBracket&) = delete;
-    UpdateBracket& operator=(const UpdateBracket&) = delete;
+// Replaces the table's records by those of the stream.
+void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
+                 const std::vector<int>& items) {
+    MemoryStream& stream = reader.Stream();
+    table.SetRecordCount(0);
+    const std::int32_t records = reader.ReadInteger();
+    // Every record takes at least its no-data byte, and one with data its ID
+    // and a null flag per field: size the table by what the bytes can hold,
+    // so that a lying count allocates nothing.
+    if (records < 0 || static_cast<std::size_t>(records) > stream.Remaining())
+        ReadError();
+    const std::size_t smallestRecord = 5 + items.size();
+    int sized = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(records),
+                                                       stream.Remaining() / smallestRecord));
+    table.SetRecordCount(sized);
 
-private:
-    TSchedulerStorageDataController& table_;
-};
+    std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
+    for (int record = 0; record < records; ++record) {
+        if (record == sized)
+            table.SetRecordCount(++sized);
+        if (reader.ReadBoolean()) {
+            // A record without data keeps its provisional ID.
+            table.SetRecordID(record, Variant(record + 1));
+            continue;
+        }
+        const std::int32_t id = reader.ReadInteger();
+        table.SetRecordID(record, Variant(id));
+        largestID = std::max<std::int64_t>(largestID, id);
+        for (int item : items) {
+            if (!reader.ReadBoolean())
+                table.SetStreamedValue(record, item,
+                                       ReadDataValue(reader, *table.GetItemValueType(item)));
+        }
+    }
+    table.SetNextRecordID(NextIDAfterLoad(records, largestID));
+}
 
 } // namespace
 
@@ -106,38 +133,19 @@ void LoadFromStream(TSchedulerStorageDataController& table, MemoryStream& stream
             InvalidFormat();
     }
 
-    UpdateBracket bracket(table);
-    table.SetRecordCount(0);
-    const std::int32_t records = reader.ReadInteger();
-    // Every record takes at least its no-data byte, and one with data its ID
-    // and a null flag per field: size the table by what the bytes can hold,
-    // so that a lying count allocates nothing.
-    if (records < 0 || static_cast<std::size_t>(records) > stream.Remaining())
-        ReadError();
-    const std::size_t smallestRecord = 5 + items.size();
-    int sized = static_cast<int>(
-        std::min<std::size_t>(static_cast<std::size_t>(records), stream.Remaining() / smallestRecord));
-    table.SetRecordCount(sized);
-
-    std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
-    for (int record = 0; record < records; ++record) {
-        if (record == sized)
-            table.SetRecordCount(++sized);
-        if (reader.ReadBoolean()) {
-            // A record without data keeps its provisional ID.
-            table.SetRecordID(record, Variant(record + 1));
-            continue;
+    // The table's update bracket is closed on every path; a failure to close
+    // it must not hide the failure that stopped the load.
+    table.BeginUpdate();
+    try {
+        ReadRecords(table, reader, items);
+    } catch (...) {
+        try {
+            table.EndUpdate();
+        } catch (...) {
         }
-        const std::int32_t id = reader.ReadInteger();
-        table.SetRecordID(record, Variant(id));
-        largestID = std::max<std::int64_t>(largestID, id);
-        for (int item : items) {
-            if (!reader.ReadBoolean())
-                table.SetStreamedValue(record, item,
-                                       ReadDataValue(reader, *table.GetItemValueType(item)));
-        }
+        throw;
     }
-    table.SetNextRecordID(NextIDAfterLoad(records, largestID));
+    table.EndUpdate();
 }
 
 } // namespace kelmo

@@ -21,8 +21,8 @@ ExtendedBytes Pack(bool negative, unsigned exponent, std::uint64_t significand) 
 }
 
 double Unpack(bool negative, unsigned exponent, std::uint64_t fraction) {
-    const std::uint64_t bits = (negative ? kIntegerBit : 0) |
-                               (static_cast<std::uint64_t>(exponent) << 52) | fraction;
+    const std::uint64_t bits =
+        (negative ? kIntegerBit : 0) | (static_cast<std::uint64_t>(exponent) << 52) | fraction;
     return std::bit_cast<double>(bits);
 }
 

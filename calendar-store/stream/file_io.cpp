@@ -1,14 +1,13 @@
 #include "stream/file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "stream/stream_error.h"
 
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
-
-#include "stream/stream_error.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelmo {
 namespace {
@@ -21,8 +20,8 @@ namespace {
 int CreateTemporary(const std::string& fileName, std::string& temporaryName) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName = fileName + ".~" + std::to_string(::getpid()) + "-" +
-                        std::to_string(counter++) + ".tmp";
+        temporaryName =
+            fileName + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
         const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -1,12 +1,12 @@
 #include "stream/filer.h"
 
-#include <bit>
-#include <limits>
-
 #include "core/variant.h"
 #include "stream/extended_float.h"
-#include "stream/string_pool.h"
 #include "stream/stream_error.h"
+#include "stream/string_pool.h"
+
+#include <bit>
+#include <limits>
 
 namespace kelmo {
 namespace {
@@ -27,9 +27,13 @@ std::int32_t WritableCount(std::size_t count) {
 
 } // namespace
 
-float TReader::ReadSingle() { return std::bit_cast<float>(ReadCardinal()); }
+float TReader::ReadSingle() {
+    return std::bit_cast<float>(ReadCardinal());
+}
 
-double TReader::ReadDouble() { return std::bit_cast<double>(ReadLittle(8)); }
+double TReader::ReadDouble() {
+    return std::bit_cast<double>(ReadLittle(8));
+}
 
 double TReader::ReadFloat() {
     ExtendedBytes bytes;
@@ -63,9 +67,13 @@ Variant TReader::ReadStringValue() {
     return ReadStringValue(CheckedCount(count, 1, stream_.Remaining()));
 }
 
-void TWriter::WriteSingle(float value) { WriteCardinal(std::bit_cast<std::uint32_t>(value)); }
+void TWriter::WriteSingle(float value) {
+    WriteCardinal(std::bit_cast<std::uint32_t>(value));
+}
 
-void TWriter::WriteDouble(double value) { WriteLittle(std::bit_cast<std::uint64_t>(value), 8); }
+void TWriter::WriteDouble(double value) {
+    WriteLittle(std::bit_cast<std::uint64_t>(value), 8);
+}
 
 void TWriter::WriteFloat(double value) {
     const ExtendedBytes bytes = DoubleToExtended(value);

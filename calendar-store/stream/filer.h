@@ -1,9 +1,9 @@
 #pragma once
 
+#include "stream/memory_stream.h"
+
 #include <cstdint>
 #include <string>
-
-#include "stream/memory_stream.h"
 
 namespace kelmo {
 

@@ -1,8 +1,8 @@
 #include "stream/memory_stream.h"
 
-#include <cstring>
-
 #include "stream/stream_error.h"
+
+#include <cstring>
 
 namespace kelmo {
 
@@ -30,6 +30,8 @@ void MemoryStream::Read(void* data, std::size_t count) {
     std::memcpy(data, Take(count), count);
 }
 
-void MemoryStream::FailShortRead() { throw StreamError(errors::StreamReadError); }
+void MemoryStream::FailShortRead() {
+    throw StreamError(errors::StreamReadError);
+}
 
 } // namespace kelmo

@@ -19,10 +19,14 @@ public:
 
     const std::string& Bytes() const { return bytes_; }
     std::string TakeBytes();
-    const std::uint8_t* Data() const { return reinterpret_cast<const std::uint8_t*>(bytes_.data()); }
+    const std::uint8_t* Data() const {
+        return reinterpret_cast<const std::uint8_t*>(bytes_.data());
+    }
     std::size_t Size() const { return bytes_.size(); }
     std::size_t Position() const { return position_; }
-    std::size_t Remaining() const { return position_ < bytes_.size() ? bytes_.size() - position_ : 0; }
+    std::size_t Remaining() const {
+        return position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+    }
 
     // Positions past the end are allowed, as for a file; the gap is zero-filled
     // by the next write.

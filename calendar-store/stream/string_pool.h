@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/variant.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
-
-#include "core/variant.h"
 
 namespace kelmo {
 

@@ -1,10 +1,10 @@
 #include "stream/variant_codec.h"
 
-#include <limits>
-
 #include "core/variant.h"
 #include "stream/filer.h"
 #include "stream/stream_error.h"
+
+#include <limits>
 
 namespace kelmo {
 namespace {
@@ -13,11 +13,15 @@ template <class T> bool Fits(std::int64_t value) {
     return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
 }
 
-[[noreturn]] void ReadError() { throw StreamError(errors::StreamReadError); }
+[[noreturn]] void ReadError() {
+    throw StreamError(errors::StreamReadError);
+}
 
 } // namespace
 
-void TWriter::WriteVariant(const Variant& value) { WriteVariantAt(value, 0); }
+void TWriter::WriteVariant(const Variant& value) {
+    WriteVariantAt(value, 0);
+}
 
 void TWriter::WriteTaggedInteger(std::int64_t value) {
     if (Fits<std::int8_t>(value)) {
@@ -102,7 +106,9 @@ void TWriter::WriteVariantAt(const Variant& value, int depth) {
     throw StreamError(errors::StreamWriteError);
 }
 
-Variant TReader::ReadVariant() { return ReadVariantAt(0); }
+Variant TReader::ReadVariant() {
+    return ReadVariantAt(0);
+}
 
 Variant TReader::ReadVariantAt(int depth) {
     switch (static_cast<VariantTag>(ReadByte())) {

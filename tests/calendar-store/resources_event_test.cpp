@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "core_test_support.h"
 #include "resources/resource_id_codec.h"
 #include "stream_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -139,9 +138,9 @@ TEST(ResourceBlob, OnlyAWellFormedBlobIsDecoded) {
     };
     const std::vector<Case> plain = {
         {"short", "Anna"},
-        {"marker without its length", Bytes().Raw({0x0C, 0x20, 0, 0, 0x0B, 0, 0, 0}).Text("Dora").Str()},
-        {"tag outside the format",
-         Bytes().Raw({0x0C, 0x20, 0, 0, 0x0B, 0, 0, 0, 1, 2, 7}).Str()},
+        {"marker without its length",
+         Bytes().Raw({0x0C, 0x20, 0, 0, 0x0B, 0, 0, 0}).Text("Dora").Str()},
+        {"tag outside the format", Bytes().Raw({0x0C, 0x20, 0, 0, 0x0B, 0, 0, 0, 1, 2, 7}).Str()},
         {"list cut short", Bytes().Raw({0x0C, 0x20, 0, 0, 0x0C, 0, 0, 0, 1, 2, 2, 6}).Str()},
         {"lying count",
          Bytes().Raw({0x0C, 0x20, 0, 0, 0x0D, 0, 0, 0, 1, 4, 0xFF, 0xFF, 0x7F}).Str()},
@@ -152,7 +151,8 @@ TEST(ResourceBlob, OnlyAWellFormedBlobIsDecoded) {
         EXPECT_EQ(decoded.StringRef(), c.stored) << c.name;
     }
     EXPECT_TRUE(FieldValueToVariant(Variant(kBlobAB)).IsArray());
-    for (const Variant& absent : {Variant(), Variant::Null(), Variant(""), Variant(std::u16string())})
+    for (const Variant& absent :
+         {Variant(), Variant::Null(), Variant(""), Variant(std::u16string())})
         EXPECT_TRUE(IsAbsentResourceID(absent));
     EXPECT_FALSE(IsAbsentResourceID(Variant(" ")));
     EXPECT_FALSE(IsAbsentResourceID(Variant(0)));

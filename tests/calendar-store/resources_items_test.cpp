@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "core_test_support.h"
 #include "resources/resources.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmo {
 namespace {
@@ -85,10 +85,9 @@ TEST_F(ResourcesItems, NamesAndImagesGoThroughTheHandlers) {
     storage.Resources().SetImages(&images);
     EXPECT_EQ(item->GetActualImageIndex(), 1);
     EXPECT_TRUE(storage.Resources().GetAreImagesUsed());
-    storage.Resources().OnGetResourceImageIndex =
-        [](TCustomSchedulerStorage*, const TSchedulerStorageResourceItem*, int& index) {
-            index = 3;
-        };
+    storage.Resources().OnGetResourceImageIndex = [](TCustomSchedulerStorage*,
+                                                     const TSchedulerStorageResourceItem*,
+                                                     int& index) { index = 3; };
     EXPECT_EQ(item->GetActualImageIndex(), -1); // not below the image count
     storage.Resources().SetImages(nullptr);
 }

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
+#include "stream/extended_float.h"
+#include "stream/filer.h"
+#include "stream/stream_error.h"
 
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "stream/extended_float.h"
-#include "stream/filer.h"
-#include "stream/stream_error.h"
 
 namespace kelmo {
 namespace {
@@ -28,9 +27,9 @@ TEST(StreamPrimitives, WritesLittleEndianWithoutPadding) {
     writer.WriteWord(0xABCD);
     writer.WriteCurrency(12345678); // 1234.5678
     EXPECT_EQ(BytesOf(stream),
-              (std::vector<std::uint8_t>{1, 0xFE, 0xFF, 4, 3, 2, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                         0xFF, 0xFF, 0xFF, 0xCD, 0xAB, 0x4E, 0x61, 0xBC, 0, 0, 0,
-                                         0, 0}));
+              (std::vector<std::uint8_t>{1,    0xFE, 0xFF, 4,    3,    2,    1,    0xFF, 0xFF,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xCD, 0xAB, 0x4E,
+                                         0x61, 0xBC, 0,    0,    0,    0,    0}));
 
     stream.Seek(0);
     TReader reader(stream);
@@ -57,8 +56,9 @@ TEST(StreamPrimitives, StringsCarryTheirCountAndNoTerminator) {
     writer.WriteString("Caf\xE9");
     writer.WriteString("");
     writer.WriteWideString(u"A\u20AC");
-    EXPECT_EQ(BytesOf(stream), (std::vector<std::uint8_t>{4, 0, 0, 0, 'C', 'a', 'f', 0xE9, 0, 0,
-                                                          0, 0, 2, 0, 0, 0, 'A', 0, 0xAC, 0x20}));
+    EXPECT_EQ(BytesOf(stream),
+              (std::vector<std::uint8_t>{4, 0, 0, 0, 'C', 'a', 'f', 0xE9, 0,    0,
+                                         0, 0, 2, 0, 0,   0,   'A', 0,    0xAC, 0x20}));
     stream.Seek(0);
     TReader reader(stream);
     EXPECT_EQ(reader.ReadString(), "Caf\xE9");
@@ -68,10 +68,14 @@ TEST(StreamPrimitives, StringsCarryTheirCountAndNoTerminator) {
 
 TEST(StreamPrimitives, ShortOrLyingInputIsAReadError) {
     const std::vector<std::string> cases = {
-        std::string("\x01\x02\x03", 3),                       // Integer cut short
-        std::string("\x05\x00\x00\x00" "abcd", 8),            // one byte missing
-        std::string("\xFF\xFF\xFF\x7F" "abc", 7),             // huge count, few bytes
-        std::string("\xFF\xFF\xFF\xFF", 4),                   // negative count
+        std::string("\x01\x02\x03", 3), // Integer cut short
+        std::string("\x05\x00\x00\x00"
+                    "abcd",
+                    8), // one byte missing
+        std::string("\xFF\xFF\xFF\x7F"
+                    "abc",
+                    7),                     // huge count, few bytes
+        std::string("\xFF\xFF\xFF\xFF", 4), // negative count
     };
     for (const auto& bytes : cases) {
         MemoryStream stream(bytes);
@@ -83,7 +87,9 @@ TEST(StreamPrimitives, ShortOrLyingInputIsAReadError) {
             EXPECT_STREQ(error.what(), "Stream read error");
         }
     }
-    MemoryStream wide(std::string("\x02\x00\x00\x00" "abc", 7));
+    MemoryStream wide(std::string("\x02\x00\x00\x00"
+                                  "abc",
+                                  7));
     EXPECT_THROW(TReader(wide).ReadWideString(), StreamError);
 }
 
@@ -94,8 +100,7 @@ std::vector<std::uint8_t> ExtendedOf(double value) {
 
 TEST(ExtendedFloat, KnownValuesHaveTheirX87Bytes) {
     EXPECT_EQ(ExtendedOf(1.0), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}));
-    EXPECT_EQ(ExtendedOf(-2.5),
-              (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0xC0}));
+    EXPECT_EQ(ExtendedOf(-2.5), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0xC0}));
     EXPECT_EQ(ExtendedOf(0.0), (std::vector<std::uint8_t>(10, 0)));
     EXPECT_EQ(ExtendedOf(-0.0), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80}));
     EXPECT_EQ(ExtendedOf(std::numeric_limits<double>::infinity()),

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-
 #include "core_test_support.h"
 #include "stream/memory_stream.h"
 #include "stream/stream_error.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace kelmo {
 namespace {

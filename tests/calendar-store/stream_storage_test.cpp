@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "core/custom_fields.h"
 #include "core/storage.h"
 #include "stream/memory_stream.h"
 #include "stream/stream_error.h"
 #include "stream_fixtures.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 namespace kelmo {
 namespace {
@@ -33,9 +32,10 @@ protected:
         table.SetValue(1, 18, Variant("Yes"));
         table.SetRecordCount(3);
         table.SetRecordCount(2); // the counter stands at 4 now
-        folder = fs::temp_directory_path() /
-                 ("kelmo-stream-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() /
+            ("kelmo-stream-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "core/custom_fields.h"
 #include "core/storage.h"
 #include "stream/data_controller_stream.h"
 #include "stream/stream_error.h"
 #include "stream_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -64,12 +63,12 @@ TEST_F(StreamTable, EmptyCalendarIsTheHeaderAndNoRecords) {
 TEST_F(StreamTable, RecordCarriesItsIDNullFlagsAndValues) {
     table().SetRecordCount(1);
     table().SetRecordID(0, Variant(7));
-    table().SetValue(0, 0, Variant("Budget"));                // Caption
-    table().SetValue(0, 1, Variant(1));                       // EventType
-    table().SetValue(0, 9, Variant());                        // RecurrenceInfo: Empty
-    table().SetValue(0, 12, Variant("Anna"));                 // ResourceID
-    table().SetValue(0, 13, Variant::Date(45422.375));        // Start
-    table().SetValue(0, 26, Variant(3));                      // IconIndex
+    table().SetValue(0, 0, Variant("Budget"));         // Caption
+    table().SetValue(0, 1, Variant(1));                // EventType
+    table().SetValue(0, 9, Variant());                 // RecurrenceInfo: Empty
+    table().SetValue(0, 12, Variant("Anna"));          // ResourceID
+    table().SetValue(0, 13, Variant::Date(45422.375)); // Start
+    table().SetValue(0, 26, Variant(3));               // IconIndex
 
     Bytes expected = Header();
     expected.Integer(1).Byte(0).Integer(7);
@@ -104,8 +103,12 @@ TEST_F(StreamTable, RecordCarriesItsIDNullFlagsAndValues) {
 }
 
 TEST_F(StreamTable, LoadingRaisesTheIDCounterPastEveryID) {
-    Load(Header().Integer(3).Text(NullRecord(7).Str()).Text(NullRecord(3).Str())
-             .Text(NullRecord(12).Str()).Str());
+    Load(Header()
+             .Integer(3)
+             .Text(NullRecord(7).Str())
+             .Text(NullRecord(3).Str())
+             .Text(NullRecord(12).Str())
+             .Str());
     EXPECT_EQ(table().NextRecordID(), 13);
     EXPECT_EQ(table().GetRecordID(1).ToInt(), 3);
 
@@ -115,8 +118,12 @@ TEST_F(StreamTable, LoadingRaisesTheIDCounterPastEveryID) {
     EXPECT_EQ(table().NextRecordID(), 3);
 
     // Few small IDs still leave the counter past the record count.
-    Load(Header().Integer(3).Text(NullRecord(1).Str()).Text(NullRecord(1).Str())
-             .Text(NullRecord(1).Str()).Str());
+    Load(Header()
+             .Integer(3)
+             .Text(NullRecord(1).Str())
+             .Text(NullRecord(1).Str())
+             .Text(NullRecord(1).Str())
+             .Str());
     EXPECT_EQ(table().NextRecordID(), 4);
 }
 
@@ -142,7 +149,8 @@ TEST_F(StreamTable, AnotherSchemaIsRefusedBeforeAnyRecord) {
     std::string badName = Header().Integer(0).Str();
     badName.replace(23 + 4, 16, "TStrinGValueType");
     const std::vector<Case> cases = {
-        {"17 standard fields only", Header(fixtures::kProgramSchema.substr(0, 17)).Integer(0).Str()},
+        {"17 standard fields only",
+         Header(fixtures::kProgramSchema.substr(0, 17)).Integer(0).Str()},
         {"header text", Bytes().String("DataController2").Integer(30).Str()},
         {"header case", Bytes().String("datacontroller1").Integer(30).Str()},
         {"value type name", badName},

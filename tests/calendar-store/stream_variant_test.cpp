@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "core/variant.h"
 #include "stream/filer.h"
 #include "stream/stream_error.h"
 #include "stream_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -114,16 +113,16 @@ TEST(StreamVariant, NestingStopsAtThirtyTwoLevels) {
 
 TEST(StreamVariant, DamagedInputIsAReadError) {
     const std::vector<std::string> cases = {
-        Bytes().Byte(7).Str(),                            // tag outside the format
-        Bytes().Byte(20).Str(),                           // tag outside the format
-        Bytes().Byte(255).Str(),                          // tag outside the format
-        Bytes().Byte(3).Byte(1).Str(),                    // SmallInt cut short
-        Bytes().Byte(6).Byte(5).Text("abc").Str(),        // short string cut short
-        Bytes().Byte(12).Integer(-1).Str(),               // negative length
+        Bytes().Byte(7).Str(),                               // tag outside the format
+        Bytes().Byte(20).Str(),                              // tag outside the format
+        Bytes().Byte(255).Str(),                             // tag outside the format
+        Bytes().Byte(3).Byte(1).Str(),                       // SmallInt cut short
+        Bytes().Byte(6).Byte(5).Text("abc").Str(),           // short string cut short
+        Bytes().Byte(12).Integer(-1).Str(),                  // negative length
         Bytes().Raw({1, 4}).Integer(1000000).Raw({0}).Str(), // count beyond the bytes
-        Bytes().Raw({1, 2, 0xFF}).Str(),                  // negative count
-        Bytes().Raw({1, 2, 2, 0}).Str(),                  // second element missing
-        std::string(),                                    // no tag at all
+        Bytes().Raw({1, 2, 0xFF}).Str(),                     // negative count
+        Bytes().Raw({1, 2, 2, 0}).Str(),                     // second element missing
+        std::string(),                                       // no tag at all
     };
     for (const std::string& bytes : cases) {
         MemoryStream stream(bytes);
