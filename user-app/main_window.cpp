@@ -5,6 +5,7 @@
 #include "app/end_session.h"
 #include "app/shell_open.h"
 #include "app/silent_abort.h"
+#include "core/custom_fields.h"
 #include "files/whole_file.h"
 #include "form2_about.h"
 #include "text/code_page.h"
@@ -13,20 +14,26 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QUrl>
 #include <cstdio>
+#include <utility>
 
 namespace kelmo {
 
 TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     : RibbonForm("Form1", settings.propertyStoreFile, parent), settings_(settings) {
     setCaption(settings_.caption);
+    for (TSchedulerStorage* store : {&Storage, &GroupStorage, &StorageTransit})
+        DeclareProgramCustomFields(*store);
     buildRibbon();
     buildClientArea();
+    buildStatusBar();
     buildTray();
+    buildTimersAndEndpoint();
 
     // Centred on the screen unless the property store brings a stored place.
     resize(1024, 700);
@@ -34,8 +41,14 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 
     propertiesStore().add(this, {"geometry"});
-    propertiesStore().add(ribbon().button("BarButton71"), {"checked"});
-    propertiesStore().add(ribbon().button("BarButton72"), {"checked"});
+    propertiesStore().add(AdapterLabel, {"text"});
+    for (const char* button :
+         {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton102",
+          "BarLargeButton19", "BarLargeButton20"})
+        propertiesStore().add(ribbon().button(button), {"checked"});
+    for (PlainScheduler* scheduler : {Scheduler, GroupScheduler})
+        propertiesStore().add(scheduler,
+                              {"workDays", "workStart", "workFinish", "alwaysShowEventTime"});
 }
 
 TForm1::~TForm1() = default;
@@ -48,6 +61,25 @@ void TForm1::buildRibbon() {
     RibbonGroup* exit = HomeTab->addGroup("Exit");
     connect(exit->addLargeButton("BarLargeButton15", "E&xit", icon(QStyle::SP_DialogCloseButton)),
             &QAbstractButton::clicked, this, &TForm1::BarLargeButton15Click);
+
+    RibbonGroup* network = HomeTab->addGroup("Network");
+    AdapterLabel = network->addLabel("AdapterLabel", "1");
+    BarEditItem4 = network->addEditItem("BarEditItem4", "IP", RibbonEditItem::Kind::Text);
+    BarEditItem4->setReadOnly(true);
+
+    ViewTab = ribbon().addTab("View");
+    RibbonGroup* current = ViewTab->addGroup("Current View");
+    for (const auto& [name, caption] : {std::pair{"BarLargeButton19", "Current Work week"},
+                                        {"BarLargeButton20", "Current Month"}})
+        ribbon().setGroupIndex(
+            current->addLargeButton(name, caption, icon(QStyle::SP_FileDialogDetailedView)), 1);
+    RibbonGroup* navigator = ViewTab->addGroup("Navigator");
+    navigator->addSmallButton("BarButton36", "Date Navigator")->setToggle(true);
+    for (const auto& [name, caption] :
+         {std::pair{"BarButton12", "at Right"}, {"BarButton28", "at Left"}})
+        ribbon().setGroupIndex(navigator->addSmallButton(name, caption), 2);
+    RibbonGroup* events = ViewTab->addGroup("Events");
+    events->addSmallButton("BarButton102", "Always Show Event Time")->setToggle(true);
 
     OptionsTab = ribbon().addTab("Options");
     RibbonGroup* startup = OptionsTab->addGroup("Startup");
@@ -82,12 +114,17 @@ void TForm1::buildClientArea() {
     auto* splitter = new QSplitter(this);
     Panel2 = new QWidget(splitter);
     Panel2->setObjectName("Panel2");
-    auto* navigator = new QVBoxLayout(Panel2);
-    navigator->setContentsMargins(0, 0, 0, 0);
+    buildNavigatorPanel();
     PageControl1 = new PageControl(splitter);
     PageControl1->setObjectName("PageControl1");
     TabSheet1 = PageControl1->addPage("TabSheet1", "My Resource");
-    TabSheet2 = PageControl1->addPage("TabSheet2", "Group Resources");
+    TabSheet3 = PageControl1->addPage("TabSheet3", "Group Resources");
+    Scheduler = new PlainScheduler("Scheduler", Storage, TabSheet1);
+    TabSheet1->layout()->addWidget(Scheduler);
+    GroupScheduler = new PlainScheduler("GroupScheduler", GroupStorage, TabSheet3);
+    TabSheet3->layout()->addWidget(GroupScheduler);
+    SchedulerTransit = new PlainScheduler("SchedulerTransit", StorageTransit, this);
+    SchedulerTransit->hide();
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 800});
     setCentralWidget(splitter);
@@ -110,10 +147,6 @@ void TForm1::buildTray() {
 
     TrayTimer = new Timer(60000, true, this);
     connect(TrayTimer, &Timer::timeout, this, &TForm1::TrayTimerTimer);
-}
-
-void TForm1::FormCreate() {
-    TrayTimerTimer();
 }
 
 void TForm1::FormClose(CloseAction& action) {

@@ -1,23 +1,45 @@
 #pragma once
 // TForm1, the main window that both programs share: the ribbon, the page
-// control with the calendars' pages beside the navigator panel, the status
-// bar, the tray icon and its menu, the property store, and the life of the
-// window from its constructor to its close. Later parts of the program add
-// their components to the places this class offers (ribbon tabs, pages,
-// navigator panel, status panels) and fill the hooks below; the manager
-// derives its own main window from it.
+// control with the calendars' pages beside the navigator panel with the peer
+// list, the status bar, the tray icon and its menu, the property store, the
+// calendar stores, the presence on the network, and the life of the window
+// from its constructor to its close. Later parts of the program add their
+// components to the places this class offers (ribbon tabs, pages, navigator
+// panel, status panels) and fill the hooks below; the manager derives its own
+// main window from it.
+#include "calendars/plain_scheduler.h"
+#include "core/storage.h"
 #include "main_window_context.h"
+#include "net/network_info.h"
 #include "program_settings.h"
+#include "resources/resources.h"
+#include "settings/label_file.h"
 #include "widgets/page_control.h"
 #include "widgets/ribbon_form.h"
 #include "widgets/text_tray_icon.h"
 #include "widgets/timer.h"
 
 #include <QDate>
+#include <QHostAddress>
 #include <QMenu>
+#include <functional>
+#include <optional>
 #include <string>
 
+class QLabel;
+
 namespace kelmo {
+
+class FrameAnimator;
+class PeerList;
+class UdpEndpoint;
+
+// The network-information component: the computer's host name (empty when it
+// cannot be read) and the adapters on offer, in their stable order.
+struct NetworkInformation {
+    std::function<QString()> hostName = localHostName;
+    std::function<QList<NetworkAdapter>()> adapters = networkAdapters;
+};
 
 class TForm1 : public RibbonForm, public MainWindowContext {
     Q_OBJECT
@@ -32,24 +54,76 @@ public:
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
 
+    // The program folder, with a trailing separator: the working directory,
+    // in which settings, label and calendar files are opened by their names.
+    static QString programFolder();
+
     // State shared by the handlers of the main window; 8-bit text in the code page.
     std::string MyName;
     std::string CurrentFile;
     std::string MailFrom;
+    std::string LastDatagram;
+    QString ServerAddress; // the serving manager, host of the group calendar's download
+    std::string BackupAuto;
+    std::string BackupAutoRun;
+    std::string BackupFolder;
+    std::string BackupRemove;
+    std::string EmailRemindersOn = "No";
     bool Modified = false;
     bool EventEditing = false;
+    bool GroupEventEditing = false;
+    bool GroupReloadPending = false;
+    bool MergedUpdateReceived = false;
+    bool ServerCalendarRequested = false;
+    bool OnlineShown = false;
+    bool OfflineShown = false;
+    bool MyResourceWritable = false;
+
+    // The calendars: personal, group, and the transit calendar that a
+    // calendar file is loaded into before it is distributed to the other two.
+    TSchedulerStorage Storage;
+    TSchedulerStorage GroupStorage;
+    TSchedulerStorage StorageTransit;
+    TSchedulerStorageResources StorageResources{&Storage};
+    TSchedulerStorageResources GroupStorageResources{&GroupStorage};
+    TSchedulerStorageResources StorageTransitResources{&StorageTransit};
+    // The labels read at start, for the scheduler controls.
+    std::vector<EventLabel> LabelList;
+
+    NetworkInformation IPInfo1;
+    // The adapter that the number in AdapterLabel chose at start.
+    std::optional<NetworkAdapter> SelectedAdapter;
 
     // Places for the components of later parts.
     RibbonTab* HomeTab;
+    RibbonTab* ViewTab;
     RibbonTab* OptionsTab;
     RibbonTab* HelpTab;
     PageControl* PageControl1;
     QWidget* TabSheet1; // "My Resource"
-    QWidget* TabSheet2; // "Group Resources"
-    QWidget* Panel2;    // navigator panel: date navigator and peer list
+    QWidget* TabSheet3; // "Group Resources"
+    QWidget* Panel2;    // navigator panel: online state and peer list
     TextTrayIcon* TrayIcon;
     QMenu* TrayPopup;
     Timer* TrayTimer;
+
+    // Components of the start-up and the presence on the network.
+    QLabel* AdapterLabel;         // the 1-based number of the chosen adapter
+    RibbonEditItem* BarEditItem4; // the chosen adapter's address
+    PlainScheduler* Scheduler;
+    PlainScheduler* GroupScheduler;
+    PlainScheduler* SchedulerTransit; // hidden
+    PeerList* TreeList1;
+    QLabel* Label1; // " Online!" or " Offline..."
+    FrameAnimator* GIFAnimator1;
+    QLabel* ImageMyColor;
+    QLabel* ImageGrpColor;
+    QLabel* ImageMyBW;
+    QLabel* ImageGrpBW;
+    UdpEndpoint* UDPPort1;
+    Timer* TimerRassylki;   // presence broadcast, 2000 ms
+    Timer* Schetchik;       // ageing of the peer list, 4000 ms
+    Timer* AutoBackupTimer; // automatic backup
 
     // Handlers.
     void FormCreate() override;
@@ -69,25 +143,93 @@ public:
     void BarButton108Click();     // "Client C&enter"
     void BarButton71Click();      // "Enable on Windows startup"
 
+    // Presence on the network.
+    void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender);
+    void TimerRassylkiTimer();
+    void SchetchikTimer();
+    int TreeList1GetNodeImageIndex(int row) const;
+
+    // The calendars.
+    void AddOwnResource();
+    void LoadReceivedCalendar();
+    void LoadTransitCalendar();
+    void DistributeTransitCalendar();
+    void ApplyOwnRights();
+    void SetMyResourceWritable();
+    void SetMyResourceReadOnly();
+    void ShowMyResourceAccessState();
+    void ShowGroupAccessState();
+
     // The tray text for a day: the day of the month without leading zero.
     static QString TrayText(const QDate& day);
+
+    // Status panels.
+    static constexpr int kServerStatePanel = 0;
+    static constexpr int kReadWriteIndicator = 1;
+    static constexpr int kReadWriteText = 2;
+    static constexpr int kReadOnlyIndicator = 3;
+    static constexpr int kReadOnlyText = 4;
+    // The frame of GIFAnimator1 that shows the offline state.
+    static constexpr int kOfflineFrame = 5;
 
 protected:
     // Saves the personal calendar as the "Save" command does; cancelling its
     // save dialog ends in a silent abort. Filled by the document commands.
     virtual void SaveBeforeQuitting() {}
     // Stops the presence broadcast, broadcasts "n!o" (a failed send is
-    // ignored) and closes the client and server sockets. Filled by the
-    // presence and transfer parts.
-    virtual void LeaveNetwork() {}
+    // ignored) and closes the transfer sockets.
+    virtual void LeaveNetwork();
     // Drops an edit in progress from the personal scheduler's view when the
-    // window goes to the tray. Filled with the scheduler.
-    virtual void RefreshSchedulerAfterDroppedEdit() {}
+    // window goes to the tray.
+    virtual void RefreshSchedulerAfterDroppedEdit() { Scheduler->FullRefresh(); }
+    // Broadcasts one datagram through UDPPort1; false when it could not be sent.
+    virtual bool Broadcast(const std::string& datagram);
+
+    // Hooks of the file transfer: download the group calendar "kelmoschLAN"
+    // from ServerAddress unless a download runs; listen for the manager's
+    // requests of "kelmoschLAN2" unless listening; close both sockets.
+    virtual void RequestGroupCalendar() {}
+    virtual void OpenTransferServer() {}
+    virtual void CloseTransferSockets() {}
+    // The automatic backup, run by AutoBackupTimer.
+    virtual void AutoBackupTimerTimer() {}
 
 private:
     void buildRibbon();
     void buildClientArea();
+    void buildNavigatorPanel();
+    void buildStatusBar();
     void buildTray();
+    void buildTimersAndEndpoint();
+
+    // Steps of FormCreate.
+    void prepareProgramFolder();
+    void findNetworkName();
+    void selectAdapter();
+    void readNetworkNameSetting();
+    void readSettingsFile();
+    void applyWorkRange();
+    void applyBackupSettings();
+    void applyDefaultBackup();
+    void applyShowEventTime();
+    void loadLastCalendar();
+    void showOfflinePicture();
+    void openPresence();
+    void readLabels();
+    void restoreViews();
+    void minimizeOnStartup();
+
+    // The calendar file loads of the start-up: the damaged file is reported
+    // and renamed aside, so that it is not read again at the next start.
+    void loadCalendarFile(const std::string& fileName);
+    void loadStreamPart(const std::string& fileName);
+
+    void goOnline();
+    void goOffline();
+    void setCommandButtonsEnabled(bool enabled);
+    void showAccessIndicators(bool readWriteLit);
+    // A damaged value or file that start-up sets aside.
+    void reportSetAside(const QString& text);
 
     ProgramSettings settings_;
 };

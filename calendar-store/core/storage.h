@@ -284,10 +284,30 @@ private:
     TCustomSchedulerStorageField* actualStart_ = nullptr;
 };
 
+class MemoryStream;
+
 // The store of both programs; the calendar stream entry points join it.
 class TSchedulerStorage : public TCustomSchedulerStorage {
 public:
     using TCustomSchedulerStorage::TCustomSchedulerStorage;
+
+    // The calendar stream (stream/scheduler_storage_stream.cpp). A failed load
+    // leaves the previous records in place; a failed save leaves the old file.
+    virtual void SaveToStream(MemoryStream& stream) const;
+    virtual void LoadFromStream(MemoryStream& stream);
+    void SaveToFile(const std::string& fileName) const;
+    void LoadFromFile(const std::string& fileName);
+    // From another TSchedulerStorage: its records (not its fields or
+    // resources); from any other store the base assignment.
+    void Assign(const TCustomSchedulerStorage& source) override;
+    // The persisted "BinaryData": exactly the calendar stream, stored only
+    // while the store holds at least one record.
+    std::string GetBinaryData() const;
+    void SetBinaryData(const std::string& bytes);
+    bool IsBinaryDataStored() const { return GetEventCount() > 0; }
+
+private:
+    void ReplaceRecordsFrom(MemoryStream& stream);
 };
 
 } // namespace kelmo

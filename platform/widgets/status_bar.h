@@ -17,6 +17,8 @@ public:
     int panelCount() const { return static_cast<int>(panels_.size()); }
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
+    // The panel itself, for what a program shows beyond its text.
+    QLabel* panel(int index) const { return panels_.at(index); }
 
 private:
     QList<QLabel*> panels_;

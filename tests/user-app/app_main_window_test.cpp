@@ -1,6 +1,7 @@
 #include "app/scripted_ask_service.h"
 #include "app/shell_open.h"
 #include "app/silent_abort.h"
+#include "isolated_form.h"
 #include "main_window.h"
 #include "secondary_windows.h"
 
@@ -15,9 +16,8 @@ using namespace kelmo;
 namespace {
 
 // The main window with its later parts' hooks recorded.
-class Form : public TForm1 {
+class Form : public test::IsolatedForm {
 public:
-    Form() : TForm1(kelmoUserSettings()) {}
     QStringList calls;
     bool cancelSaveDialog = false;
 
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, ClosingUnmodifiedAsksNothingAndLeavesTheNetwork) {
-    EXPECT_EQ(form_.windowTitle(), "KelmoUser v.6.3");
+    EXPECT_EQ(form_.windowTitle(), "WS07 - KelmoUser v.6.3");
     EXPECT_TRUE(form_.close());
     EXPECT_TRUE(asked_.messages().isEmpty());
     EXPECT_EQ(form_.calls, QStringList{"leave"});

@@ -1,0 +1,300 @@
+// The start-up of the user program in a temporary program folder: settings,
+// network name, adapter, calendars and labels.
+#include "app/application.h"
+#include "app/scripted_ask_service.h"
+#include "calendar_files.h"
+#include "isolated_form.h"
+#include "presence/peer_list.h"
+#include "widgets/frame_animator.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+void writeText(const char* name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+class StartupTest : public testing::Test {
+protected:
+    // A fresh main window, created as the program entry creates it.
+    IsolatedForm& start(QList<NetworkAdapter> adapters = {testAdapter(1, "127.0.0.77")}) {
+        stop();
+        form_ = std::make_unique<IsolatedForm>(std::move(adapters));
+        form_->Schetchik->setEnabled(false);
+        form_->loaded();
+        return *form_;
+    }
+    // Ends the window, which stores its component states as it goes.
+    void stop() { form_.reset(); }
+    QStringList messages() const {
+        QStringList texts;
+        for (const AskMessage& message : asked_.messages())
+            texts << message.text;
+        return texts;
+    }
+
+    ProgramFolder folder_;
+    ScriptedAskService asked_;
+    std::unique_ptr<IsolatedForm> form_;
+};
+
+TEST_F(StartupTest, WithoutSettingsOrCalendarsStartsOfflineUnderTheHostName) {
+    IsolatedForm& form = start();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo("BACKUP").isDir());
+    EXPECT_EQ(form.MyName, "WS07");
+    EXPECT_EQ(form.windowTitle(), "WS07 - KelmoUser v.6.3");
+    EXPECT_EQ(form.EmailRemindersOn, "No");
+
+    EXPECT_EQ(form.BackupAuto, "Yes");
+    EXPECT_EQ(form.BackupFolder, "");
+    EXPECT_EQ(form.BackupRemove, "7");
+    EXPECT_TRUE(form.AutoBackupTimer->enabled());
+    EXPECT_EQ(form.AutoBackupTimer->interval(), 1218000);
+
+    ASSERT_EQ(form.StorageResources.Items().Count(), 1);
+    EXPECT_EQ(form.StorageResources.Items().GetItem(0)->Name(), "WS07");
+    EXPECT_EQ(form.Storage.GetEventCount(), 0);
+    EXPECT_EQ(form.GroupStorage.GetEventCount(), 0);
+
+    EXPECT_FALSE(form.MyResourceWritable);
+    EXPECT_TRUE(form.Scheduler->readOnly());
+    EXPECT_EQ(form.PageControl1->activePage(), form.TabSheet1);
+    EXPECT_FALSE(form.GIFAnimator1->animating());
+    EXPECT_EQ(form.GIFAnimator1->currentFrame(), TForm1::kOfflineFrame);
+    EXPECT_TRUE(form.TimerRassylki->enabled());
+    EXPECT_EQ(form.TimerRassylki->interval(), 2000);
+    EXPECT_EQ(form.Schetchik->interval(), 4000);
+    EXPECT_EQ(form.TreeList1->rowCount(), 0);
+    EXPECT_EQ(form.statusPanels().panelText(TForm1::kReadOnlyText), "Read Only");
+    EXPECT_FALSE(QFile::exists("kelmoUserV.ini")) << "start-up never creates the settings file";
+}
+
+TEST_F(StartupTest, StoredNameIsTheNetworkNameUnlessItCannotBeOne) {
+    struct Case {
+        std::string stored;
+        std::string expected;
+        bool reported;
+    } cases[] = {
+        {"Reception", "Reception", false},
+        {"", "WS07", false},
+        {"O!M", "WS07", true},
+        {"n!o", "WS07", true},
+        {"IamIzmen", "WS07", true},
+        {"Desk[2]", "WS07", true},
+        {"a=b", "WS07", true},
+        {"tab\there", "WS07", true},
+        {std::string(63, 'x'), std::string(63, 'x'), false},
+        {std::string(64, 'x'), "WS07", true},
+    };
+    for (const Case& c : cases) {
+        ScriptedAskService asked;
+        writeText("kelmoUserV.ini", "[MyName]\r\nis=" + c.stored + "\r\n");
+        IsolatedForm form;
+        form.loaded();
+        EXPECT_EQ(form.MyName, c.expected) << c.stored;
+        EXPECT_EQ(form.StorageResources.Items().GetItem(0)->Name(), c.expected);
+        EXPECT_EQ(form.documentName().toStdString(), c.expected);
+        EXPECT_EQ(asked.messages().size(), c.reported ? 1 : 0) << c.stored;
+    }
+}
+
+TEST_F(StartupTest, BackupSettings) {
+    struct Case {
+        std::string section;
+        std::string autoBackup, autoRun, remove;
+        bool enabled;
+        int interval;
+        bool reported;
+    } cases[] = {
+        {"[Backup]\r\nAuto=No\r\nAutoRun=30\r\n", "No", "30", "", false, 1827000, false},
+        {"[Backup]\r\nAuto=No\r\nAutoRun=10\r\nRemove=3\r\n", "No", "10", "3", false, 609000,
+         false},
+        {"[Backup]\r\nAuto=Yes\r\nRemove=14\r\n", "Yes", "", "14", true, 1218000, false},
+        {"[Backup]\r\nAutoRun=45\r\n", "Yes", "", "7", true, 1218000, false},
+        {"[Backup]\r\nAuto=Yes\r\nAutoRun=half an hour\r\n", "Yes", "", "", true, 1218000, true},
+        {"[Backup]\r\nAuto=Yes\r\nAutoRun=99999999\r\n", "Yes", "", "", true, 1218000, true},
+    };
+    for (const Case& c : cases) {
+        ScriptedAskService asked;
+        writeText("kelmoUserV.ini", c.section);
+        IsolatedForm form;
+        form.loaded();
+        EXPECT_EQ(form.BackupAuto, c.autoBackup) << c.section;
+        EXPECT_EQ(form.BackupAutoRun, c.autoRun) << c.section;
+        EXPECT_EQ(form.BackupRemove, c.remove) << c.section;
+        EXPECT_EQ(form.AutoBackupTimer->enabled(), c.enabled) << c.section;
+        EXPECT_EQ(form.AutoBackupTimer->interval(), c.interval) << c.section;
+        EXPECT_EQ(asked.messages().size(), c.reported ? 1 : 0) << c.section;
+        EXPECT_TRUE(form.TimerRassylki->enabled()) << "start-up went on";
+    }
+}
+
+TEST_F(StartupTest, WorkRangeAndEventTimesFromTheSettings) {
+    writeText("kelmoUserV.ini", "[WorkRange]\r\nSunday=No\r\nMonday=Yes\r\nTuesday=Yes\r\n"
+                                "Wednesday=No\r\nThursday=Yes\r\nFriday=Yes\r\nSaturday=Yes\r\n"
+                                "WorkStart=7:30:00\r\nWorkFinish=16:00:00\r\n"
+                                "[ShowEventTime]\r\nAlways=y\r\n");
+    IsolatedForm& form = start();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(form.Scheduler->workDays(), 0b1110110);
+    EXPECT_EQ(form.Scheduler->workStart(), QTime(7, 30));
+    EXPECT_EQ(form.Scheduler->workFinish(), QTime(16, 0));
+    EXPECT_TRUE(form.ribbon().button("BarButton102")->isChecked());
+    EXPECT_TRUE(form.Scheduler->alwaysShowEventTime());
+}
+
+TEST_F(StartupTest, DamagedWorkTimeIsReportedAndTheRestApplies) {
+    writeText("kelmoUserV.ini", "[WorkRange]\r\nSunday=No\r\nMonday=Yes\r\n"
+                                "WorkStart=9:00:00\r\nWorkFinish=late\r\n");
+    IsolatedForm& form = start();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().contains("\"late\""));
+    EXPECT_EQ(form.Scheduler->workDays(), 0b0000010);
+    EXPECT_EQ(form.Scheduler->workStart(), QTime(9, 0));
+    EXPECT_EQ(form.Scheduler->workFinish(), QTime(17, 0)) << "as restored";
+    EXPECT_TRUE(form.TimerRassylki->enabled());
+}
+
+TEST_F(StartupTest, WorkRangeWithoutSundayStaysAsRestored) {
+    writeText("kelmoUserV.ini", "[WorkRange]\r\nMonday=No\r\nWorkStart=nonsense\r\n");
+    IsolatedForm& form = start();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(form.Scheduler->workDays(), 0b0111110);
+}
+
+TEST_F(StartupTest, OneAdapterIsUsedWhateverNumberWasStored) {
+    writeText("Usr2barV.ini", "[AdapterLabel]\r\ntext=3\r\n");
+    IsolatedForm& form = start();
+    EXPECT_EQ(form.AdapterLabel->text(), "1");
+    ASSERT_TRUE(form.SelectedAdapter);
+    EXPECT_EQ(form.SelectedAdapter->name, "test1");
+    EXPECT_EQ(form.BarEditItem4->value().toString(), "127.0.0.77");
+}
+
+TEST_F(StartupTest, StoredNumberChoosesAmongSeveralAdapters) {
+    const QList<NetworkAdapter> two = {testAdapter(1, "127.0.0.77"), testAdapter(2, "127.0.0.78")};
+    writeText("Usr2barV.ini", "[AdapterLabel]\r\ntext=2\r\n");
+    EXPECT_EQ(start(two).BarEditItem4->value().toString(), "127.0.0.78");
+
+    stop();
+    writeText("Usr2barV.ini", "[AdapterLabel]\r\ntext=3\r\n");
+    IsolatedForm& form = start(two);
+    EXPECT_EQ(form.AdapterLabel->text(), "3");
+    EXPECT_FALSE(form.SelectedAdapter) << "a number that names no adapter selects none";
+    EXPECT_EQ(form.BarEditItem4->value().toString(), "");
+    EXPECT_TRUE(form.TimerRassylki->enabled());
+}
+
+class StartupCalendarTest : public StartupTest {
+protected:
+    void SetUp() override {
+        writeCalendarFile("kelmoschLAN2", {{"Own upload", "WS07"}});
+        writeCalendarFile("kelmoschLAN", {{"Group meeting", "WS07"}, {"Anna's visit", "Anna"}});
+    }
+    static void setTime(const char* name, const QDateTime& time) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    const QDateTime noon_ = QDateTime(QDate(2026, 12, 1), QTime(12, 0));
+};
+
+TEST_F(StartupCalendarTest, EqualTimesLoadTheReceivedGroupCalendar) {
+    setTime("kelmoschLAN", noon_);
+    setTime("kelmoschLAN2", noon_);
+    IsolatedForm& form = start();
+    EXPECT_EQ(captions(form.GroupStorage),
+              (std::vector<std::string>{"Group meeting", "Anna's visit"}));
+    EXPECT_EQ(captions(form.Storage), std::vector<std::string>{"Group meeting"});
+    EXPECT_EQ(form.Scheduler->rowCount(), 1);
+    EXPECT_EQ(form.GroupScheduler->rowCount(), 2);
+    EXPECT_TRUE(form.SchedulerTransit->isEnabled());
+    EXPECT_TRUE(form.Scheduler->readOnly());
+}
+
+TEST_F(StartupCalendarTest, ALaterOwnUploadIsLoaded) {
+    setTime("kelmoschLAN", noon_);
+    setTime("kelmoschLAN2", noon_.addSecs(1));
+    IsolatedForm& form = start();
+    EXPECT_EQ(captions(form.GroupStorage), std::vector<std::string>{"Own upload"});
+    EXPECT_EQ(captions(form.Storage), std::vector<std::string>{"Own upload"});
+}
+
+TEST_F(StartupCalendarTest, OnlyOneFileIsLoadedWhateverItsTime) {
+    QFile::remove("kelmoschLAN2");
+    EXPECT_EQ(captions(start().GroupStorage).size(), 2u);
+    QFile::remove("kelmoschLAN");
+    writeCalendarFile("kelmoschLAN2", {{"Own upload", "WS07"}});
+    EXPECT_EQ(captions(start().GroupStorage), std::vector<std::string>{"Own upload"});
+}
+
+TEST_F(StartupCalendarTest, DamagedCalendarIsReportedSetAsideAndStartupGoesOn) {
+    writeText("kelmoschLAN", "not a calendar at all");
+    setTime("kelmoschLAN", noon_.addSecs(5));
+    setTime("kelmoschLAN2", noon_);
+    IsolatedForm& form = start();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith("The calendar file kelmoschLAN cannot be read"));
+    EXPECT_FALSE(QFile::exists("kelmoschLAN"));
+    EXPECT_TRUE(QFile::exists("kelmoschLAN.damaged"));
+    EXPECT_EQ(form.GroupStorage.GetEventCount(), 0);
+    EXPECT_TRUE(form.SchedulerTransit->isEnabled());
+    EXPECT_TRUE(form.TimerRassylki->enabled()) << "the network set-up ran";
+
+    // The next start reads the own upload that is left.
+    EXPECT_EQ(captions(start().GroupStorage), std::vector<std::string>{"Own upload"});
+}
+
+TEST_F(StartupTest, LabelsAreReadAndADamagedColourLeavesOnlyItsLabelOut) {
+    writeText("labels.ini", "[None]\r\nColor=clWindow\r\n[Important]\r\nColor=8689404\r\n"
+                            "[Odd]\r\nColor=reddish\r\n[Blue]\r\nColor=$FF0000\r\n");
+    IsolatedForm& form = start();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().contains("\"reddish\""));
+    ASSERT_EQ(form.LabelList.size(), 3u);
+    EXPECT_EQ(form.LabelList[0].caption, "None");
+    EXPECT_EQ(form.LabelList[0].color, static_cast<int>(0xFF000005u));
+    EXPECT_EQ(form.LabelList[1].color, 8689404);
+    EXPECT_EQ(form.LabelList[2].color, 0xFF0000);
+}
+
+TEST_F(StartupTest, BackupFolderThatCannotBeMadeEndsTheStartup) {
+    writeText("BACKUP", "a file in the way");
+    IsolatedForm& form = start();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(), "Cannot create " + QDir::currentPath() + "/BACKUP directory.");
+    EXPECT_FALSE(form.TimerRassylki->enabled());
+    EXPECT_EQ(form.StorageResources.Items().Count(), 0);
+}
+
+TEST_F(StartupTest, NavigatorButtonsFollowTheDateNavigator) {
+    writeText("kelmoUserV.ini", "[Backup]\r\nAuto=Yes\r\n");
+    writeText("Usr2barV.ini", "[BarButton36]\r\nchecked=False\r\n");
+    IsolatedForm& form = start();
+    EXPECT_FALSE(form.ribbon().button("BarButton12")->isEnabled());
+    EXPECT_FALSE(form.ribbon().button("BarButton28")->isEnabled());
+    stop();
+    writeText("Usr2barV.ini", "[BarButton36]\r\nchecked=True\r\n");
+    IsolatedForm& again = start();
+    EXPECT_TRUE(again.ribbon().button("BarButton12")->isEnabled());
+}
+
+TEST_F(StartupTest, MinimizeOnStartupKeepsTheWindowHidden) {
+    writeText("Usr2barV.ini", "[BarButton72]\r\nchecked=True\r\n");
+    IsolatedForm& form = start();
+    EXPECT_FALSE(Application::showMainForm());
+    EXPECT_FALSE(form.isVisible());
+    Application::setShowMainForm(true);
+}
+
+} // namespace

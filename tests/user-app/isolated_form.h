@@ -1,0 +1,53 @@
+#pragma once
+// The main window on a computer of its own, for tests: host name "WS07", one
+// adapter whose address (on the loopback network, which is never offered as
+// an adapter) no endpoint can open, and broadcasts recorded instead of sent.
+// No test datagram can reach any network.
+#include "main_window.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace kelmo::test {
+
+inline NetworkAdapter testAdapter(int index, const char* address) {
+    NetworkAdapter adapter;
+    adapter.index = index;
+    adapter.name = QString("test%1").arg(index);
+    adapter.address = QHostAddress(QString::fromLatin1(address));
+    return adapter;
+}
+
+class IsolatedForm : public TForm1 {
+public:
+    explicit IsolatedForm(QList<NetworkAdapter> adapters = {testAdapter(1, "127.0.0.77")})
+        : TForm1(kelmoUserSettings()) {
+        IPInfo1.hostName = [] { return QString("WS07"); };
+        IPInfo1.adapters = [adapters] { return adapters; };
+    }
+
+    QStringList broadcasts;
+    int downloads = 0;
+
+protected:
+    bool Broadcast(const std::string& datagram) override {
+        broadcasts << QString::fromStdString(datagram);
+        return true;
+    }
+    void RequestGroupCalendar() override { ++downloads; }
+};
+
+// Runs a test in a fresh temporary program folder as the working directory.
+class ProgramFolder {
+public:
+    ProgramFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(folder_.path()); }
+    ~ProgramFolder() { QDir::setCurrent(previous_); }
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+} // namespace kelmo::test

@@ -1,0 +1,94 @@
+#include "calendars/plain_scheduler.h"
+
+#include "core/storage.h"
+#include "resources/resource_id_codec.h"
+#include "text/code_page.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace kelmo {
+namespace {
+
+QString dateTimeText(double days) {
+    const double whole = std::floor(days);
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    const QTime time = QTime(0, 0).addSecs(static_cast<int>(std::lround((days - whole) * 86400)));
+    return QLocale().toString(QDateTime(date, time), QLocale::ShortFormat);
+}
+
+QString resourcesText(const Variant& stored) {
+    const Variant ids = FieldValueToVariant(stored);
+    if (!ids.IsArray())
+        return toQString(ids.ToString());
+    QStringList names;
+    for (const Variant& id : ids.ArrayRef())
+        names << toQString(id.ToString());
+    return names.join(", ");
+}
+
+} // namespace
+
+PlainScheduler::PlainScheduler(const QString& name, const TSchedulerStorage& storage,
+                               QWidget* parent)
+    : QWidget(parent), storage_(storage), period_(new QLabel(this)), list_(new QTreeWidget(this)) {
+    setObjectName(name);
+    list_->setRootIsDecorated(false);
+    list_->setHeaderLabels({"Subject", "Start", "End", "Resources"});
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(period_);
+    layout->addWidget(list_, 1);
+}
+
+void PlainScheduler::showWorkWeek(const QDate& day) {
+    const QDate sunday = day.addDays(-(day.dayOfWeek() % 7));
+    QDate first, last;
+    for (int offset = 0; offset < 7; ++offset) {
+        if (workDays_ & (1 << offset)) {
+            last = sunday.addDays(offset);
+            if (!first.isValid())
+                first = last;
+        }
+    }
+    period_->setText(first.isValid() ? QLocale().toString(first, QLocale::ShortFormat) + " - " +
+                                           QLocale().toString(last, QLocale::ShortFormat)
+                                     : QString());
+}
+
+void PlainScheduler::showMonth(const QDate& day) {
+    period_->setText(QLocale().toString(day, "MMMM yyyy"));
+}
+
+QString PlainScheduler::period() const {
+    return period_->text();
+}
+
+void PlainScheduler::FullRefresh() {
+    list_->clear();
+    for (int index = 0; index < storage_.GetEventCount(); ++index) {
+        const TSchedulerEvent* event = storage_.GetEvent(index);
+        list_->addTopLevelItem(new QTreeWidgetItem(
+            QStringList{toQString(event->Caption()), dateTimeText(event->Start()),
+                        dateTimeText(event->Finish()), resourcesText(event->GetResourceID())}));
+    }
+}
+
+int PlainScheduler::rowCount() const {
+    return list_->topLevelItemCount();
+}
+
+QStringList PlainScheduler::row(int index) const {
+    const QTreeWidgetItem* item = list_->topLevelItem(index);
+    QStringList cells;
+    for (int column = 0; column < item->columnCount(); ++column)
+        cells << item->text(column);
+    return cells;
+}
+
+} // namespace kelmo

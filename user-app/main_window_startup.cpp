@@ -1,0 +1,284 @@
+// The creation handler of the main window: prepares the program folder, finds
+// the program's name on the network, reads the settings, loads the last known
+// calendars, opens the network endpoints and restores the chosen view. The
+// program starts offline, its personal calendar read-only.
+#include "app/application.h"
+#include "app/ask_service.h"
+#include "app/end_session.h"
+#include "main_window.h"
+#include "net/udp_endpoint.h"
+#include "presence/datagrams.h"
+#include "settings/settings_file.h"
+#include "text/code_page.h"
+#include "widgets/frame_animator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace kelmo {
+namespace {
+
+// The last group calendar received from the manager, and the own calendar as
+// last uploaded to it.
+const char* const kReceivedCalendar = "kelmoschLAN";
+const char* const kOwnUpload = "kelmoschLAN2";
+
+bool inProgramFolder(const QString& name) {
+    return QFileInfo::exists(TForm1::programFolder() + name);
+}
+
+} // namespace
+
+QString TForm1::programFolder() {
+    return QDir::currentPath() + '/';
+}
+
+void TForm1::FormCreate() {
+    prepareProgramFolder();
+    findNetworkName();
+    // ".\zazevi.dat" is not read yet: reminders by e-mail stay off.
+    readNetworkNameSetting();
+    PageControl1->setActivePage(TabSheet1);
+    readSettingsFile();
+    setDocumentName(toQString(MyName));
+    AddOwnResource();
+    if (!EventEditing)
+        loadLastCalendar();
+    SetMyResourceReadOnly();
+    showOfflinePicture();
+    openPresence();
+    TimerRassylki->setEnabled(true);
+    OpenTransferServer();
+    ShowMyResourceAccessState();
+    readLabels();
+    restoreViews();
+    minimizeOnStartup();
+    Scheduler->FullRefresh();
+}
+
+// The older name of the e-mail settings file is taken over; the folder of the
+// backups must exist, or nothing after it can run.
+void TForm1::prepareProgramFolder() {
+    if (inProgramFolder("zazevi.dll") && !inProgramFolder("zazevi.dat"))
+        QDir(programFolder()).rename("zazevi.dll", "zazevi.dat");
+    TrayTimerTimer();
+    const QString backup = programFolder() + "BACKUP";
+    if (!QFileInfo(backup).isDir() && !QDir().mkpath(backup))
+        throw std::runtime_error(toCodePage("Cannot create " + backup + " directory."));
+}
+
+void TForm1::findNetworkName() {
+    const QString host = IPInfo1.hostName();
+    if (host.isEmpty()) {
+        ask().showMessage(" Sorry! Network interface not found!");
+        endProcess(0);
+    }
+    MyName = toCodePage(host);
+    selectAdapter();
+}
+
+// A computer with one adapter always uses it, whatever number was stored. A
+// stored number that names no adapter selects none: the program then neither
+// hears nor announces presence until an adapter is chosen.
+void TForm1::selectAdapter() {
+    const QList<NetworkAdapter> adapters = IPInfo1.adapters();
+    if (adapters.size() == 1)
+        AdapterLabel->setText("1");
+    bool isNumber = false;
+    const int number = AdapterLabel->text().toInt(&isNumber);
+    if (!isNumber || number < 1 || number > adapters.size())
+        return;
+    SelectedAdapter = adapters.at(number - 1);
+    MyName = toCodePage(IPInfo1.hostName());
+    BarEditItem4->setValue(SelectedAdapter->address.toString());
+}
+
+// A stored name that other programs would take for a notice, or that cannot
+// head the own resource's section of a calendar file, is not used.
+void TForm1::readNetworkNameSetting() {
+    if (!inProgramFolder(settings_.settingsFile))
+        return;
+    const std::string stored = SettingsFile(toCodePage(settings_.settingsFile)).myName();
+    if (stored.empty())
+        return;
+    const std::string problem = networkNameProblem(stored);
+    if (problem.empty()) {
+        MyName = stored;
+        return;
+    }
+    reportSetAside("The name \"" + toQString(stored) + "\" of [MyName] in " +
+                   settings_.settingsFile +
+                   " cannot be used on the network: " + toQString(problem) +
+                   ". The computer's name \"" + toQString(MyName) + "\" is used instead.");
+}
+
+void TForm1::readSettingsFile() {
+    if (!inProgramFolder(settings_.settingsFile)) {
+        CurrentFile.clear();
+        applyDefaultBackup();
+        return;
+    }
+    applyWorkRange();
+    applyBackupSettings();
+    applyShowEventTime();
+    const bool navigator = ribbon().button("BarButton36")->isChecked();
+    ribbon().button("BarButton12")->setEnabled(navigator);
+    ribbon().button("BarButton28")->setEnabled(navigator);
+}
+
+// Without a Sunday value the work range stays as restored.
+void TForm1::applyWorkRange() {
+    const WorkRangeSettings range = SettingsFile(toCodePage(settings_.settingsFile)).workRange();
+    if (range.days[0].empty())
+        return;
+    int days = 0;
+    for (std::size_t day = 0; day < range.days.size(); ++day) {
+        if (range.days[day] == "Yes")
+            days |= 1 << day;
+    }
+    Scheduler->setWorkDays(days);
+    const std::pair<const std::string&, void (PlainScheduler::*)(const QTime&)> times[] = {
+        {range.workStart, &PlainScheduler::setWorkStart},
+        {range.workFinish, &PlainScheduler::setWorkFinish}};
+    for (const auto& [text, apply] : times) {
+        if (const std::optional<QTime> time = timeOfDayFromText(text))
+            (Scheduler->*apply)(*time);
+        else
+            reportSetAside("The work time \"" + toQString(text) + "\" in " +
+                           settings_.settingsFile + " is not a time of day and is ignored.");
+    }
+}
+
+void TForm1::applyBackupSettings() {
+    const BackupSettings backup = SettingsFile(toCodePage(settings_.settingsFile)).backup();
+    BackupAuto = backup.autoBackup;
+    if (BackupAuto.empty()) {
+        applyDefaultBackup();
+        return;
+    }
+    if (BackupAuto == "Yes" || BackupAuto == "No")
+        AutoBackupTimer->setEnabled(BackupAuto == "Yes");
+    BackupAutoRun = backup.autoRun;
+    std::optional<int> interval = backupIntervalMs(BackupAutoRun);
+    if (!interval) {
+        reportSetAside("The backup interval \"" + toQString(BackupAutoRun) + "\" in " +
+                       settings_.settingsFile +
+                       " is not a number of minutes; backups run every 20 minutes.");
+        BackupAutoRun.clear();
+        interval = kDefaultBackupIntervalMs;
+    }
+    AutoBackupTimer->setInterval(*interval);
+    BackupFolder = backup.folder;
+    BackupRemove = backup.remove;
+}
+
+// Every 20 minutes into the folder BACKUP, removing backups older than 7 days.
+void TForm1::applyDefaultBackup() {
+    BackupAuto = "Yes";
+    AutoBackupTimer->setInterval(kDefaultBackupIntervalMs);
+    AutoBackupTimer->setEnabled(true);
+    BackupFolder.clear();
+    BackupRemove = std::string("7");
+}
+
+void TForm1::applyShowEventTime() {
+    const std::string always =
+        SettingsFile(toCodePage(settings_.settingsFile)).showEventTimeAlways();
+    if (always != "y" && always != "n")
+        return;
+    ribbon().button("BarButton102")->setChecked(always == "y");
+    Scheduler->setAlwaysShowEventTime(always == "y");
+}
+
+// The newer of the own last upload and the last received group calendar;
+// with equal times the group calendar.
+void TForm1::loadLastCalendar() {
+    const QFileInfo own(QDir::current().filePath(kOwnUpload));
+    const QFileInfo received(QDir::current().filePath(kReceivedCalendar));
+    if (!own.exists() && !received.exists())
+        return;
+    const bool loadOwn =
+        own.exists() && (!received.exists() || own.lastModified() > received.lastModified());
+    loadCalendarFile(loadOwn ? kOwnUpload : kReceivedCalendar);
+}
+
+void TForm1::loadCalendarFile(const std::string& fileName) {
+    SchedulerTransit->setEnabled(false);
+    try {
+        if (fileName == kOwnUpload)
+            LoadTransitCalendar();
+        else
+            LoadReceivedCalendar();
+    } catch (const std::exception& error) {
+        SchedulerTransit->setEnabled(true);
+        const QString name = QString::fromStdString(fileName);
+        const QString aside = name + ".damaged";
+        QDir folder = QDir::current();
+        folder.remove(aside);
+        const bool moved = folder.rename(name, aside);
+        reportSetAside("The calendar file " + name + " cannot be read (" + toQString(error.what()) +
+                       "). " +
+                       (moved ? "It was renamed to " + aside + "."
+                              : QString("It could not be renamed and stays as it is.")));
+        return;
+    }
+    SchedulerTransit->setEnabled(true);
+    DistributeTransitCalendar();
+}
+
+void TForm1::showOfflinePicture() {
+    GIFAnimator1->stop();
+    GIFAnimator1->showFrame(kOfflineFrame);
+}
+
+// Without a chosen adapter, or on an endpoint that fails to open, the program
+// stays offline while everything else works.
+void TForm1::openPresence() {
+    if (!SelectedAdapter) {
+        qWarning("No network adapter is chosen: presence on the network is off");
+        return;
+    }
+    UDPPort1->setLocalHost(SelectedAdapter->address);
+    UDPPort1->setLocalPort(UdpEndpoint::defaultPort);
+    UDPPort1->setRemotePort(UdpEndpoint::defaultPort);
+    UDPPort1->setRemoteHost(QHostAddress::Broadcast);
+    if (!UDPPort1->open()) {
+        qWarning("The presence endpoint cannot be opened: %s", qPrintable(UDPPort1->errorString()));
+        return;
+    }
+    Broadcast(MyName);
+}
+
+void TForm1::readLabels() {
+    if (!inProgramFolder("labels.ini"))
+        return;
+    const LabelFileContent content = readLabelFile("labels.ini");
+    LabelList = content.labels;
+    for (const std::string& problem : content.problems)
+        reportSetAside(toQString(problem) + " The label is left out.");
+}
+
+void TForm1::restoreViews() {
+    const QDate today = QDate::currentDate();
+    for (PlainScheduler* scheduler : {Scheduler, GroupScheduler}) {
+        if (ribbon().button("BarLargeButton19")->isChecked())
+            scheduler->showWorkWeek(today);
+        else if (ribbon().button("BarLargeButton20")->isChecked())
+            scheduler->showMonth(today);
+    }
+}
+
+void TForm1::minimizeOnStartup() {
+    if (!ribbon().button("BarButton72")->isChecked())
+        return;
+    Application::setShowMainForm(false);
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void TForm1::reportSetAside(const QString& text) {
+    qWarning("%s", qPrintable(text));
+    ask().message({Application::title(), text, AskIcon::Warning, {AskButton::Ok}});
+}
+
+} // namespace kelmo

@@ -1,0 +1,117 @@
+#include "settings/label_file.h"
+
+#include "files/profile_file.h"
+#include "settings/settings_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+namespace kelmo {
+namespace {
+
+// The class library's colour names; the system colours are 0xFF000000 plus
+// the Windows colour index.
+constexpr std::uint32_t kSystem = 0xFF000000u;
+constexpr std::array<std::pair<const char*, std::uint32_t>, 50> kColorNames = {{
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clLtGray", 0xC0C0C0},
+    {"clDkGray", 0x808080},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
+    {"clNone", 0x1FFFFFFF},
+    {"clDefault", 0x20000000},
+    {"clScrollBar", kSystem + 0},
+    {"clBackground", kSystem + 1},
+    {"clActiveCaption", kSystem + 2},
+    {"clInactiveCaption", kSystem + 3},
+    {"clMenu", kSystem + 4},
+    {"clWindow", kSystem + 5},
+    {"clWindowFrame", kSystem + 6},
+    {"clMenuText", kSystem + 7},
+    {"clWindowText", kSystem + 8},
+    {"clCaptionText", kSystem + 9},
+    {"clActiveBorder", kSystem + 10},
+    {"clInactiveBorder", kSystem + 11},
+    {"clAppWorkSpace", kSystem + 12},
+    {"clHighlight", kSystem + 13},
+    {"clHighlightText", kSystem + 14},
+    {"clBtnFace", kSystem + 15},
+    {"clBtnShadow", kSystem + 16},
+    {"clGrayText", kSystem + 17},
+    {"clBtnText", kSystem + 18},
+    {"clInactiveCaptionText", kSystem + 19},
+    {"clBtnHighlight", kSystem + 20},
+    {"cl3DDkShadow", kSystem + 21},
+    {"cl3DLight", kSystem + 22},
+    {"clInfoText", kSystem + 23},
+    {"clInfoBk", kSystem + 24},
+    {"clHotLight", kSystem + 26},
+}};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::optional<int> hexadecimal(std::string_view digits) {
+    std::uint32_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+    if (digits.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+std::optional<int> colorFromText(const std::string& text) {
+    for (const auto& [name, value] : kColorNames) {
+        if (sameIgnoringCase(text, name))
+            return static_cast<int>(value);
+    }
+    const std::string_view number(text);
+    if (number.starts_with('$'))
+        return hexadecimal(number.substr(1));
+    if (number.starts_with("0x") || number.starts_with("0X"))
+        return hexadecimal(number.substr(2));
+    return integerFromText(text);
+}
+
+LabelFileContent readLabelFile(const std::filesystem::path& path) {
+    const ProfileFile file(path);
+    LabelFileContent content;
+    for (const std::string& section : file.readSections()) {
+        const std::string text = file.readString(section, "Color", "");
+        if (const std::optional<int> color = colorFromText(text))
+            content.labels.push_back({*color, section});
+        else
+            content.problems.push_back("The colour \"" + text + "\" of the label \"" + section +
+                                       "\" is neither a colour name nor a number.");
+    }
+    return content;
+}
+
+} // namespace kelmo

@@ -1,0 +1,141 @@
+#include "settings/settings_file.h"
+
+#include "files/profile_file.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <limits>
+
+namespace kelmo {
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+const std::array<const char*, 7> kWorkDayKeys = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                 "Thursday", "Friday", "Saturday"};
+
+std::string SettingsFile::myName() const {
+    return ProfileFile(path_).readString("MyName", "is", "");
+}
+
+WorkRangeSettings SettingsFile::workRange() const {
+    const ProfileFile file(path_);
+    WorkRangeSettings range;
+    for (std::size_t day = 0; day < kWorkDayKeys.size(); ++day)
+        range.days[day] = file.readString("WorkRange", kWorkDayKeys[day], "");
+    range.workStart = file.readString("WorkRange", "WorkStart", "");
+    range.workFinish = file.readString("WorkRange", "WorkFinish", "");
+    return range;
+}
+
+BackupSettings SettingsFile::backup() const {
+    const ProfileFile file(path_);
+    return {file.readString("Backup", "Auto", ""), file.readString("Backup", "AutoRun", ""),
+            file.readString("Backup", "Folder", ""), file.readString("Backup", "Remove", "")};
+}
+
+std::string SettingsFile::showEventTimeAlways() const {
+    return ProfileFile(path_).readString("ShowEventTime", "Always", "");
+}
+
+ReminderSoundSettings
+SettingsFile::reminderSound(const std::filesystem::path& programFolder) const {
+    const ProfileFile file(path_);
+    ReminderSoundSettings sound{file.readString("ReminderSound", "Sound", ""),
+                                file.readString("ReminderSound", "PlayTimes", ""),
+                                file.readString("ReminderSound", "Path", "")};
+    if (sound.sound.empty())
+        sound.sound = "Yes";
+    if (sound.path.empty()) {
+        const std::filesystem::path wave = programFolder / "reminder.wav";
+        std::error_code error;
+        if (std::filesystem::exists(wave, error))
+            sound.path = wave.string();
+    }
+    return sound;
+}
+
+void SettingsFile::writeMyName(const std::string& name) {
+    ProfileFile(path_).writeString("MyName", "is", name);
+}
+
+void SettingsFile::writeCalendarPath(const std::string& path) {
+    ProfileFile(path_).writeString("KelmoCalendar", "PathFile", path);
+}
+
+void SettingsFile::writeWorkRange(const WorkRangeSettings& range) {
+    ProfileFile file(path_);
+    file.beginUpdate();
+    for (std::size_t day = 0; day < kWorkDayKeys.size(); ++day)
+        file.writeString("WorkRange", kWorkDayKeys[day], range.days[day]);
+    file.writeString("WorkRange", "WorkStart", range.workStart);
+    file.writeString("WorkRange", "WorkFinish", range.workFinish);
+    file.endUpdate();
+}
+
+void SettingsFile::writeBackup(const BackupSettings& backup) {
+    ProfileFile file(path_);
+    file.beginUpdate();
+    file.writeString("Backup", "Auto", backup.autoBackup);
+    file.writeString("Backup", "AutoRun", backup.autoRun);
+    file.writeString("Backup", "Folder", backup.folder);
+    file.writeString("Backup", "Remove", backup.remove);
+    file.endUpdate();
+}
+
+void SettingsFile::writeShowEventTimeAlways(bool always) {
+    ProfileFile(path_).writeString("ShowEventTime", "Always", always ? "y" : "n");
+}
+
+void SettingsFile::writeReminderSound(const ReminderSoundSettings& sound) {
+    ProfileFile file(path_);
+    file.beginUpdate();
+    file.writeString("ReminderSound", "Sound", sound.sound);
+    file.writeString("ReminderSound", "PlayTimes", sound.playTimes);
+    file.writeString("ReminderSound", "Path", sound.path);
+    file.endUpdate();
+}
+
+std::optional<int> integerFromText(const std::string& text) {
+    std::string number = trimmed(text);
+    if (!number.empty() && number.front() == '+')
+        number.erase(0, 1);
+    int value = 0;
+    const char* end = number.data() + number.size();
+    const auto [stop, error] = std::from_chars(number.data(), end, value);
+    if (number.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> backupIntervalMs(const std::string& autoRun) {
+    if (autoRun.empty())
+        return kDefaultBackupIntervalMs;
+    const std::optional<int> minutes = integerFromText(autoRun);
+    if (!minutes || *minutes < 0 || *minutes > std::numeric_limits<int>::max() / kBackupMinuteMs)
+        return std::nullopt;
+    return *minutes * kBackupMinuteMs;
+}
+
+std::optional<QTime> timeOfDayFromText(const std::string& text) {
+    QString value = QString::fromLatin1(trimmed(text));
+    // A date in front ("30.12.1899 8:00:00") is not part of the time of day.
+    const qsizetype blank = value.indexOf(' ');
+    if (blank > 0 && value.left(blank).contains(QRegularExpression("[./-]")))
+        value = value.mid(blank + 1).trimmed();
+    for (const char* format : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP"}) {
+        const QTime time = QTime::fromString(value, QString::fromLatin1(format));
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
+} // namespace kelmo
