@@ -32,6 +32,13 @@ void TcpClient::close() {
     }
 }
 
+void TcpClient::abort() {
+    if (TcpConnection* connection = connection_) {
+        connection_ = nullptr;
+        connection->abort();
+    }
+}
+
 void TcpClient::forget(TcpConnection* connection) {
     if (connection_ == connection) {
         connection_ = nullptr;

@@ -22,6 +22,9 @@ public:
     TcpConnection* open(const QHostAddress& host, quint16 port);
     // Closes the active connection, if any; the client is inactive at once.
     void close();
+    // Drops the active connection at once (TcpConnection::abort); the client
+    // is inactive at once.
+    void abort();
     bool isActive() const { return connection_ != nullptr; }
     TcpConnection* connection() const { return connection_; }
 

@@ -82,6 +82,11 @@ void TcpConnection::close() {
     socket_->disconnectFromHost();
 }
 
+void TcpConnection::abort() {
+    closing_ = true;
+    socket_->abort();
+}
+
 void TcpConnection::onConnected() {
     emit connected(this);
     announceWritable();

@@ -42,6 +42,10 @@ public:
 
     // Sends what is queued, then closes; no read or write events after it.
     void close();
+    // Drops the connection at once, with whatever is still queued, also while
+    // it is being made. disconnected follows (at once) only for a connection
+    // that was established; a connection attempt ends without any signal.
+    void abort();
 
     // The owner's per-connection record; destroyed with the connection.
     std::any& data() { return data_; }

@@ -174,6 +174,27 @@ TEST_F(NetTcp, ClosingEndsTheConnectionOnBothSidesOnce) {
     EXPECT_TRUE(accepted.isNull());
 }
 
+TEST_F(NetTcp, AbortingDropsQueuedBytesAndEndsAtOnce) {
+    Events served;
+    QObject::connect(&server, &TcpServer::accepted, [&](TcpConnection* c) { served.watch(c); });
+    Events events;
+    TcpConnection* connection = client.open(QHostAddress::LocalHost, server.port());
+    events.watch(connection);
+    ASSERT_TRUE(test::waitUntil([&] { return events.connected && served.writeReady; }));
+
+    // More than the peer's buffers take while it does not read: a close would
+    // wait for it, an abort does not.
+    const QByteArray block = pattern(1024 * 1024);
+    while (connection->send(block) >= 0) {
+    }
+    client.abort();
+    EXPECT_FALSE(client.isActive());
+    EXPECT_EQ(events.disconnected, 1);
+    ASSERT_TRUE(test::waitUntil([&] { return served.disconnected == 1; }));
+    test::runEvents(50);
+    EXPECT_EQ(events.disconnected, 1);
+}
+
 TEST_F(NetTcp, ClosingTheServerClosesItsConnections) {
     int accepted = 0;
     QObject::connect(&server, &TcpServer::accepted, [&] { ++accepted; });

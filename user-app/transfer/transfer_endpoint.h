@@ -1,0 +1,72 @@
+#pragma once
+// The read and write steps of the file transfer, shared by every socket of
+// both programs. An endpoint plays one role: it either serves its file to the
+// peers that ask for it by name, or receives its file from the peer it asked.
+// Its connections' read and write events run the steps on their own.
+#include "transfer/transfer_record.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kelmo {
+
+class TcpConnection;
+
+class TransferEndpoint : public QObject {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<std::chrono::milliseconds()>;
+
+    // A connection on which no byte moves for this long is abandoned.
+    static constexpr std::chrono::milliseconds kStallTimeout{30000};
+
+    // The file name on the wire, which is also the file's name in the folder.
+    const std::string& fileName() const { return fileName_; }
+    // The program folder, in which the file is read or written; "." at start.
+    void setFolder(const QString& folder) { folder_ = folder; }
+    QString filePath() const;
+    // The time that stalls are measured in; a steady clock at start.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+    // The read step: everything that waits on the connection, in pieces.
+    void TransferRead(TcpConnection* connection);
+    // The write step: a queued request, else the answer and the file's
+    // chunks until the connection would block.
+    void TransferWrite(TcpConnection* connection);
+
+protected:
+    // accepts: the Command that this endpoint takes from its peers.
+    TransferEndpoint(std::int32_t accepts, std::string fileName, QObject* parent);
+
+    // Gives the connection a fresh record and runs the steps on its events.
+    std::shared_ptr<TMySocketData> adopt(TcpConnection* connection);
+    static std::shared_ptr<TMySocketData> recordOf(TcpConnection* connection);
+    // Frees the connection's record: its file is closed, and an incomplete
+    // received file is thrown away.
+    static void release(TcpConnection* connection);
+    // Ends a transfer that failed or stalled: releases the record and drops
+    // the connection.
+    virtual void abandon(TcpConnection* connection);
+
+private:
+    bool acceptHeader(TcpConnection* connection, TMySocketData& record);
+    bool openTarget(TMySocketData& record);
+    void receive(TcpConnection* connection, TMySocketData& record, std::string_view data);
+    void checkStalls();
+
+    std::int32_t accepts_;
+    std::string fileName_;
+    QString folder_ = ".";
+    Clock clock_;
+    QList<TcpConnection*> connections_;
+    QTimer stallCheck_;
+};
+
+} // namespace kelmo

@@ -1,0 +1,50 @@
+#pragma once
+// What one connection of the file transfer knows about its file. It lives in
+// the connection's data slot from the moment the connection is taken until
+// it is released; releasing it closes the file, and a received file that was
+// not complete is thrown away with it, leaving the old file as it was.
+#include "transfer/transfer_header.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+// The largest piece of a file sent at a time, and the bytes taken from the
+// socket at a time. The receiver gathers what the network splits or joins,
+// so its pieces need not match the sender's; larger ones cost fewer calls.
+constexpr std::int32_t kTransferChunkSize = 7168;
+constexpr std::size_t kTransferBufferSize = 64 * 1024;
+
+// The programs exchange calendar files; anything larger is not one.
+constexpr std::int64_t kLargestReceivedFile = 256 * 1024 * 1024;
+
+struct TMySocketData {
+    // 0 waiting for a header; else the Command of the accepted header:
+    // kSendMeTheFile while sending, kTheFileFollows while receiving.
+    std::int32_t State = 0;
+    // The file being sent (Source) or received (Target); a received file is
+    // written beside the old one and renamed over it once complete.
+    std::unique_ptr<QFile> Source;
+    std::unique_ptr<QSaveFile> Target;
+    std::int64_t Size = 0; // the header's Size, or the length of the file sent
+    std::int64_t Done = 0; // bytes received or sent so far
+    // Receiving: the header was accepted. Sending: the answer header was sent.
+    bool HeaderDone = false;
+    // The whole file arrived and replaced the old one.
+    bool Received = false;
+    std::string FileName;
+    // A queued request, sent by the first write event of the connection.
+    std::string Request;
+    TransferHeaderReader Header;
+    std::vector<char> Buffer = std::vector<char>(kTransferBufferSize);
+    // When a byte last moved; a connection idle for too long is abandoned.
+    std::chrono::milliseconds LastActivity{0};
+};
+
+} // namespace kelmo
