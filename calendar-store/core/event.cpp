@@ -304,37 +304,6 @@ void TSchedulerEvent::SetReminderMinutesBeforeStart(int value) {
     SetValue(storage_->ReminderMinutesBeforeStartField(), Variant(value));
 }
 
-Variant TSchedulerEvent::GetResourceID() const {
-    return GetValueDef(storage_->ResourceIDField(), Variant::Null());
-}
-
-void TSchedulerEvent::SetResourceID(const Variant& value) {
-    SetValue(storage_->ResourceIDField(), value);
-}
-
-bool TSchedulerEvent::IsSharedWithResource(const Variant& resourceID) const {
-    auto same = [](const Variant& a, const Variant& b) {
-        return !a.IsEmpty() && !b.IsEmpty() && VarEquals(a, b);
-    };
-    auto holds = [&](const Variant& id) {
-        const Variant own = GetResourceID();
-        if (!own.IsArray())
-            return same(own, id);
-        for (const Variant& element : own.ArrayRef()) {
-            if (same(element, id))
-                return true;
-        }
-        return false;
-    };
-    if (!resourceID.IsArray())
-        return holds(resourceID);
-    for (const Variant& element : resourceID.ArrayRef()) {
-        if (holds(element))
-            return true;
-    }
-    return false;
-}
-
 int TSchedulerEvent::State() const {
     return GetValueDef(storage_->StateField(), Variant(0)).ToInt();
 }

@@ -13,6 +13,7 @@
 #include "core/services.h"
 #include "core/storage_fields.h"
 #include "core/variant.h"
+#include "resources/resources.h"
 
 #include <functional>
 #include <memory>
@@ -177,6 +178,12 @@ public:
     // --- Settings -------------------------------------------------------------
     TSchedulerReminders& Reminders() { return *reminders_; }
     const TSchedulerReminders& Reminders() const { return *reminders_; }
+    // The resources (resources/storage_resources.cpp).
+    TSchedulerStorageResources& Resources() { return *resources_; }
+    const TSchedulerStorageResources& Resources() const { return *resources_; }
+    int GetResourceCount() const;
+    std::string GetResourceName(int index) const;
+    Variant GetResourceID(int index) const;
     bool StoreUsingGlobalTime() const { return storeUsingGlobalTime_; }
     void SetStoreUsingGlobalTime(bool value);
     // Days added to local times when stored: 0, or the zone's bias.
@@ -245,6 +252,7 @@ private:
     std::vector<TCustomSchedulerStorageField*> items_;
     std::vector<IcxSchedulerStorageListener*> listeners_;
     std::unique_ptr<TSchedulerReminders> reminders_;
+    std::unique_ptr<TSchedulerStorageResources> resources_;
     std::unique_ptr<ISchedulerTimer> remindersTimer_;
     std::vector<TSchedulerEvent*> events_;
     std::vector<TSchedulerEvent*> newEvents_;

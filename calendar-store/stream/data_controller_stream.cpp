@@ -67,7 +67,7 @@ private:
 } // namespace
 
 void TSchedulerStorageDataController::SetStreamedValue(int record, int item, Variant&& value) {
-    columns_[item].values[record] = std::move(value);
+    Cell(record, item) = std::move(value);
 }
 
 void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& stream) {

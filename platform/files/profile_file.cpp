@@ -89,9 +89,17 @@ ProfileFile::ProfileFile(std::filesystem::path path, LeadingStreamLength streamL
     } catch (const FileError&) {
         unreadable_ = true;
     }
-    if (!bytes)
-        return;
-    std::string_view view = *bytes;
+    if (bytes)
+        parse(*bytes, streamLength);
+}
+
+ProfileFile::ProfileFile(std::filesystem::path path, std::string_view bytes,
+                         const LeadingStreamLength& streamLength)
+    : path_(std::move(path)) {
+    parse(bytes, streamLength);
+}
+
+void ProfileFile::parse(std::string_view view, const LeadingStreamLength& streamLength) {
     const std::size_t streamSize = streamLength ? std::min(streamLength(view), view.size()) : 0;
     stream_.assign(view.substr(0, streamSize));
     view.remove_prefix(streamSize);

@@ -37,6 +37,11 @@ public:
     // Reads the file now; a missing or unreadable file reads as empty (an
     // unreadable one then refuses every write, so its content is never lost).
     explicit ProfileFile(std::filesystem::path path, LeadingStreamLength streamLength = {});
+    // Starts from these bytes instead of the file's: the next write replaces
+    // the file with them and the changes, so a file composed in memory (a
+    // calendar stream and its sections) reaches the disk in one write.
+    ProfileFile(std::filesystem::path path, std::string_view bytes,
+                const LeadingStreamLength& streamLength);
     // Writes collected in an update that an exception left open are written
     // here; an error then is not reported, since one is already on its way.
     ~ProfileFile();
@@ -69,6 +74,7 @@ public:
     void endUpdate();
 
 private:
+    void parse(std::string_view bytes, const LeadingStreamLength& streamLength);
     std::ptrdiff_t findSection(std::string_view section) const;
     std::size_t sectionEnd(std::size_t sectionLine) const;
     std::ptrdiff_t findKey(std::size_t sectionLine, std::string_view key) const;

@@ -24,6 +24,7 @@ protected:
         second = AddEvent(storage, At(2024, 5, 11, 9, 0), At(2024, 5, 11, 9, 30), "Dentist");
         listener.changed = 0;
     }
+    ~StreamStorageEvents() override { storage.RemoveListener(&listener); }
 
     test::FixedClock clock;
     test::TestStorage storage{&clock};

@@ -1,0 +1,101 @@
+// Distributing the transit calendar into the personal and group calendars.
+#include "calendar/calendar_store.h"
+#include "core/storage.h"
+#include "exchange/event_copy.h"
+#include "exchange/exchange_host.h"
+#include "exchange/group_calendar_exchange.h"
+
+#include <algorithm>
+
+namespace kelmo {
+namespace {
+
+// Resource names compare ignoring the case of the letters A to Z only.
+bool SameName(const std::string& a, const std::string& b) {
+    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+bool HasResourceNamed(const TSchedulerStorage& store, const std::string& name) {
+    for (int index = 0; index < store.GetResourceCount(); ++index) {
+        if (SameName(store.GetResourceName(index), name))
+            return true;
+    }
+    return false;
+}
+
+// Refreshes the view and clears its selection before the steps, and refreshes
+// it again after them, also when a step fails.
+template <typename Steps>
+void Rebuild(ShownCalendar calendar, Steps&& steps) {
+    calendar.view.FullRefresh();
+    calendar.view.ClearEventSelection();
+    try {
+        steps();
+    } catch (...) {
+        calendar.view.FullRefresh();
+        throw;
+    }
+    calendar.view.FullRefresh();
+}
+
+} // namespace
+
+void GroupCalendarExchange::DistributeTransitCalendar() {
+    if (host_.GroupEventEditing())
+        return;
+    if (!host_.MergedUpdateReceived())
+        DistributePersonal();
+    DistributeGroup();
+    host_.ClearMergedUpdateReceived();
+}
+
+// The personal calendar keeps its resources and takes the transit events of
+// the own resource, last first.
+void GroupCalendarExchange::DistributePersonal() {
+    const std::string myName = host_.MyName();
+    if (!HasResourceNamed(transit_.store, myName))
+        return;
+    const Variant own(myName);
+    Rebuild(personal_, [&] {
+        ReplaceEventsByCopies(
+            transit_.store, personal_.store, CopyOrder::LastToFirst,
+            [&](const TSchedulerEvent& event) { return event.IsSharedWithResource(own); }, &own);
+    });
+}
+
+// The group calendar ends with exactly the transit calendar's resources
+// (a calendar without any shows the resource "Test") and all its events.
+void GroupCalendarExchange::DistributeGroup() {
+    TSchedulerStorage& transit = transit_.store;
+    TSchedulerStorage& group = group_.store;
+    Rebuild(group_, [&] {
+        InUpdate(group, [&] {
+            if (transit.GetResourceCount() == 0)
+                AddNamedResource(transit, "Test");
+            if (group.GetResourceCount() == 0)
+                AddNamedResource(group, transit.GetResourceName(0));
+            for (int index = 0; index < transit.GetResourceCount(); ++index) {
+                const std::string name = transit.GetResourceName(index);
+                if (!HasResourceNamed(group, name))
+                    AddNamedResource(group, name);
+            }
+        });
+    });
+    Rebuild(group_, [&] {
+        InUpdate(group, [&] {
+            TSchedulerStorageResourceItems& items = group.Resources().Items();
+            for (int index = group.GetResourceCount() - 1; index >= 0; --index) {
+                if (!HasResourceNamed(transit, group.GetResourceName(index)))
+                    items.Delete(index);
+            }
+        });
+    });
+    Rebuild(group_, [&] {
+        ReplaceEventsByCopies(transit, group, CopyOrder::FirstToLast,
+                              [](const TSchedulerEvent&) { return true; });
+    });
+}
+
+} // namespace kelmo

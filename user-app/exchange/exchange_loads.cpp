@@ -1,0 +1,71 @@
+// Loading a calendar file into the transit calendar, and the own rights.
+#include "calendar/calendar_file_reader.h"
+#include "calendar/calendar_replace.h"
+#include "core/storage.h"
+#include "exchange/exchange_host.h"
+#include "exchange/group_calendar_exchange.h"
+
+namespace kelmo {
+
+GroupCalendarExchange::GroupCalendarExchange(ExchangeHost& host, ShownCalendar personal,
+                                             ShownCalendar group, ShownCalendar transit,
+                                             std::filesystem::path folder)
+    : host_(host), personal_(personal), group_(group), transit_(transit),
+      folder_(std::move(folder)) {}
+
+void GroupCalendarExchange::LoadReceivedCalendar() {
+    LoadIntoTransit(ReceivedFile(), true);
+}
+
+void GroupCalendarExchange::LoadTransitCalendar() {
+    LoadIntoTransit(UploadFile(), false);
+}
+
+// In the received group calendar the manager hides other users by SW "22"
+// (or no SW); the own section always gives a resource and the own rights.
+// The rights count only when the whole file was read.
+void GroupCalendarExchange::LoadIntoTransit(const std::filesystem::path& path, bool received) {
+    const CalendarFileReader file(path.string());
+    const std::string myName = host_.MyName();
+    std::vector<CalendarResource> resources;
+    std::string rt;
+    for (const std::string& section : file.ResourceSections()) {
+        const bool own = section == myName;
+        if (received && own)
+            rt = file.Value(section, "Rt");
+        if (!received || own || file.Value(section, "SW") == "11")
+            resources.push_back({section, file.Value(section, "Visible")});
+    }
+    std::unique_ptr<TSchedulerStorage> events;
+    if (file.HoldsEvents())
+        events = file.LoadEvents(LoadFallback::WithoutSyncIDField);
+    ReplaceCalendar(transit_.store, transit_.view, resources, events.get(),
+                    file.ResourcesPerPage(transit_.view.ResourcesPerPage()));
+    ApplyRights(rt);
+}
+
+void GroupCalendarExchange::ReloadReceivedCalendar() {
+    if (!std::filesystem::exists(ReceivedFile()))
+        return;
+    transit_.view.ClearEventSelection();
+    transit_.view.SetEnabled(false);
+    try {
+        LoadReceivedCalendar();
+    } catch (...) {
+        transit_.view.SetEnabled(true);
+        throw;
+    }
+    transit_.view.SetEnabled(true);
+    DistributeTransitCalendar();
+}
+
+void GroupCalendarExchange::ApplyOwnRights() {
+    const CalendarFileReader file(ReceivedFile().string());
+    const std::string myName = host_.MyName();
+    for (const std::string& section : file.ResourceSections()) {
+        if (section == myName)
+            ApplyRights(file.Value(section, "Rt"));
+    }
+}
+
+} // namespace kelmo

@@ -1,0 +1,33 @@
+// Uploading the personal calendar after a change.
+#include "calendar/calendar_file_writer.h"
+#include "core/storage.h"
+#include "exchange/exchange_host.h"
+#include "exchange/group_calendar_exchange.h"
+
+#include <exception>
+
+namespace kelmo {
+
+void GroupCalendarExchange::CalendarPeredachaTimer() {
+    host_.ClearRecurringDeletePending();
+    UploadOwnCalendar();
+}
+
+// The stream and its sections reach the file in one write, so the manager's
+// fetch, which may be sending the previous version, always sends a whole one.
+// A failure (a read-only file, a full disk) is retried 100 ms later, without
+// a message, and the manager is told nothing until the file is written.
+void GroupCalendarExchange::UploadOwnCalendar() {
+    host_.SetUploadTimerEnabled(false);
+    TSchedulerStorage& store = personal_.store;
+    try {
+        WriteCalendarFile(UploadFile().string(), store, personal_.view.ResourcesPerPage(),
+                          store.GetResourceCount() > 0);
+    } catch (const std::exception&) {
+        host_.SetUploadTimerEnabled(true);
+        return;
+    }
+    host_.Broadcast("IamIzmen");
+}
+
+} // namespace kelmo
