@@ -1,5 +1,5 @@
 // KelmoManager: keeps and serves the group calendar.
-#include "main_window.h"
+#include "manager_form.h"
 #include "program_entry.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     settings.settingsFile = "kelmoManagerV.ini";
     settings.propertyStoreFile = "Man2barV.ini";
     settings.createMainWindow = [](const kelmo::ProgramSettings& s) {
-        return std::make_unique<kelmo::TForm1>(s);
+        return std::make_unique<kelmo::ManagerForm>(s);
     };
     return kelmo::WinMain(argc, argv, settings);
 }
