@@ -119,7 +119,9 @@ void ManagerForm::RadioGroup1Click() {
 
 void ManagerForm::ApplyServerMode() {
     if (Serving()) {
-        if (!ServerSocket1->isListening() && !ServerSocket1->listen(kServerPort))
+        // Only on the chosen adapter's network.
+        const QHostAddress on = SelectedAdapter ? SelectedAdapter->address : QHostAddress::AnyIPv4;
+        if (!ServerSocket1->isListening() && !ServerSocket1->listen(kServerPort, on))
             Note("The KelmoManager cannot serve the calendar: port 8764 is in use.");
         for (int row = 0; row < TreeList1->rowCount(); ++row) {
             if (TreeList1->isManager(row) && TreeList1->hostName(row) != toQString(MyName))
