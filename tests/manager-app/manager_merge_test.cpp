@@ -210,3 +210,35 @@ TEST_F(ManagerMergeTest, DownloadEndingDuringAnEditIsMergedAfterTheEdit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
+    ProgramFolder folder;
+    ScriptedAskService asked;
+    IsolatedManager form("127.0.0.78");
+    form.loadWithoutTimers();
+    ASSERT_TRUE(form.ServerSocket1->isListening());
+    form.PublishGroupCalendar();
+    QDir().mkdir("user");
+    TransferClient download("kelmoschLAN");
+    download.setFolder("user");
+    std::optional<bool> received;
+    QObject::connect(&download, &TransferClient::disconnected, [&](bool whole) { received = whole; });
+    QObject::connect(&download, &TransferClient::failed, [&] { received = false; });
+
+    ASSERT_TRUE(download.request(QHostAddress("127.0.0.78"), ManagerForm::kServerPort));
+    ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
+    EXPECT_FALSE(*received) << "a stranger gets nothing";
+    EXPECT_FALSE(QFile::exists("user/kelmoschLAN"));
+
+    form.hear("ANNA", "127.0.0.1"); // loopback connections come from here
+    received.reset();
+    ASSERT_TRUE(download.request(QHostAddress("127.0.0.78"), ManagerForm::kServerPort));
+    ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
+    EXPECT_TRUE(*received);
+    EXPECT_TRUE(QFile::exists("user/kelmoschLAN"));
+    EXPECT_FALSE(form.TransferBusy) << "cleared after every step";
+}
+
+} // namespace
