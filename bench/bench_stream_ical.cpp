@@ -133,6 +133,7 @@ std::string RecurrenceRecord(const GeneratedEvent& e) {
 
 // Fills a program store the way the programs' event editor leaves events.
 void Fill(TSchedulerStorage& storage, const std::vector<GeneratedEvent>& events) {
+    storage.BeginUpdate(); // one rebuild of the events at the end
     auto& table = storage.DataController();
     table.SetRecordCount(static_cast<int>(events.size()));
     for (int r = 0; r < static_cast<int>(events.size()); ++r) {
@@ -160,6 +161,7 @@ void Fill(TSchedulerStorage& storage, const std::vector<GeneratedEvent>& events)
         key += std::to_string(100000 + r);
         table.SetValue(r, 29, Variant(key));
     }
+    storage.EndUpdate();
 }
 
 std::string IcalTime(double days) {

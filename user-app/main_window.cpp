@@ -62,7 +62,7 @@ void TForm1::buildRibbon() {
     connect(exit->addLargeButton("BarLargeButton15", "E&xit", icon(QStyle::SP_DialogCloseButton)),
             &QAbstractButton::clicked, this, &TForm1::BarLargeButton15Click);
 
-    RibbonGroup* network = HomeTab->addGroup("Network");
+    RibbonGroup* network = HomeTab->addGroup("Network Adapter");
     AdapterLabel = network->addLabel("AdapterLabel", "1");
     BarEditItem4 = network->addEditItem("BarEditItem4", "IP", RibbonEditItem::Kind::Text);
     BarEditItem4->setReadOnly(true);

@@ -175,6 +175,7 @@ int TForm1::TreeList1GetNodeImageIndex(int row) const {
 }
 
 void TForm1::goOnline() {
+    GIFAnimator1->setEnabled(true);
     GIFAnimator1->start();
     Label1->setText(" Online!");
     statusPanels().setPanelText(kServerStatePanel, QString());

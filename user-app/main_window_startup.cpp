@@ -37,7 +37,7 @@ QString TForm1::programFolder() {
 void TForm1::FormCreate() {
     prepareProgramFolder();
     findNetworkName();
-    // ".\zazevi.dat" is not read yet: reminders by e-mail stay off.
+    // E-mail reminders stay off: the e-mail settings of ".\zazevi.dat" are not read.
     readNetworkNameSetting();
     PageControl1->setActivePage(TabSheet1);
     readSettingsFile();
@@ -61,7 +61,7 @@ void TForm1::FormCreate() {
 // The older name of the e-mail settings file is taken over; the folder of the
 // backups must exist, or nothing after it can run.
 void TForm1::prepareProgramFolder() {
-    if (inProgramFolder("zazevi.dll") && !inProgramFolder("zazevi.dat"))
+    if (inProgramFolder("zazevi.dll"))
         QDir(programFolder()).rename("zazevi.dll", "zazevi.dat");
     TrayTimerTimer();
     const QString backup = programFolder() + "BACKUP";
@@ -228,9 +228,11 @@ void TForm1::loadCalendarFile(const std::string& fileName) {
     DistributeTransitCalendar();
 }
 
+// The still picture is greyed, so that it does not look like the running one.
 void TForm1::showOfflinePicture() {
     GIFAnimator1->stop();
     GIFAnimator1->showFrame(kOfflineFrame);
+    GIFAnimator1->setEnabled(false);
 }
 
 // Without a chosen adapter, or on an endpoint that fails to open, the program

@@ -68,6 +68,7 @@ private:
 
 void TSchedulerStorageDataController::SetStreamedValue(int record, int item, Variant&& value) {
     Cell(record, item) = std::move(value);
+    ++version_;
 }
 
 void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& stream) {

@@ -11,14 +11,14 @@ std::string MemoryStream::TakeBytes() {
     return std::move(bytes_);
 }
 
-void MemoryStream::Clear() {
-    bytes_.clear();
-    position_ = 0;
-}
-
 void MemoryStream::Write(const void* data, std::size_t count) {
     if (count == 0)
         return;
+    if (position_ == bytes_.size()) {
+        bytes_.append(static_cast<const char*>(data), count);
+        position_ += count;
+        return;
+    }
     const std::size_t end = position_ + count;
     if (end > bytes_.size())
         bytes_.resize(end);

@@ -27,8 +27,6 @@ public:
     // Positions past the end are allowed, as for a file; the gap is zero-filled
     // by the next write.
     void Seek(std::size_t position) { position_ = position; }
-    void Clear();
-    void Reserve(std::size_t size) { bytes_.reserve(size); }
 
     void Write(const void* data, std::size_t count);
     void WriteByte(std::uint8_t byte) {

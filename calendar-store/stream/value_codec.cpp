@@ -8,11 +8,17 @@ namespace kelmo {
 void WriteDataValue(TWriter& writer, const TValueTypeClass& type, const Variant& value) {
     switch (type.kind) {
     case ValueTypeKind::String:
-        writer.WriteString(value.IsString() ? value.StringRef() : value.ToString());
+        // Not through ?: — that would copy the held text.
+        if (value.IsString())
+            writer.WriteString(value.StringRef());
+        else
+            writer.WriteString(value.ToString());
         return;
     case ValueTypeKind::WideString:
-        writer.WriteWideString(value.IsWideString() ? value.WideStringRef()
-                                                    : value.ToWideString());
+        if (value.IsWideString())
+            writer.WriteWideString(value.WideStringRef());
+        else
+            writer.WriteWideString(value.ToWideString());
         return;
     case ValueTypeKind::Smallint:
         writer.WriteSmallInt(static_cast<std::int16_t>(value.ToInt64()));

@@ -8,6 +8,7 @@
 #include "core/occurrences.h"
 #include "core/storage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -59,10 +60,17 @@ struct ManualTimers : ISchedulerTimerService {
         ++started;
         return std::make_unique<Timer>(this, std::move(onTimer), intervalMs);
     }
+    // A timer stopped by another that fired before it does not fire.
     void FireAll() {
         auto timers = running;
-        for (Timer* t : timers)
-            t->onTimer();
+        for (Timer* t : timers) {
+            if (std::find(running.begin(), running.end(), t) != running.end())
+                t->onTimer();
+        }
+    }
+    int CountWithInterval(int intervalMs) const {
+        return static_cast<int>(std::count_if(running.begin(), running.end(),
+                                              [=](Timer* t) { return t->interval == intervalMs; }));
     }
 };
 

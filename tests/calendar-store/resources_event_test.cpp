@@ -152,6 +152,10 @@ TEST(ResourceBlob, OnlyAWellFormedBlobIsDecoded) {
         EXPECT_EQ(decoded.StringRef(), c.stored) << c.name;
     }
     EXPECT_TRUE(FieldValueToVariant(Variant(kBlobAB)).IsArray());
+    for (const Variant& absent : {Variant(), Variant::Null(), Variant(""), Variant(std::u16string())})
+        EXPECT_TRUE(IsAbsentResourceID(absent));
+    EXPECT_FALSE(IsAbsentResourceID(Variant(" ")));
+    EXPECT_FALSE(IsAbsentResourceID(Variant(0)));
     EXPECT_TRUE(VariantToFieldValue(Variant::Array({})).IsNull());
     EXPECT_EQ(VariantToFieldValue(Variant::Array({Variant("X")})).StringRef(), "X");
 }

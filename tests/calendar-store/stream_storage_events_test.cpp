@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core_test_support.h"
@@ -88,6 +89,24 @@ TEST_F(StreamStorageEvents, FailedLoadInsideABracketKeepsItsMarkedDeletions) {
     storage.EndUpdate();
     ASSERT_EQ(storage.GetEventCount(), 1);
     EXPECT_EQ(storage.GetEvent(0)->Caption(), "Dentist");
+}
+
+TEST_F(StreamStorageEvents, ValuesNoEditorWritesStillLoadAndSaveBack) {
+    // A stream from elsewhere may hold any Integer as the event type and any
+    // double as a date; the events stay readable and the bytes unchanged.
+    auto& table = storage.DataController();
+    storage.BeginUpdate();
+    table.SetValue(0, storage.EventTypeField()->Index(), Variant(1325403392));
+    table.SetValue(0, storage.StartField()->Index(), Variant::Date(1.5e300));
+    table.SetValue(1, storage.StartField()->Index(), Variant::Date(std::nan("")));
+    storage.EndUpdate();
+    const std::string bytes = storage.GetBinaryData();
+
+    test::TestStorage other{&clock};
+    other.SetBinaryData(bytes);
+    ASSERT_EQ(other.GetEventCount(), 2);
+    EXPECT_FALSE(other.GetEvent(0)->IsRecurring());
+    EXPECT_EQ(other.GetBinaryData(), bytes);
 }
 
 } // namespace

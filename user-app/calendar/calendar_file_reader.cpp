@@ -38,7 +38,8 @@ void CopyRecordsByField(const TSchedulerStorage& source, TSchedulerStorage& targ
         const TCustomSchedulerStorageField* field = target.GetField(item);
         if (field->Name().empty()) {
             columns[static_cast<std::size_t>(item)] = item;
-        } else if (const TCustomSchedulerStorageField* same = source.GetFieldByName(field->Name())) {
+        } else if (const TCustomSchedulerStorageField* same =
+                       source.GetFieldByName(field->Name())) {
             columns[static_cast<std::size_t>(item)] = same->Index();
         }
     }
@@ -49,7 +50,8 @@ void CopyRecordsByField(const TSchedulerStorage& source, TSchedulerStorage& targ
             to.SetRecordID(record, from.GetRecordID(record));
             for (std::size_t item = 0; item < columns.size(); ++item) {
                 if (columns[item] >= 0)
-                    to.SetValue(record, static_cast<int>(item), from.GetValue(record, columns[item]));
+                    to.SetValue(record, static_cast<int>(item),
+                                from.GetValue(record, columns[item]));
             }
         }
         to.SetNextRecordID(from.NextRecordID());

@@ -30,7 +30,6 @@ public:
     // loading its events fails with "Cannot open file <name>".
     explicit CalendarFileReader(std::string path);
 
-    const std::string& Path() const { return path_; }
     // The sections other than "ResourcesView" and "EventPresence", in file order.
     const std::vector<std::string>& ResourceSections() const { return resourceSections_; }
     // A key's value in a section (names compared ignoring case); empty when absent.

@@ -8,8 +8,8 @@
 
 namespace kelmo {
 
-void WriteCalendarSections(ProfileFile& file, const TSchedulerStorage& store,
-                           int resourcesPerPage, const std::vector<ResourceRights>& rights) {
+void WriteCalendarSections(ProfileFile& file, const TSchedulerStorage& store, int resourcesPerPage,
+                           const std::vector<ResourceRights>& rights) {
     file.beginUpdate();
     file.writeInteger("ResourcesView", "ResourcesPerPage",
                       resourcesPerPage == 0 ? 2 : resourcesPerPage);

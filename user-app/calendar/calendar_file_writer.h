@@ -22,8 +22,8 @@ struct ResourceRights {
 // written as 2), [EventPresence] Events "Yes" when the store holds an event,
 // else "No", for every resource in order a section named after it with
 // Visible "Yes" or "No", then for every row of rights Rt and SW.
-void WriteCalendarSections(ProfileFile& file, const TSchedulerStorage& store,
-                           int resourcesPerPage, const std::vector<ResourceRights>& rights = {});
+void WriteCalendarSections(ProfileFile& file, const TSchedulerStorage& store, int resourcesPerPage,
+                           const std::vector<ResourceRights>& rights = {});
 
 // Writes the sections into the file as it is: the bytes before its sections
 // are kept, sections and keys are changed or added, none is deleted.

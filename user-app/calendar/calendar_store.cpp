@@ -11,8 +11,7 @@ std::unique_ptr<TSchedulerStorage> MakeProgramStore() {
     return store;
 }
 
-TSchedulerStorageResourceItem* AddNamedResource(TSchedulerStorage& store,
-                                                const std::string& name) {
+TSchedulerStorageResourceItem* AddNamedResource(TSchedulerStorage& store, const std::string& name) {
     TSchedulerStorageResourceItem* item = store.Resources().Items().Add();
     item->SetResourceID(Variant(name));
     item->SetName(name);

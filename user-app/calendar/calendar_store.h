@@ -27,8 +27,7 @@ void ClearCalendar(TSchedulerStorage& store, CalendarView& view);
 
 // Runs the steps inside an update bracket of the store that is closed also
 // when a step fails (the failure then goes on).
-template <typename Steps>
-void InUpdate(TSchedulerStorage& store, Steps&& steps) {
+template <typename Steps> void InUpdate(TSchedulerStorage& store, Steps&& steps) {
     store.BeginUpdate();
     try {
         steps();

@@ -29,8 +29,8 @@ void ReadIntoPersonalCalendar(const std::string& path, const std::string& myName
 
 } // namespace
 
-void OpenCalendarFile(const std::string& path, const std::string& myName,
-                      TSchedulerStorage& store, CalendarView& view) {
+void OpenCalendarFile(const std::string& path, const std::string& myName, TSchedulerStorage& store,
+                      CalendarView& view) {
     const auto defaultPage = [&view] {
         if (view.ResourcesPerPage() == 0)
             view.SetResourcesPerPage(2);

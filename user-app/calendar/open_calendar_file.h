@@ -14,7 +14,7 @@ class TSchedulerStorage;
 // read leaves the calendar as it was and its error goes on. With an empty
 // path nothing is read. In every case a view showing 0 resources per page is
 // set to 2.
-void OpenCalendarFile(const std::string& path, const std::string& myName,
-                      TSchedulerStorage& store, CalendarView& view);
+void OpenCalendarFile(const std::string& path, const std::string& myName, TSchedulerStorage& store,
+                      CalendarView& view);
 
 } // namespace kelmo

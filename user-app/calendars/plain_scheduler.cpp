@@ -9,7 +9,9 @@
 #include <QLocale>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -42,6 +44,7 @@ PlainScheduler::PlainScheduler(const QString& name, const TSchedulerStorage& sto
     list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    period_->hide();
     layout->addWidget(period_);
     layout->addWidget(list_, 1);
 }
@@ -56,27 +59,40 @@ void PlainScheduler::showWorkWeek(const QDate& day) {
                 first = last;
         }
     }
-    period_->setText(first.isValid() ? QLocale().toString(first, QLocale::ShortFormat) + " - " +
-                                           QLocale().toString(last, QLocale::ShortFormat)
-                                     : QString());
+    setPeriod(first.isValid() ? QLocale().toString(first, QLocale::ShortFormat) + " - " +
+                                    QLocale().toString(last, QLocale::ShortFormat)
+                              : QString());
 }
 
 void PlainScheduler::showMonth(const QDate& day) {
-    period_->setText(QLocale().toString(day, "MMMM yyyy"));
+    setPeriod(QLocale().toString(day, "MMMM yyyy"));
+}
+
+void PlainScheduler::setPeriod(const QString& text) {
+    period_->setText(text);
+    period_->setVisible(!text.isEmpty());
 }
 
 QString PlainScheduler::period() const {
     return period_->text();
 }
 
+// In the order of their start, as a calendar shows them.
 void PlainScheduler::FullRefresh() {
+    std::vector<const TSchedulerEvent*> events;
+    for (int index = 0; index < storage_.GetEventCount(); ++index)
+        events.push_back(storage_.GetEvent(index));
+    std::stable_sort(events.begin(), events.end(), [](const auto* a, const auto* b) {
+        return a->Start() < b->Start();
+    });
     list_->clear();
-    for (int index = 0; index < storage_.GetEventCount(); ++index) {
-        const TSchedulerEvent* event = storage_.GetEvent(index);
+    for (const TSchedulerEvent* event : events) {
         list_->addTopLevelItem(new QTreeWidgetItem(
             QStringList{toQString(event->Caption()), dateTimeText(event->Start()),
                         dateTimeText(event->Finish()), resourcesText(event->GetResourceID())}));
     }
+    for (int column = 1; column < list_->columnCount(); ++column)
+        list_->resizeColumnToContents(column);
 }
 
 int PlainScheduler::rowCount() const {

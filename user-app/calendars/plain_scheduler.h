@@ -51,6 +51,8 @@ public:
     QStringList row(int index) const;
 
 private:
+    void setPeriod(const QString& text);
+
     const TSchedulerStorage& storage_;
     QLabel* period_;
     QTreeWidget* list_;

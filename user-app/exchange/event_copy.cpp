@@ -11,8 +11,7 @@
 namespace kelmo {
 
 void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target,
-                           CopyOrder order,
-                           const std::function<bool(const TSchedulerEvent&)>& keep,
+                           CopyOrder order, const std::function<bool(const TSchedulerEvent&)>& keep,
                            const Variant* shareWith) {
     InUpdate(target, [&] {
         target.Clear();
@@ -24,8 +23,8 @@ void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& targe
                        CopyOrder order, const std::function<bool(const TSchedulerEvent&)>& keep,
                        const Variant* shareWith) {
     InUpdate(target, [&] {
-        std::unordered_map<std::int64_t, Variant> copiedIDs;      // source ID -> copy's ID
-        std::vector<std::pair<int, Variant>> exceptions;          // copy's record, source ParentID
+        std::unordered_map<std::int64_t, Variant> copiedIDs; // source ID -> copy's ID
+        std::vector<std::pair<int, Variant>> exceptions;     // copy's record, source ParentID
         const int count = source.GetEventCount();
         for (int step = 0; step < count; ++step) {
             const TSchedulerEvent& event =
@@ -41,7 +40,7 @@ void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& targe
                 continue; // refused by an insert handler, and freed
             if (!event.ID().IsNull())
                 copiedIDs.emplace(event.ID().ToInt64(), copy->ID());
-            if (!event.ParentID().IsNull())
+            if (event.EventType() == etException || event.EventType() == etCustom)
                 exceptions.emplace_back(copy->RecordIndex(), event.ParentID());
         }
         // The records are written directly: the links follow at the end of

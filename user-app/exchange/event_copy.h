@@ -18,8 +18,7 @@ enum class CopyOrder { FirstToLast, LastToFirst };
 // null when its pattern was not copied, so a series keeps its exceptions and
 // no exception joins a series it does not belong to.
 void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target,
-                           CopyOrder order,
-                           const std::function<bool(const TSchedulerEvent&)>& keep,
+                           CopyOrder order, const std::function<bool(const TSchedulerEvent&)>& keep,
                            const Variant* shareWith = nullptr);
 
 // The same copies, added to the events the target holds.

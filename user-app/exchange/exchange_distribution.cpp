@@ -27,8 +27,7 @@ bool HasResourceNamed(const TSchedulerStorage& store, const std::string& name) {
 
 // Refreshes the view and clears its selection before the steps, and refreshes
 // it again after them, also when a step fails.
-template <typename Steps>
-void Rebuild(ShownCalendar calendar, Steps&& steps) {
+template <typename Steps> void Rebuild(ShownCalendar calendar, Steps&& steps) {
     calendar.view.FullRefresh();
     calendar.view.ClearEventSelection();
     try {

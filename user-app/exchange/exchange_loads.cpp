@@ -11,7 +11,8 @@ GroupCalendarExchange::GroupCalendarExchange(ExchangeHost& host, ShownCalendar p
                                              ShownCalendar group, ShownCalendar transit,
                                              std::filesystem::path folder)
     : host_(host), personal_(personal), group_(group), transit_(transit),
-      folder_(std::move(folder)) {}
+      folder_(std::move(folder)) {
+}
 
 void GroupCalendarExchange::LoadReceivedCalendar() {
     LoadIntoTransit(ReceivedFile(), true);
