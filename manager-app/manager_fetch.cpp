@@ -137,6 +137,7 @@ void ManagerForm::MergeTransitCalendar() {
     }
     Scheduler->FullRefresh();
     Modified = true;
+    qInfo("Calendar of %s merged", FetchedUserName.c_str());
 }
 
 } // namespace kelmo

@@ -158,6 +158,7 @@ void ManagerForm::EnsureUserResource() {
     InUpdate(Storage, [&] { AddNamedResource(Storage, LastDatagram); });
     Scheduler->FullRefresh();
     tvResources->appendRow({LastDatagram, "Write", "Yes"});
+    qInfo("User %s registered", LastDatagram.c_str());
     if (Serving()) {
         MergePublishFlag = false;
         CalendarPeredacha->setEnabled(true);
