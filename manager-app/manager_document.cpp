@@ -1,13 +1,12 @@
 // The group calendar as a document: the own resource, opening a calendar
 // file with its resources table, and saving it with the table's rights.
-#include "manager_form.h"
-
 #include "app/ask_service.h"
 #include "app/silent_abort.h"
 #include "calendar/calendar_file_reader.h"
 #include "calendar/calendar_file_writer.h"
 #include "calendar/calendar_replace.h"
 #include "calendar/calendar_store.h"
+#include "manager_form.h"
 #include "resources/resource_rights.h"
 #include "resources/resources_table.h"
 #include "settings/settings_file.h"
@@ -81,9 +80,8 @@ void ManagerForm::WriteCalendarSections() {
 // The stream and the sections reach the file in one write.
 void ManagerForm::SaveCalendarFile() {
     if (CurrentFile.empty()) {
-        const std::optional<QString> chosen =
-            ask().saveFileName({"Save As", programFolder(), QString(),
-                                "KelmoCalendar file (*.kcf)", "kcf"});
+        const std::optional<QString> chosen = ask().saveFileName(
+            {"Save As", programFolder(), QString(), "KelmoCalendar file (*.kcf)", "kcf"});
         if (!chosen)
             throw SilentAbort();
         CurrentFile = toCodePage(*chosen);

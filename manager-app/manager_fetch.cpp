@@ -5,12 +5,11 @@
 // Whose events a file replaces is decided by the peer row it was fetched
 // from, never by the file: a file that names anyone else, and a user whose
 // rights read "Read", are not merged.
-#include "manager_form.h"
-
 #include "calendar/calendar_file_reader.h"
 #include "calendar/calendar_replace.h"
 #include "calendar/calendar_store.h"
 #include "exchange/event_copy.h"
+#include "manager_form.h"
 #include "presence/peer_list.h"
 #include "resources/resources_table.h"
 #include "text/code_page.h"

@@ -2,10 +2,9 @@
 // registration and renaming of users and the marks of changed calendars, the
 // announcement while serving, the ageing of the peer list, the serving choice
 // and the end on meeting another serving manager.
-#include "manager_form.h"
-
 #include "app/ask_service.h"
 #include "calendar/calendar_store.h"
+#include "manager_form.h"
 #include "presence/datagrams.h"
 #include "presence/peer_list.h"
 #include "resources/resources_table.h"

@@ -1,9 +1,8 @@
 // Publication of the group calendar: ".\kelmoschLAN" replaced whole by the
 // calendar stream and its sections with every user's Rt and SW, then the
 // announcement that tells the user programs to fetch it.
-#include "manager_form.h"
-
 #include "calendar/calendar_file_writer.h"
+#include "manager_form.h"
 #include "presence/datagrams.h"
 #include "resources/resource_rights.h"
 #include "resources/resources_table.h"

@@ -1,7 +1,6 @@
 // The manager's creation handler, its settings save, the automatic save of
 // the group calendar and its leaving the network at close.
 #include "manager_form.h"
-
 #include "presence/datagrams.h"
 #include "settings/manager_settings.h"
 #include "text/code_page.h"

@@ -6,8 +6,8 @@
 // with the user program are read by the shared settings file.
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 namespace kelmo {
 

@@ -132,11 +132,12 @@ TEST(LanManagerRoad, OneChangeReachesTheOtherUsersGroupCalendar) {
         },
         15000))
         << managerSays.text.toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return userSays.contains("Online: the KelmoManager is at " +
-                                                               net.address(managerHost)
-                                                                   .toString()
-                                                                   .toLatin1()); },
-                                15000))
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return userSays.contains("Online: the KelmoManager is at " +
+                                     net.address(managerHost).toString().toLatin1());
+        },
+        15000))
         << userSays.text.toStdString();
 
     // A announces its upload once.

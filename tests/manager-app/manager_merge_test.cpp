@@ -90,16 +90,18 @@ TEST_F(ManagerMergeTest, UsersCopiesReplaceItsEventsWithTheirResourceLists) {
     FakeUser bert(folder_.path(), "BERT", "127.0.0.22");
     announce(anna);
     announce(bert);
-    groupHolds({{"Old review", {"ANNA", "BERT"}}, {"Keep", {"BERT"}}, {"Mine", {"MGR"}},
+    groupHolds({{"Old review", {"ANNA", "BERT"}},
+                {"Keep", {"BERT"}},
+                {"Mine", {"MGR"}},
                 {"Dentist", {"ANNA"}}});
     anna.upload({"ANNA"}, {{"New review", {"ANNA", "BERT"}}, {"Lunch", {"ANNA"}}});
     form_.broadcasts.clear();
     form_.Modified = false;
     form_.hear("IamIzmen", anna.address());
     runFetchCycle();
-    EXPECT_EQ(eventsOf(form_.Storage), (std::vector<std::string>{"Keep@BERT", "Lunch@ANNA",
-                                                                 "Mine@MGR",
-                                                                 "New review@ANNA+BERT"}));
+    EXPECT_EQ(
+        eventsOf(form_.Storage),
+        (std::vector<std::string>{"Keep@BERT", "Lunch@ANNA", "Mine@MGR", "New review@ANNA+BERT"}));
     EXPECT_TRUE(form_.Modified);
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
     EXPECT_FALSE(form_.MergePublishFlag);
@@ -122,8 +124,8 @@ TEST_F(ManagerMergeTest, ThreeMarkedUsersThreeDownloadsOnePublication) {
     for (int index = 0; index < 3; ++index) {
         users.push_back(std::make_unique<FakeUser>(folder_.path(), names[index], addresses[index]));
         announce(*users.back());
-        users.back()->upload({names[index]}, {{std::string("Task of ") + names[index],
-                                               {names[index]}}});
+        users.back()->upload({names[index]},
+                             {{std::string("Task of ") + names[index], {names[index]}}});
     }
     form_.broadcasts.clear();
     for (const auto& user : users)
@@ -131,9 +133,9 @@ TEST_F(ManagerMergeTest, ThreeMarkedUsersThreeDownloadsOnePublication) {
     runFetchCycle();
     EXPECT_EQ(downloads_, 3);
     EXPECT_EQ(announcements("ZabirVGr"), 1);
-    EXPECT_EQ(eventsOf(form_.Storage),
-              (std::vector<std::string>{"Task of ANNA@ANNA", "Task of BERT@BERT",
-                                        "Task of CARL@CARL"}));
+    EXPECT_EQ(
+        eventsOf(form_.Storage),
+        (std::vector<std::string>{"Task of ANNA@ANNA", "Task of BERT@BERT", "Task of CARL@CARL"}));
 }
 
 TEST_F(ManagerMergeTest, FileNamingAnotherUserIsRefused) {
@@ -189,8 +191,7 @@ TEST_F(ManagerMergeTest, OlderFetchedFileIsNeverMergedAgain) {
     form_.hear("IamIzmen", bert.address()); // BERT has no file to give
     runFetchCycle();
     EXPECT_EQ(downloads_, 1);
-    EXPECT_EQ(eventsOf(form_.Storage),
-              (std::vector<std::string>{"Bert's day@BERT", "Lunch@ANNA"}));
+    EXPECT_EQ(eventsOf(form_.Storage), (std::vector<std::string>{"Bert's day@BERT", "Lunch@ANNA"}));
 }
 
 TEST_F(ManagerMergeTest, DownloadEndingDuringAnEditIsMergedAfterTheEdit) {
@@ -224,7 +225,8 @@ TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
     TransferClient download("kelmoschLAN");
     download.setFolder("user");
     std::optional<bool> received;
-    QObject::connect(&download, &TransferClient::disconnected, [&](bool whole) { received = whole; });
+    QObject::connect(&download, &TransferClient::disconnected,
+                     [&](bool whole) { received = whole; });
     QObject::connect(&download, &TransferClient::failed, [&] { received = false; });
 
     ASSERT_TRUE(download.request(QHostAddress("127.0.0.78"), ManagerForm::kServerPort));

@@ -119,7 +119,8 @@ TEST_F(ManagerStartupTest, AutomaticSaveWritesTheCalendarWithItsRightsEvenWhenUn
     EXPECT_EQ(saved.Value("ANNA", "SW"), "22");
     EXPECT_EQ(saved.Value("MGR", "Rt"), "W");
     EXPECT_EQ(eventsOf(*saved.LoadEvents(LoadFallback::WithoutIDD)),
-              std::vector<std::string>{"Meeting@"}) << "the file's own resources are not read";
+              std::vector<std::string>{"Meeting@"})
+        << "the file's own resources are not read";
     EXPECT_EQ(ProfileFile("kelmoManagerV.ini").readString("KelmoCalendar", "PathFile", ""), path);
 }
 

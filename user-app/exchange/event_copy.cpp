@@ -19,8 +19,8 @@ void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& t
     });
 }
 
-void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target,
-                       CopyOrder order, const std::function<bool(const TSchedulerEvent&)>& keep,
+void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target, CopyOrder order,
+                       const std::function<bool(const TSchedulerEvent&)>& keep,
                        const Variant* shareWith) {
     InUpdate(target, [&] {
         std::unordered_map<std::int64_t, Variant> copiedIDs; // source ID -> copy's ID

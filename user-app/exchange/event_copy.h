@@ -22,8 +22,8 @@ void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& t
                            const Variant* shareWith = nullptr);
 
 // The same copies, added to the events the target holds.
-void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target,
-                       CopyOrder order, const std::function<bool(const TSchedulerEvent&)>& keep,
+void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target, CopyOrder order,
+                       const std::function<bool(const TSchedulerEvent&)>& keep,
                        const Variant* shareWith = nullptr);
 
 } // namespace kelmo
