@@ -8,7 +8,7 @@ namespace kelmo {
 
 class SchedulerCalendarView : public CalendarView {
 public:
-    explicit SchedulerCalendarView(PlainScheduler*& scheduler) : scheduler_(scheduler) {}
+    explicit SchedulerCalendarView(PlainScheduler* scheduler) : scheduler_(scheduler) {}
 
     int ResourcesPerPage() const override { return resourcesPerPage_; }
     void SetResourcesPerPage(int count) override { resourcesPerPage_ = count; }
@@ -17,7 +17,7 @@ public:
     void SetEnabled(bool enabled) override { scheduler_->setEnabled(enabled); }
 
 private:
-    PlainScheduler*& scheduler_;
+    PlainScheduler* scheduler_;
     int resourcesPerPage_ = 0;
 };
 

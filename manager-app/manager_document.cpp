@@ -70,13 +70,6 @@ void ManagerForm::OpenCalendarFile() {
     }
 }
 
-void ManagerForm::WriteCalendarSections() {
-    if (CurrentFile.empty() || Storage.GetResourceCount() == 0)
-        return;
-    kelmo::WriteCalendarSections(CurrentFile, Storage, GroupView.ResourcesPerPage(),
-                                 FileRights(tvResources->rows()));
-}
-
 // The stream and the sections reach the file in one write.
 void ManagerForm::SaveCalendarFile() {
     if (CurrentFile.empty()) {

@@ -82,7 +82,6 @@ public:
     // The group calendar document.
     void AddOwnResource() override;
     void OpenCalendarFile();
-    void WriteCalendarSections();
     void SaveCalendarFile();
     void BarButton29Click(); // "Save"
 
