@@ -144,13 +144,13 @@ public:
     void BarButton71Click();      // "Enable on Windows startup"
 
     // Presence on the network.
-    void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender);
-    void TimerRassylkiTimer();
-    void SchetchikTimer();
+    virtual void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender);
+    virtual void TimerRassylkiTimer();
+    virtual void SchetchikTimer();
     int TreeList1GetNodeImageIndex(int row) const;
 
     // The calendars.
-    void AddOwnResource();
+    virtual void AddOwnResource();
     void LoadReceivedCalendar();
     void LoadTransitCalendar();
     void DistributeTransitCalendar();
@@ -194,15 +194,7 @@ protected:
     // The automatic backup, run by AutoBackupTimer.
     virtual void AutoBackupTimerTimer() {}
 
-private:
-    void buildRibbon();
-    void buildClientArea();
-    void buildNavigatorPanel();
-    void buildStatusBar();
-    void buildTray();
-    void buildTimersAndEndpoint();
-
-    // Steps of FormCreate.
+    // Steps of FormCreate, which the manager's creation handler shares.
     void prepareProgramFolder();
     void findNetworkName();
     void selectAdapter();
@@ -214,10 +206,21 @@ private:
     void applyShowEventTime();
     void loadLastCalendar();
     void showOfflinePicture();
-    void openPresence();
     void readLabels();
     void restoreViews();
     void minimizeOnStartup();
+    // Opens UDPPort1 on the chosen adapter; false when it stays closed.
+    bool openPresence();
+    // A damaged value or file that start-up sets aside.
+    void reportSetAside(const QString& text);
+
+private:
+    void buildRibbon();
+    void buildClientArea();
+    void buildNavigatorPanel();
+    void buildStatusBar();
+    void buildTray();
+    void buildTimersAndEndpoint();
 
     // The calendar file loads of the start-up: the damaged file is reported
     // and renamed aside, so that it is not read again at the next start.
@@ -228,8 +231,6 @@ private:
     void goOffline();
     void setCommandButtonsEnabled(bool enabled);
     void showAccessIndicators(bool readWriteLit);
-    // A damaged value or file that start-up sets aside.
-    void reportSetAside(const QString& text);
 
     ProgramSettings settings_;
 };
