@@ -1,0 +1,9 @@
+#include "core/errors.h"
+
+namespace kelmo {
+
+void SchedulerError(const std::string& message) {
+    throw EcxScheduler(message);
+}
+
+} // namespace kelmo

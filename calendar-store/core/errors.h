@@ -1,0 +1,35 @@
+// The errors the calendar store raises. The store shows nothing itself: each
+// failure is an exception with a fixed text, and the calling command decides
+// what the user sees.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kelmo {
+
+// Misuse of the store: a wrong field name, a foreign field, an invalid pattern.
+class EcxScheduler : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A variant cast that has no answer (text that is no number, Null as a number).
+class EVariantError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The fixed texts of the store's errors.
+namespace errors {
+inline constexpr const char* InvalidFieldName = "Invalid field name";
+inline constexpr const char* InvalidCustomField = "Invalid custom field";
+inline constexpr const char* InvalidRecurrencePattern = "The recurrence pattern is not valid.";
+inline constexpr const char* RecordIndexOutOfRange = "RecordIndex out of range";
+inline constexpr const char* ClearRefused = "The calendar could not be cleared: an event was not deleted";
+} // namespace errors
+
+// Raises EcxScheduler with the given text.
+[[noreturn]] void SchedulerError(const std::string& message);
+
+} // namespace kelmo

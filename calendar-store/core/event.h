@@ -1,0 +1,226 @@
+// One calendar event as everything reads and writes it: a view of one record
+// of its store, with typed properties over the standard fields, access to the
+// custom fields, a small cache of times and options, an edit buffer that
+// gathers changes into one post, and the link to the pattern of a series.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/variant.h"
+
+namespace kelmo {
+
+class TCustomSchedulerStorage;
+class TCustomSchedulerStorageField;
+class TSchedulerEventRecurrenceInfo;
+
+enum TEventType { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
+
+// Options bits.
+inline constexpr int optAllDayEvent = 1;
+inline constexpr int optEnabled = 2;
+inline constexpr int optReminder = 4;
+
+// The record index of an event whose record vanished while it was posted.
+inline constexpr int kDetachedRecordIndex = -2147483647;
+// Five minutes, in days.
+inline constexpr double DefaultEventDuration = 0.0034722222222;
+// The default label colour.
+inline constexpr int clDefault = 0x20000000;
+// The day 3999-12-31: the end of a series that has none.
+inline constexpr double kMaxSeriesDate = 767010.0;
+
+// Whole days plus hours and minutes of the time of day; seconds are dropped.
+double RoundTime(double t);
+
+class TSchedulerEvent {
+public:
+    // An event viewing a record (recordIndex -1: not a record yet). New events
+    // are made by the store's createEvent.
+    TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex);
+    // Tells the store, which takes the event out of its lists.
+    virtual ~TSchedulerEvent();
+    TSchedulerEvent(const TSchedulerEvent&) = delete;
+    TSchedulerEvent& operator=(const TSchedulerEvent&) = delete;
+
+    TCustomSchedulerStorage* GetOwner() const { return storage_; }
+    TCustomSchedulerStorage* Storage() const { return storage_; }
+
+    // --- Properties ---------------------------------------------------------
+    std::string Caption() const;
+    void SetCaption(const std::string& value);
+    TEventType EventType() const;
+    void SetEventType(TEventType value);
+    double Start() const;
+    void SetStart(double value);
+    double Finish() const;
+    void SetFinish(double value);
+    double Duration() const;
+    void SetDuration(double value);
+    int LabelColor() const;
+    void SetLabelColor(int value);
+    std::string Location() const;
+    void SetLocation(const std::string& value);
+    std::string Message() const;
+    void SetMessage(const std::string& value);
+    bool AllDayEvent() const { return (Options() & optAllDayEvent) != 0; }
+    void SetAllDayEvent(bool value);
+    bool Enabled() const { return (Options() & optEnabled) != 0; }
+    void SetEnabled(bool value) { SetOptionsFlag(optEnabled, value); }
+    bool Reminder() const { return (Options() & optReminder) != 0; }
+    void SetReminder(bool value) { SetOptionsFlag(optReminder, value); }
+    int Options() const;
+    Variant ParentID() const { return GetParentID(); }
+    void SetParentID(const Variant& value);
+    int RecurrenceIndex() const;
+    void SetRecurrenceIndex(int value);
+    TSchedulerEventRecurrenceInfo& RecurrenceInfo() const { return *recurrenceInfo_; }
+    void SetRecurrenceInfo(const TSchedulerEventRecurrenceInfo& value);
+    double ReminderDate() const;
+    void SetReminderDate(double value);
+    int ReminderMinutesBeforeStart() const;
+    void SetReminderMinutesBeforeStart(int value);
+    // The stored value of the ResourceID field (one identifier or the
+    // resource-array blob); the resource code decodes it.
+    virtual Variant GetResourceID() const;
+    virtual void SetResourceID(const Variant& value);
+    // Whether the event belongs to this resource (or, for an array, to any of
+    // its elements); identifiers compare by value, Empty matches nothing.
+    virtual bool IsSharedWithResource(const Variant& resourceID) const;
+    int State() const;
+    void SetState(int value);
+    int ActualStart() const;
+    void SetActualStart(int value);
+    int ActualFinish() const;
+    void SetActualFinish(int value);
+
+    // The record ID of the event's record; Null when it has none.
+    Variant ID() const;
+    bool IsEditing() const { return editCount_ > 0; }
+    bool IsNewEvent() const { return recordIndex_ == -1 && inNewEvents_; }
+    int ValueCount() const;
+    int RecordIndex() const { return recordIndex_; }
+    int ListIndex() const { return listIndex_; }
+    bool IsModified() const { return modified_; }
+    void Modified() { modified_ = true; }
+
+    // --- Value access -------------------------------------------------------
+    virtual Variant GetValueByIndex(int index) const;
+    virtual void SetValueByIndex(int index, const Variant& value);
+    // The edit buffer's value while editing, else the record's; Empty and Null
+    // give the default.
+    Variant GetValueDef(const TCustomSchedulerStorageField* field,
+                        const Variant& defaultValue) const;
+    void SetValue(const TCustomSchedulerStorageField* field, const Variant& value);
+    Variant GetEditValue(int index) const;
+    void SetEditValue(int index, const Variant& value);
+
+    Variant GetCustomFieldValueByName(const std::string& name) const;
+    void SetCustomFieldValueByName(const std::string& name, const Variant& value);
+    Variant GetCustomFieldValueByIndex(int index) const;
+    void SetCustomFieldValueByIndex(int index, const Variant& value);
+    Variant GetCustomFieldValue(const TCustomSchedulerStorageField* field) const;
+    void SetCustomFieldValue(const TCustomSchedulerStorageField* field, const Variant& value);
+
+    // --- Other operations ---------------------------------------------------
+    virtual double TimeBias() const;
+    bool IsRecurring() const;
+    virtual bool GetIsFreeState() const { return State() == 0; }
+    virtual Variant GetParentID() const;
+    bool IsDayEvent(int day) const;
+    bool IsDayEvent(double date) const;
+    void GetStartFinishTime(double& start, double& finish) const;
+    bool CheckTimeRange(int start, int finish) const;
+    void UpdateTemporaryData() const;
+    void InvalidateCache() { cacheValid_ = false; }
+
+    virtual void Assign(const TSchedulerEvent& source);
+    virtual void AssignAttributes(const TSchedulerEvent& source, bool assignTime);
+    virtual void AssignDefaultValues();
+
+    // The recurrence field as text; whether it is non-empty.
+    virtual bool GetRecurrenceInfoValue(std::string& value) const;
+    virtual void SetRecurrenceInfoValue(const std::string& value);
+
+    // --- Editing cycle ------------------------------------------------------
+    virtual void BeginEditing();
+    // At the outermost level of a stored event, posts the buffered changes.
+    virtual void EndEditing();
+    // Hands a new event at edit level 1 to the store; false when it did not
+    // become a record (an insert handler refused it: it is then freed).
+    bool Post();
+    // Drops the buffered changes. A cancelled new event is freed.
+    void Cancel();
+    void PostEditingData();
+
+    // --- Deletion and recurrence --------------------------------------------
+    // An occurrence becomes a deleted exception, a custom occurrence a deleted
+    // one; any other event is deleted with its exceptions.
+    virtual void Delete();
+    bool HasExceptions() const;
+    void DeleteExceptions();
+    virtual void RemoveRecurrence();
+    void MoveTo(double newStart);
+    // The exceptions and custom occurrences of a pattern, in chain order.
+    std::vector<TSchedulerEvent*> GetRecurrenceChain() const;
+    void CheckRecurrenceLink(TSchedulerEvent* event);
+    void CheckRecurrenceLinkEx(TSchedulerEvent* event);
+    TSchedulerEvent* Pattern() const { return pattern_; }
+    // The cache goes with the link: null options are read from the pattern.
+    void SetPattern(TSchedulerEvent* pattern) {
+        pattern_ = pattern;
+        cacheValid_ = false;
+    }
+    TSchedulerEvent* NextException() const { return nextException_; }
+    // The exception or custom occurrence of the chain that stands in for
+    // occurrence number index; none when there is none.
+    TSchedulerEvent* GetOccurrenceByIndex(int index) const;
+
+    // --- Actual time range --------------------------------------------------
+    void CalculateActualTimeRange();
+    void CalculateActualTimeRangePost();
+    void SetActualTimeRange(double start, double finish);
+
+    // --- Kept by the store --------------------------------------------------
+    void SetRecordIndex(int index);
+    void SetListIndex(int index) { listIndex_ = index; }
+    void SetInNewEvents(bool value) { inNewEvents_ = value; }
+    // Marks an event that a list being emptied frees: it leaves no list.
+    void SetFreedByList() { freedByList_ = true; }
+    bool FreedByList() const { return freedByList_; }
+    const Variant& CachedRecordID() const { return recordID_; }
+    // Leaves the pattern's exception chain; a pattern lets go of its chain.
+    void UnlinkFromSeries();
+    // Forgets both links without touching the other events (before a rebuild).
+    void ClearSeriesLinks();
+
+protected:
+    // Sets or clears one option bit; whether it changed.
+    bool SetOptionsFlag(int flag, bool value);
+    int FieldIndex(const TCustomSchedulerStorageField* field) const;
+    TEventType EventTypeUncached() const;
+
+private:
+    bool modified_ = false;
+    TSchedulerEvent* nextException_ = nullptr;
+    TCustomSchedulerStorage* storage_;
+    std::unique_ptr<TSchedulerEventRecurrenceInfo> recurrenceInfo_;
+    int editCount_ = 0;
+    std::vector<Variant> editValues_;
+    TSchedulerEvent* pattern_ = nullptr;
+    int recordIndex_;
+    int listIndex_ = -1;
+    bool inNewEvents_ = false;
+    bool freedByList_ = false;
+    mutable bool cacheValid_ = false;
+    mutable double cachedFinish_ = 0;
+    mutable double cachedStart_ = 0;
+    mutable int cachedStartDay_ = 0;
+    mutable int cachedOptions_ = 0;
+    mutable int cachedEventType_ = etNone;
+    Variant recordID_;
+};
+
+} // namespace kelmo

@@ -1,0 +1,139 @@
+#include "core/event_list.h"
+
+#include <algorithm>
+
+#include "core/occurrences.h"
+#include "core/storage.h"
+
+namespace kelmo {
+
+int TSchedulerEventList::Add(TSchedulerEvent* event) {
+    items_.push_back(event);
+    EventAdded(event);
+    return GetCount() - 1;
+}
+
+void TSchedulerEventList::Remove(TSchedulerEvent* event) {
+    const int index = IndexOf(event);
+    if (index >= 0)
+        Delete(index);
+}
+
+int TSchedulerEventList::IndexOf(const TSchedulerEvent* event) const {
+    auto it = std::find(items_.begin(), items_.end(), event);
+    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+void TSchedulerEventList::Delete(int index) {
+    items_.erase(items_.begin() + index);
+}
+
+void TSchedulerEventList::Sort(
+    const std::function<int(TSchedulerEvent*, TSchedulerEvent*)>& compare) {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [&compare](TSchedulerEvent* a, TSchedulerEvent* b) {
+                         return compare(a, b) < 0;
+                     });
+}
+
+void TSchedulerEventList::Assign(const TSchedulerEventList* other) {
+    if (other && other != this)
+        items_ = other->items_;
+}
+
+void TSchedulerEventList::DoClear(bool freeItems) {
+    if (freeItems) {
+        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+            (*it)->SetFreedByList();
+            delete *it;
+        }
+    }
+    items_.clear();
+}
+
+TSchedulerFilteredEventList::~TSchedulerFilteredEventList() {
+    DestroyItems();
+}
+
+void TSchedulerFilteredEventList::Init(double start, double finish,
+                                       TCustomSchedulerStorage* storage) {
+    DestroyItems();
+    start_ = start;
+    finish_ = finish;
+    storage_ = storage;
+}
+
+TSchedulerControlEvent* TSchedulerFilteredEventList::CreateControlEvent(TSchedulerEvent* event) {
+    auto* copy = new TSchedulerControlEvent(event);
+    copy->SetTimeBias(event->TimeBias());
+    return copy;
+}
+
+TSchedulerControlEvent* TSchedulerFilteredEventList::AddEvent(TSchedulerEvent* event) {
+    TSchedulerControlEvent* copy = CreateControlEvent(event);
+    Add(copy);
+    return copy;
+}
+
+void TSchedulerFilteredEventList::CheckEvent(TSchedulerEvent* event, const Variant& resourceID) {
+    switch (event->EventType()) {
+    case etNone:
+    case etCustom:
+        CheckSimpleEvent(event, resourceID);
+        break;
+    case etPattern:
+        CheckRecurrenceEvent(event, resourceID);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSchedulerFilteredEventList::CheckSimpleEvent(TSchedulerEvent* event,
+                                                   const Variant& resourceID) {
+    // The cheap range test first: it decides for nearly every event.
+    if (event->Start() > finish_ || event->Finish() < start_)
+        return;
+    if (!resourceID.IsNull() && !event->IsSharedWithResource(resourceID))
+        return;
+    if (!storage_->DoFilterEvent(event))
+        return;
+    AddEvent(event)->SetPattern(event->Pattern());
+}
+
+void TSchedulerFilteredEventList::CheckRecurrenceEvent(TSchedulerEvent* pattern,
+                                                       const Variant& resourceID) {
+    if (!resourceID.IsNull() && !pattern->IsSharedWithResource(resourceID))
+        return;
+    auto calculator = storage_->CreateOccurrenceCalculator(*pattern, start_, finish_, false);
+    if (!calculator)
+        return;
+    while (calculator->GetNextOccurrence()) {
+        if (!pattern->GetOccurrenceByIndex(calculator->OccurrenceIndex()))
+            AddOccurrence(pattern, *calculator);
+    }
+}
+
+void TSchedulerFilteredEventList::AddOccurrence(TSchedulerEvent* pattern,
+                                                const IOccurrenceCalculator& calculator) {
+    const double start = calculator.OccurrenceStart();
+    const double finish = calculator.OccurrenceFinish();
+    if (start > finish_ || finish < start_)
+        return;
+    TSchedulerControlEvent* copy = AddEvent(pattern);
+    const double shift = storage_->TimeBias();
+    if (pattern->RecordIndex() >= 0)
+        copy->SetParentID(pattern->ID());
+    copy->SetValue(storage_->StartField(), Variant::Date(start + shift));
+    copy->SetValue(storage_->FinishField(), Variant::Date(finish + shift));
+    copy->SetRecurrenceIndex(calculator.OccurrenceIndex());
+    copy->SetEventType(etOccurrence);
+    copy->SetPattern(pattern);
+    if (!storage_->DoFilterEvent(copy)) {
+        Remove(copy);
+        copy->SetFreedByList();
+        delete copy;
+    }
+}
+
+} // namespace kelmo

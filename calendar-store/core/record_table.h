@@ -1,0 +1,84 @@
+// The record table of a calendar store: one record per stored event, one
+// column per storage field (in field order), a per-value null state, a record
+// ID per record and the counter that hands out new IDs. The calendar stream
+// reads and writes exactly this: columns with their value types, records with
+// their IDs, and per value a null flag or the value.
+#pragma once
+
+#include <vector>
+
+#include "core/value_types.h"
+#include "core/variant.h"
+
+namespace kelmo {
+
+class TCustomSchedulerStorage;
+
+// What the table reports to its storage when an update of it ends.
+enum class TDataChangeKind { DataChanged, UpdateRecord, Layout };
+
+class TSchedulerStorageDataController {
+public:
+    explicit TSchedulerStorageDataController(TCustomSchedulerStorage* storage);
+    TSchedulerStorageDataController(const TSchedulerStorageDataController&) = delete;
+    TSchedulerStorageDataController& operator=(const TSchedulerStorageDataController&) = delete;
+
+    TCustomSchedulerStorage* GetStorage() const { return storage_; }
+    // Every record carries an ID.
+    static constexpr bool UseRecordID() { return true; }
+
+    // Columns, one per storage field in field order. A field with no value
+    // type has a slot without values (it reads null and is not streamed).
+    int GetItemCount() const { return static_cast<int>(columns_.size()); }
+    const TValueTypeClass* GetItemValueType(int item) const { return columns_[item].type; }
+    bool HasValues(int item) const { return columns_[item].type != nullptr; }
+    void AddItem(const TValueTypeClass* type);
+    void RemoveItem(int item);
+    // A different type discards the column's values: every record reads null.
+    void SetItemValueType(int item, const TValueTypeClass* type);
+
+    // Records.
+    int RecordCount() const { return recordCount_; }
+    // Grows with null records carrying IDs from the counter, or shrinks.
+    void SetRecordCount(int count);
+    // Appends a null record with the next ID; returns its index.
+    int AppendRecord();
+    // Deletes the records at these indexes (any order, duplicates allowed).
+    void DeleteRecords(std::vector<int> indexes);
+
+    const Variant& GetValue(int record, int item) const;
+    bool IsNull(int record, int item) const { return GetValue(record, item).IsNull(); }
+    // Stores the value cast to the column's type; Null makes the value null.
+    void SetValue(int record, int item, const Variant& value);
+
+    // Record IDs. A negative index raises "RecordIndex out of range".
+    const Variant& GetRecordID(int record) const;
+    void SetRecordID(int record, Variant id);
+    // The next ID to hand out: 1 at first and whenever the table becomes empty.
+    int NextRecordID() const { return nextID_; }
+    void SetNextRecordID(int id) { nextID_ = id; }
+
+    // Update bracket: changes made inside it are reported once, when the
+    // outermost bracket ends; changes outside any bracket at once.
+    void BeginUpdate() { ++lockCount_; }
+    void EndUpdate();
+    int LockCount() const { return lockCount_; }
+
+private:
+    struct Column {
+        const TValueTypeClass* type = nullptr;
+        std::vector<Variant> values;
+    };
+    void CheckRecord(int record) const;
+    void DataChanged();
+
+    TCustomSchedulerStorage* storage_;
+    std::vector<Column> columns_;
+    std::vector<Variant> ids_;
+    int recordCount_ = 0;
+    int nextID_ = 1;
+    int lockCount_ = 0;
+    bool pendingChange_ = false;
+};
+
+} // namespace kelmo

@@ -1,0 +1,134 @@
+#include "core/recurrence_info.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/event.h"
+
+namespace kelmo {
+
+std::string TSchedulerEventRecurrenceInfo::DefaultData() {
+    static const unsigned char bytes[kDataSize] = {
+        0x0A, 0, 0, 0,                      // Count 10
+        0x01, 0, 0, 0,                      // DayNumber 1
+        0x00,                               // DayType dtDay
+        0, 0, 0, 0, 0, 0, 0xF0, 0xBF,       // Finish -1.0
+        0x00,                               // OccurDays
+        0x01, 0, 0, 0,                      // Periodicity 1
+        0x00,                               // Recurrence daily
+        0, 0, 0, 0, 0, 0, 0, 0,             // reserved
+        0x01, 0, 0, 0,                      // YearPeriodicity 1
+        0x00,                               // reserved
+        0, 0, 0, 0};                        // DismissDate 0
+    return std::string(reinterpret_cast<const char*>(bytes), kDataSize);
+}
+
+bool TSchedulerEventRecurrenceInfo::GetValue(std::string& value) const {
+    return owner_->GetRecurrenceInfoValue(value);
+}
+
+void TSchedulerEventRecurrenceInfo::SetValue(const std::string& value) {
+    owner_->SetRecurrenceInfoValue(value);
+}
+
+std::string TSchedulerEventRecurrenceInfo::GetData() const {
+    std::string value;
+    GetValue(value);
+    return value.size() == kDataSize ? value : DefaultData();
+}
+
+void TSchedulerEventRecurrenceInfo::SetDataItem(int offset, int size, const void* bytes) {
+    std::string data = GetData();
+    std::memcpy(data.data() + offset, bytes, size);
+    SetValue(data);
+}
+
+template <class T> T TSchedulerEventRecurrenceInfo::Member(int offset) const {
+    const std::string data = GetData();
+    T value;
+    std::memcpy(&value, data.data() + offset, sizeof value);
+    return value;
+}
+
+template <class T> void TSchedulerEventRecurrenceInfo::SetMember(int offset, T value) {
+    SetDataItem(offset, sizeof value, &value);
+}
+
+void TSchedulerEventRecurrenceInfo::Assign(const TSchedulerEventRecurrenceInfo& source) {
+    std::string value;
+    source.GetValue(value);
+    SetValue(value);
+}
+
+void TSchedulerEventRecurrenceInfo::AssignDefaultValues() {
+    SetCount(-1);
+    SetDayNumber(1);
+    SetDayType(0);
+    SetFinish(-1.0);
+    const long long day = static_cast<long long>(std::floor(owner_->Start()));
+    const int weekday = static_cast<int>(((day + 6) % 7 + 7) % 7); // day 0 was a Saturday
+    SetOccurDays(static_cast<std::uint8_t>(1u << weekday));
+    SetPeriodicity(1);
+    SetRecurrence(1);
+    SetYearPeriodicity(1);
+}
+
+std::int32_t TSchedulerEventRecurrenceInfo::Count() const {
+    return Member<std::int32_t>(kCountOffset);
+}
+void TSchedulerEventRecurrenceInfo::SetCount(std::int32_t value) {
+    SetMember(kCountOffset, value);
+}
+std::int32_t TSchedulerEventRecurrenceInfo::DayNumber() const {
+    return Member<std::int32_t>(kDayNumberOffset);
+}
+void TSchedulerEventRecurrenceInfo::SetDayNumber(std::int32_t value) {
+    SetMember(kDayNumberOffset, value);
+}
+std::uint8_t TSchedulerEventRecurrenceInfo::DayType() const {
+    return Member<std::uint8_t>(kDayTypeOffset);
+}
+void TSchedulerEventRecurrenceInfo::SetDayType(std::uint8_t value) {
+    SetMember(kDayTypeOffset, value);
+}
+double TSchedulerEventRecurrenceInfo::Finish() const {
+    return Member<double>(kFinishOffset) - owner_->TimeBias();
+}
+void TSchedulerEventRecurrenceInfo::SetFinish(double value) {
+    SetMember(kFinishOffset, RoundTime(value) + owner_->TimeBias());
+}
+std::uint8_t TSchedulerEventRecurrenceInfo::OccurDays() const {
+    return Member<std::uint8_t>(kOccurDaysOffset);
+}
+void TSchedulerEventRecurrenceInfo::SetOccurDays(std::uint8_t value) {
+    SetMember(kOccurDaysOffset, value);
+}
+std::int32_t TSchedulerEventRecurrenceInfo::Periodicity() const {
+    return Member<std::int32_t>(kPeriodicityOffset);
+}
+void TSchedulerEventRecurrenceInfo::SetPeriodicity(std::int32_t value) {
+    SetMember(kPeriodicityOffset, value);
+}
+std::uint8_t TSchedulerEventRecurrenceInfo::Recurrence() const {
+    return Member<std::uint8_t>(kRecurrenceOffset);
+}
+void TSchedulerEventRecurrenceInfo::SetRecurrence(std::uint8_t value) {
+    SetMember(kRecurrenceOffset, value);
+}
+std::int32_t TSchedulerEventRecurrenceInfo::YearPeriodicity() const {
+    return Member<std::int32_t>(kYearPeriodicityOffset);
+}
+void TSchedulerEventRecurrenceInfo::SetYearPeriodicity(std::int32_t value) {
+    SetMember(kYearPeriodicityOffset, value);
+}
+bool TSchedulerEventRecurrenceInfo::GetIsInfinity() const {
+    return Count() == 0 && Member<double>(kFinishOffset) == -1.0;
+}
+double TSchedulerEventRecurrenceInfo::DismissDate() const {
+    return Member<std::int32_t>(kDismissDateOffset);
+}
+void TSchedulerEventRecurrenceInfo::SetDismissDate(double value) {
+    SetMember(kDismissDateOffset, static_cast<std::int32_t>(std::trunc(value)));
+}
+
+} // namespace kelmo

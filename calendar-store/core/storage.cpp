@@ -1,0 +1,404 @@
+#include "core/storage.h"
+
+#include <algorithm>
+
+#include <exception>
+
+#include "core/errors.h"
+
+namespace kelmo {
+
+namespace {
+const SystemClock kSystemClock;
+constexpr int kRemindersRefreshDelayMs = 100;
+} // namespace
+
+TCustomSchedulerStorage::TCustomSchedulerStorage(const ISchedulerClock* clock,
+                                                 ISchedulerTimerService* timers)
+    : clock_(clock ? clock : &kSystemClock), timers_(timers) {
+    // Nothing refreshes or notifies while the parts are built.
+    refreshing_ = true;
+    fields_ = CreateFields();
+    customFields_ = CreateFields();
+    dataController_ = std::make_unique<TSchedulerStorageDataController>(this);
+    reminders_ = CreateReminders();
+    CreateDefaultFields();
+    refreshing_ = false;
+}
+
+TCustomSchedulerStorage::~TCustomSchedulerStorage() {
+    StopUpdateRemindersTimer();
+    destroying_ = true;
+    SendNotification(true);
+    reminders_.reset();
+    customFields_->Clear();
+    fields_->Clear();
+    for (std::vector<TSchedulerEvent*>* list : {&events_, &newEvents_, &detachedEvents_}) {
+        for (TSchedulerEvent* event : *list)
+            event->ClearSeriesLinks();
+    }
+    for (std::vector<TSchedulerEvent*>* list : {&events_, &newEvents_, &detachedEvents_}) {
+        for (TSchedulerEvent* event : *list) {
+            event->SetFreedByList();
+            delete event;
+        }
+        list->clear();
+    }
+}
+
+std::unique_ptr<TSchedulerReminders> TCustomSchedulerStorage::CreateReminders() {
+    return std::make_unique<TSchedulerReminders>(this);
+}
+
+TSchedulerEvent* TCustomSchedulerStorage::CreateEventObject(int recordIndex) {
+    return new TSchedulerEvent(this, recordIndex);
+}
+
+void TCustomSchedulerStorage::Assign(const TCustomSchedulerStorage& source) {
+    if (&source == this)
+        return;
+    customFields_->Assign(*source.customFields_);
+    const int count = std::min(fields_->Count(), source.fields_->Count());
+    for (int i = 0; i < count; ++i)
+        fields_->GetItem(i)->Assign(*source.fields_->GetItem(i));
+}
+
+std::unique_ptr<TSchedulerStorageFields> TCustomSchedulerStorage::CreateFields() {
+    return std::make_unique<TSchedulerStorageFields>(this);
+}
+
+void TCustomSchedulerStorage::AddInternalField(TCustomSchedulerStorageField*& field,
+                                               const TValueTypeClass& type) {
+    field = static_cast<TSchedulerStorageFields&>(*fields_).Add();
+    field->SetValueTypeClass(&type);
+}
+
+void TCustomSchedulerStorage::CreateDefaultFields() {
+    AddInternalField(caption_, TStringValueType);
+    AddInternalField(eventType_, TIntegerValueType);
+    AddInternalField(finish_, TDateTimeValueType);
+    AddInternalField(labelColor_, TIntegerValueType);
+    AddInternalField(location_, TStringValueType);
+    AddInternalField(message_, TStringValueType);
+    AddInternalField(options_, TIntegerValueType);
+    AddInternalField(parentID_, TIntegerValueType);
+    AddInternalField(recurrenceIndex_, TIntegerValueType);
+    AddInternalField(recurrenceInfo_, TVariantValueType);
+    AddInternalField(reminderDate_, TDateTimeValueType);
+    AddInternalField(reminderMinutesBeforeStart_, TIntegerValueType);
+    AddInternalField(resourceID_, TVariantValueType);
+    AddInternalField(start_, TDateTimeValueType);
+    AddInternalField(state_, TIntegerValueType);
+    AddInternalField(actualFinish_, TIntegerValueType);
+    AddInternalField(actualStart_, TIntegerValueType);
+}
+
+TCustomSchedulerStorageField* TCustomSchedulerStorage::GetFieldByName(
+    const std::string& name) const {
+    return customFields_->FindFieldByName(name);
+}
+
+void TCustomSchedulerStorage::ItemAdded(TCustomSchedulerStorageField* field) {
+    if (std::find(items_.begin(), items_.end(), field) != items_.end())
+        return;
+    items_.push_back(field);
+    field->SetIndex(static_cast<int>(items_.size()) - 1);
+    dataController_->AddItem(nullptr);
+    UpdateItemIndexes();
+    LayoutChanged();
+}
+
+void TCustomSchedulerStorage::ItemRemoved(TCustomSchedulerStorageField* field) {
+    auto it = std::find(items_.begin(), items_.end(), field);
+    if (it == items_.end())
+        return;
+    const int index = static_cast<int>(it - items_.begin());
+    items_.erase(it);
+    field->SetIndex(-1);
+    dataController_->RemoveItem(index);
+    UpdateItemIndexes();
+    LayoutChanged();
+}
+
+void TCustomSchedulerStorage::UpdateItemIndexes() {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        items_[i]->SetIndex(static_cast<int>(i));
+    SendNotification(false);
+}
+
+Variant TCustomSchedulerStorage::GetValue(int recordIndex, int itemIndex) const {
+    if (recordIndex < 0 || recordIndex >= dataController_->RecordCount())
+        return Variant::Null();
+    return dataController_->GetValue(recordIndex, itemIndex);
+}
+
+void TCustomSchedulerStorage::SetValue(int recordIndex, int itemIndex, const Variant& value) {
+    if (recordIndex == kDetachedRecordIndex)
+        return;
+    dataController_->SetValue(recordIndex, itemIndex, value);
+}
+
+std::unique_ptr<IOccurrenceCalculator>
+TCustomSchedulerStorage::CreateOccurrenceCalculator(const TSchedulerEvent& event, double rangeStart,
+                                                    double rangeFinish, bool reminderMode) const {
+    return kelmo::CreateOccurrenceCalculator(event, rangeStart, rangeFinish, reminderMode);
+}
+
+bool TCustomSchedulerStorage::CanGetValueFromPattern(int itemIndex) const {
+    return itemIndex == caption_->Index() || itemIndex == labelColor_->Index() ||
+           itemIndex == location_->Index() || itemIndex == message_->Index() ||
+           itemIndex == options_->Index() || itemIndex == reminderDate_->Index() ||
+           itemIndex == reminderMinutesBeforeStart_->Index() || itemIndex == state_->Index() ||
+           itemIndex > actualStart_->Index();
+}
+
+Variant TCustomSchedulerStorage::GetRecordID(int recordIndex) const {
+    if (recordIndex >= dataController_->RecordCount())
+        return Variant::Null();
+    return dataController_->GetRecordID(recordIndex);
+}
+
+void TCustomSchedulerStorage::BeginUpdate() {
+    BeginUpdateDataController();
+}
+
+void TCustomSchedulerStorage::EndUpdate() {
+    std::exception_ptr failure;
+    if (updateCount_ == 1) {
+        try {
+            PostEvents();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The marked records go even when a post failed: their event objects
+        // are already gone.
+        if (!deletedRecords_.empty()) {
+            std::vector<int> records;
+            records.swap(deletedRecords_);
+            try {
+                dataController_->DeleteRecords(std::move(records));
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    }
+    try {
+        EndUpdateDataController();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    if (changed_)
+        Changed();
+}
+
+void TCustomSchedulerStorage::EndUpdateAfterFailure() noexcept {
+    try {
+        EndUpdate();
+    } catch (...) {
+        // The failure that is already on its way to the caller wins.
+    }
+}
+
+void TCustomSchedulerStorage::BeginUpdateDataController() {
+    ++updateCount_;
+    dataController_->BeginUpdate();
+}
+
+void TCustomSchedulerStorage::EndUpdateDataController() {
+    if (updateCount_ == 0)
+        return;
+    --updateCount_;
+    dataController_->EndUpdate();
+}
+
+void TCustomSchedulerStorage::Changed() {
+    changed_ = GetIsLocked();
+    if (!changed_)
+        SendNotification(false);
+}
+
+void TCustomSchedulerStorage::LayoutChanged() {
+    SendNotification(false);
+}
+
+void TCustomSchedulerStorage::UpdateControl(TDataChangeKind kind) {
+    if (kind == TDataChangeKind::DataChanged || kind == TDataChangeKind::UpdateRecord)
+        FullRefresh();
+}
+
+void TCustomSchedulerStorage::FullRefresh() {
+    if (GetIsUpdatingMode())
+        return;
+    refreshing_ = true;
+    try {
+        DoRefresh();
+    } catch (...) {
+        refreshing_ = false;
+        throw;
+    }
+    refreshing_ = false;
+    SendNotification(false);
+}
+
+void TCustomSchedulerStorage::DoRefresh() {
+    reminders_->StopTimers();
+    if (updateCount_ >= 1)
+        return;
+    FreeDetachedEvents();
+    const int count = IsDataSettingsValid() ? dataController_->RecordCount() : 0;
+
+    std::vector<TSchedulerEvent*> old;
+    old.swap(events_);
+    // The chains are rebuilt from scratch below.
+    for (TSchedulerEvent* event : old)
+        event->ClearSeriesLinks();
+    std::stable_sort(old.begin(), old.end(), [](TSchedulerEvent* a, TSchedulerEvent* b) {
+        return VarCompare(a->CachedRecordID(), b->CachedRecordID()) < 0;
+    });
+    std::vector<char> reused(old.size(), 0);
+    events_.assign(count, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const Variant& id = dataController_->GetRecordID(i);
+        auto it = std::lower_bound(old.begin(), old.end(), id,
+                                   [](TSchedulerEvent* e, const Variant& key) {
+                                       return VarCompare(e->CachedRecordID(), key) < 0;
+                                   });
+        // Equal IDs sit together; take the first of them not taken yet.
+        TSchedulerEvent* event = nullptr;
+        for (; it != old.end() && VarEquals((*it)->CachedRecordID(), id); ++it) {
+            const std::size_t at = it - old.begin();
+            if (!reused[at]) {
+                reused[at] = 1;
+                event = *it;
+                break;
+            }
+        }
+        if (!event)
+            event = CreateEventObject(i);
+        event->SetRecordIndex(i);
+        event->SetListIndex(i);
+        events_[i] = event;
+    }
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        if (reused[i])
+            continue;
+        TSchedulerEvent* leftover = old[i];
+        if (leftover == lastEditedEvent_)
+            lastEditedEvent_ = nullptr;
+        leftover->SetListIndex(-1);
+        if (leftover->IsEditing()) {
+            // Still inside its own post: freed by a later rebuild.
+            leftover->SetRecordIndex(kDetachedRecordIndex);
+            detachedEvents_.push_back(leftover);
+        } else {
+            leftover->SetFreedByList();
+            delete leftover;
+        }
+    }
+    LinkPatternsToExceptions();
+    if (reminders_->Active())
+        StartUpdateRemindersTimer();
+}
+
+void TCustomSchedulerStorage::FreeDetachedEvents() {
+    std::vector<TSchedulerEvent*> keep;
+    for (TSchedulerEvent* event : detachedEvents_) {
+        if (event->IsEditing()) {
+            keep.push_back(event);
+        } else {
+            event->SetFreedByList();
+            delete event;
+        }
+    }
+    detachedEvents_.swap(keep);
+}
+
+void TCustomSchedulerStorage::LinkPatternsToExceptions() {
+    // Each exception joins the head of its pattern's chain, taken in list
+    // order, as if every pattern had been offered every other event.
+    std::vector<TSchedulerEvent*> patterns;
+    for (TSchedulerEvent* event : events_) {
+        if (event->EventType() == etPattern)
+            patterns.push_back(event);
+    }
+    if (patterns.empty())
+        return;
+    std::stable_sort(patterns.begin(), patterns.end(), [](TSchedulerEvent* a, TSchedulerEvent* b) {
+        return VarCompare(a->CachedRecordID(), b->CachedRecordID()) < 0;
+    });
+    for (TSchedulerEvent* event : events_) {
+        const TEventType type = event->EventType();
+        if (type != etException && type != etCustom)
+            continue;
+        const Variant parentID = event->GetParentID();
+        auto it = std::lower_bound(patterns.begin(), patterns.end(), parentID,
+                                   [](TSchedulerEvent* p, const Variant& key) {
+                                       return VarCompare(p->CachedRecordID(), key) < 0;
+                                   });
+        if (it != patterns.end() && *it != event && VarEquals((*it)->CachedRecordID(), parentID))
+            (*it)->CheckRecurrenceLink(event);
+    }
+}
+
+void TCustomSchedulerStorage::StartUpdateRemindersTimer() {
+    if (remindersTimer_ || !reminders_->Active() || !timers_)
+        return;
+    remindersTimer_ =
+        timers_->StartTimer(kRemindersRefreshDelayMs, [this] { UpdateRemindersTimerEvent(); });
+}
+
+void TCustomSchedulerStorage::StopUpdateRemindersTimer() {
+    remindersTimer_.reset();
+}
+
+void TCustomSchedulerStorage::UpdateRemindersTimerEvent() {
+    StopUpdateRemindersTimer();
+    if (reminders_->Active())
+        reminders_->Refresh();
+}
+
+void TCustomSchedulerStorage::SetStoreUsingGlobalTime(bool value) {
+    if (value == storeUsingGlobalTime_)
+        return;
+    storeUsingGlobalTime_ = value;
+    timeBias_ = value ? clock_->TimeZoneBiasMinutes() / 1440.0 : 0.0;
+    Changed();
+}
+
+void TCustomSchedulerStorage::SetOnFilterEvent(TSchedulerFilterEventEvent handler) {
+    onFilterEvent_ = std::move(handler);
+    SendNotification(false);
+}
+
+void TCustomSchedulerStorage::SendNotification(bool isRemoved) {
+    if (updateCount_ != 0)
+        return;
+    // From the last to the first, so that a listener may leave while told.
+    for (std::size_t i = listeners_.size(); i-- > 0;) {
+        if (i >= listeners_.size())
+            continue;
+        IcxSchedulerStorageListener* listener = listeners_[i];
+        if (isRemoved) {
+            listener->StorageRemoved(this);
+        } else if (!GetIsUpdatingMode()) {
+            changed_ = false;
+            listener->StorageChanged(this);
+        }
+    }
+}
+
+void TCustomSchedulerStorage::AddListener(IcxSchedulerStorageListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void TCustomSchedulerStorage::RemoveListener(IcxSchedulerStorageListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener),
+                     listeners_.end());
+}
+
+} // namespace kelmo

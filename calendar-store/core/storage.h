@@ -1,0 +1,287 @@
+// The calendar store: one instance holds one calendar. It keeps the events as
+// records of its record table and, beside them, one event object per record,
+// which survives every rebuild while its record lives (views hold pointers to
+// it). Every bulk change is bracketed by BeginUpdate/EndUpdate; only the
+// outermost EndUpdate posts, deletes and notifies the listeners.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/event.h"
+#include "core/occurrences.h"
+#include "core/record_table.h"
+#include "core/reminders.h"
+#include "core/services.h"
+#include "core/storage_fields.h"
+#include "core/variant.h"
+
+namespace kelmo {
+
+class TCustomSchedulerStorage;
+class TSchedulerFilteredEventList;
+
+// Handlers through which the owner of a store may veto an insert, a change or
+// a deletion (handled = true) or hide an event from every list (accept = false).
+using TSchedulerNotificationEvent =
+    std::function<void(TCustomSchedulerStorage* sender, TSchedulerEvent* event, bool& handled)>;
+using TSchedulerFilterEventEvent =
+    std::function<void(TCustomSchedulerStorage* sender, TSchedulerEvent* event, bool& accept)>;
+
+// A subscriber told of every change of a store and of its end.
+class IcxSchedulerStorageListener {
+public:
+    virtual ~IcxSchedulerStorageListener() = default;
+    virtual void StorageChanged(TCustomSchedulerStorage* sender) = 0;
+    virtual void StorageRemoved(TCustomSchedulerStorage* sender) = 0;
+};
+
+class TCustomSchedulerStorage {
+public:
+    // The clock and the timer service must outlive the store; without a timer
+    // service the deferred reminder refresh is not scheduled.
+    explicit TCustomSchedulerStorage(const ISchedulerClock* clock = nullptr,
+                                     ISchedulerTimerService* timers = nullptr);
+    virtual ~TCustomSchedulerStorage();
+    TCustomSchedulerStorage(const TCustomSchedulerStorage&) = delete;
+    TCustomSchedulerStorage& operator=(const TCustomSchedulerStorage&) = delete;
+
+    // --- Fields ---------------------------------------------------------
+    TSchedulerStorageFields& CustomFields() { return *customFields_; }
+    const TSchedulerStorageFields& CustomFields() const { return *customFields_; }
+    void SetFields(const TSchedulerStorageFields& fields) { customFields_->Assign(fields); }
+    // A custom field by name, ignoring case; none when absent.
+    TCustomSchedulerStorageField* GetFieldByName(const std::string& name) const;
+    int GetFieldCount() const { return static_cast<int>(items_.size()); }
+    // The field at a position of the field list (standard and custom).
+    TCustomSchedulerStorageField* GetField(int index) const { return items_[index]; }
+    TCustomSchedulerStorageFields& StandardFields() { return *fields_; }
+
+    // The standard fields.
+    TCustomSchedulerStorageField* CaptionField() const { return caption_; }
+    TCustomSchedulerStorageField* EventTypeField() const { return eventType_; }
+    TCustomSchedulerStorageField* FinishField() const { return finish_; }
+    TCustomSchedulerStorageField* LabelColorField() const { return labelColor_; }
+    TCustomSchedulerStorageField* LocationField() const { return location_; }
+    TCustomSchedulerStorageField* MessageField() const { return message_; }
+    TCustomSchedulerStorageField* OptionsField() const { return options_; }
+    TCustomSchedulerStorageField* ParentIDField() const { return parentID_; }
+    TCustomSchedulerStorageField* RecurrenceIndexField() const { return recurrenceIndex_; }
+    TCustomSchedulerStorageField* RecurrenceInfoField() const { return recurrenceInfo_; }
+    TCustomSchedulerStorageField* ReminderDateField() const { return reminderDate_; }
+    TCustomSchedulerStorageField* ReminderMinutesBeforeStartField() const {
+        return reminderMinutesBeforeStart_;
+    }
+    TCustomSchedulerStorageField* ResourceIDField() const { return resourceID_; }
+    TCustomSchedulerStorageField* StartField() const { return start_; }
+    TCustomSchedulerStorageField* StateField() const { return state_; }
+    TCustomSchedulerStorageField* ActualFinishField() const { return actualFinish_; }
+    TCustomSchedulerStorageField* ActualStartField() const { return actualStart_; }
+
+    // Schema upkeep, called by the fields.
+    void ItemAdded(TCustomSchedulerStorageField* field);
+    void ItemRemoved(TCustomSchedulerStorageField* field);
+    void UpdateItemIndexes();
+
+    // Copies the resources and the field definitions (not the events).
+    virtual void Assign(const TCustomSchedulerStorage& source);
+
+    // --- Record table -----------------------------------------------------
+    TSchedulerStorageDataController& DataController() { return *dataController_; }
+    const TSchedulerStorageDataController& DataController() const { return *dataController_; }
+    int RecordCount() const { return dataController_->RecordCount(); }
+    // Record-level values: Null for a record index that is no record (a new
+    // event, or one whose record vanished during a post).
+    virtual Variant GetValue(int recordIndex, int itemIndex) const;
+    virtual void SetValue(int recordIndex, int itemIndex, const Variant& value);
+    Variant GetFieldValueBeforePost(int recordIndex, int itemIndex) const {
+        return GetValue(recordIndex, itemIndex);
+    }
+    void SetFieldValueBeforePost(int recordIndex, int itemIndex, const Variant& value) {
+        SetValue(recordIndex, itemIndex, value);
+    }
+    // The record's ID; Null at or past the record count; a negative index
+    // raises "RecordIndex out of range".
+    virtual Variant GetRecordID(int recordIndex) const;
+    Variant GetFocusedRecordID(int recordIndex) const { return GetRecordID(recordIndex); }
+    virtual void AddRecord() { dataController_->AppendRecord(); }
+    // Whether an occurrence takes this field from its pattern when its own is Null.
+    virtual bool CanGetValueFromPattern(int itemIndex) const;
+    // The occurrence calculator for a series (none while none is plugged in).
+    virtual std::unique_ptr<IOccurrenceCalculator>
+    CreateOccurrenceCalculator(const TSchedulerEvent& event, double rangeStart, double rangeFinish,
+                               bool reminderMode) const;
+
+    // --- Events -------------------------------------------------------------
+    int GetEventCount() const { return static_cast<int>(events_.size()); }
+    TSchedulerEvent* GetEvent(int index) const { return events_[index]; }
+    // The event at index assigns the values of the given one.
+    void SetEvent(int index, const TSchedulerEvent& event) { events_[index]->Assign(event); }
+    int NewEventCount() const { return static_cast<int>(newEvents_.size()); }
+    // A new event with default values, at edit level 1, in the new-events
+    // list; it becomes a record when posted (or at the outermost EndUpdate).
+    TSchedulerEvent* createEvent();
+    virtual void PostEvents();
+    // Turns a new event into a record; false when it did not become one (an
+    // insert handler refused it, and it has been freed).
+    virtual bool PostEvent(TSchedulerEvent* event);
+    virtual void PostEditingData(TSchedulerEvent* event);
+    virtual void SetPostFieldValue(TSchedulerEvent* event, int itemIndex);
+    virtual void CancelEvent(TSchedulerEvent* event);
+    // Deletes the event at this list position with its exception chain;
+    // false when nothing was deleted.
+    virtual bool DoDeleteEvent(int index);
+    virtual void DoDestroyEvent(TSchedulerEvent* event);
+    // An unposted exception (or custom occurrence) record for the pattern's
+    // occurrence on the day of date; none without one.
+    TSchedulerEvent* CreateOccurrence(TSchedulerEvent* pattern, double date, TEventType type);
+    // The first event whose ID equals id under the variant equality.
+    TSchedulerEvent* GetEventByID(const Variant& id) const;
+    // Fills list with copies of the events and occurrences that meet
+    // [start, finish], both ends included; true when it holds any.
+    bool GetEvents(TSchedulerFilteredEventList& list, double start, double finish);
+    bool GetEvents(TSchedulerFilteredEventList& list, double start, double finish,
+                   const Variant& resourceID);
+    // Deletes every event. Raises EcxScheduler when an event could not be
+    // deleted (a handler refused, or the store is refreshing or loading).
+    virtual void Clear();
+    void SetEventRecordInfo(TSchedulerEvent* event, int recordIndex, const Variant& id);
+    // Records marked for deletion at the end of the outermost bracket; a
+    // failed load drops them so that the restored records stay.
+    const std::vector<int>& DeletedRecords() const { return deletedRecords_; }
+    void DropDeletedRecords() { deletedRecords_.clear(); }
+
+    virtual bool DoEventInserted(TSchedulerEvent* event);
+    virtual bool DoEventModified(TSchedulerEvent* event);
+    virtual bool DoEventDeleted(TSchedulerEvent* event);
+    virtual bool DoFilterEvent(TSchedulerEvent* event);
+    TSchedulerNotificationEvent OnEventInserted;
+    TSchedulerNotificationEvent OnEventModified;
+    TSchedulerNotificationEvent OnEventDeleted;
+    void SetOnFilterEvent(TSchedulerFilterEventEvent handler);
+    bool HasFilterEvent() const { return static_cast<bool>(onFilterEvent_); }
+
+    TSchedulerEvent* LastEditedEvent() const { return lastEditedEvent_; }
+    void SetLastEditedEvent(TSchedulerEvent* event) { lastEditedEvent_ = event; }
+
+    // --- Refresh ------------------------------------------------------------
+    void FullRefresh();
+    virtual void DoRefresh();
+
+    // --- Settings -------------------------------------------------------------
+    TSchedulerReminders& Reminders() { return *reminders_; }
+    const TSchedulerReminders& Reminders() const { return *reminders_; }
+    bool StoreUsingGlobalTime() const { return storeUsingGlobalTime_; }
+    void SetStoreUsingGlobalTime(bool value);
+    // Days added to local times when stored: 0, or the zone's bias.
+    double TimeBias() const { return timeBias_; }
+    bool UseActualTimeRange() const { return useActualTimeRange_; }
+    void SetUseActualTimeRange(bool value) { useActualTimeRange_ = value; }
+    virtual bool ActualTimeRangeAvailable() const { return useActualTimeRange_; }
+    virtual bool IsActive() const { return true; }
+    virtual bool CheckRequiredFields() const { return true; }
+    virtual bool IsDataSettingsValid() const { return true; }
+
+    // --- Updates and notifications ---------------------------------------
+    void BeginUpdate();
+    // The outermost call posts the new events, deletes the marked records and
+    // rebuilds the events; the bracket closes also when a step fails, and the
+    // failure then goes on to the caller.
+    void EndUpdate();
+    // Closes a bracket on the way out of a failure: a further error is
+    // dropped so that the first one reaches the caller.
+    void EndUpdateAfterFailure() noexcept;
+    virtual void Changed();
+    virtual void LayoutChanged();
+    virtual void SendNotification(bool isRemoved);
+    // The record table reports a change of its data.
+    virtual void UpdateControl(TDataChangeKind kind);
+    void AddListener(IcxSchedulerStorageListener* listener);
+    // Deferred reminder refresh: one 100 ms one-shot timer shared by the
+    // rebuilds made before it fires.
+    void StartUpdateRemindersTimer();
+    void StopUpdateRemindersTimer();
+    bool UpdateRemindersTimerPending() const { return static_cast<bool>(remindersTimer_); }
+    void RemoveListener(IcxSchedulerStorageListener* listener);
+
+    bool GetIsLocked() const { return dataController_->LockCount() > 0; }
+    bool GetIsLoading() const { return loading_; }
+    bool GetIsDestroying() const { return destroying_; }
+    bool GetIsUpdatingMode() const { return refreshing_ || loading_ || destroying_; }
+    int UpdateCount() const { return updateCount_; }
+
+    const ISchedulerClock& Clock() const { return *clock_; }
+
+protected:
+    virtual void CreateDefaultFields();
+    virtual std::unique_ptr<TSchedulerStorageFields> CreateFields();
+    void AddInternalField(TCustomSchedulerStorageField*& field, const TValueTypeClass& type);
+    virtual void BeginUpdateDataController();
+    virtual void EndUpdateDataController();
+    // The event object made for a record (or -1 for a new event).
+    virtual TSchedulerEvent* CreateEventObject(int recordIndex);
+    virtual std::unique_ptr<TSchedulerReminders> CreateReminders();
+
+private:
+    void UpdateRemindersTimerEvent();
+    void LinkPatternsToExceptions();
+    void FreeDetachedEvents();
+    void RemoveFromNewEvents(TSchedulerEvent* event);
+    // Frees an event that leaves the store, or keeps it detached while it is
+    // still inside its own edit.
+    void ReleaseEvent(TSchedulerEvent* event);
+
+    const ISchedulerClock* clock_;
+    ISchedulerTimerService* timers_;
+    std::unique_ptr<TSchedulerStorageDataController> dataController_;
+    std::unique_ptr<TSchedulerStorageFields> fields_;
+    std::unique_ptr<TSchedulerStorageFields> customFields_;
+    std::vector<TCustomSchedulerStorageField*> items_;
+    std::vector<IcxSchedulerStorageListener*> listeners_;
+    std::unique_ptr<TSchedulerReminders> reminders_;
+    std::unique_ptr<ISchedulerTimer> remindersTimer_;
+    std::vector<TSchedulerEvent*> events_;
+    std::vector<TSchedulerEvent*> newEvents_;
+    // Events whose record vanished while they were being posted.
+    std::vector<TSchedulerEvent*> detachedEvents_;
+    std::vector<int> deletedRecords_;
+    TSchedulerEvent* lastEditedEvent_ = nullptr;
+    TSchedulerFilterEventEvent onFilterEvent_;
+    double timeBias_ = 0;
+    bool storeUsingGlobalTime_ = false;
+    bool useActualTimeRange_ = false;
+    bool deleting_ = false;
+    bool changed_ = false;
+    bool refreshing_ = false;
+    bool loading_ = false;
+    bool destroying_ = false;
+    int updateCount_ = 0;
+
+    TCustomSchedulerStorageField* caption_ = nullptr;
+    TCustomSchedulerStorageField* eventType_ = nullptr;
+    TCustomSchedulerStorageField* finish_ = nullptr;
+    TCustomSchedulerStorageField* labelColor_ = nullptr;
+    TCustomSchedulerStorageField* location_ = nullptr;
+    TCustomSchedulerStorageField* message_ = nullptr;
+    TCustomSchedulerStorageField* options_ = nullptr;
+    TCustomSchedulerStorageField* parentID_ = nullptr;
+    TCustomSchedulerStorageField* recurrenceIndex_ = nullptr;
+    TCustomSchedulerStorageField* recurrenceInfo_ = nullptr;
+    TCustomSchedulerStorageField* reminderDate_ = nullptr;
+    TCustomSchedulerStorageField* reminderMinutesBeforeStart_ = nullptr;
+    TCustomSchedulerStorageField* resourceID_ = nullptr;
+    TCustomSchedulerStorageField* start_ = nullptr;
+    TCustomSchedulerStorageField* state_ = nullptr;
+    TCustomSchedulerStorageField* actualFinish_ = nullptr;
+    TCustomSchedulerStorageField* actualStart_ = nullptr;
+};
+
+// The store of both programs; the calendar stream entry points join it.
+class TSchedulerStorage : public TCustomSchedulerStorage {
+public:
+    using TCustomSchedulerStorage::TCustomSchedulerStorage;
+};
+
+} // namespace kelmo

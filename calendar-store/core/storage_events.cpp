@@ -1,0 +1,304 @@
+// What a store does with its events: making, posting, cancelling, deleting,
+// finding and listing them, and the handlers through which its owner may veto.
+#include <algorithm>
+#include <cmath>
+
+#include "core/errors.h"
+#include "core/event_list.h"
+#include "core/occurrences.h"
+#include "core/storage.h"
+
+namespace kelmo {
+
+TSchedulerEvent* TCustomSchedulerStorage::createEvent() {
+    TSchedulerEvent* event = CreateEventObject(-1);
+    event->SetInNewEvents(true);
+    newEvents_.push_back(event);
+    try {
+        event->BeginEditing();
+        event->AssignDefaultValues();
+    } catch (...) {
+        delete event;
+        throw;
+    }
+    return event;
+}
+
+void TCustomSchedulerStorage::RemoveFromNewEvents(TSchedulerEvent* event) {
+    auto it = std::find(newEvents_.rbegin(), newEvents_.rend(), event);
+    if (it != newEvents_.rend())
+        newEvents_.erase(std::next(it).base());
+    event->SetInNewEvents(false);
+}
+
+void TCustomSchedulerStorage::PostEvents() {
+    if (!IsActive() || newEvents_.empty())
+        return;
+    BeginUpdate();
+    try {
+        // Last made first. An event that cannot be posted now (edited at a
+        // deeper level) stays new rather than being met again and again.
+        std::vector<TSchedulerEvent*> pending(newEvents_);
+        for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+            if (std::find(newEvents_.begin(), newEvents_.end(), *it) != newEvents_.end())
+                (*it)->Post();
+        }
+    } catch (...) {
+        EndUpdateAfterFailure();
+        throw;
+    }
+    EndUpdate();
+}
+
+bool TCustomSchedulerStorage::PostEvent(TSchedulerEvent* event) {
+    if (!event->IsNewEvent())
+        return false;
+    bool posted = false;
+    BeginUpdate();
+    try {
+        RemoveFromNewEvents(event);
+        event->SetListIndex(static_cast<int>(events_.size()));
+        events_.push_back(event);
+        if (DoEventInserted(event)) {
+            // Refused: the event is of no further use and goes at once.
+            delete event;
+        } else if (!CheckRequiredFields()) {
+            delete event;
+        } else {
+            const int recordIndex = RecordCount();
+            AddRecord();
+            if (RecordCount() > recordIndex) {
+                event->SetRecordIndex(recordIndex);
+                event->EndEditing();
+                posted = true;
+            }
+        }
+    } catch (...) {
+        EndUpdateAfterFailure();
+        throw;
+    }
+    EndUpdate();
+    return posted;
+}
+
+void TCustomSchedulerStorage::PostEditingData(TSchedulerEvent* event) {
+    if (DoEventModified(event))
+        return;
+    // A handler may have removed records meanwhile: write only into the
+    // event's own record, never into one that moved into its place.
+    const int recordIndex = event->RecordIndex();
+    if (recordIndex < 0 || recordIndex >= RecordCount() ||
+        !VarEquals(dataController_->GetRecordID(recordIndex), event->CachedRecordID()))
+        return;
+    BeginUpdateDataController();
+    try {
+        const int count = std::min(event->ValueCount(), GetFieldCount());
+        for (int i = 0; i < count; ++i)
+            SetPostFieldValue(event, i);
+    } catch (...) {
+        EndUpdateDataController();
+        throw;
+    }
+    EndUpdateDataController();
+}
+
+void TCustomSchedulerStorage::SetPostFieldValue(TSchedulerEvent* event, int itemIndex) {
+    const Variant value = event->GetEditValue(itemIndex);
+    const int recordIndex = event->RecordIndex();
+    TSchedulerEvent* pattern = event->Pattern();
+    if (pattern && event->EventType() == etCustom && CanGetValueFromPattern(itemIndex)) {
+        const Variant patternValue = GetFieldValueBeforePost(pattern->RecordIndex(), itemIndex);
+        const Variant own = GetFieldValueBeforePost(recordIndex, itemIndex);
+        if (VarEquals(value, patternValue) && (VarEquals(own, value) || own.IsNull()))
+            return;
+    }
+    SetFieldValueBeforePost(recordIndex, itemIndex, value);
+}
+
+void TCustomSchedulerStorage::CancelEvent(TSchedulerEvent* event) {
+    Changed();
+    if (event->IsNewEvent())
+        delete event; // leaves the new-events list on the way
+}
+
+bool TCustomSchedulerStorage::DoDeleteEvent(int index) {
+    TSchedulerEvent* event = events_[index];
+    if (event == lastEditedEvent_)
+        lastEditedEvent_ = nullptr;
+    if (GetIsUpdatingMode() || deleting_)
+        return false;
+    if (DoEventDeleted(event))
+        return false;
+    deleting_ = true;
+    BeginUpdate();
+    try {
+        if (event->RecordIndex() >= 0)
+            deletedRecords_.push_back(event->RecordIndex());
+        for (TSchedulerEvent* exception : event->GetRecurrenceChain()) {
+            DoEventDeleted(exception);
+            if (exception->RecordIndex() >= 0)
+                deletedRecords_.push_back(exception->RecordIndex());
+            ReleaseEvent(exception);
+        }
+        ReleaseEvent(event);
+    } catch (...) {
+        deleting_ = false;
+        EndUpdateAfterFailure();
+        throw;
+    }
+    deleting_ = false;
+    EndUpdate();
+    return true;
+}
+
+void TCustomSchedulerStorage::ReleaseEvent(TSchedulerEvent* event) {
+    if (!event->IsEditing()) {
+        delete event;
+        return;
+    }
+    // Deleted in the middle of its own edit or post: it leaves the lists now
+    // and is freed by a rebuild once its edit has ended.
+    DoDestroyEvent(event);
+    event->UnlinkFromSeries();
+    event->SetRecordIndex(kDetachedRecordIndex);
+    detachedEvents_.push_back(event);
+}
+
+void TCustomSchedulerStorage::DoDestroyEvent(TSchedulerEvent* event) {
+    if (event == lastEditedEvent_)
+        lastEditedEvent_ = nullptr;
+    if (event->FreedByList())
+        return;
+    if (event->IsNewEvent() || event->RecordIndex() == -1)
+        RemoveFromNewEvents(event);
+    const int index = event->ListIndex();
+    if (index >= 0 && index < GetEventCount() && events_[index] == event) {
+        events_.erase(events_.begin() + index);
+        for (int i = index; i < GetEventCount(); ++i)
+            events_[i]->SetListIndex(i);
+    }
+    event->SetListIndex(-1);
+}
+
+TSchedulerEvent* TCustomSchedulerStorage::CreateOccurrence(TSchedulerEvent* pattern, double date,
+                                                           TEventType type) {
+    if ((type != etException && type != etCustom) || pattern->EventType() != etPattern)
+        return nullptr;
+    auto calculator = CreateOccurrenceCalculator(*pattern, pattern->Start(), date + 7, false);
+    if (!calculator)
+        return nullptr;
+    const double day = std::trunc(date);
+    while (calculator->GetNextOccurrence()) {
+        if (pattern->GetOccurrenceByIndex(calculator->OccurrenceIndex()))
+            continue;
+        const double occurrenceDay = std::trunc(calculator->OccurrenceStart());
+        if (day < occurrenceDay)
+            return nullptr;
+        if (day == occurrenceDay) {
+            TSchedulerEvent* event = createEvent();
+            event->Assign(*pattern);
+            event->SetStart(calculator->OccurrenceStart());
+            event->SetFinish(calculator->OccurrenceFinish());
+            event->SetRecurrenceIndex(calculator->OccurrenceIndex());
+            event->SetEventType(type);
+            event->SetParentID(pattern->ID());
+            event->SetPattern(pattern);
+            return event;
+        }
+    }
+    return nullptr;
+}
+
+TSchedulerEvent* TCustomSchedulerStorage::GetEventByID(const Variant& id) const {
+    for (TSchedulerEvent* event : events_) {
+        if (VarEquals(event->ID(), id))
+            return event;
+    }
+    return nullptr;
+}
+
+bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, double start,
+                                        double finish) {
+    return GetEvents(list, start, finish, Variant::Null());
+}
+
+bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, double start,
+                                        double finish, const Variant& resourceID) {
+    list.Init(start, finish, this);
+    const bool byActualRange = ActualTimeRangeAvailable();
+    const int firstDay = static_cast<int>(std::trunc(start));
+    const int lastDay = static_cast<int>(std::trunc(finish)) + 1;
+    for (TSchedulerEvent* event : events_) {
+        if (byActualRange && !event->CheckTimeRange(firstDay, lastDay))
+            continue;
+        if (!resourceID.IsArray()) {
+            list.CheckEvent(event, resourceID);
+            continue;
+        }
+        for (const Variant& element : resourceID.ArrayRef()) {
+            const int before = list.GetCount();
+            list.CheckEvent(event, element);
+            if (list.GetCount() > before)
+                break;
+        }
+    }
+    list.Changed();
+    return list.GetCount() > 0;
+}
+
+void TCustomSchedulerStorage::Clear() {
+    BeginUpdate();
+    try {
+        while (!events_.empty()) {
+            const std::size_t before = events_.size();
+            // A custom occurrence first turns into a deleted exception, then goes.
+            for (int attempt = 0; attempt < 2 && events_.size() == before; ++attempt)
+                events_.front()->Delete();
+            if (events_.size() == before)
+                SchedulerError(errors::ClearRefused);
+        }
+    } catch (...) {
+        EndUpdateAfterFailure();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TCustomSchedulerStorage::SetEventRecordInfo(TSchedulerEvent* event, int recordIndex,
+                                                 const Variant& id) {
+    event->SetRecordIndex(recordIndex);
+    if (recordIndex >= 0 && recordIndex < RecordCount())
+        dataController_->SetRecordID(recordIndex, id);
+}
+
+bool TCustomSchedulerStorage::DoEventInserted(TSchedulerEvent* event) {
+    bool handled = false;
+    if (OnEventInserted)
+        OnEventInserted(this, event, handled);
+    return handled;
+}
+
+bool TCustomSchedulerStorage::DoEventModified(TSchedulerEvent* event) {
+    bool handled = false;
+    if (OnEventModified && event->IsModified())
+        OnEventModified(this, event, handled);
+    return handled;
+}
+
+bool TCustomSchedulerStorage::DoEventDeleted(TSchedulerEvent* event) {
+    if (event == lastEditedEvent_)
+        lastEditedEvent_ = nullptr;
+    bool handled = false;
+    if (OnEventDeleted)
+        OnEventDeleted(this, event, handled);
+    return handled;
+}
+
+bool TCustomSchedulerStorage::DoFilterEvent(TSchedulerEvent* event) {
+    bool accept = true;
+    if (onFilterEvent_)
+        onFilterEvent_(this, event, accept);
+    return accept;
+}
+
+} // namespace kelmo

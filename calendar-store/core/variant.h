@@ -1,0 +1,133 @@
+// The variant value of the calendar store. Event identifiers, resource
+// identifiers and every field value travel as this one dynamically typed
+// value, so that a number read back narrower than it was written still equals
+// the original. It is 16 bytes: texts and arrays live in shared, immutable,
+// reference-counted blocks (the engine is used from one thread only).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelmo {
+
+enum class VarType : std::uint8_t {
+    Empty,
+    Null,
+    Int8,
+    Int16,
+    Int32,
+    Int64,
+    UInt8,
+    UInt16,
+    UInt32,
+    Single,
+    Double,
+    Currency,
+    Date,
+    Boolean,
+    String,
+    WideString,
+    Array,
+};
+
+class Variant;
+using VariantArray = std::vector<Variant>;
+
+class Variant {
+public:
+    Variant() noexcept : type_(VarType::Empty) { data_.i = 0; }
+    Variant(const Variant& other) noexcept;
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other) noexcept;
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant() { Release(); }
+
+    // Integers keep the width they are given; use the named makers for the
+    // narrower widths and the unsigned kinds.
+    Variant(int value) noexcept : type_(VarType::Int32) { data_.i = value; }
+    Variant(std::int64_t value) noexcept : type_(VarType::Int64) { data_.i = value; }
+    Variant(double value) noexcept : type_(VarType::Double) { data_.d = value; }
+    Variant(float value) noexcept : type_(VarType::Single) { data_.f = value; }
+    Variant(bool value) noexcept : type_(VarType::Boolean) { data_.b = value; }
+    Variant(std::string value);
+    Variant(const char* value) : Variant(std::string(value)) {}
+    Variant(std::string_view value) : Variant(std::string(value)) {}
+    Variant(std::u16string value);
+    Variant(VariantArray elements);
+
+    static Variant Null() noexcept;
+    static Variant Int8(std::int8_t value) noexcept;
+    static Variant Int16(std::int16_t value) noexcept;
+    static Variant Int32(std::int32_t value) noexcept { return Variant(int(value)); }
+    static Variant Int64(std::int64_t value) noexcept { return Variant(value); }
+    static Variant UInt8(std::uint8_t value) noexcept;
+    static Variant UInt16(std::uint16_t value) noexcept;
+    static Variant UInt32(std::uint32_t value) noexcept;
+    // The amount times 10 000.
+    static Variant Currency(std::int64_t scaled) noexcept;
+    // Days since 1899-12-30 00:00.
+    static Variant Date(double days) noexcept;
+    static Variant Array(std::initializer_list<Variant> elements);
+
+    VarType Type() const noexcept { return type_; }
+    bool IsEmpty() const noexcept { return type_ == VarType::Empty; }
+    bool IsNull() const noexcept { return type_ == VarType::Null; }
+    bool IsEmptyOrNull() const noexcept { return IsEmpty() || IsNull(); }
+    bool IsInteger() const noexcept;
+    bool IsNumeric() const noexcept; // integers, single, double, currency, date
+    bool IsString() const noexcept { return type_ == VarType::String; }
+    bool IsWideString() const noexcept { return type_ == VarType::WideString; }
+    bool IsArray() const noexcept { return type_ == VarType::Array; }
+
+    // Raw payloads; each asserts nothing and is meaningful only for its kind.
+    std::int64_t RawInteger() const noexcept { return data_.i; }
+    double RawDouble() const noexcept { return data_.d; }
+    float RawSingle() const noexcept { return data_.f; }
+    std::int64_t RawCurrency() const noexcept { return data_.i; }
+    bool RawBoolean() const noexcept { return data_.b; }
+    // The held 8-bit text; an empty text for any other kind.
+    const std::string& StringRef() const noexcept;
+    const std::u16string& WideStringRef() const noexcept;
+    const VariantArray& ArrayRef() const noexcept;
+
+    // Conversions in the manner of the class library's variant casts. They
+    // throw EVariantError when the value has no such form (Null, Empty for
+    // numbers, text that is no number, arrays).
+    std::int64_t ToInt64() const;
+    int ToInt() const { return static_cast<int>(ToInt64()); }
+    double ToDouble() const;
+    bool ToBool() const;
+    std::string ToString() const;    // Null and Empty give an empty text
+    std::u16string ToWideString() const;
+
+private:
+    struct Block;
+    void Release() noexcept;
+    void Retain() const noexcept;
+
+    union Data {
+        std::int64_t i;
+        double d;
+        float f;
+        bool b;
+        Block* block;
+    } data_;
+    VarType type_;
+};
+
+// The store's order of variants: Empty first, then values equal under the
+// variant equality (numbers by value whatever their width), then Null, then
+// the natural order (8-bit texts byte by byte, a prefix first; dates as days).
+int VarCompare(const Variant& a, const Variant& b);
+inline bool VarEquals(const Variant& a, const Variant& b) { return VarCompare(a, b) == 0; }
+
+// Same kind and equal: the test by which an unchanged write is skipped.
+bool VarSameKindEquals(const Variant& a, const Variant& b);
+
+// The name of a kind as the class library writes it in cast errors.
+std::string_view VarTypeName(VarType type);
+
+} // namespace kelmo

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "core/value_types.h"
+#include "core/variant.h"
+
+namespace kelmo {
+namespace {
+
+TEST(CoreVariant, NumbersCompareByValueWhateverTheirWidth) {
+    EXPECT_TRUE(VarEquals(Variant::Int8(5), Variant(5)));
+    EXPECT_TRUE(VarEquals(Variant::Int16(300), Variant::Int64(300)));
+    EXPECT_TRUE(VarEquals(Variant::UInt8(200), Variant(200.0)));
+    EXPECT_TRUE(VarEquals(Variant::Currency(25000), Variant(2.5)));
+    EXPECT_EQ(VarCompare(Variant::Int8(-3), Variant(2)), -1);
+    EXPECT_EQ(VarCompare(Variant::Int64(1LL << 40), Variant(7)), 1);
+    EXPECT_FALSE(VarSameKindEquals(Variant::Int8(5), Variant(5)));
+    EXPECT_TRUE(VarSameKindEquals(Variant(5), Variant(5)));
+}
+
+TEST(CoreVariant, EmptyComesFirstThenNull) {
+    const Variant empty, null = Variant::Null();
+    EXPECT_EQ(VarCompare(empty, empty), 0);
+    EXPECT_EQ(VarCompare(null, null), 0);
+    EXPECT_EQ(VarCompare(empty, null), -1);
+    EXPECT_EQ(VarCompare(null, empty), 1);
+    for (const Variant& other :
+         {Variant(0), Variant(""), Variant(-1e300), Variant(false), Variant::Array({})}) {
+        EXPECT_EQ(VarCompare(empty, other), -1);
+        EXPECT_EQ(VarCompare(null, other), -1);
+        EXPECT_EQ(VarCompare(other, null), 1);
+    }
+}
+
+TEST(CoreVariant, TextsCompareByteByByteShorterPrefixFirst) {
+    EXPECT_EQ(VarCompare(Variant("abc"), Variant("abd")), -1);
+    EXPECT_EQ(VarCompare(Variant("ab"), Variant("abc")), -1);
+    EXPECT_EQ(VarCompare(Variant("Anna"), Variant("anna")), -1); // case-sensitive
+    EXPECT_EQ(VarCompare(Variant("\xE9"), Variant("z")), 1);     // bytes are unsigned
+    EXPECT_TRUE(VarEquals(Variant("Anna"), Variant(std::u16string(u"Anna"))));
+}
+
+TEST(CoreVariant, DatesCompareAsDays) {
+    EXPECT_EQ(VarCompare(Variant::Date(45000.5), Variant::Date(45000.25)), 1);
+    EXPECT_TRUE(VarEquals(Variant::Date(45000), Variant(45000)));
+}
+
+TEST(CoreVariant, CopiesShareTextAndArraysSafely) {
+    Variant a = Variant::Array({Variant("A"), Variant::Int8(2)});
+    Variant b = a;
+    a = Variant("x");
+    ASSERT_TRUE(b.IsArray());
+    ASSERT_EQ(b.ArrayRef().size(), 2u);
+    EXPECT_EQ(b.ArrayRef()[0].StringRef(), "A");
+    Variant moved = std::move(b);
+    EXPECT_TRUE(b.IsEmpty());
+    EXPECT_EQ(moved.ArrayRef()[1].RawInteger(), 2);
+    EXPECT_EQ(sizeof(Variant), 16u);
+}
+
+TEST(CoreVariant, CastsFailClearly) {
+    EXPECT_EQ(Variant("42").ToInt64(), 42);
+    EXPECT_EQ(Variant(2.5).ToInt64(), 2); // banker's rounding as the class library
+    EXPECT_THROW(Variant("abc").ToInt64(), EVariantError);
+    EXPECT_THROW(Variant::Null().ToDouble(), EVariantError);
+    EXPECT_EQ(Variant::Null().ToString(), "");
+}
+
+TEST(CoreValueTypes, FourteenRegisteredInOrderMatchedExactly) {
+    const char* captions[] = {"String",   "WideString", "Smallint", "Integer", "Word",
+                              "Boolean",  "Float",      "Currency", "DateTime", "LargeInt",
+                              "FMTBcd",   "SQLTimeStamp", "Variant", "Object"};
+    const auto& types = RegisteredValueTypes();
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        EXPECT_EQ(types[i]->caption, captions[i]);
+        std::string className("T");
+        className.append(captions[i]).append("ValueType");
+        EXPECT_EQ(types[i]->className, className);
+        EXPECT_EQ(FindValueTypeByCaption(captions[i]), types[i]);
+    }
+    EXPECT_EQ(FindValueTypeByCaption("string"), nullptr);
+    EXPECT_EQ(FindValueTypeByClassName("TIntegerValueType"), &TIntegerValueType);
+}
+
+TEST(CoreValueTypes, ColumnsCastTheirValues) {
+    EXPECT_EQ(ConvertToValueType(TIntegerValueType, Variant::Int8(5)).Type(), VarType::Int32);
+    EXPECT_EQ(ConvertToValueType(TStringValueType, Variant(12)).StringRef(), "12");
+    EXPECT_EQ(ConvertToValueType(TDateTimeValueType, Variant(2.5)).Type(), VarType::Date);
+    EXPECT_TRUE(ConvertToValueType(TStringValueType, Variant()).IsNull());
+    EXPECT_TRUE(ConvertToValueType(TVariantValueType, Variant()).IsEmpty());
+    EXPECT_THROW(ConvertToValueType(TSmallintValueType, Variant(70000)), EVariantError);
+}
+
+} // namespace
+} // namespace kelmo
