@@ -11,8 +11,7 @@ TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source)
     Assign(*source);
 }
 
-TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source, double start,
-                                               double finish)
+TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source, double start, double finish)
     : TSchedulerControlEvent(source) {
     SetStart(start);
     SetFinish(finish);

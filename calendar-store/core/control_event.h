@@ -4,9 +4,9 @@
 // not outlive its store.
 #pragma once
 
-#include <vector>
-
 #include "core/event.h"
+
+#include <vector>
 
 namespace kelmo {
 

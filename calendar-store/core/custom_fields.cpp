@@ -1,8 +1,8 @@
 #include "core/custom_fields.h"
 
-#include <string>
-
 #include "core/storage.h"
+
+#include <string>
 
 namespace kelmo {
 

@@ -26,7 +26,8 @@ inline constexpr const char* InvalidFieldName = "Invalid field name";
 inline constexpr const char* InvalidCustomField = "Invalid custom field";
 inline constexpr const char* InvalidRecurrencePattern = "The recurrence pattern is not valid.";
 inline constexpr const char* RecordIndexOutOfRange = "RecordIndex out of range";
-inline constexpr const char* ClearRefused = "The calendar could not be cleared: an event was not deleted";
+inline constexpr const char* ClearRefused =
+    "The calendar could not be cleared: an event was not deleted";
 } // namespace errors
 
 // Raises EcxScheduler with the given text.

@@ -1,11 +1,11 @@
 #include "core/event.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/errors.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -17,8 +17,7 @@ double RoundTime(double t) {
 }
 
 TSchedulerEvent::TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex)
-    : storage_(storage),
-      recurrenceInfo_(std::make_unique<TSchedulerEventRecurrenceInfo>(this)),
+    : storage_(storage), recurrenceInfo_(std::make_unique<TSchedulerEventRecurrenceInfo>(this)),
       recordIndex_(recordIndex) {
     if (recordIndex >= 0)
         recordID_ = storage_->GetRecordID(recordIndex);
@@ -54,10 +53,16 @@ void TSchedulerEvent::SetValueByIndex(int index, const Variant& value) {
     BeginEditing();
     editValues_[index] = value;
     cacheValid_ = false;
+    storage_->NoteEventsChanged();
     EndEditing();
     cacheValid_ = false;
-    if (storage_->RecordCount() != recordCount)
+    if (storage_->RecordCount() != recordCount && !RecordStillOwn())
         recordIndex_ = kDetachedRecordIndex;
+}
+
+bool TSchedulerEvent::RecordStillOwn() const {
+    return recordIndex_ >= 0 && recordIndex_ < storage_->RecordCount() &&
+           VarEquals(storage_->GetRecordID(recordIndex_), recordID_);
 }
 
 Variant TSchedulerEvent::GetValueDef(const TCustomSchedulerStorageField* field,
@@ -76,8 +81,11 @@ Variant TSchedulerEvent::GetEditValue(int index) const {
 }
 
 void TSchedulerEvent::SetEditValue(int index, const Variant& value) {
-    if (IsEditing())
+    if (IsEditing()) {
         editValues_[index] = value;
+        cacheValid_ = false;
+        storage_->NoteEventsChanged();
+    }
 }
 
 Variant TSchedulerEvent::GetCustomFieldValueByName(const std::string& name) const {
@@ -177,8 +185,6 @@ double TSchedulerEvent::Start() const {
 }
 
 void TSchedulerEvent::SetStart(double value) {
-    if (!cacheValid_)
-        UpdateTemporaryData();
     cachedStart_ = RoundTime(value);
     cachedStartDay_ = static_cast<int>(std::trunc(cachedStart_));
     const double start = cachedStart_;
@@ -194,8 +200,6 @@ double TSchedulerEvent::Finish() const {
 }
 
 void TSchedulerEvent::SetFinish(double value) {
-    if (!cacheValid_)
-        UpdateTemporaryData();
     cachedFinish_ = RoundTime(value);
     SetValue(storage_->FinishField(), Variant::Date(cachedFinish_ + TimeBias()));
 }
@@ -370,8 +374,7 @@ bool TSchedulerEvent::IsDayEvent(int day) const {
     const double finish = Finish();
     if (!cacheValid_)
         UpdateTemporaryData();
-    return (cachedStartDay_ <= day && day < finish) ||
-           (day == finish && day == cachedStartDay_);
+    return (cachedStartDay_ <= day && day < finish) || (day == finish && day == cachedStartDay_);
 }
 
 bool TSchedulerEvent::IsDayEvent(double date) const {

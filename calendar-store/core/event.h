@@ -4,17 +4,18 @@
 // gathers changes into one post, and the link to the pattern of a series.
 #pragma once
 
+#include "core/variant.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "core/variant.h"
 
 namespace kelmo {
 
 class TCustomSchedulerStorage;
 class TCustomSchedulerStorageField;
 class TSchedulerEventRecurrenceInfo;
+struct TSchedulerOccurrence;
 
 enum TEventType { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
 
@@ -99,6 +100,7 @@ public:
     // The record ID of the event's record; Null when it has none.
     Variant ID() const;
     bool IsEditing() const { return editCount_ > 0; }
+    int EditCount() const { return editCount_; }
     bool IsNewEvent() const { return recordIndex_ == -1 && inNewEvents_; }
     int ValueCount() const;
     int RecordIndex() const { return recordIndex_; }
@@ -177,6 +179,12 @@ public:
     // The exception or custom occurrence of the chain that stands in for
     // occurrence number index; none when there is none.
     TSchedulerEvent* GetOccurrenceByIndex(int index) const;
+    // The start of the occurrence that an exception or custom occurrence
+    // replaces; Start for any other event (recurrence/event_occurrences.cpp).
+    double GetOriginalDate() const;
+    // What stands for a pattern's occurrence on the day of date
+    // (recurrence/event_occurrences.cpp).
+    TSchedulerOccurrence GetOccurrence(double date);
 
     // --- Actual time range --------------------------------------------------
     void CalculateActualTimeRange();
@@ -201,6 +209,8 @@ protected:
     bool SetOptionsFlag(int flag, bool value);
     int FieldIndex(const TCustomSchedulerStorageField* field) const;
     TEventType EventTypeUncached() const;
+    // The record at the event's index is still the one it was set to.
+    bool RecordStillOwn() const;
 
 private:
     bool modified_ = false;

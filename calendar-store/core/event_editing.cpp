@@ -1,11 +1,11 @@
 // The editing cycle, deletion and the exception chain of an event.
-#include <algorithm>
-#include <cmath>
-
 #include "core/event.h"
 #include "core/occurrences.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -68,6 +68,7 @@ void TSchedulerEvent::EndEditing() {
             editCount_ = 0;
             editValues_.clear();
             cacheValid_ = false;
+            storage_->NoteEventsChanged();
             throw;
         }
     }
@@ -90,6 +91,7 @@ void TSchedulerEvent::Cancel() {
     editCount_ = 0;
     editValues_.clear();
     cacheValid_ = false;
+    storage_->NoteEventsChanged();
     storage_->CancelEvent(this); // frees a new event: nothing may follow
 }
 
@@ -104,12 +106,12 @@ void TSchedulerEvent::PostEditingData() {
         if (recordIndex_ != kDetachedRecordIndex)
             storage_->PostEditingData(this);
     } catch (...) {
-        if (storage_->RecordCount() < recordCount)
+        if (storage_->RecordCount() < recordCount && !RecordStillOwn())
             recordIndex_ = kDetachedRecordIndex;
         storage_->EndUpdateAfterFailure();
         throw;
     }
-    if (storage_->RecordCount() < recordCount)
+    if (storage_->RecordCount() < recordCount && !RecordStillOwn())
         recordIndex_ = kDetachedRecordIndex;
     try {
         CalculateActualTimeRangePost();
@@ -235,7 +237,8 @@ void TSchedulerEvent::CalculateActualTimeRange() {
         start = std::trunc(Start());
         finish = recurrenceInfo_->Finish();
         if (!recurrenceInfo_->GetIsInfinity()) {
-            if (auto calc = storage_->CreateOccurrenceCalculator(*this, start, kMaxSeriesDate, false)) {
+            if (auto calc =
+                    storage_->CreateOccurrenceCalculator(*this, start, kMaxSeriesDate, false)) {
                 while (calc->GetNextOccurrence()) {
                     start = std::min(start, calc->OccurrenceStart());
                     finish = std::max(finish, calc->OccurrenceFinish());

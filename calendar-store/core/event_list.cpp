@@ -1,9 +1,9 @@
 #include "core/event_list.h"
 
-#include <algorithm>
-
 #include "core/occurrences.h"
 #include "core/storage.h"
+
+#include <algorithm>
 
 namespace kelmo {
 
@@ -30,10 +30,9 @@ void TSchedulerEventList::Delete(int index) {
 
 void TSchedulerEventList::Sort(
     const std::function<int(TSchedulerEvent*, TSchedulerEvent*)>& compare) {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [&compare](TSchedulerEvent* a, TSchedulerEvent* b) {
-                         return compare(a, b) < 0;
-                     });
+    std::stable_sort(
+        items_.begin(), items_.end(),
+        [&compare](TSchedulerEvent* a, TSchedulerEvent* b) { return compare(a, b) < 0; });
 }
 
 void TSchedulerEventList::Assign(const TSchedulerEventList* other) {
@@ -105,7 +104,9 @@ void TSchedulerFilteredEventList::CheckRecurrenceEvent(TSchedulerEvent* pattern,
                                                        const Variant& resourceID) {
     if (!resourceID.IsNull() && !pattern->IsSharedWithResource(resourceID))
         return;
-    auto calculator = storage_->CreateOccurrenceCalculator(*pattern, start_, finish_, false);
+    // An occurrence that began on an earlier day may still reach into the range.
+    auto calculator = storage_->CreateOccurrenceCalculator(*pattern, start_ - pattern->Duration(),
+                                                           finish_, false);
     if (!calculator)
         return;
     while (calculator->GetNextOccurrence()) {

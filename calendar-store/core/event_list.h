@@ -3,11 +3,11 @@
 // one per event and one per occurrence of a pattern, and owns them.
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "core/control_event.h"
 #include "core/variant.h"
+
+#include <functional>
+#include <vector>
 
 namespace kelmo {
 

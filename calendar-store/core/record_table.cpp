@@ -1,10 +1,10 @@
 #include "core/record_table.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "core/errors.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace kelmo {
 
@@ -13,29 +13,48 @@ const Variant kNull = Variant::Null();
 }
 
 TSchedulerStorageDataController::TSchedulerStorageDataController(TCustomSchedulerStorage* storage)
-    : storage_(storage) {}
+    : storage_(storage) {
+}
+
+void TSchedulerStorageDataController::Relayout(const std::vector<int>& from) {
+    const std::size_t oldWidth = types_.size();
+    const std::size_t newWidth = from.size();
+    std::vector<Variant> cells(recordCount_ * newWidth, kNull);
+    for (int r = 0; r < recordCount_; ++r) {
+        for (std::size_t c = 0; c < newWidth; ++c) {
+            if (from[c] >= 0)
+                cells[r * newWidth + c] = std::move(cells_[r * oldWidth + from[c]]);
+        }
+    }
+    cells_.swap(cells);
+}
 
 void TSchedulerStorageDataController::AddItem(const TValueTypeClass* type) {
-    Column column;
-    column.type = type;
-    if (type)
-        column.values.assign(recordCount_, kNull);
-    columns_.push_back(std::move(column));
+    std::vector<int> from(types_.size() + 1);
+    for (std::size_t c = 0; c < types_.size(); ++c)
+        from[c] = static_cast<int>(c);
+    from.back() = -1;
+    Relayout(from);
+    types_.push_back(type);
 }
 
 void TSchedulerStorageDataController::RemoveItem(int item) {
-    columns_.erase(columns_.begin() + item);
+    std::vector<int> from;
+    for (int c = 0; c < GetItemCount(); ++c) {
+        if (c != item)
+            from.push_back(c);
+    }
+    Relayout(from);
+    types_.erase(types_.begin() + item);
     DataChanged();
 }
 
 void TSchedulerStorageDataController::SetItemValueType(int item, const TValueTypeClass* type) {
-    Column& column = columns_[item];
-    if (column.type == type)
+    if (types_[item] == type)
         return;
-    column.type = type;
-    column.values.clear();
-    if (type)
-        column.values.assign(recordCount_, kNull);
+    types_[item] = type;
+    for (int r = 0; r < recordCount_; ++r)
+        Cell(r, item) = kNull;
     DataChanged();
 }
 
@@ -43,14 +62,10 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
     count = std::max(count, 0);
     if (count == recordCount_)
         return;
-    for (Column& column : columns_) {
-        if (column.type)
-            column.values.resize(count, kNull);
-    }
+    cells_.resize(static_cast<std::size_t>(count) * types_.size(), kNull);
     if (count < recordCount_) {
         ids_.resize(count);
     } else {
-        ids_.reserve(count);
         while (static_cast<int>(ids_.size()) < count)
             ids_.push_back(Variant(nextID_++));
     }
@@ -76,20 +91,21 @@ void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
     }
     if (!any)
         return;
-    auto compact = [&doomed](std::vector<Variant>& values) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (!doomed[i])
-                values[kept++] = std::move(values[i]);
+    const std::size_t width = types_.size();
+    int kept = 0;
+    for (int r = 0; r < recordCount_; ++r) {
+        if (doomed[r])
+            continue;
+        if (kept != r) {
+            std::move(cells_.begin() + r * width, cells_.begin() + (r + 1) * width,
+                      cells_.begin() + kept * width);
+            ids_[kept] = std::move(ids_[r]);
         }
-        values.resize(kept);
-    };
-    for (Column& column : columns_) {
-        if (column.type)
-            compact(column.values);
+        ++kept;
     }
-    compact(ids_);
-    recordCount_ = static_cast<int>(ids_.size());
+    cells_.resize(kept * width);
+    ids_.resize(kept);
+    recordCount_ = kept;
     if (recordCount_ == 0)
         nextID_ = 1;
     DataChanged();
@@ -102,16 +118,15 @@ void TSchedulerStorageDataController::CheckRecord(int record) const {
 
 const Variant& TSchedulerStorageDataController::GetValue(int record, int item) const {
     CheckRecord(record);
-    const Column& column = columns_[item];
-    return column.type ? column.values[record] : kNull;
+    return cells_[record * types_.size() + item];
 }
 
 void TSchedulerStorageDataController::SetValue(int record, int item, const Variant& value) {
     CheckRecord(record);
-    Column& column = columns_[item];
-    if (!column.type)
+    const TValueTypeClass* type = types_[item];
+    if (!type)
         return;
-    column.values[record] = ConvertToValueType(*column.type, value);
+    Cell(record, item) = ConvertToValueType(*type, value);
     DataChanged();
 }
 
@@ -135,6 +150,7 @@ void TSchedulerStorageDataController::EndUpdate() {
 }
 
 void TSchedulerStorageDataController::DataChanged() {
+    ++version_;
     if (lockCount_ > 0)
         pendingChange_ = true;
     else if (storage_)

@@ -5,10 +5,11 @@
 // their IDs, and per value a null flag or the value.
 #pragma once
 
-#include <vector>
-
 #include "core/value_types.h"
 #include "core/variant.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace kelmo {
 
@@ -29,9 +30,9 @@ public:
 
     // Columns, one per storage field in field order. A field with no value
     // type has a slot without values (it reads null and is not streamed).
-    int GetItemCount() const { return static_cast<int>(columns_.size()); }
-    const TValueTypeClass* GetItemValueType(int item) const { return columns_[item].type; }
-    bool HasValues(int item) const { return columns_[item].type != nullptr; }
+    int GetItemCount() const { return static_cast<int>(types_.size()); }
+    const TValueTypeClass* GetItemValueType(int item) const { return types_[item]; }
+    bool HasValues(int item) const { return types_[item] != nullptr; }
     void AddItem(const TValueTypeClass* type);
     void RemoveItem(int item);
     // A different type discards the column's values: every record reads null.
@@ -63,22 +64,28 @@ public:
     void BeginUpdate() { ++lockCount_; }
     void EndUpdate();
     int LockCount() const { return lockCount_; }
+    // Rises with every change of the records or columns.
+    std::uint64_t Version() const { return version_; }
 
 private:
-    struct Column {
-        const TValueTypeClass* type = nullptr;
-        std::vector<Variant> values;
-    };
     void CheckRecord(int record) const;
     void DataChanged();
+    // Re-lays the values for a new column set: column i of the new layout
+    // takes old column from[i], or starts null when from[i] is -1.
+    void Relayout(const std::vector<int>& from);
+    Variant& Cell(int record, int item) { return cells_[record * types_.size() + item]; }
 
     TCustomSchedulerStorage* storage_;
-    std::vector<Column> columns_;
+    // Value types by column; the values record by record (one record's values
+    // lie together, so reading one event touches little memory).
+    std::vector<const TValueTypeClass*> types_;
+    std::vector<Variant> cells_;
     std::vector<Variant> ids_;
     int recordCount_ = 0;
     int nextID_ = 1;
     int lockCount_ = 0;
     bool pendingChange_ = false;
+    std::uint64_t version_ = 0;
 };
 
 } // namespace kelmo

@@ -1,25 +1,24 @@
 #include "core/recurrence_info.h"
 
+#include "core/event.h"
+
 #include <cmath>
 #include <cstring>
-
-#include "core/event.h"
 
 namespace kelmo {
 
 std::string TSchedulerEventRecurrenceInfo::DefaultData() {
-    static const unsigned char bytes[kDataSize] = {
-        0x0A, 0, 0, 0,                      // Count 10
-        0x01, 0, 0, 0,                      // DayNumber 1
-        0x00,                               // DayType dtDay
-        0, 0, 0, 0, 0, 0, 0xF0, 0xBF,       // Finish -1.0
-        0x00,                               // OccurDays
-        0x01, 0, 0, 0,                      // Periodicity 1
-        0x00,                               // Recurrence daily
-        0, 0, 0, 0, 0, 0, 0, 0,             // reserved
-        0x01, 0, 0, 0,                      // YearPeriodicity 1
-        0x00,                               // reserved
-        0, 0, 0, 0};                        // DismissDate 0
+    static const unsigned char bytes[kDataSize] = {0x0A, 0, 0, 0,                   // Count 10
+                                                   0x01, 0, 0, 0,                   // DayNumber 1
+                                                   0x00,                            // DayType dtDay
+                                                   0,    0, 0, 0, 0, 0, 0xF0, 0xBF, // Finish -1.0
+                                                   0x00,                            // OccurDays
+                                                   0x01, 0, 0, 0,                   // Periodicity 1
+                                                   0x00,                         // Recurrence daily
+                                                   0,    0, 0, 0, 0, 0, 0,    0, // reserved
+                                                   0x01, 0, 0, 0,  // YearPeriodicity 1
+                                                   0x00,           // reserved
+                                                   0,    0, 0, 0}; // DismissDate 0
     return std::string(reinterpret_cast<const char*>(bytes), kDataSize);
 }
 

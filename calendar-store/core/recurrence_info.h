@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "recurrence/recurrence_info_data.h"
+
 namespace kelmo {
 
 class TSchedulerEvent;
+class TSchedulerFilteredEventList;
 
 class TSchedulerEventRecurrenceInfo {
 public:
@@ -73,6 +76,25 @@ public:
     // Whole day up to which reminders of occurrences are dismissed.
     double DismissDate() const;
     void SetDismissDate(double value);
+
+    // --- The series (recurrence/recurrence_info_series.cpp) -------------------
+    // The date part of the owner's start; writing it moves the owner.
+    double Start() const;
+    void SetStart(double value);
+    // The date of the last occurrence, the finish date, or -700000.0 for a
+    // series without end.
+    double GetEndDate() const;
+    TRecurrenceValidStatus GetValidStatus() const;
+    TRecurrenceValidStatus GetDailyPatternStatus() const;
+    TRecurrenceValidStatus GetWeeklyPatternStatus() const;
+    TRecurrenceValidStatus GetMonthlyPatternStatus() const;
+    TRecurrenceValidStatus GetYearlyPatternStatus() const;
+    // Moves the owner onto its first occurrence; raises EcxScheduler when the
+    // pattern has none.
+    void Validate();
+    // Fills list with the owner's occurrences from the day of start to finish;
+    // true when it holds any.
+    bool GetOccurrences(TSchedulerFilteredEventList& list, double start, double finish) const;
 
 private:
     template <class T> T Member(int offset) const;

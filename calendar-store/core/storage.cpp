@@ -1,10 +1,9 @@
 #include "core/storage.h"
 
-#include <algorithm>
-
-#include <exception>
-
 #include "core/errors.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace kelmo {
 
@@ -93,8 +92,8 @@ void TCustomSchedulerStorage::CreateDefaultFields() {
     AddInternalField(actualStart_, TIntegerValueType);
 }
 
-TCustomSchedulerStorageField* TCustomSchedulerStorage::GetFieldByName(
-    const std::string& name) const {
+TCustomSchedulerStorageField*
+TCustomSchedulerStorage::GetFieldByName(const std::string& name) const {
     return customFields_->FindFieldByName(name);
 }
 
@@ -261,6 +260,7 @@ void TCustomSchedulerStorage::DoRefresh() {
     });
     std::vector<char> reused(old.size(), 0);
     events_.assign(count, nullptr);
+    NoteEventsChanged();
     for (int i = 0; i < count; ++i) {
         const Variant& id = dataController_->GetRecordID(i);
         auto it = std::lower_bound(old.begin(), old.end(), id,
@@ -366,6 +366,7 @@ void TCustomSchedulerStorage::SetStoreUsingGlobalTime(bool value) {
         return;
     storeUsingGlobalTime_ = value;
     timeBias_ = value ? clock_->TimeZoneBiasMinutes() / 1440.0 : 0.0;
+    NoteEventsChanged();
     Changed();
 }
 
@@ -397,8 +398,7 @@ void TCustomSchedulerStorage::AddListener(IcxSchedulerStorageListener* listener)
 }
 
 void TCustomSchedulerStorage::RemoveListener(IcxSchedulerStorageListener* listener) {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener),
-                     listeners_.end());
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
 } // namespace kelmo

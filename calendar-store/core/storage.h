@@ -5,18 +5,19 @@
 // outermost EndUpdate posts, deletes and notifies the listeners.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "core/event.h"
+#include "core/event_range_index.h"
 #include "core/occurrences.h"
 #include "core/record_table.h"
 #include "core/reminders.h"
 #include "core/services.h"
 #include "core/storage_fields.h"
 #include "core/variant.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -163,6 +164,9 @@ public:
     void SetOnFilterEvent(TSchedulerFilterEventEvent handler);
     bool HasFilterEvent() const { return static_cast<bool>(onFilterEvent_); }
 
+    // An event's values, or the events list, changed (keeps listing exact).
+    void NoteEventsChanged() { ++eventsVersion_; }
+
     TSchedulerEvent* LastEditedEvent() const { return lastEditedEvent_; }
     void SetLastEditedEvent(TSchedulerEvent* event) { lastEditedEvent_ = event; }
 
@@ -249,6 +253,8 @@ private:
     std::vector<int> deletedRecords_;
     TSchedulerEvent* lastEditedEvent_ = nullptr;
     TSchedulerFilterEventEvent onFilterEvent_;
+    TEventRangeIndex rangeIndex_;
+    std::uint64_t eventsVersion_ = 0;
     double timeBias_ = 0;
     bool storeUsingGlobalTime_ = false;
     bool useActualTimeRange_ = false;

@@ -1,12 +1,12 @@
 // What a store does with its events: making, posting, cancelling, deleting,
 // finding and listing them, and the handlers through which its owner may veto.
-#include <algorithm>
-#include <cmath>
-
 #include "core/errors.h"
 #include "core/event_list.h"
 #include "core/occurrences.h"
 #include "core/storage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -36,12 +36,14 @@ void TCustomSchedulerStorage::PostEvents() {
         return;
     BeginUpdate();
     try {
-        // Last made first. An event that cannot be posted now (edited at a
-        // deeper level) stays new rather than being met again and again.
-        std::vector<TSchedulerEvent*> pending(newEvents_);
-        for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-            if (std::find(newEvents_.begin(), newEvents_.end(), *it) != newEvents_.end())
-                (*it)->Post();
+        // Last made first. An event edited at a deeper level cannot be posted
+        // now and stays new, rather than being met again and again.
+        for (;;) {
+            auto postable = std::find_if(newEvents_.rbegin(), newEvents_.rend(),
+                                         [](TSchedulerEvent* e) { return e->EditCount() == 1; });
+            if (postable == newEvents_.rend())
+                break;
+            (*postable)->Post();
         }
     } catch (...) {
         EndUpdateAfterFailure();
@@ -59,6 +61,7 @@ bool TCustomSchedulerStorage::PostEvent(TSchedulerEvent* event) {
         RemoveFromNewEvents(event);
         event->SetListIndex(static_cast<int>(events_.size()));
         events_.push_back(event);
+        NoteEventsChanged();
         if (DoEventInserted(event)) {
             // Refused: the event is of no further use and goes at once.
             delete event;
@@ -174,6 +177,7 @@ void TCustomSchedulerStorage::DoDestroyEvent(TSchedulerEvent* event) {
     const int index = event->ListIndex();
     if (index >= 0 && index < GetEventCount() && events_[index] == event) {
         events_.erase(events_.begin() + index);
+        NoteEventsChanged();
         for (int i = index; i < GetEventCount(); ++i)
             events_[i]->SetListIndex(i);
     }
@@ -225,15 +229,10 @@ bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, doubl
 bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, double start,
                                         double finish, const Variant& resourceID) {
     list.Init(start, finish, this);
-    const bool byActualRange = ActualTimeRangeAvailable();
-    const int firstDay = static_cast<int>(std::trunc(start));
-    const int lastDay = static_cast<int>(std::trunc(finish)) + 1;
-    for (TSchedulerEvent* event : events_) {
-        if (byActualRange && !event->CheckTimeRange(firstDay, lastDay))
-            continue;
+    auto offer = [&](TSchedulerEvent* event) {
         if (!resourceID.IsArray()) {
             list.CheckEvent(event, resourceID);
-            continue;
+            return;
         }
         for (const Variant& element : resourceID.ArrayRef()) {
             const int before = list.GetCount();
@@ -241,6 +240,19 @@ bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, doubl
             if (list.GetCount() > before)
                 break;
         }
+    };
+    if (ActualTimeRangeAvailable()) {
+        const int firstDay = static_cast<int>(std::trunc(start));
+        const int lastDay = static_cast<int>(std::trunc(finish)) + 1;
+        for (TSchedulerEvent* event : events_) {
+            if (event->CheckTimeRange(firstDay, lastDay))
+                offer(event);
+        }
+    } else {
+        // Only events that can meet the range are offered, in list order.
+        const std::uint64_t version = eventsVersion_ + dataController_->Version();
+        for (int index : rangeIndex_.Candidates(events_, version, start, finish))
+            offer(events_[index]);
     }
     list.Changed();
     return list.GetCount() > 0;

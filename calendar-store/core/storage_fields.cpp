@@ -7,7 +7,8 @@ namespace kelmo {
 
 TCustomSchedulerStorageField::TCustomSchedulerStorageField(
     TCustomSchedulerStorageFields* collection)
-    : collection_(collection) {}
+    : collection_(collection) {
+}
 
 TCustomSchedulerStorage* TCustomSchedulerStorageField::Storage() const {
     return collection_->Storage();
@@ -67,7 +68,8 @@ void TCustomSchedulerStorageField::Assign(const TCustomSchedulerStorageField& so
 }
 
 TCustomSchedulerStorageFields::TCustomSchedulerStorageFields(TCustomSchedulerStorage* storage)
-    : storage_(storage) {}
+    : storage_(storage) {
+}
 
 TCustomSchedulerStorageFields::~TCustomSchedulerStorageFields() {
     Clear();

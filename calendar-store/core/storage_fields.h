@@ -4,12 +4,12 @@
 // store's field list, which is also the column order of the calendar stream.
 #pragma once
 
+#include "core/value_types.h"
+#include "core/variant.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "core/value_types.h"
-#include "core/variant.h"
 
 namespace kelmo {
 

@@ -1,9 +1,9 @@
 #include "core/value_types.h"
 
+#include "core/errors.h"
+
 #include <cmath>
 #include <limits>
-
-#include "core/errors.h"
 
 namespace kelmo {
 
@@ -19,8 +19,8 @@ const TValueTypeClass TCurrencyValueType{ValueTypeKind::Currency, "TCurrencyValu
 const TValueTypeClass TDateTimeValueType{ValueTypeKind::DateTime, "TDateTimeValueType", "DateTime"};
 const TValueTypeClass TLargeIntValueType{ValueTypeKind::LargeInt, "TLargeIntValueType", "LargeInt"};
 const TValueTypeClass TFMTBcdValueType{ValueTypeKind::FMTBcd, "TFMTBcdValueType", "FMTBcd"};
-const TValueTypeClass TSQLTimeStampValueType{ValueTypeKind::SQLTimeStamp,
-                                             "TSQLTimeStampValueType", "SQLTimeStamp"};
+const TValueTypeClass TSQLTimeStampValueType{ValueTypeKind::SQLTimeStamp, "TSQLTimeStampValueType",
+                                             "SQLTimeStamp"};
 const TValueTypeClass TVariantValueType{ValueTypeKind::Variant, "TVariantValueType", "Variant"};
 const TValueTypeClass TObjectValueType{ValueTypeKind::Object, "TObjectValueType", "Object"};
 
@@ -84,8 +84,8 @@ Variant ConvertToValueType(const TValueTypeClass& type, const Variant& value) {
     case ValueTypeKind::WideString:
         return value.IsWideString() ? value : Variant(value.ToWideString());
     case ValueTypeKind::Smallint:
-        return Variant::Int16(static_cast<std::int16_t>(
-            RangedInteger(value, INT16_MIN, INT16_MAX, "Smallint")));
+        return Variant::Int16(
+            static_cast<std::int16_t>(RangedInteger(value, INT16_MIN, INT16_MAX, "Smallint")));
     case ValueTypeKind::Integer:
         return value.Type() == VarType::Int32
                    ? value

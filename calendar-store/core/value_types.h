@@ -4,10 +4,10 @@
 // the registered list, in its fixed order.
 #pragma once
 
+#include "core/variant.h"
+
 #include <array>
 #include <string_view>
-
-#include "core/variant.h"
 
 namespace kelmo {
 

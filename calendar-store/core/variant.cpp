@@ -1,13 +1,13 @@
 #include "core/variant.h"
 
+#include "core/errors.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <new>
-
-#include "core/errors.h"
 
 namespace kelmo {
 

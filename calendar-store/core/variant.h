@@ -100,7 +100,7 @@ public:
     int ToInt() const { return static_cast<int>(ToInt64()); }
     double ToDouble() const;
     bool ToBool() const;
-    std::string ToString() const;    // Null and Empty give an empty text
+    std::string ToString() const; // Null and Empty give an empty text
     std::u16string ToWideString() const;
 
 private:
@@ -122,7 +122,9 @@ private:
 // variant equality (numbers by value whatever their width), then Null, then
 // the natural order (8-bit texts byte by byte, a prefix first; dates as days).
 int VarCompare(const Variant& a, const Variant& b);
-inline bool VarEquals(const Variant& a, const Variant& b) { return VarCompare(a, b) == 0; }
+inline bool VarEquals(const Variant& a, const Variant& b) {
+    return VarCompare(a, b) == 0;
+}
 
 // Same kind and equal: the test by which an unchanged write is skipped.
 bool VarSameKindEquals(const Variant& a, const Variant& b);

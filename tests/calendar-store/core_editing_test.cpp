@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "core/event_list.h"
 #include "core/recurrence_info.h"
 #include "core_test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmo {
 namespace {
@@ -137,9 +137,7 @@ TEST_F(CoreEditing, DeletingAPatternWithTwoExceptionsRemovesThreeRecords) {
     storage.CreateOccurrence(pattern, EncodeDate(2024, 5, 20), etCustom)->Post();
     ASSERT_EQ(storage.RecordCount(), 4);
     int deleted = 0;
-    storage.OnEventDeleted = [&](TCustomSchedulerStorage*, TSchedulerEvent*, bool&) {
-        ++deleted;
-    };
+    storage.OnEventDeleted = [&](TCustomSchedulerStorage*, TSchedulerEvent*, bool&) { ++deleted; };
     pattern->Delete();
     EXPECT_EQ(deleted, 3);
     ASSERT_EQ(storage.RecordCount(), 1);
@@ -194,6 +192,17 @@ TEST_F(CoreEditing, RecordRemovedDuringAPostDetachesTheEvent) {
     EXPECT_EQ(other->Caption(), "other");
     storage.FullRefresh(); // the detached event is freed now
     EXPECT_EQ(storage.GetEventCount(), 1);
+}
+
+TEST_F(CoreEditing, RecordsAddedDuringAPostLeaveTheEventAttached) {
+    TSchedulerEvent* event = AddEvent(storage, 100, 101, "before");
+    storage.OnEventModified = [](TCustomSchedulerStorage* s, TSchedulerEvent*, bool&) {
+        s->DataController().AppendRecord();
+    };
+    event->SetCaption("after");
+    EXPECT_EQ(event->RecordIndex(), 0);
+    EXPECT_EQ(event->Caption(), "after");
+    EXPECT_EQ(storage.GetEventCount(), 2);
 }
 
 TEST_F(CoreEditing, AnEventDeletedByAHandlerDuringItsOwnPostIsNotFreedUnderIt) {

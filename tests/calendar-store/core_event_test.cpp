@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "core/errors.h"
 #include "core/recurrence_info.h"
 #include "core_test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmo {
 namespace {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "core/custom_fields.h"
 #include "core/storage.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmo {
 namespace {
@@ -13,8 +13,8 @@ struct CountingListener : IcxSchedulerStorageListener {
     void StorageRemoved(TCustomSchedulerStorage*) override { ++removed; }
 };
 
-const char* const kStandardTypes[] = {"String",   "Integer", "DateTime", "Integer", "String",
-                                      "String",   "Integer", "Integer",  "Integer", "Variant",
+const char* const kStandardTypes[] = {"String",   "Integer", "DateTime", "Integer",  "String",
+                                      "String",   "Integer", "Integer",  "Integer",  "Variant",
                                       "DateTime", "Integer", "Variant",  "DateTime", "Integer",
                                       "Integer",  "Integer"};
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-
 #include "core/errors.h"
 #include "core/event_list.h"
 #include "core_test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace kelmo {
 namespace {
@@ -108,6 +107,35 @@ TEST_F(CoreStorageEvents, GetEventsIncludesBothEndsOfTheRange) {
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.GetEvent(0)->Caption(), "starts at ten");
     EXPECT_FALSE(storage.GetEvents(list, At(2024, 5, 11, 0, 0), At(2024, 5, 12, 0, 0)));
+}
+
+TEST_F(CoreStorageEvents, GetEventsFollowsEveryChangeOfTheEvents) {
+    TSchedulerEvent* moving = AddEvent(storage, At(2024, 5, 10, 9, 0), At(2024, 5, 10, 10, 0), "m");
+    AddEvent(storage, At(2024, 1, 1, 0, 0), At(2024, 12, 31, 0, 0), "all year");
+    TSchedulerFilteredEventList list;
+    const double day = EncodeDate(2024, 5, 10);
+    storage.GetEvents(list, day, day + 1);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetEvent(0)->Caption(), "m"); // list order, not time order
+
+    moving->MoveTo(At(2024, 6, 1, 9, 0));
+    storage.GetEvents(list, day, day + 1);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetEvent(0)->Caption(), "all year");
+
+    moving->BeginEditing(); // an edit in progress is listed as it stands
+    moving->SetStart(At(2024, 5, 10, 12, 0));
+    moving->SetFinish(At(2024, 5, 10, 13, 0));
+    storage.GetEvents(list, day, day + 1);
+    EXPECT_EQ(list.GetCount(), 2);
+    moving->Cancel();
+    storage.GetEvents(list, day, day + 1);
+    EXPECT_EQ(list.GetCount(), 1);
+
+    storage.FinishField()->SetValue(moving->RecordIndex(), Variant::Date(day + 0.5));
+    storage.StartField()->SetValue(moving->RecordIndex(), Variant::Date(day + 0.25));
+    storage.GetEvents(list, day, day + 1);
+    EXPECT_EQ(list.GetCount(), 2);
 }
 
 TEST_F(CoreStorageEvents, GetEventsByResource) {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "core/errors.h"
 #include "core_test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmo {
 namespace {

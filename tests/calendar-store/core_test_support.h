@@ -3,17 +3,16 @@
 // uses it.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "core/custom_fields.h"
 #include "core/event.h"
 #include "core/occurrences.h"
 #include "core/storage.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace kelmo::test {
 

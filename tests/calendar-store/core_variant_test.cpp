@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "core/errors.h"
 #include "core/value_types.h"
 #include "core/variant.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmo {
 namespace {
@@ -67,9 +67,9 @@ TEST(CoreVariant, CastsFailClearly) {
 }
 
 TEST(CoreValueTypes, FourteenRegisteredInOrderMatchedExactly) {
-    const char* captions[] = {"String",   "WideString", "Smallint", "Integer", "Word",
-                              "Boolean",  "Float",      "Currency", "DateTime", "LargeInt",
-                              "FMTBcd",   "SQLTimeStamp", "Variant", "Object"};
+    const char* captions[] = {"String",  "WideString",   "Smallint", "Integer",  "Word",
+                              "Boolean", "Float",        "Currency", "DateTime", "LargeInt",
+                              "FMTBcd",  "SQLTimeStamp", "Variant",  "Object"};
     const auto& types = RegisteredValueTypes();
     for (std::size_t i = 0; i < types.size(); ++i) {
         EXPECT_EQ(types[i]->caption, captions[i]);
