@@ -1,0 +1,805 @@
+#include "scheduler/scheduler_control.h"
+
+#include "app/ask_service.h"
+#include "core/event_list.h"
+#include "scheduler/day_cells_view.h"
+#include "scheduler/day_view.h"
+#include "scheduler/event_labels.h"
+#include "scheduler/scheduler_controller.h"
+#include "scheduler/scheduler_dates.h"
+#include "scheduler/time_grid_view.h"
+#include "scheduler/year_view.h"
+#include "text/code_page.h"
+#include "widgets/dialog_form.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+namespace kelmo {
+
+namespace {
+int today() {
+    return fromQDate(QDate::currentDate());
+}
+constexpr int kMaxDayViewDays = 14;
+} // namespace
+
+TcxScheduler::Hold::Hold(TcxScheduler& owner) : owner_(owner) {
+    ++owner_.holds_;
+}
+
+TcxScheduler::Hold::~Hold() {
+    owner_.release();
+}
+
+void TcxScheduler::release() {
+    if (--holds_ == 0 && rebuildPending_) {
+        rebuildPending_ = false;
+        Rebuild();
+    }
+}
+
+TcxScheduler::TcxScheduler(QWidget* parent)
+    : QWidget(parent), painter_(&images_), navigator_(new TcxSchedulerDateNavigator),
+      navigatorPanel_(new QWidget), controlBox_(new QWidget), stack_(new QStackedWidget) {
+    setObjectName(QStringLiteral("Scheduler"));
+    auto* panelLayout = new QVBoxLayout(navigatorPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(navigator_);
+    controlBox_->setObjectName(QStringLiteral("ControlBox"));
+    panelLayout->addWidget(controlBox_, 1);
+
+    dayView_ = new DayView(*this, cache_, options_, operations_, painter_);
+    weekView_ =
+        new DayCellsView(DayCellsView::Kind::Week, *this, cache_, options_, operations_, painter_);
+    weeksView_ =
+        new DayCellsView(DayCellsView::Kind::Weeks, *this, cache_, options_, operations_, painter_);
+    yearView_ = new YearView(*this, cache_, options_, operations_);
+    timeGridView_ = new TimeGridView(*this, cache_, options_, operations_, painter_);
+    for (QWidget* view :
+         std::initializer_list<QWidget*>{dayView_, weekView_, weeksView_, yearView_, timeGridView_})
+        stack_->addWidget(view);
+
+    resourceBar_ = new QWidget;
+    auto* barLayout = new QHBoxLayout(resourceBar_);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    previousResources_ = new QToolButton;
+    previousResources_->setText(QStringLiteral("◀"));
+    nextResources_ = new QToolButton;
+    nextResources_->setText(QStringLiteral("▶"));
+    resourceLabel_ = new QLabel;
+    barLayout->addWidget(previousResources_);
+    barLayout->addWidget(resourceLabel_, 1, Qt::AlignCenter);
+    barLayout->addWidget(nextResources_);
+    auto step = [this](int delta) {
+        const int perPage = std::max(1, options_.resourcesPerPage);
+        const int count = static_cast<int>(cache_.resources().size());
+        options_.firstResource =
+            std::clamp(options_.firstResource + delta * perPage, 0, std::max(0, count - perPage));
+        emit resourceNavigatorButtonClick(delta);
+        UpdateView();
+    };
+    connect(previousResources_, &QToolButton::clicked, this, [step] { step(-1); });
+    connect(nextResources_, &QToolButton::clicked, this, [step] { step(1); });
+
+    auto* viewArea = new QWidget;
+    auto* viewLayout = new QVBoxLayout(viewArea);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->setSpacing(0);
+    viewLayout->addWidget(stack_, 1);
+    viewLayout->addWidget(resourceBar_);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(viewArea, 1);
+    layout->addWidget(navigatorPanel_);
+
+    connect(navigator_, &TcxSchedulerDateNavigator::selectionChanged, this, [this] {
+        const std::set<int>& days = navigator_->selection();
+        std::vector<int> selected(days.begin(), days.end());
+        if (selected.empty())
+            return;
+        const bool contiguous =
+            selected.back() - selected.front() + 1 == static_cast<int>(selected.size());
+        if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Day &&
+            (selected.size() > kMaxDayViewDays || !contiguous) && selected.size() > 7)
+            kind_ = TcxSchedulerViewKind::Weeks;
+        else if (!timeGrid_ && kind_ != TcxSchedulerViewKind::Day && selected.size() > 1 &&
+                 selected.size() < 7)
+            kind_ = TcxSchedulerViewKind::Day;
+        selectedDays_ = std::move(selected);
+        UpdateView();
+        emit viewChanged();
+    });
+    SetViewPosition(position_);
+    SelectToday();
+}
+
+TcxScheduler::~TcxScheduler() {
+    if (storage_)
+        storage_->RemoveListener(this);
+}
+
+void TcxScheduler::SetStorage(TCustomSchedulerStorage* storage) {
+    if (storage_ == storage)
+        return;
+    if (storage_)
+        storage_->RemoveListener(this);
+    storage_ = storage;
+    cache_.setStorage(storage);
+    if (storage_)
+        storage_->AddListener(this);
+    UpdateView();
+}
+
+void TcxScheduler::SetResources(std::vector<SchedulerResource> resources) {
+    cache_.setResources(std::move(resources));
+    options_.firstResource = 0;
+    UpdateView();
+}
+
+void TcxScheduler::SetResourceNavigatorVisible(bool value) {
+    resourceNavigatorVisible_ = value;
+    UpdateResourceBar();
+}
+
+void TcxScheduler::SetEventOperations(const TcxSchedulerEventOperations& operations) {
+    operations_ = operations;
+    RefreshView();
+}
+
+void TcxScheduler::SetReadOnly(bool value) {
+    operations_.ReadOnly = value;
+    RefreshView();
+}
+
+void TcxScheduler::SetEventImages(QList<QPixmap> images) {
+    images_ = std::move(images);
+    RefreshView();
+}
+
+void TcxScheduler::SetOnInitEventImages(InitEventImagesHandler handler) {
+    if (handler) {
+        cache_.setImagesHandler(
+            [this, handler](TSchedulerControlEvent* event, std::vector<int>& images) {
+                handler(this, event, images);
+            });
+    } else {
+        cache_.setImagesHandler({});
+    }
+    Rebuild();
+}
+
+SchedulerView* TcxScheduler::CurrentView() const {
+    return static_cast<SchedulerView*>(stack_->currentWidget());
+}
+
+// --- Views and days -----------------------------------------------------------
+
+TcxSchedulerViewKind TcxScheduler::ActiveView() const {
+    return timeGrid_ ? TcxSchedulerViewKind::TimeGrid : kind_;
+}
+
+std::vector<int> TcxScheduler::ViewDays() const {
+    std::vector<int> days;
+    const int first = selectedDays_.empty() ? today() : selectedDays_.front();
+    const int last = selectedDays_.empty() ? first : selectedDays_.back();
+    if (timeGrid_)
+        return selectedDays_.empty() ? std::vector<int>{first} : selectedDays_;
+    switch (kind_) {
+    case TcxSchedulerViewKind::Day:
+        days = selectedDays_.empty() ? std::vector<int>{first} : selectedDays_;
+        if (days.size() > kMaxDayViewDays)
+            days.resize(kMaxDayViewDays);
+        break;
+    case TcxSchedulerViewKind::Week: {
+        const int start = weekStart(first, options_.firstDayOfWeek == 0 ? 0 : 1);
+        for (int d = 0; d < 7; ++d)
+            days.push_back(start + d);
+        break;
+    }
+    case TcxSchedulerViewKind::Weeks: {
+        int from = weekStart(first, options_.firstDayOfWeek);
+        int to = weekStart(last, options_.firstDayOfWeek) + 6;
+        if (last - first < 7) {
+            // One day or week chosen: the weeks of its month.
+            const QDate date = toQDate(first);
+            const int monthStart = fromQDate(QDate(date.year(), date.month(), 1));
+            from = weekStart(monthStart, options_.firstDayOfWeek);
+            to = weekStart(monthStart + date.daysInMonth() - 1, options_.firstDayOfWeek) + 6;
+        }
+        for (int d = from; d <= to; ++d)
+            days.push_back(d);
+        break;
+    }
+    case TcxSchedulerViewKind::Year: {
+        const int year = toQDate(first).year();
+        for (int d = fromQDate(QDate(year, 1, 1)); d < fromQDate(QDate(year + 1, 1, 1)); ++d)
+            days.push_back(d);
+        break;
+    }
+    case TcxSchedulerViewKind::TimeGrid:
+        break;
+    }
+    return days;
+}
+
+std::vector<int> TcxScheduler::PageResources() const {
+    std::vector<int> page;
+    if (options_.grouping == gkNone)
+        return page;
+    const int count = static_cast<int>(cache_.resources().size());
+    const int perPage = options_.resourcesPerPage <= 0 ? count : options_.resourcesPerPage;
+    for (int r = options_.firstResource; r < count && static_cast<int>(page.size()) < perPage; ++r)
+        page.push_back(r);
+    return page;
+}
+
+void TcxScheduler::UpdateResourceBar() {
+    const int count = static_cast<int>(cache_.resources().size());
+    const int perPage = options_.resourcesPerPage <= 0 ? count : options_.resourcesPerPage;
+    resourceBar_->setVisible(resourceNavigatorVisible_ && options_.grouping != gkNone && count > 0);
+    previousResources_->setEnabled(options_.firstResource > 0);
+    nextResources_->setEnabled(options_.firstResource + perPage < count);
+    const int last = std::min(count, options_.firstResource + perPage);
+    resourceLabel_->setText(
+        count == 0
+            ? QString()
+            : QStringLiteral("%1 - %2 of %3").arg(options_.firstResource + 1).arg(last).arg(count));
+}
+
+void TcxScheduler::UpdateView() {
+    SchedulerView* view =
+        timeGrid_                              ? static_cast<SchedulerView*>(timeGridView_)
+        : kind_ == TcxSchedulerViewKind::Day   ? static_cast<SchedulerView*>(dayView_)
+        : kind_ == TcxSchedulerViewKind::Week  ? static_cast<SchedulerView*>(weekView_)
+        : kind_ == TcxSchedulerViewKind::Weeks ? static_cast<SchedulerView*>(weeksView_)
+                                               : static_cast<SchedulerView*>(yearView_);
+    if (stack_->currentWidget() != view)
+        stack_->setCurrentWidget(view);
+    view->setDays(ViewDays());
+    view->setPageResources(PageResources());
+    view->resize(stack_->size());
+    view->prepareSpan();
+    double start = 0;
+    double finish = 0;
+    view->visibleSpan(start, finish);
+    if (holds_ > 0) {
+        rebuildPending_ = true;
+    } else {
+        cache_.setRange(start, finish);
+    }
+    view->refresh();
+    const std::set<int> shown(selectedDays_.begin(), selectedDays_.end());
+    navigator_->setSelection(shown);
+    UpdateResourceBar();
+}
+
+void TcxScheduler::Rebuild() {
+    if (holds_ > 0) {
+        rebuildPending_ = true;
+        return;
+    }
+    cache_.rebuild();
+    CurrentView()->refresh();
+}
+
+void TcxScheduler::RefreshView() {
+    UpdateView();
+}
+
+void TcxScheduler::ShowView(TcxSchedulerViewKind kind) {
+    kind_ = kind;
+    UpdateView();
+    emit viewChanged();
+}
+
+void TcxScheduler::SetSelectedDays(std::vector<int> days) {
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    selectedDays_ = std::move(days);
+}
+
+void TcxScheduler::SetTimeGridActive(bool active) {
+    timeGrid_ = active;
+    UpdateView();
+    emit viewChanged();
+}
+
+void TcxScheduler::SetDayViewActive() {
+    timeGrid_ = false;
+    ShowView(TcxSchedulerViewKind::Day);
+}
+
+void TcxScheduler::SetWeekViewActive(TcxSchedulerWeekViewDaysLayout layout) {
+    timeGrid_ = false;
+    options_.weekLayout = layout;
+    ShowView(TcxSchedulerViewKind::Week);
+}
+
+void TcxScheduler::SetYearViewActive() {
+    timeGrid_ = false;
+    ShowView(TcxSchedulerViewKind::Year);
+}
+
+void TcxScheduler::SelectToday() {
+    SetSelectedDays({today()});
+    navigator_->makeVisible(today());
+    UpdateView();
+}
+
+void TcxScheduler::SelectWorkDays() {
+    const int first = selectedDays_.empty() ? today() : selectedDays_.front();
+    const int start = weekStart(first, options_.firstDayOfWeek);
+    std::vector<int> days;
+    for (int d = 0; d < 7; ++d) {
+        if (options_.isWorkDay(dayOfWeek(start + d)))
+            days.push_back(start + d);
+    }
+    if (days.empty())
+        days.push_back(first);
+    SetSelectedDays(std::move(days));
+    timeGrid_ = false;
+    ShowView(TcxSchedulerViewKind::Day);
+}
+
+void TcxScheduler::GoToDate(int day, TcxSchedulerGotoDateMode mode) {
+    SetSelectedDays({day});
+    navigator_->makeVisible(day);
+    switch (mode) {
+    case gdmDay:
+        ShowView(TcxSchedulerViewKind::Day);
+        break;
+    case gdmWeek:
+        ShowView(TcxSchedulerViewKind::Week);
+        break;
+    case gdmMonth:
+        ShowView(TcxSchedulerViewKind::Weeks);
+        break;
+    case gdmWorkWeek:
+        SelectWorkDays();
+        break;
+    }
+}
+
+void TcxScheduler::SetDayTimeScale(int minutes) {
+    options_.timeScale = std::clamp(minutes, 1, 60);
+    UpdateView();
+}
+
+void TcxScheduler::SetTimeGridMajorUnit(TcxSchedulerTimeGridScaleUnit unit) {
+    options_.majorUnit = unit;
+    if (options_.minorUnit > unit)
+        options_.minorUnit = unit;
+    UpdateView();
+}
+
+void TcxScheduler::SetTimeGridMinorUnit(TcxSchedulerTimeGridScaleUnit unit) {
+    options_.minorUnit = unit;
+    UpdateView();
+}
+
+void TcxScheduler::SetTimeGridTimeStep(int minutes) {
+    options_.timeGridStep = minutes;
+    UpdateView();
+}
+
+void TcxScheduler::SetTimeGridWorkDaysOnly(bool value) {
+    options_.workDaysOnly = value;
+    UpdateView();
+}
+
+void TcxScheduler::SetAlwaysShowEventTime(bool value) {
+    options_.alwaysShowEventTime = value;
+    CurrentView()->refresh();
+}
+
+void TcxScheduler::SetViewPosition(TcxSchedulerViewPosition position) {
+    position_ = position;
+    auto* layout = static_cast<QHBoxLayout*>(this->layout());
+    layout->removeWidget(navigatorPanel_);
+    layout->insertWidget(position == vpRight ? 0 : 1, navigatorPanel_);
+}
+
+void TcxScheduler::SetDateNavigatorVisible(bool visible) {
+    navigatorPanel_->setVisible(visible);
+    RefreshView();
+}
+
+void TcxScheduler::SetGroupingKind(TcxSchedulerGroupingKind kind) {
+    options_.grouping = kind;
+    UpdateView();
+}
+
+void TcxScheduler::SetResourcesPerPage(int count) {
+    options_.resourcesPerPage = std::max(0, count);
+    options_.firstResource = 0;
+    UpdateView();
+}
+
+void TcxScheduler::SetWorkDays(int days) {
+    options_.workDays = days & 0x7F;
+    UpdateView();
+}
+
+void TcxScheduler::SetWorkTime(double start, double finish) {
+    options_.workStart = start;
+    options_.workFinish = finish;
+    UpdateView();
+}
+
+// --- Store --------------------------------------------------------------------
+
+void TcxScheduler::StorageChanged(TCustomSchedulerStorage*) {
+    Rebuild();
+}
+
+void TcxScheduler::StorageRemoved(TCustomSchedulerStorage*) {
+    storage_ = nullptr;
+    cache_.setStorage(nullptr);
+    CurrentView()->refresh();
+}
+
+Variant TcxScheduler::ResourceID(int resource) const {
+    const auto& resources = cache_.resources();
+    return resource >= 0 && resource < static_cast<int>(resources.size()) ? resources[resource].id
+                                                                          : Variant::Null();
+}
+
+// --- Intents --------------------------------------------------------------------
+
+TSchedulerEditorSettings TcxScheduler::EditorSettings(bool isNew) const {
+    TSchedulerEditorSettings settings;
+    settings.readOnly = !operations_.canEdit();
+    settings.isNew = isNew;
+    settings.resources = cache_.resources();
+    settings.allowSharing = allowSharing_;
+    settings.findAvailableTime = [this](double& start, double& finish, const Variant& resource) {
+        return FindFreeTime(start, finish, resource);
+    };
+    return settings;
+}
+
+bool TcxScheduler::FindFreeTime(double& start, double& finish, const Variant& resource) const {
+    if (!storage_)
+        return false;
+    // Busy spans of the next 30 days, then the first gap long enough.
+    const double duration = finish - start;
+    TSchedulerFilteredEventList list;
+    storage_->GetEvents(list, start, start + 31, resource);
+    std::vector<std::pair<double, double>> busy;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const TSchedulerControlEvent* e = list.GetEvent(i);
+        if (!e->GetIsFreeState())
+            busy.emplace_back(e->Start(), e->Finish());
+    }
+    std::sort(busy.begin(), busy.end());
+    double candidate = start;
+    for (const auto& [from, to] : busy) {
+        if (from >= candidate + duration - 1e-9)
+            break;
+        if (to > candidate)
+            candidate = to;
+    }
+    if (candidate > start + 30)
+        return false;
+    start = candidate;
+    finish = candidate + duration;
+    return true;
+}
+
+int TcxScheduler::RunEditor(TSchedulerEvent* event, bool isNew) {
+    std::unique_ptr<TSchedulerEventEditorForm> form = CreateEventEditorForm(window());
+    form->Init(event, EditorSettings(isNew));
+    return ask().runModal(*form);
+}
+
+void TcxScheduler::openEvent(int index) {
+    if (!storage_ || index < 0 || index >= cache_.count() ||
+        !(operations_.canEdit() || operations_.DialogShow))
+        return;
+    Hold hold(*this);
+    TSchedulerControlEvent* copy = cache_.at(index).event;
+    emit beforeEditing(copy);
+    try {
+        const int result = RunEditor(copy, false);
+        if (result == QDialog::Accepted && operations_.canEdit()) {
+            SchedulerController::PostCopy(*copy);
+        } else if (result == TSchedulerEventEditorForm::DeleteResult && operations_.canDelete()) {
+            emit beforeDeleting(copy, copy->EventType() != etNone);
+            SchedulerController::DeleteCopy(*copy, false);
+        }
+    } catch (...) {
+        emit afterEditing(copy);
+        throw;
+    }
+    emit afterEditing(copy);
+}
+
+void TcxScheduler::newEvent(double start, double finish, bool allDay, int resource) {
+    if (!storage_ || !operations_.canCreate())
+        return;
+    Hold hold(*this);
+    TSchedulerEvent* event = storage_->createEvent();
+    event->SetStart(start);
+    event->SetFinish(finish);
+    event->SetAllDayEvent(allDay);
+    const Variant id = ResourceID(resource);
+    if (!id.IsNull())
+        event->SetResourceID(id);
+    emit beforeEditing(event);
+    int result = QDialog::Rejected;
+    try {
+        result = RunEditor(event, true);
+    } catch (...) {
+        emit afterEditing(event);
+        event->Cancel();
+        throw;
+    }
+    if (result == QDialog::Accepted) {
+        const bool posted = event->Post();
+        if (posted)
+            cache_.selectAfterRebuild(EventKey::of(*event));
+        emit afterEditing(posted ? event : nullptr);
+    } else {
+        emit afterEditing(event);
+        event->Cancel();
+    }
+}
+
+void TcxScheduler::createInPlace(double start, double finish, bool allDay, int resource,
+                                 const QString& caption) {
+    if (!storage_ || !operations_.canCreate())
+        return;
+    Hold hold(*this);
+    TSchedulerEvent* event = storage_->createEvent();
+    event->SetStart(start);
+    event->SetFinish(finish);
+    event->SetAllDayEvent(allDay);
+    const Variant id = ResourceID(resource);
+    if (!id.IsNull())
+        event->SetResourceID(id);
+    event->SetCaption(toCodePage(caption));
+    emit beforeEditing(event);
+    bool posted = false;
+    try {
+        posted = event->Post();
+    } catch (...) {
+        emit afterEditing(nullptr);
+        throw;
+    }
+    if (posted)
+        cache_.selectAfterRebuild(EventKey::of(*event));
+    emit afterEditing(posted ? event : nullptr);
+}
+
+void TcxScheduler::renameInPlace(int index, const QString& caption) {
+    if (!operations_.canInplaceEdit() || index < 0 || index >= cache_.count())
+        return;
+    Hold hold(*this);
+    TSchedulerControlEvent* copy = cache_.at(index).event;
+    emit beforeEditing(copy);
+    try {
+        copy->SetCaption(toCodePage(caption));
+        SchedulerController::PostCopy(*copy);
+    } catch (...) {
+        emit afterEditing(copy);
+        throw;
+    }
+    emit afterEditing(copy);
+}
+
+bool TcxScheduler::beginDrag(int index, bool sizing) {
+    if (!storage_)
+        return false;
+    dragHold_ = std::make_unique<Hold>(*this);
+    TSchedulerControlEvent* copy = cache_.at(index).event;
+    if (sizing)
+        emit beforeSizingEvent(copy);
+    else
+        emit beforeDragEvent(copy);
+    return true;
+}
+
+void TcxScheduler::endDrag(int index, bool sizing, bool accepted, double start, double finish,
+                           int resource) {
+    TSchedulerControlEvent* copy = cache_.at(index).event;
+    auto after = [&] {
+        if (sizing)
+            emit afterSizingEvent(copy);
+        else
+            emit afterDragEvent(copy);
+        dragHold_.reset();
+    };
+    try {
+        if (accepted) {
+            copy->SetStart(start);
+            copy->SetFinish(finish);
+            if (resource >= 0)
+                copy->SetResourceID(ResourceID(resource));
+            SchedulerController::PostCopy(*copy);
+        }
+    } catch (...) {
+        after();
+        throw;
+    }
+    after();
+}
+
+void TcxScheduler::DeleteEvents(const std::vector<int>& indexes, bool series) {
+    if (!storage_ || !operations_.canDelete() || indexes.empty())
+        return;
+    Hold hold(*this);
+    storage_->BeginUpdate();
+    try {
+        for (int index : indexes) {
+            TSchedulerControlEvent* copy = cache_.at(index).event;
+            emit beforeDeleting(copy, copy->EventType() != etNone);
+            SchedulerController::DeleteCopy(*copy, series);
+        }
+    } catch (...) {
+        storage_->EndUpdateAfterFailure();
+        throw;
+    }
+    storage_->EndUpdate();
+}
+
+void TcxScheduler::deleteSelected() {
+    DeleteEvents(cache_.selectedIndexes(), false);
+}
+
+void TcxScheduler::EventPopupChoice(int index, TcxSchedulerEventPopupItem item, int subItemIndex) {
+    if (index < 0 || index >= cache_.count())
+        return;
+    switch (item) {
+    case TcxSchedulerEventPopupItem::Open:
+        openEvent(index);
+        break;
+    case TcxSchedulerEventPopupItem::EditSeries:
+        if (TSchedulerEvent* pattern = cache_.at(index).event->Pattern()) {
+            Hold hold(*this);
+            TSchedulerControlEvent series(pattern);
+            emit beforeEditing(&series);
+            const int result = RunEditor(&series, false);
+            if (result == QDialog::Accepted && operations_.canEdit())
+                SchedulerController::PostCopy(series);
+            emit afterEditing(&series);
+        }
+        break;
+    case TcxSchedulerEventPopupItem::ShowTimeAs:
+    case TcxSchedulerEventPopupItem::Label:
+        if (!operations_.ReadOnly) {
+            Hold hold(*this);
+            TSchedulerControlEvent* copy = cache_.at(index).event;
+            if (item == TcxSchedulerEventPopupItem::Label)
+                copy->SetLabelColor(EventLabels().Item(subItemIndex).Color);
+            else
+                copy->SetState(subItemIndex);
+            SchedulerController::PostCopy(*copy);
+        }
+        break;
+    case TcxSchedulerEventPopupItem::Delete:
+        DeleteEvents(cache_.selectedIndexes(), subItemIndex == 1);
+        break;
+    }
+    emit eventPopupMenuClick(static_cast<int>(item), subItemIndex);
+}
+
+void TcxScheduler::eventPopup(int index, const QPoint& globalPos) {
+    const DisplayEvent& shown = cache_.at(index);
+    const bool recurring = shown.type == etOccurrence || shown.type == etCustom;
+    const bool ro = operations_.ReadOnly;
+    QMenu menu(this);
+    auto add = [&](QMenu* m, const QString& text, TcxSchedulerEventPopupItem item, int sub) {
+        QAction* action = m->addAction(text);
+        connect(action, &QAction::triggered, this,
+                [this, index, item, sub] { EventPopupChoice(index, item, sub); });
+        return action;
+    };
+    add(&menu, QStringLiteral("&Open"), TcxSchedulerEventPopupItem::Open, -1);
+    if (recurring)
+        add(&menu, QStringLiteral("Edit Se&ries"), TcxSchedulerEventPopupItem::EditSeries, -1);
+    if (!ro) {
+        menu.addSeparator();
+        QMenu* state = menu.addMenu(QStringLiteral("S&how Time As"));
+        int sub = 0;
+        for (const char* text : {"&Free", "&Tentative", "&Busy", "&Out Of Office"}) {
+            QAction* a =
+                add(state, QString::fromLatin1(text), TcxSchedulerEventPopupItem::ShowTimeAs, sub);
+            a->setCheckable(true);
+            a->setChecked(shown.state == sub++);
+        }
+        QMenu* labels = menu.addMenu(QStringLiteral("&Label As"));
+        const int current = EventLabels().IndexOfColor(shown.event->LabelColor());
+        for (int i = 0; i < EventLabels().Count(); ++i) {
+            QAction* a =
+                add(labels, EventLabels().Item(i).Caption, TcxSchedulerEventPopupItem::Label, i);
+            const int color = EventLabels().Item(i).Color;
+            QPixmap swatch(12, 12);
+            swatch.fill(color == clDefault ? QColor(Qt::white) : fromTColor(color));
+            a->setIcon(QIcon(swatch));
+            a->setCheckable(true);
+            a->setChecked(i == current);
+        }
+        if (operations_.canDelete()) {
+            menu.addSeparator();
+            if (recurring) {
+                QMenu* del = menu.addMenu(QStringLiteral("&Delete"));
+                add(del, QStringLiteral("This &Occurrence"), TcxSchedulerEventPopupItem::Delete, 0);
+                add(del, QStringLiteral("The Whole &Series"), TcxSchedulerEventPopupItem::Delete,
+                    1);
+            } else {
+                add(&menu, QStringLiteral("&Delete"), TcxSchedulerEventPopupItem::Delete, -1);
+            }
+        }
+    }
+    menu.exec(globalPos);
+}
+
+void TcxScheduler::contentPopup(const QPoint& globalPos) {
+    emit contentPopupMenuPopup();
+    SchedulerView* view = CurrentView();
+    QMenu menu(this);
+    if (operations_.canCreate() && view->hasRangeSelection()) {
+        const SchedulerCell range = view->rangeSelection();
+        menu.addAction(QStringLiteral("&New Event"), this, [this, range] {
+            newEvent(range.start, range.finish, range.allDay, range.resource);
+        });
+        menu.addAction(QStringLiteral("New All Day &Event"), this, [this, range] {
+            newEvent(dayOf(range.start), dayOf(range.start) + 1, true, range.resource);
+        });
+        menu.addSeparator();
+    }
+    menu.addAction(QStringLiteral("&Today"), this, [this] { GoToDate(today(), gdmDay); });
+    menu.addAction(QStringLiteral("&Go to Date..."), this, [this] {
+        DialogForm dialog(QStringLiteral("GoToDateForm"), QStringLiteral("Go to Date"), this);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* date =
+            new QDateEdit(toQDate(selectedDays_.empty() ? today() : selectedDays_.front()));
+        date->setCalendarPopup(true);
+        layout->addWidget(date);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        if (ask().runModal(dialog) == QDialog::Accepted)
+            GoToDate(fromQDate(date->date()), gdmDay);
+    });
+    if (view->hasRangeSelection()) {
+        const int day = dayOf(view->rangeSelection().start);
+        menu.addAction(QStringLiteral("Go to This &Day"), this,
+                       [this, day] { GoToDate(day, gdmDay); });
+    }
+    menu.exec(globalPos);
+}
+
+void TcxScheduler::timeRulerPopup(const QPoint& globalPos) {
+    QMenu menu(this);
+    for (int minutes : {60, 30, 20, 15, 10, 6, 5}) {
+        QAction* action = menu.addAction(QStringLiteral("%1 Minutes").arg(minutes));
+        action->setCheckable(true);
+        action->setChecked(options_.timeScale == minutes);
+        connect(action, &QAction::triggered, this, [this, minutes] {
+            SetDayTimeScale(minutes);
+            emit timeRulerPopupMenuClick(minutes);
+        });
+    }
+    menu.exec(globalPos);
+}
+
+void TcxScheduler::goToDay(int day) {
+    GoToDate(day, gdmDay);
+}
+
+void TcxScheduler::viewSelectionChanged() {
+    emit selectionChanged();
+}
+
+} // namespace kelmo
