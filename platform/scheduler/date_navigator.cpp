@@ -235,8 +235,9 @@ void TcxSchedulerDateNavigator::paintPane(QPainter& painter, const Pane& pane, b
         if (!captionDone) {
             painter.setFont(info.font);
             painter.setPen(info.textColor);
-            painter.drawText(info.rect, Qt::AlignCenter,
-                             QLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::NarrowFormat));
+            painter.drawText(
+                info.rect, Qt::AlignCenter,
+                QLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat).left(2));
         }
         painter.restore();
     }

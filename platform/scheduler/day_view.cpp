@@ -30,16 +30,17 @@ DayView::DayView(SchedulerViewHost& host, SchedulerEventCache& cache,
     : SchedulerView(host, cache, options, operations, parent), painter_(painter),
       scroll_(new QScrollBar(Qt::Vertical, this)) {
     setObjectName(QStringLiteral("DayView"));
-    connect(scroll_, &QScrollBar::valueChanged, this, [this] {
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
+        topTime_ = double(value) / rowHeight_ * options_.timeScale / 1440.0;
         relayout();
         update();
     });
 }
 
 void DayView::scrollToTime(double timeOfDay) {
-    scroll_->setValue(static_cast<int>(timeOfDay * 1440 / std::max(1, options_.timeScale)) *
-                      rowHeight_);
-    scrolledOnce_ = true;
+    topTime_ = timeOfDay;
+    relayout();
+    update();
 }
 
 double DayView::yOfTime(double timeOfDay) const {
@@ -122,11 +123,12 @@ void DayView::layoutView() {
     scroll_->setRange(0, std::max(0, content - int(timeArea_.height())));
     scroll_->setPageStep(int(timeArea_.height()));
     scroll_->setSingleStep(rowHeight_);
-    if (!scrolledOnce_ && timeArea_.height() > 0) {
-        scroll_->setValue(static_cast<int>(options_.workStart * 1440 / options_.timeScale) *
-                          rowHeight_);
-        scrolledOnce_ = true;
-    }
+    if (topTime_ < 0)
+        topTime_ = options_.workStart;
+    // Whole rows at the top, so that no half label shows under the all-day area.
+    scroll_->setValue(static_cast<int>(std::lround(topTime_ * 1440 / options_.timeScale)) *
+                      rowHeight_);
+
     scroll_->blockSignals(false);
 
     // Long events: one rect per run of adjacent columns of one resource.
@@ -204,7 +206,8 @@ void DayView::layoutView() {
                 const double from = std::max(item.start, double(column.day)) - column.day;
                 const double to = std::min(item.finish, double(column.day + 1)) - column.day;
                 double top = yOfTime(from);
-                double bottom = std::max(yOfTime(to), top + rowHeight_ * 0.5);
+                double bottom =
+                    std::max(yOfTime(to), top + std::max(rowHeight_ * 0.5, fm.height() + 4.0));
                 if (bottom < timeArea_.top() || top > timeArea_.bottom())
                     continue;
                 const QRectF r(column.rect.left() + 2 + laneOf[k - begin] * laneWidth, top + 1,
@@ -270,6 +273,7 @@ bool DayView::onTimeRuler(const QPointF& pos) const {
 
 void DayView::wheelEvent(QWheelEvent* event) {
     scroll_->setValue(scroll_->value() - event->angleDelta().y() / 120 * rowHeight_ * 2);
+    scroll_->setValue(scroll_->value() / rowHeight_ * rowHeight_);
 }
 
 QString DayView::timeText(const LayoutItem& item) const {
@@ -282,15 +286,19 @@ void DayView::paintHeader(QPainter& painter) const {
     const QFontMetrics fm(painter.font());
     const int today = todayDay();
     painter.fillRect(QRectF(0, 0, width(), headerHeight_), kHeader);
+    // Every column in one form: the long one only when all of them fit.
+    bool longCaptions = true;
+    for (const Column& column : columns_)
+        longCaptions = longCaptions &&
+                       fm.horizontalAdvance(formatLongDay(column.day)) <= column.rect.width() - 6;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const Column& column = columns_[c];
         const QRectF dayRect(column.rect.left(), resourceHeaderHeight_, column.rect.width(),
                              headerHeight_ - resourceHeaderHeight_);
         if (column.day == today)
             painter.fillRect(dayRect, kToday);
-        QString caption = formatLongDay(column.day);
-        if (fm.horizontalAdvance(caption) > dayRect.width() - 6)
-            caption = formatShortDay(column.day);
+        const QString caption =
+            longCaptions ? formatLongDay(column.day) : formatShortDay(column.day);
         painter.setPen(kRulerText);
         painter.drawText(dayRect, Qt::AlignCenter, caption);
         painter.setPen(kHourGrid);

@@ -54,7 +54,7 @@ private:
     int rowHeight_ = 20;
     int allDayLanes_ = 0;
     double laneHeight_ = 20;
-    bool scrolledOnce_ = false;
+    double topTime_ = -1; // time of day at the top of the time area; -1: the work start
 };
 
 } // namespace kelmo

@@ -73,7 +73,9 @@ TSchedulerEventEditorForm::TSchedulerEventEditorForm(QWidget* parent)
     icbLabel = new QComboBox;
     label(QStringLiteral("&Location:"), teLocation);
     grid->addWidget(teLocation, row, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("La&bel:")), row, 3);
+    auto* labelCaption = new QLabel(QStringLiteral("La&bel:"));
+    labelCaption->setBuddy(icbLabel);
+    grid->addWidget(labelCaption, row, 3);
     grid->addWidget(icbLabel, row++, 4);
     deStart = new QDateEdit;
     deStart->setCalendarPopup(true);
@@ -84,8 +86,12 @@ TSchedulerEventEditorForm::TSchedulerEventEditorForm(QWidget* parent)
     grid->addWidget(teStart, row, 2);
     grid->addWidget(cbAllDayEvent, row++, 3, 1, 2);
     deEnd = new QDateEdit;
+    const QString timeFormat =
+        Is24HourTimeFormat() ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
+    teStart->setDisplayFormat(timeFormat);
     deEnd->setCalendarPopup(true);
     teEnd = new QTimeEdit;
+    teEnd->setDisplayFormat(timeFormat);
     label(QStringLiteral("E&nd time:"), deEnd);
     grid->addWidget(deEnd, row, 1);
     grid->addWidget(teEnd, row++, 2);

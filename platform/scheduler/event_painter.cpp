@@ -143,8 +143,9 @@ void EventPainter::paint(QPainter& painter, const QRectF& rect, const DisplayEve
             bold.setBold(true);
             painter.save();
             painter.setFont(bold);
-            painter.drawText(QRectF(body.left(), body.top(), body.width(), line),
-                             Qt::AlignLeft | Qt::AlignTop, style.timeText);
+            painter.drawText(
+                QRectF(body.left(), body.top(), body.width(), line), Qt::AlignLeft | Qt::AlignTop,
+                QFontMetricsF(bold).elidedText(style.timeText, Qt::ElideRight, body.width()));
             painter.restore();
             body.setTop(body.top() + line);
         }

@@ -114,7 +114,9 @@ void SchedulerView::paintEvent(QPaintEvent*) {
 }
 
 void SchedulerView::resizeEvent(QResizeEvent*) {
-    relayout();
+    // Views hidden behind the current one show other spans: they lay out when shown.
+    if (isVisible())
+        relayout();
 }
 
 const EventRect* SchedulerView::hitRect(const QPointF& pos) const {

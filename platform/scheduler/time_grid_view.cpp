@@ -54,9 +54,9 @@ QDate unitStart(const QDate& date, TcxSchedulerTimeGridScaleUnit unit, int first
 double unitWidth(TcxSchedulerTimeGridScaleUnit unit) {
     switch (unit) {
     case tuHour:
-        return 44;
+        return 56;
     case tuDay:
-        return 38;
+        return 80;
     case tuWeek:
         return 90;
     default:
@@ -178,6 +178,8 @@ void TimeGridView::layoutView() {
     scroll_->setSingleStep(int(columnWidth_));
     scroll_->blockSignals(false);
 
+    if (columns_.empty())
+        return;
     const double barHeight = 2 * fm.height() + 6;
     const int lanes = std::max(1, int((rowHeight_ - 4) / barHeight));
     for (int row = 0; row < rowCount_; ++row) {
@@ -188,8 +190,15 @@ void TimeGridView::layoutView() {
             const LayoutItem& item = items_[k];
             if (!inResource(item, resource))
                 continue;
-            double x1 = xOf(item.start);
-            double x2 = std::max(xOf(item.finish), x1 + 6);
+            // Whole cells of a day or longer unit, so that short events stay readable.
+            double start = item.start;
+            double finish = item.finish;
+            if (!inColumns(start, finish))
+                continue; // wholly on days left out
+            if (options_.minorUnit != tuHour)
+                cellSpan(start, finish);
+            double x1 = xOf(start);
+            double x2 = std::max(xOf(finish), x1 + 6);
             int lane = 0;
             while (lane < static_cast<int>(laneEnd.size()) && laneEnd[lane] > x1 + 0.5)
                 ++lane;
@@ -205,6 +214,23 @@ void TimeGridView::layoutView() {
                     item.start >= columns_.front().start, item.finish <= columns_.back().finish);
         }
     }
+}
+
+bool TimeGridView::inColumns(double start, double finish) const {
+    auto it = std::lower_bound(columns_.begin(), columns_.end(), start,
+                               [](const Column& c, double t) { return c.finish <= t; });
+    return it != columns_.end() && (it->start < finish || (start == finish && it->start <= start));
+}
+
+void TimeGridView::cellSpan(double& start, double& finish) const {
+    auto first = std::upper_bound(columns_.begin(), columns_.end(), start,
+                                  [](double t, const Column& c) { return t < c.start; });
+    if (first != columns_.begin())
+        start = std::min(start, (first - 1)->start);
+    auto last = std::lower_bound(columns_.begin(), columns_.end(), finish,
+                                 [](const Column& c, double t) { return c.finish < t; });
+    if (last != columns_.end())
+        finish = std::max(finish, last->finish);
 }
 
 SchedulerCell TimeGridView::cellAt(const QPointF& pos) const {
@@ -264,8 +290,16 @@ QString TimeGridView::minorCaption(const Column& column) const {
     const QDate d = toQDate(dayOf(column.start));
     const QLocale locale;
     switch (options_.minorUnit) {
-    case tuHour:
-        return formatTime(column.start);
+    case tuHour: {
+        const int minutes =
+            static_cast<int>(std::lround((column.start - dayOf(column.start)) * 1440));
+        if (minutes % 60 != 0)
+            return QStringLiteral(":%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        const int hour = minutes / 60;
+        return Is24HourTimeFormat()
+                   ? QStringLiteral("%1:00").arg(hour)
+                   : formatHour(hour) + (hour < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
+    }
     case tuDay:
         return QString::number(d.day());
     case tuWeek:
@@ -334,7 +368,9 @@ void TimeGridView::paintView(QPainter& painter) {
         style.vertical = true; // caption over the times
         style.clone = item.clone;
         style.ghost = item.ghost;
-        style.timeText = formatTime(item.start) + QStringLiteral(" - ") + formatTime(item.finish);
+        if (!eventOf(item).longEvent)
+            style.timeText =
+                formatTime(item.start) + QStringLiteral(" - ") + formatTime(item.finish);
         style.continuesLeft = !r.startEdge;
         style.continuesRight = !r.finishEdge;
         painter_.paint(painter, r.rect, eventOf(item), style);

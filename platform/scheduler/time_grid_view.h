@@ -36,6 +36,10 @@ private:
         double x; // in content coordinates
     };
     double xOf(double time) const;
+    // Whether some column meets the span.
+    bool inColumns(double start, double finish) const;
+    // Widens a span to the columns it touches.
+    void cellSpan(double& start, double& finish) const;
     int rowOf(double y) const;
     QString majorCaption(double start) const;
     QString minorCaption(const Column& column) const;

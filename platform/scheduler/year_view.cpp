@@ -113,8 +113,9 @@ void YearView::paintView(QPainter& painter) {
         const int weekday = (options_.firstDayOfWeek + c) % 7;
         const QRectF h(monthWidth_ + c * colWidth_, 0, colWidth_, headerHeight_);
         painter.setPen(kText);
-        painter.drawText(h, Qt::AlignCenter,
-                         QLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::NarrowFormat));
+        painter.drawText(
+            h, Qt::AlignCenter,
+            QLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat).left(1));
     }
     const int y = year();
     const int today = fromQDate(QDate::currentDate());

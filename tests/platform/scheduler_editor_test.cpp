@@ -87,15 +87,23 @@ struct PatternCase {
 TEST(SchedulerRecurrenceEditor, ChecksEachKindOfPattern) {
     const double start = sample::Day(2024, 5, 14) + Time(9);
     const PatternCase cases[] = {
-        {"weekly on two days", [](auto& f) { ChooseWeekly(f, {2, 5}); }, 1, {}, true},
-        {"weekly on no day", [](auto& f) { ChooseWeekly(f, {}); }, 1, "The recurrence pattern is not valid.", false},
+        {"weekly on two days",
+         [](auto& f) {
+             ChooseWeekly(f, {2, 5});
+         },
+         1,
+         {},
+         true},
+        {"weekly on no day", [](auto& f) { ChooseWeekly(f, {}); }, 1,
+         "The recurrence pattern is not valid.", false},
         {"daily, longer than a day",
          [](auto& f) {
              f.rbDaily->setChecked(true);
              f.rbDailyEvery->setChecked(true);
          },
          25,
-         "The event lasts longer than the time between two of its occurrences, or the pattern has no occurrence. "
+         "The event lasts longer than the time between two of its occurrences, or the pattern has "
+         "no occurrence. "
          "Shorten the event or change the pattern.",
          false},
         {"every second day, longer than a day",
@@ -103,7 +111,9 @@ TEST(SchedulerRecurrenceEditor, ChecksEachKindOfPattern) {
              f.rbDaily->setChecked(true);
              f.seDailyDays->setValue(2);
          },
-         25, {}, true},
+         25,
+         {},
+         true},
         {"monthly on the 31st",
          [](auto& f) {
              f.rbMonthly->setChecked(true);
@@ -111,7 +121,9 @@ TEST(SchedulerRecurrenceEditor, ChecksEachKindOfPattern) {
              f.seMonthDay->setValue(31);
          },
          1,
-         "Some months have fewer than 31 days. In these months the event falls on the last day of the month.", true},
+         "Some months have fewer than 31 days. In these months the event falls on the last day of "
+         "the month.",
+         true},
         {"yearly on 30 February",
          [](auto& f) {
              f.rbYearly->setChecked(true);
@@ -143,7 +155,9 @@ TEST(SchedulerRecurrenceEditor, ChecksEachKindOfPattern) {
 TEST(SchedulerRecurrenceEditor, LoadsAStoredPatternBack) {
     sample::SampleStorage storage;
     TSchedulerEvent* event = sample::AddWeekly(
-        storage, {sample::Day(2024, 5, 14) + Time(9), sample::Day(2024, 5, 14) + Time(10), "Weekly"}, 0b0010010);
+        storage,
+        {sample::Day(2024, 5, 14) + Time(9), sample::Day(2024, 5, 14) + Time(10), "Weekly"},
+        0b0010010);
     event->RecurrenceInfo().SetPeriodicity(2);
     TSchedulerRecurrenceEventEditorForm form;
     std::string value;
@@ -169,7 +183,8 @@ TEST_F(SchedulerTest, TheEditorWritesItsFieldsBackAndCancelStillEndsTheEdit) {
         editor.icbLabel->setCurrentIndex(1);
         editor.icbShowTimeAs->setCurrentIndex(3);
         editor.cbReminder->setChecked(true);
-        editor.cbReminderMinutesBeforeStart->setCurrentIndex(editor.cbReminderMinutesBeforeStart->findData(30));
+        editor.cbReminderMinutesBeforeStart->setCurrentIndex(
+            editor.cbReminderMinutesBeforeStart->findData(30));
         editor.teEnd->setTime(QTime(11, 30));
         editor.btnOk->click();
         return dialog.result();
@@ -189,7 +204,8 @@ TEST_F(SchedulerTest, TheEditorWritesItsFieldsBackAndCancelStillEndsTheEdit) {
         static_cast<TSchedulerEventEditorForm&>(dialog).btnCancel->click();
         return dialog.result();
     });
-    Mouse(View(), QEvent::MouseButtonDblClick, View()->rectOfEvent(IndexOf("Board meeting")).center());
+    Mouse(View(), QEvent::MouseButtonDblClick,
+          View()->rectOfEvent(IndexOf("Board meeting")).center());
     EXPECT_EQ(event->Caption(), "Board meeting");
     EXPECT_EQ(notices.changed, 0);
     EXPECT_EQ(beforeEditing, 2);
@@ -209,7 +225,8 @@ protected:
 };
 
 TEST_F(SchedulerTest, TheControlOpensTheRegisteredEditorClass) {
-    SetEventEditorFormClass([](QWidget* parent) { return std::make_unique<RecordingEditor>(parent); });
+    SetEventEditorFormClass(
+        [](QWidget* parent) { return std::make_unique<RecordingEditor>(parent); });
     bool registered = false;
     asks.drive([&registered](QDialog& dialog) {
         registered = dynamic_cast<RecordingEditor*>(&dialog) != nullptr;

@@ -1,10 +1,9 @@
 // What the user does with the mouse and keys in the scheduler control, and
 // what reaches the store and the program's handlers.
-#include <QLineEdit>
-
 #include "scheduler/event_labels.h"
-
 #include "scheduler_test_support.h"
+
+#include <QLineEdit>
 
 namespace kelmo::test {
 namespace {
@@ -29,7 +28,8 @@ TEST_F(SchedulerTest, SelectingARangeAndTypingCreatesTheEvent) {
     EXPECT_EQ(afterEditing, 1);
     // The new event is the one selected.
     ASSERT_EQ(scheduler.Events().selectedIndexes().size(), 1u);
-    EXPECT_EQ(scheduler.Events().at(scheduler.Events().selectedIndexes()[0]).caption, QStringLiteral("Lunch"));
+    EXPECT_EQ(scheduler.Events().at(scheduler.Events().selectedIndexes()[0]).caption,
+              QStringLiteral("Lunch"));
 }
 
 TEST_F(SchedulerTest, EscapeDropsTheTypedEvent) {
@@ -59,7 +59,8 @@ TEST_F(SchedulerTest, SizingByMouseSendsOneBeforeOneAfterAndPostsOneChange) {
     TSchedulerEvent* event = sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting"});
     notices.changed = 0;
     const QRectF rect = View()->rectOfEvent(IndexOf("Meeting"));
-    Drag(View(), QPointF(rect.center().x(), rect.bottom() - 1), PointAt(View(), day + Time(10, 30)));
+    Drag(View(), QPointF(rect.center().x(), rect.bottom() - 1),
+         PointAt(View(), day + Time(10, 30)));
 
     EXPECT_NEAR(event->Start(), day + Time(9), 1e-9);
     EXPECT_NEAR(event->Finish(), day + Time(11), 1e-9);
@@ -75,7 +76,8 @@ TEST_F(SchedulerTest, AnAbandonedDragStillEndsWithItsAfterSignal) {
     const QPointF from = View()->rectOfEvent(IndexOf("Meeting")).center();
     const QPointF to = PointAt(View(), day + Time(13));
     Mouse(View(), QEvent::MouseButtonPress, from);
-    QMouseEvent move(QEvent::MouseMove, to, View()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, to, View()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     {});
     QApplication::sendEvent(View(), &move);
     EXPECT_TRUE(View()->dragging());
     Key(View(), Qt::Key_Escape);
@@ -88,9 +90,9 @@ TEST_F(SchedulerTest, AnAbandonedDragStillEndsWithItsAfterSignal) {
 }
 
 TEST_F(SchedulerTest, MovingAnOccurrenceMakesACustomOccurrence) {
-    TSchedulerEvent* pattern =
-        sample::AddWeekly(storage, {sample::Day(2024, 4, 2) + Time(9), sample::Day(2024, 4, 2) + Time(10), "Weekly"},
-                          0b0000100);
+    TSchedulerEvent* pattern = sample::AddWeekly(
+        storage, {sample::Day(2024, 4, 2) + Time(9), sample::Day(2024, 4, 2) + Time(10), "Weekly"},
+        0b0000100);
     const int index = IndexOf("Weekly");
     ASSERT_GE(index, 0);
     const int occurrence = scheduler.Events().at(index).event->RecurrenceIndex();
@@ -149,9 +151,9 @@ TEST_F(SchedulerTest, AReadOnlyControlRefusesChanges) {
 }
 
 TEST_F(SchedulerTest, DeleteKeyDeletesTheSelectedOccurrenceOnly) {
-    TSchedulerEvent* pattern =
-        sample::AddWeekly(storage, {sample::Day(2024, 4, 2) + Time(9), sample::Day(2024, 4, 2) + Time(10), "Weekly"},
-                          0b0000100);
+    TSchedulerEvent* pattern = sample::AddWeekly(
+        storage, {sample::Day(2024, 4, 2) + Time(9), sample::Day(2024, 4, 2) + Time(10), "Weekly"},
+        0b0000100);
     int deletes = 0;
     bool recurring = false;
     QObject::connect(&scheduler, &TcxScheduler::beforeDeleting, [&](TSchedulerEvent*, bool r) {

@@ -3,6 +3,10 @@
 // input as the user gives it, and an ask service that drives modal windows.
 #pragma once
 
+#include "../support/scheduler_sample.h"
+#include "app/scripted_ask_service.h"
+#include "scheduler/scheduler_control.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -10,10 +14,6 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
-
-#include "../support/scheduler_sample.h"
-#include "app/scripted_ask_service.h"
-#include "scheduler/scheduler_control.h"
 
 namespace kelmo::test {
 
@@ -39,11 +39,12 @@ struct Notices : IcxSchedulerStorageListener {
     void StorageRemoved(TCustomSchedulerStorage*) override {}
 };
 
-inline void Mouse(QWidget* widget, QEvent::Type type, QPointF pos, Qt::MouseButton button = Qt::LeftButton,
-                  Qt::KeyboardModifiers modifiers = {}) {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, pos, widget->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      buttons, modifiers);
+inline void Mouse(QWidget* widget, QEvent::Type type, QPointF pos,
+                  Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {}) {
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, buttons, modifiers);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -52,7 +53,8 @@ inline void Drag(QWidget* widget, QPointF from, QPointF to) {
     Mouse(widget, QEvent::MouseButtonPress, from);
     for (int i = 1; i <= 4; ++i) {
         const QPointF at = from + (to - from) * (i / 4.0);
-        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, {});
         QApplication::sendEvent(widget, &move);
     }
     Mouse(widget, QEvent::MouseButtonRelease, to);
@@ -75,7 +77,8 @@ inline QPointF PointAt(const SchedulerView* view, double dateTime) {
             const SchedulerCell cell = view->cellAt(QPointF(x, y));
             if (cell.valid && !cell.allDay && std::abs(cell.start - dateTime) < 1e-6) {
                 int bottom = y;
-                while (bottom + 1 < view->height() && view->cellAt(QPointF(x, bottom + 1)).start == cell.start)
+                while (bottom + 1 < view->height() &&
+                       view->cellAt(QPointF(x, bottom + 1)).start == cell.start)
                     ++bottom;
                 return QPointF(x + 20, (y + bottom) / 2.0);
             }
@@ -117,7 +120,8 @@ protected:
     Notices notices;
     TcxScheduler scheduler;
     DrivingAskService asks;
-    int beforeEditing = 0, afterEditing = 0, beforeDrag = 0, afterDrag = 0, beforeSizing = 0, afterSizing = 0;
+    int beforeEditing = 0, afterEditing = 0, beforeDrag = 0, afterDrag = 0, beforeSizing = 0,
+        afterSizing = 0;
 };
 
 } // namespace kelmo::test

@@ -3,14 +3,14 @@
 // all-day and multi-day events, recurring ones, overlaps and every label.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "core/custom_fields.h"
 #include "core/occurrences.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
 #include "recurrence/occurrence_calculator.h"
+
+#include <memory>
+#include <string>
 
 namespace kelmo::sample {
 
@@ -38,8 +38,9 @@ private:
 class SampleStorage : public TSchedulerStorage {
 public:
     SampleStorage() { DeclareProgramCustomFields(*this); }
-    std::unique_ptr<IOccurrenceCalculator> CreateOccurrenceCalculator(const TSchedulerEvent& event, double from,
-                                                                      double to, bool reminderMode) const override {
+    std::unique_ptr<IOccurrenceCalculator>
+    CreateOccurrenceCalculator(const TSchedulerEvent& event, double from, double to,
+                               bool reminderMode) const override {
         return std::make_unique<SeriesCalculator>(event, from, to, reminderMode);
     }
 };
@@ -69,7 +70,7 @@ struct EventSpec {
     const char* location = "";
 };
 
-inline const int kLabelColors[] = {0x20000000, 8689404,  14982788, 6610596, 13952740, 7649020,
+inline const int kLabelColors[] = {0x20000000, 8689404, 14982788, 6610596,  13952740, 7649020,
                                    16051844,   8703700, 16033476, 12897956, 7661308};
 
 inline TSchedulerEvent* AddSpec(TCustomSchedulerStorage& storage, const EventSpec& spec) {
@@ -88,7 +89,8 @@ inline TSchedulerEvent* AddSpec(TCustomSchedulerStorage& storage, const EventSpe
 }
 
 // A weekly series on the given weekdays (bit 0 Sunday), without end.
-inline TSchedulerEvent* AddWeekly(TCustomSchedulerStorage& storage, const EventSpec& spec, int days) {
+inline TSchedulerEvent* AddWeekly(TCustomSchedulerStorage& storage, const EventSpec& spec,
+                                  int days) {
     TSchedulerEvent* event = storage.createEvent();
     event->SetCaption(spec.caption);
     event->SetLocation(spec.location);
@@ -113,11 +115,18 @@ inline void FillSampleWeek(TCustomSchedulerStorage& storage) {
     const double first = Day(2024, 4, 1);
     storage.BeginUpdate();
     // Series that began weeks earlier.
-    AddWeekly(storage, {first + Time(9), first + Time(9, 15), "Stand-up", "Anna", 2, 2, false, "Room 1"}, 0b0111110);
-    AddWeekly(storage, {first + 1 + Time(14), first + 1 + Time(15), "Team meeting", "Boris", 5, 2, false, "Big room"},
+    AddWeekly(storage,
+              {first + Time(9), first + Time(9, 15), "Stand-up", "Anna", 2, 2, false, "Room 1"},
+              0b0111110);
+    AddWeekly(storage,
+              {first + 1 + Time(14), first + 1 + Time(15), "Team meeting", "Boris", 5, 2, false,
+               "Big room"},
               0b0000100);
-    AddWeekly(storage, {first + 4 + Time(16), first + 4 + Time(17), "Weekly report", "Boris", 7, 1}, 0b0100000);
-    AddWeekly(storage, {first + 2 + Time(12), first + 2 + Time(13), "Lunch with the team", nullptr, 3, 0}, 0b0001000);
+    AddWeekly(storage, {first + 4 + Time(16), first + 4 + Time(17), "Weekly report", "Boris", 7, 1},
+              0b0100000);
+    AddWeekly(storage,
+              {first + 2 + Time(12), first + 2 + Time(13), "Lunch with the team", nullptr, 3, 0},
+              0b0001000);
     const EventSpec week[] = {
         {mon + 2, mon + 4, "Trade fair in Hanover", "Anna", 6, 3, true, "Hanover"},
         {mon + 4, mon + 5, "Holiday", "Boris", 4, 3, true},
@@ -125,21 +134,27 @@ inline void FillSampleWeek(TCustomSchedulerStorage& storage) {
         {mon, mon + 1, "Quarter closing", "Boris", 1, 2, true},
         {mon + Time(10), mon + Time(11, 30), "Budget review", "Anna", 1, 2, false, "Room 2"},
         {mon + Time(10, 30), mon + Time(11), "Call with supplier", "Anna", 10, 2},
-        {mon + Time(13), mon + Time(14), "Interview: junior accountant", "Boris", 2, 2, false, "Room 3"},
-        {mon + Time(15), mon + Time(16, 30), "Customer visit: Meyer & Sons", "Anna", 5, 2, false, "Meyer office"},
+        {mon + Time(13), mon + Time(14), "Interview: junior accountant", "Boris", 2, 2, false,
+         "Room 3"},
+        {mon + Time(15), mon + Time(16, 30), "Customer visit: Meyer & Sons", "Anna", 5, 2, false,
+         "Meyer office"},
         {mon + Time(8), mon + Time(8, 30), "Plan the week", "Boris", 3, 1},
         {mon + 1 + Time(8, 30), mon + 1 + Time(9, 30), "Dentist", "Anna", 3, 3},
-        {mon + 1 + Time(10), mon + 1 + Time(12), "Workshop: new invoicing", "Boris", 7, 2, false, "Training room"},
+        {mon + 1 + Time(10), mon + 1 + Time(12), "Workshop: new invoicing", "Boris", 7, 2, false,
+         "Training room"},
         {mon + 1 + Time(11), mon + 1 + Time(12), "Prepare offer", "Anna", 7, 1},
         {mon + 1 + Time(13), mon + 1 + Time(13, 30), "Phone: bank", "Anna", 10, 2},
         {mon + 1 + Time(16), mon + 1 + Time(17), "Project status", "Anna", 2, 2},
-        {mon + 2 + Time(9, 30), mon + 2 + Time(10, 30), "Supplier meeting", "Boris", 2, 2, false, "Room 1"},
+        {mon + 2 + Time(9, 30), mon + 2 + Time(10, 30), "Supplier meeting", "Boris", 2, 2, false,
+         "Room 1"},
         {mon + 2 + Time(11), mon + 2 + Time(11, 45), "Phone: tax office", "Boris", 10, 2},
         {mon + 2 + Time(15), mon + 2 + Time(17), "Contract review", "Boris", 1, 2},
         {mon + 2 + Time(15, 30), mon + 2 + Time(16), "Sign delivery notes", "Boris", 0, 2},
-        {mon + 3 + Time(8), mon + 3 + Time(9), "Breakfast with clients", "Anna", 6, 2, false, "Hotel"},
+        {mon + 3 + Time(8), mon + 3 + Time(9), "Breakfast with clients", "Anna", 6, 2, false,
+         "Hotel"},
         {mon + 3 + Time(10), mon + 3 + Time(11), "Review of orders", "Boris", 2, 2},
-        {mon + 3 + Time(13), mon + 3 + Time(15), "Training: safety", "Boris", 5, 2, false, "Hall B"},
+        {mon + 3 + Time(13), mon + 3 + Time(15), "Training: safety", "Boris", 5, 2, false,
+         "Hall B"},
         {mon + 3 + Time(14), mon + 3 + Time(14, 30), "Phone: insurer", "Boris", 10, 1},
         {mon + 3 + Time(17), mon + 3 + Time(18), "Drive back", "Anna", 6, 3},
         {mon + 4 + Time(9, 30), mon + 4 + Time(10, 30), "Sales figures", "Anna", 1, 2},
@@ -147,7 +162,8 @@ inline void FillSampleWeek(TCustomSchedulerStorage& storage) {
         {mon + 4 + Time(13), mon + 4 + Time(14, 30), "Marketing plan", "Anna", 2, 2},
         {mon + 4 + Time(14), mon + 4 + Time(15), "Budget follow-up", "Anna", 1, 2},
         {mon + 5 + Time(10), mon + 5 + Time(12), "Tennis", "Boris", 3, 0},
-        {mon + 6 + Time(18), mon + 6 + Time(20), "Dinner with Clara", "Anna", 3, 0, false, "Trattoria"},
+        {mon + 6 + Time(18), mon + 6 + Time(20), "Dinner with Clara", "Anna", 3, 0, false,
+         "Trattoria"},
         {mon + 4 + Time(8), mon + 4 + Time(8, 30), "Check mail", nullptr, 0, 1},
     };
     for (const EventSpec& spec : week)
