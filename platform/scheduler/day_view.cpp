@@ -445,24 +445,33 @@ void DayView::paintView(QPainter& painter) {
     }
     paintTimeArea(painter);
     paintRuler(painter);
+    // Long events over the all-day area, then the timed ones inside the time area.
     for (const EventRect& r : rects_) {
+        if (r.vertical)
+            continue;
         const LayoutItem& item = items_[r.item];
         EventPaintStyle style;
-        style.vertical = r.vertical;
         style.clone = item.clone;
         style.ghost = item.ghost;
-        if (r.vertical) {
-            style.timeText = timeText(item);
-            painter.save();
-            painter.setClipRect(timeArea_);
-            painter_.paint(painter, r.rect, eventOf(item), style);
-            painter.restore();
-        } else {
-            style.continuesLeft = !r.startEdge;
-            style.continuesRight = !r.finishEdge;
-            painter_.paint(painter, r.rect, eventOf(item), style);
-        }
+        style.continuesLeft = !r.startEdge;
+        style.continuesRight = !r.finishEdge;
+        painter_.paint(painter, r.rect, eventOf(item), style);
     }
+    painter.save();
+    painter.setClipRect(timeArea_);
+    for (const EventRect& r : rects_) {
+        if (!r.vertical)
+            continue;
+        const LayoutItem& item = items_[r.item];
+        EventPaintStyle style;
+        style.vertical = true;
+        style.clone = item.clone;
+        style.ghost = item.ghost;
+        if (r.rect.width() >= EventPainter::kMinTextWidth)
+            style.timeText = timeText(item);
+        painter_.paint(painter, r.rect, eventOf(item), style);
+    }
+    painter.restore();
     if (allDayLanes_ * laneHeight_ + 6 > allDayArea_.height() + 1) {
         painter.setPen(kRulerText);
         painter.drawText(QRectF(0, allDayArea_.top(), rulerArea_.width() - 4, allDayArea_.height()),

@@ -32,6 +32,19 @@ void EventPainter::paint(QPainter& painter, const QRectF& rect, const DisplayEve
                          const EventPaintStyle& style) const {
     if (rect.width() < 2 || rect.height() < 2)
         return;
+    if (rect.width() < kMinTextWidth && !style.compact) {
+        // Too narrow for words: the box, its state and its border say enough.
+        const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.fillRect(box, event.label.isValid() ? event.label : kDefaultFill);
+        painter.fillRect(
+            QRectF(box.left(), box.top(), std::min<qreal>(3, box.width()), box.height()),
+            stateColor(event.state));
+        painter.setPen(event.selected || style.clone ? kSelectedBorder
+                                                     : (event.conflict ? kConflict : kBorder));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+        return;
+    }
     painter.save();
     painter.setClipRect(rect.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
     const bool boxed = !style.compact || event.label.isValid() || event.selected || style.clone;

@@ -25,6 +25,8 @@ struct EventPaintStyle {
 
 class EventPainter {
 public:
+    // Narrower boxes show no text.
+    static constexpr double kMinTextWidth = 18;
     explicit EventPainter(const QList<QPixmap>* images) : images_(images) {}
     void paint(QPainter& painter, const QRectF& rect, const DisplayEvent& event,
                const EventPaintStyle& style) const;
