@@ -82,7 +82,7 @@ void BM_WeekView(benchmark::State& state) {
 
 void BM_DayViewOfAWeek(benchmark::State& state) {
     Setup setup(sample::Day(2024, 5, 13), 7, 2000);
-        // All seven days of the week in the day view: a work week of seven work days.
+    // All seven days of the week in the day view: a work week of seven work days.
     setup.scheduler.SetWorkDays(0x7F);
     setup.scheduler.GoToDate(static_cast<int>(sample::Day(2024, 5, 13)), gdmWorkWeek);
     Repaint(state, setup.scheduler);

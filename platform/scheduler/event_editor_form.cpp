@@ -249,8 +249,7 @@ void TSchedulerEventEditorForm::LoadEventValuesIntoControls() {
     std::string value;
     e.GetRecurrenceInfoValue(value);
     recurrence_ = recurring_ ? value : std::string();
-    lbRecurrence->setText(recurring_ ? QStringLiteral("Recurring event") : QString());
-    lbRecurrence->setVisible(recurring_);
+    ShowRecurrence();
     UpdateTimeControls();
 }
 
@@ -308,9 +307,6 @@ void TSchedulerEventEditorForm::UpdateEventValuesFromControls() {
     if (recurring_) {
         e.SetEventType(etPattern);
         e.RecurrenceInfo().SetValue(recurrence_);
-        const TSchedulerEventRecurrenceInfoData data = StringToRecurrenceInfoData(recurrence_);
-        if (data.Count == 0 && data.Finish != -1.0)
-            e.RecurrenceInfo().SetFinish(data.Finish);
     } else if (type == etPattern) {
         e.SetEventType(etNone);
     }
@@ -324,11 +320,9 @@ bool TSchedulerEventEditorForm::Save() {
         return false;
     }
     if (recurring_) {
-        const TSchedulerEventRecurrenceInfoData data = StringToRecurrenceInfoData(recurrence_);
-        const TRecurrenceValidStatus status =
-            RecurrencePatternStatus(data, StartValue(), FinishValue(), cbAllDayEvent->isChecked());
+        const TRecurrenceValidStatus status = RecurrencePatternStatus(*event_, Series());
         if (status == rvsInvalidPattern || status == rvsInvalidDuration) {
-            ask().showMessage(RecurrenceStatusMessage(status, data));
+            ask().showMessage(RecurrenceStatusMessage(status, recurrence_));
             return false;
         }
     }
@@ -343,8 +337,7 @@ void TSchedulerEventEditorForm::accept() {
 
 void TSchedulerEventEditorForm::OpenRecurrenceEditor() {
     TSchedulerRecurrenceEventEditorForm form(this);
-    form.Init(recurrence_, StartValue(), FinishValue(), cbAllDayEvent->isChecked(),
-              settings_.readOnly);
+    form.Init(*event_, Series(), settings_.readOnly);
     if (ask().runModal(form) != QDialog::Accepted)
         return;
     if (form.RemoveRequested()) {
@@ -354,9 +347,17 @@ void TSchedulerEventEditorForm::OpenRecurrenceEditor() {
         recurring_ = true;
         recurrence_ = form.Value();
     }
-    lbRecurrence->setText(recurring_ ? QStringLiteral("Recurring event") : QString());
-    lbRecurrence->setVisible(recurring_);
+    ShowRecurrence();
     emit OnChanged();
+}
+
+PendingSeries TSchedulerEventEditorForm::Series() const {
+    return {recurrence_, StartValue(), FinishValue(), cbAllDayEvent->isChecked()};
+}
+
+void TSchedulerEventEditorForm::ShowRecurrence() {
+    lbRecurrence->setText(recurring_ ? RecurrenceDescription(*event_, Series()) : QString());
+    lbRecurrence->setVisible(recurring_);
 }
 
 void TSchedulerEventEditorForm::FindAvailableTime() {

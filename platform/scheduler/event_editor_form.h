@@ -6,6 +6,7 @@
 // saving of values; the program registers its class as the one every
 // scheduler control opens.
 #include "scheduler/event_cache.h"
+#include "scheduler/recurrence_status.h"
 #include "widgets/dialog_form.h"
 
 #include <QCheckBox>
@@ -87,6 +88,9 @@ protected:
 
 private:
     void OpenRecurrenceEditor();
+    // The series as the form now holds it.
+    PendingSeries Series() const;
+    void ShowRecurrence();
     void FindAvailableTime();
     void UpdateTimeControls();
     double StartValue() const;

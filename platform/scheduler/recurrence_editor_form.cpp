@@ -192,13 +192,13 @@ QWidget* TSchedulerRecurrenceEventEditorForm::YearlyPage() {
     return page;
 }
 
-void TSchedulerRecurrenceEventEditorForm::Init(const std::string& value, double start,
-                                               double finish, bool allDay, bool readOnly) {
-    start_ = start;
-    finish_ = finish;
-    allDay_ = allDay;
-    if (value.size() == kRecurrenceInfoDataSize) {
-        data_ = StringToRecurrenceInfoData(value);
+void TSchedulerRecurrenceEventEditorForm::Init(TSchedulerEvent& event, const PendingSeries& series,
+                                               bool readOnly) {
+    event_ = &event;
+    series_ = series;
+    const double start = series.start;
+    if (series.pattern.size() == kRecurrenceInfoDataSize) {
+        data_ = StringToRecurrenceInfoData(series.pattern);
     } else {
         // A new pattern: weekly on the event's weekday, without end.
         data_ = DefaultRecurrenceInfoData();
@@ -218,8 +218,8 @@ void TSchedulerRecurrenceEventEditorForm::Init(const std::string& value, double 
 }
 
 void TSchedulerRecurrenceEventEditorForm::LoadControls() {
-    const QDate startDate = toQDate(dayOf(start_));
-    const int weekday = dayOfWeek(dayOf(start_));
+    const QDate startDate = toQDate(dayOf(series_.start));
+    const int weekday = dayOfWeek(dayOf(series_.start));
     // Every page starts from the event's own date, the stored kind overrides its page.
     seDailyDays->setValue(1);
     rbDailyEvery->setChecked(true);
@@ -349,12 +349,13 @@ void TSchedulerRecurrenceEventEditorForm::ReadControls() {
 
 bool TSchedulerRecurrenceEventEditorForm::Save() {
     ReadControls();
-    if (data_.Count == 0 && data_.Finish < dayOf(start_)) {
+    if (data_.Count == 0 && data_.Finish < dayOf(series_.start)) {
         ask().showMessage(QStringLiteral("The series cannot end before it starts."));
         return false;
     }
-    const TRecurrenceValidStatus status = RecurrencePatternStatus(data_, start_, finish_, allDay_);
-    const QString message = RecurrenceStatusMessage(status, data_);
+    series_.pattern = Value();
+    const TRecurrenceValidStatus status = RecurrencePatternStatus(*event_, series_);
+    const QString message = RecurrenceStatusMessage(status, series_.pattern);
     if (status == rvsReplaceOccurrenceDate) {
         return ask().question(windowTitle(), message, {AskButton::Ok, AskButton::Cancel}) ==
                AskButton::Ok;

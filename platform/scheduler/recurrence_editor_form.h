@@ -3,6 +3,7 @@
 // their day kinds) and the range of a series. It edits the 40-byte pattern
 // record of one event and refuses a pattern that cannot be saved, saying why.
 #include "recurrence/recurrence_info_data.h"
+#include "scheduler/recurrence_status.h"
 #include "widgets/dialog_form.h"
 
 #include <QCheckBox>
@@ -22,9 +23,9 @@ class TSchedulerRecurrenceEventEditorForm : public DialogForm {
 public:
     explicit TSchedulerRecurrenceEventEditorForm(QWidget* parent = nullptr);
 
-    // value: the event's pattern record (anything but 40 bytes: a new pattern
-    // with the defaults for an event starting at start).
-    void Init(const std::string& value, double start, double finish, bool allDay, bool readOnly);
+    // The pattern of series (anything but 40 bytes: a new pattern with the
+    // defaults for its start) for this event, which stays unchanged.
+    void Init(TSchedulerEvent& event, const PendingSeries& series, bool readOnly);
     // Checks the pattern; false, after telling the user why, when it cannot be saved.
     bool Save();
     std::string Value() const;
@@ -80,9 +81,8 @@ private:
     QWidget* pattern_;
     QWidget* range_;
     TSchedulerEventRecurrenceInfoData data_{};
-    double start_ = 0;
-    double finish_ = 0;
-    bool allDay_ = false;
+    TSchedulerEvent* event_ = nullptr;
+    PendingSeries series_;
     bool remove_ = false;
 };
 

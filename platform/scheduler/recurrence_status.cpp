@@ -1,74 +1,38 @@
 #include "scheduler/recurrence_status.h"
 
-#include "recurrence/date_arith.h"
-#include "recurrence/occurrence_calculator.h"
+#include "core/control_event.h"
+#include "core/recurrence_info.h"
+#include "recurrence/recurrence_description.h"
+#include "text/code_page.h"
 
-#include <cmath>
+#include <memory>
 
 namespace kelmo {
 
 namespace {
-TRecurrenceValidStatus KindStatus(const TSchedulerEventRecurrenceInfoData& d) {
-    const bool ok = [&] {
-        switch (d.Recurrence) {
-        case reDaily:
-            return (d.DayType == dtEveryDay && d.Periodicity > 0) ||
-                   (d.DayType == dtWeekDay && d.Periodicity == 1);
-        case reWeekly:
-            return d.Periodicity > 0 && (d.OccurDays & 0x7F) != 0;
-        case reMonthly:
-            return d.DayType == dtDay ? d.Periodicity > 0 && d.DayNumber >= 1 && d.DayNumber <= 31
-                                      : d.Periodicity > 0;
-        case reYearly:
-            if (d.Periodicity < 1 || d.Periodicity > 12)
-                return false;
-            return d.DayType != dtDay ||
-                   (d.DayNumber >= 1 &&
-                    d.DayNumber <= date_arith::DaysInMonth(2000, d.Periodicity));
-        default:
-            return false;
-        }
-    }();
-    if (!ok)
-        return rvsInvalidPattern;
-    if (d.Recurrence == reMonthly && d.DayType == dtDay && d.DayNumber >= 29)
-        return rvsReplaceOccurrenceDate;
-    return rvsValid;
+std::unique_ptr<TSchedulerControlEvent> SeriesCopy(TSchedulerEvent& event,
+                                                   const PendingSeries& series) {
+    auto copy = std::make_unique<TSchedulerControlEvent>(&event);
+    copy->SetAllDayEvent(series.allDay);
+    copy->SetStart(series.start);
+    copy->SetFinish(series.finish);
+    copy->SetEventType(etPattern);
+    copy->RecurrenceInfo().SetValue(series.pattern);
+    return copy;
 }
 } // namespace
 
-TRecurrenceValidStatus RecurrencePatternStatus(const TSchedulerEventRecurrenceInfoData& data,
-                                               double start, double finish, bool allDay) {
-    const TRecurrenceValidStatus kind = KindStatus(data);
-    if (kind == rvsInvalidPattern)
-        return kind;
-    TRecurrenceSeries series;
-    series.Start = start;
-    series.Duration = finish - start;
-    series.PatternFinish = data.Finish;
-    series.Data = data;
-    TSchedulerOccurrenceCalculator calculator(series, std::trunc(start), kRecurrenceMaxDate, false);
-    if (!calculator.GetNextOccurrence())
-        return rvsInvalidDuration;
-    if (data.Count == 1)
-        return kind;
-    double previousFinish = calculator.OccurrenceFinish();
-    const double limit = calculator.OccurrenceStart() + 14;
-    while (calculator.GetNextOccurrence()) {
-        const double occurrenceStart = calculator.OccurrenceStart();
-        const bool overlaps = allDay ? std::trunc(previousFinish) > std::trunc(occurrenceStart)
-                                     : occurrenceStart < previousFinish;
-        if (overlaps)
-            return rvsInvalidDuration;
-        previousFinish = calculator.OccurrenceFinish();
-        if (data.Recurrence == reMonthly || data.Recurrence == reYearly || occurrenceStart > limit)
-            break;
-    }
-    return kind;
+TRecurrenceValidStatus RecurrencePatternStatus(TSchedulerEvent& event,
+                                               const PendingSeries& series) {
+    return SeriesCopy(event, series)->RecurrenceInfo().GetValidStatus();
 }
 
-QString RecurrenceStatusMessage(TRecurrenceValidStatus status,
-                                const TSchedulerEventRecurrenceInfoData& data) {
+QString RecurrenceDescription(TSchedulerEvent& event, const PendingSeries& series) {
+    auto copy = SeriesCopy(event, series);
+    return toQString(GetRecurrenceDescriptionString(&copy->RecurrenceInfo(), true));
+}
+
+QString RecurrenceStatusMessage(TRecurrenceValidStatus status, const std::string& pattern) {
     switch (status) {
     case rvsInvalidPattern:
         return QStringLiteral("The recurrence pattern is not valid.");
@@ -80,7 +44,7 @@ QString RecurrenceStatusMessage(TRecurrenceValidStatus status,
         return QStringLiteral(
                    "Some months have fewer than %1 days. In these months the event falls on the "
                    "last day of the month.")
-            .arg(data.DayNumber);
+            .arg(StringToRecurrenceInfoData(pattern).DayNumber);
     case rvsValid:
         break;
     }

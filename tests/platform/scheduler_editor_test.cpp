@@ -144,8 +144,10 @@ TEST(SchedulerRecurrenceEditor, ChecksEachKindOfPattern) {
         SCOPED_TRACE(c.name);
         DrivingAskService asks;
         asks.answer(AskButton::Ok);
+        sample::SampleStorage storage;
+        TSchedulerEvent* event = sample::AddSpec(storage, {start, start + c.hours / 24, "Course"});
         TSchedulerRecurrenceEventEditorForm form;
-        form.Init({}, start, start + c.hours / 24, false, false);
+        form.Init(*event, {{}, event->Start(), event->Finish(), false}, false);
         c.choose(form);
         EXPECT_EQ(form.Save(), c.saved);
         EXPECT_EQ(asks.messages().isEmpty() ? QString() : asks.messages().front().text, c.message);
@@ -162,7 +164,7 @@ TEST(SchedulerRecurrenceEditor, LoadsAStoredPatternBack) {
     TSchedulerRecurrenceEventEditorForm form;
     std::string value;
     event->GetRecurrenceInfoValue(value);
-    form.Init(value, event->Start(), event->Finish(), false, false);
+    form.Init(*event, {value, event->Start(), event->Finish(), false}, false);
     EXPECT_TRUE(form.rbWeekly->isChecked());
     EXPECT_EQ(form.seWeeks->value(), 2);
     EXPECT_TRUE(form.cbWeekDays[1]->isChecked());

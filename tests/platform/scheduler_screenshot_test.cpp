@@ -121,7 +121,7 @@ TEST(SchedulerScreenshots, EditorAndRecurrenceEditor) {
     TSchedulerRecurrenceEventEditorForm recurrence;
     std::string value;
     event->GetRecurrenceInfoValue(value);
-    recurrence.Init(value, event->Start(), event->Finish(), false, false);
+    recurrence.Init(*event, {value, event->Start(), event->Finish(), false}, false);
     recurrence.show();
     QApplication::processEvents();
     recurrence.grab().save(folder + QStringLiteral("/21_recurrence_weekly.png"));

@@ -1,48 +1,20 @@
-// A calendar store whose series expand through the occurrence calculator, and
-// a realistic office week to fill it with: two people, about forty events,
-// all-day and multi-day events, recurring ones, overlaps and every label.
+// A calendar store as the programs declare it, and a realistic office week to
+// fill it with: two people, about forty events, all-day and multi-day events,
+// recurring ones, overlaps and every label.
 #pragma once
 
 #include "core/custom_fields.h"
-#include "core/occurrences.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
-#include "recurrence/occurrence_calculator.h"
 
-#include <memory>
 #include <string>
 
 namespace kelmo::sample {
 
-class SeriesCalculator : public IOccurrenceCalculator {
-public:
-    SeriesCalculator(const TSchedulerEvent& event, double from, double to, bool reminderMode)
-        : calculator_(SeriesOf(event), from, to, reminderMode) {}
-    bool GetNextOccurrence() override { return calculator_.GetNextOccurrence(); }
-    double OccurrenceStart() const override { return calculator_.OccurrenceStart(); }
-    double OccurrenceFinish() const override { return calculator_.OccurrenceFinish(); }
-    int OccurrenceIndex() const override { return calculator_.OccurrenceIndex(); }
-
-private:
-    static TRecurrenceSeries SeriesOf(const TSchedulerEvent& event) {
-        TRecurrenceSeries series;
-        series.Start = event.Start();
-        series.Duration = event.Finish() - event.Start();
-        series.PatternFinish = event.RecurrenceInfo().Finish();
-        series.Data = StringToRecurrenceInfoData(event.RecurrenceInfo().GetData());
-        return series;
-    }
-    TSchedulerOccurrenceCalculator calculator_;
-};
-
+// A store with the programs' custom fields.
 class SampleStorage : public TSchedulerStorage {
 public:
     SampleStorage() { DeclareProgramCustomFields(*this); }
-    std::unique_ptr<IOccurrenceCalculator>
-    CreateOccurrenceCalculator(const TSchedulerEvent& event, double from, double to,
-                               bool reminderMode) const override {
-        return std::make_unique<SeriesCalculator>(event, from, to, reminderMode);
-    }
 };
 
 // Days since 1899-12-30 of a calendar date.
