@@ -34,6 +34,8 @@ class TcxScheduler : public QWidget,
                      private SchedulerViewHost,
                      private IcxSchedulerStorageListener {
     Q_OBJECT
+    // The view options a window's property store keeps across runs.
+    Q_PROPERTY(QString viewOptions READ ViewOptionsText WRITE SetViewOptionsText)
 public:
     using InitEventImagesHandler = std::function<void(
         TcxScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images)>;
@@ -98,6 +100,10 @@ public:
     void SetWorkTime(double start, double finish) override;
     void RefreshView() override;
     TcxSchedulerViewPosition ViewPosition() const { return position_; }
+    bool DateNavigatorVisible() const { return !navigatorPanel_->isHidden(); }
+    // "key=value" pairs separated by ";"; unknown keys and bad values are ignored.
+    QString ViewOptionsText() const;
+    void SetViewOptionsText(const QString& text);
 
 signals:
     void beforeEditing(kelmo::TSchedulerEvent* event);
