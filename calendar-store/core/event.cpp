@@ -6,8 +6,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelmo {
+
+namespace {
+
+// Whole days of a date, truncated toward zero. A stream from elsewhere can hold
+// any double: dates beyond the Integer range stop at its ends, NaN is day 0.
+int WholeDays(double date) {
+    if (std::isnan(date))
+        return 0;
+    const double days = std::trunc(date);
+    if (days <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (days >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(days);
+}
+
+} // namespace
 
 double RoundTime(double t) {
     const double days = std::trunc(t);
@@ -146,7 +164,7 @@ void TSchedulerEvent::UpdateTemporaryData() const {
         cachedOptions_ = pattern_->Options();
     else
         cachedOptions_ = 0;
-    cachedStartDay_ = static_cast<int>(std::trunc(cachedStart_));
+    cachedStartDay_ = WholeDays(cachedStart_);
     cachedEventType_ = EventTypeUncached();
     cacheValid_ = true;
 }
@@ -186,7 +204,7 @@ double TSchedulerEvent::Start() const {
 
 void TSchedulerEvent::SetStart(double value) {
     cachedStart_ = RoundTime(value);
-    cachedStartDay_ = static_cast<int>(std::trunc(cachedStart_));
+    cachedStartDay_ = WholeDays(cachedStart_);
     const double start = cachedStart_;
     SetValue(storage_->StartField(), Variant::Date(start + TimeBias()));
     SetReminderDate(start - ReminderMinutesBeforeStart() / 1440.0);
@@ -304,37 +322,6 @@ void TSchedulerEvent::SetReminderMinutesBeforeStart(int value) {
     SetValue(storage_->ReminderMinutesBeforeStartField(), Variant(value));
 }
 
-Variant TSchedulerEvent::GetResourceID() const {
-    return GetValueDef(storage_->ResourceIDField(), Variant::Null());
-}
-
-void TSchedulerEvent::SetResourceID(const Variant& value) {
-    SetValue(storage_->ResourceIDField(), value);
-}
-
-bool TSchedulerEvent::IsSharedWithResource(const Variant& resourceID) const {
-    auto same = [](const Variant& a, const Variant& b) {
-        return !a.IsEmpty() && !b.IsEmpty() && VarEquals(a, b);
-    };
-    auto holds = [&](const Variant& id) {
-        const Variant own = GetResourceID();
-        if (!own.IsArray())
-            return same(own, id);
-        for (const Variant& element : own.ArrayRef()) {
-            if (same(element, id))
-                return true;
-        }
-        return false;
-    };
-    if (!resourceID.IsArray())
-        return holds(resourceID);
-    for (const Variant& element : resourceID.ArrayRef()) {
-        if (holds(element))
-            return true;
-    }
-    return false;
-}
-
 int TSchedulerEvent::State() const {
     return GetValueDef(storage_->StateField(), Variant(0)).ToInt();
 }
@@ -378,7 +365,7 @@ bool TSchedulerEvent::IsDayEvent(int day) const {
 }
 
 bool TSchedulerEvent::IsDayEvent(double date) const {
-    return IsDayEvent(static_cast<int>(std::trunc(date)));
+    return IsDayEvent(WholeDays(date));
 }
 
 void TSchedulerEvent::GetStartFinishTime(double& start, double& finish) const {
@@ -447,8 +434,8 @@ void TSchedulerEvent::SetRecurrenceInfoValue(const std::string& value) {
 // --- Actual time range -------------------------------------------------------------
 
 void TSchedulerEvent::SetActualTimeRange(double start, double finish) {
-    SetActualStart(static_cast<int>(std::trunc(start + TimeBias())));
-    SetActualFinish(static_cast<int>(std::trunc(finish + TimeBias())));
+    SetActualStart(WholeDays(start + TimeBias()));
+    SetActualFinish(WholeDays(finish + TimeBias()));
 }
 
 } // namespace kelmo

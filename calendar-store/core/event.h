@@ -16,8 +16,11 @@ class TCustomSchedulerStorage;
 class TCustomSchedulerStorageField;
 class TSchedulerEventRecurrenceInfo;
 struct TSchedulerOccurrence;
+class TSchedulerStorageResourceItem;
 
-enum TEventType { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
+// Stored as an Integer: a stream can carry any value, which then is none of
+// these types.
+enum TEventType : int { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
 
 // Options bits.
 inline constexpr int optAllDayEvent = 1;
@@ -83,13 +86,29 @@ public:
     void SetReminderDate(double value);
     int ReminderMinutesBeforeStart() const;
     void SetReminderMinutesBeforeStart(int value);
-    // The stored value of the ResourceID field (one identifier or the
-    // resource-array blob); the resource code decodes it.
+    // Resources (resources/event_resources.cpp). ResourceID reads Null, one
+    // identifier or the 0-based array of them that the stored blob holds;
+    // writing stores two or more identifiers as the blob.
     virtual Variant GetResourceID() const;
     virtual void SetResourceID(const Variant& value);
+    // True when the event belongs to two or more resources.
+    bool GetShared() const;
     // Whether the event belongs to this resource (or, for an array, to any of
     // its elements); identifiers compare by value, Empty matches nothing.
     virtual bool IsSharedWithResource(const Variant& resourceID) const;
+    bool IsSharedWithResource(const TSchedulerStorageResourceItem* item) const;
+    void ShareWithResource(const Variant& resourceID);
+    void ShareWithResource(const TSchedulerStorageResourceItem* item);
+    void UnshareWithResource(const Variant& resourceID);
+    void UnshareWithResource(const TSchedulerStorageResourceItem* item);
+    // One resource becomes this one; a shared event gains it.
+    void ReplaceResourceID(const Variant& resourceID);
+    bool IsResourceEvent(const TSchedulerStorageResourceItem* item,
+                         bool showEventsWithoutResource) const;
+    // The first resource of the store, in its order, that the event belongs to.
+    TSchedulerStorageResourceItem* GetResourceItem() const;
+    // True when that first resource is read-only.
+    bool ReadOnly() const;
     int State() const;
     void SetState(int value);
     int ActualStart() const;

@@ -51,6 +51,10 @@ public:
     bool IsNull(int record, int item) const { return GetValue(record, item).IsNull(); }
     // Stores the value cast to the column's type; Null makes the value null.
     void SetValue(int record, int item, const Variant& value);
+    // Takes over a value read from a calendar stream, which is already of the
+    // column's type, for a record and a column the reader checked; notifies
+    // nothing (stream/data_controller_stream.cpp).
+    void SetStreamedValue(int record, int item, Variant&& value);
 
     // Record IDs. A negative index raises "RecordIndex out of range".
     const Variant& GetRecordID(int record) const;

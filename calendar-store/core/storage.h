@@ -13,6 +13,7 @@
 #include "core/services.h"
 #include "core/storage_fields.h"
 #include "core/variant.h"
+#include "resources/resources.h"
 
 #include <functional>
 #include <memory>
@@ -177,6 +178,12 @@ public:
     // --- Settings -------------------------------------------------------------
     TSchedulerReminders& Reminders() { return *reminders_; }
     const TSchedulerReminders& Reminders() const { return *reminders_; }
+    // The resources (resources/storage_resources.cpp).
+    TSchedulerStorageResources& Resources() { return *resources_; }
+    const TSchedulerStorageResources& Resources() const { return *resources_; }
+    int GetResourceCount() const;
+    std::string GetResourceName(int index) const;
+    Variant GetResourceID(int index) const;
     bool StoreUsingGlobalTime() const { return storeUsingGlobalTime_; }
     void SetStoreUsingGlobalTime(bool value);
     // Days added to local times when stored: 0, or the zone's bias.
@@ -245,6 +252,7 @@ private:
     std::vector<TCustomSchedulerStorageField*> items_;
     std::vector<IcxSchedulerStorageListener*> listeners_;
     std::unique_ptr<TSchedulerReminders> reminders_;
+    std::unique_ptr<TSchedulerStorageResources> resources_;
     std::unique_ptr<ISchedulerTimer> remindersTimer_;
     std::vector<TSchedulerEvent*> events_;
     std::vector<TSchedulerEvent*> newEvents_;
@@ -284,10 +292,30 @@ private:
     TCustomSchedulerStorageField* actualStart_ = nullptr;
 };
 
+class MemoryStream;
+
 // The store of both programs; the calendar stream entry points join it.
 class TSchedulerStorage : public TCustomSchedulerStorage {
 public:
     using TCustomSchedulerStorage::TCustomSchedulerStorage;
+
+    // The calendar stream (stream/scheduler_storage_stream.cpp). A failed load
+    // leaves the previous records in place; a failed save leaves the old file.
+    virtual void SaveToStream(MemoryStream& stream) const;
+    virtual void LoadFromStream(MemoryStream& stream);
+    void SaveToFile(const std::string& fileName) const;
+    void LoadFromFile(const std::string& fileName);
+    // From another TSchedulerStorage: its records (not its fields or
+    // resources); from any other store the base assignment.
+    void Assign(const TCustomSchedulerStorage& source) override;
+    // The persisted "BinaryData": exactly the calendar stream, stored only
+    // while the store holds at least one record.
+    std::string GetBinaryData() const;
+    void SetBinaryData(const std::string& bytes);
+    bool IsBinaryDataStored() const { return GetEventCount() > 0; }
+
+private:
+    void ReplaceRecordsFrom(MemoryStream& stream);
 };
 
 } // namespace kelmo

@@ -1,0 +1,50 @@
+#include "resources/resource_id_codec.h"
+
+#include "stream/filer.h"
+#include "stream/stream_error.h"
+
+namespace kelmo {
+
+Variant VariantToFieldValue(const Variant& value) {
+    if (!value.IsArray())
+        return value;
+    const VariantArray& elements = value.ArrayRef();
+    if (elements.empty())
+        return Variant::Null();
+    if (elements.size() == 1)
+        return elements[0];
+    MemoryStream stream;
+    TWriter writer(stream);
+    writer.WriteInteger(kResourceBlobMarker);
+    writer.WriteInteger(0);
+    writer.WriteVariant(value);
+    stream.Seek(4);
+    writer.WriteInteger(static_cast<std::int32_t>(stream.Size()));
+    return Variant(stream.TakeBytes());
+}
+
+Variant FieldValueToVariant(const Variant& value) {
+    if (!value.IsString() || value.StringRef().size() <= 8)
+        return value;
+    const std::string& bytes = value.StringRef();
+    if (bytes.compare(0, 4, "\x0C\x20\x00\x00", 4) != 0)
+        return value; // a plain identifier: no need to copy it into a stream
+    MemoryStream stream(bytes.data(), bytes.size());
+    TReader reader(stream);
+    if (reader.ReadInteger() != kResourceBlobMarker ||
+        reader.ReadInteger() != static_cast<std::int64_t>(bytes.size()))
+        return value;
+    try {
+        return reader.ReadVariant();
+    } catch (const StreamError&) {
+        // A damaged list reads as a plain identifier, like any other text.
+        return value;
+    }
+}
+
+bool IsAbsentResourceID(const Variant& id) {
+    return id.IsEmptyOrNull() || (id.IsString() && id.StringRef().empty()) ||
+           (id.IsWideString() && id.WideStringRef().empty());
+}
+
+} // namespace kelmo

@@ -1,0 +1,143 @@
+#include "stream/data_controller_stream.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/errors.h"
+#include "stream/filer.h"
+#include "stream/stream_error.h"
+#include "stream/string_pool.h"
+#include "stream/value_codec.h"
+
+namespace kelmo {
+namespace {
+
+constexpr std::string_view kHeader = "DataController1";
+
+// The columns that are streamed, in field order: every column with a value
+// type.
+std::vector<int> StreamedItems(const TSchedulerStorageDataController& table) {
+    std::vector<int> items;
+    for (int item = 0; item < table.GetItemCount(); ++item) {
+        if (table.HasValues(item))
+            items.push_back(item);
+    }
+    return items;
+}
+
+std::int32_t RecordIDOf(const Variant& id) {
+    try {
+        return static_cast<std::int32_t>(id.IsInteger() ? id.RawInteger() : id.ToInt64());
+    } catch (const EVariantError&) {
+        throw StreamError(errors::StreamWriteError);
+    }
+}
+
+[[noreturn]] void InvalidFormat() { throw StreamError(errors::InvalidStreamFormat); }
+[[noreturn]] void ReadError() { throw StreamError(errors::StreamReadError); }
+
+// The next ID after a load: past the record count and past every loaded ID,
+// wrapping as the 32-bit counter does when the largest ID is the largest
+// Integer.
+int NextIDAfterLoad(std::int64_t recordCount, std::int64_t largestID) {
+    const std::int64_t next = std::max(recordCount + 1, largestID + 1);
+    if (next > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<int>(next);
+}
+
+// Keeps the table's update bracket closed on every path.
+class UpdateBracket {
+public:
+    explicit UpdateBracket(TSchedulerStorageDataController& table) : table_(table) {
+        table_.BeginUpdate();
+    }
+    ~UpdateBracket() { table_.EndUpdate(); }
+    UpdateBracket(const UpdateBracket&) = delete;
+    UpdateBracket& operator=(const UpdateBracket&) = delete;
+
+private:
+    TSchedulerStorageDataController& table_;
+};
+
+} // namespace
+
+void TSchedulerStorageDataController::SetStreamedValue(int record, int item, Variant&& value) {
+    Cell(record, item) = std::move(value);
+    ++version_;
+}
+
+void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& stream) {
+    TWriter writer(stream);
+    const std::vector<int> items = StreamedItems(table);
+    writer.WriteString(std::string(kHeader));
+    writer.WriteInteger(static_cast<std::int32_t>(items.size()));
+    for (int item : items)
+        writer.WriteString(std::string(table.GetItemValueType(item)->className));
+
+    const int records = table.RecordCount();
+    writer.WriteInteger(records);
+    for (int record = 0; record < records; ++record) {
+        writer.WriteBoolean(false);
+        writer.WriteInteger(RecordIDOf(table.GetRecordID(record)));
+        for (int item : items) {
+            const Variant& value = table.GetValue(record, item);
+            writer.WriteBoolean(value.IsNull());
+            if (!value.IsNull())
+                WriteDataValue(writer, *table.GetItemValueType(item), value);
+        }
+    }
+}
+
+void LoadFromStream(TSchedulerStorageDataController& table, MemoryStream& stream) {
+    auto pool = std::make_unique<StringPool>();
+    TReader reader(stream, *pool);
+    if (reader.ReadString() != kHeader)
+        InvalidFormat();
+    const std::vector<int> items = StreamedItems(table);
+    if (reader.ReadInteger() != static_cast<std::int32_t>(items.size()))
+        InvalidFormat();
+    for (int item : items) {
+        if (reader.ReadString() != table.GetItemValueType(item)->className)
+            InvalidFormat();
+    }
+
+    UpdateBracket bracket(table);
+    table.SetRecordCount(0);
+    const std::int32_t records = reader.ReadInteger();
+    // Every record takes at least its no-data byte, and one with data its ID
+    // and a null flag per field: size the table by what the bytes can hold,
+    // so that a lying count allocates nothing.
+    if (records < 0 || static_cast<std::size_t>(records) > stream.Remaining())
+        ReadError();
+    const std::size_t smallestRecord = 5 + items.size();
+    int sized = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(records), stream.Remaining() / smallestRecord));
+    table.SetRecordCount(sized);
+
+    std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
+    for (int record = 0; record < records; ++record) {
+        if (record == sized)
+            table.SetRecordCount(++sized);
+        if (reader.ReadBoolean()) {
+            // A record without data keeps its provisional ID.
+            table.SetRecordID(record, Variant(record + 1));
+            continue;
+        }
+        const std::int32_t id = reader.ReadInteger();
+        table.SetRecordID(record, Variant(id));
+        largestID = std::max<std::int64_t>(largestID, id);
+        for (int item : items) {
+            if (!reader.ReadBoolean())
+                table.SetStreamedValue(record, item,
+                                       ReadDataValue(reader, *table.GetItemValueType(item)));
+        }
+    }
+    table.SetNextRecordID(NextIDAfterLoad(records, largestID));
+}
+
+} // namespace kelmo

@@ -1,0 +1,86 @@
+#include "stream/filer.h"
+
+#include <bit>
+#include <limits>
+
+#include "core/variant.h"
+#include "stream/extended_float.h"
+#include "stream/string_pool.h"
+#include "stream/stream_error.h"
+
+namespace kelmo {
+namespace {
+
+// A count read from the stream, checked against what remains before anything
+// is allocated; a negative count is never written by a writer.
+std::size_t CheckedCount(std::int32_t count, std::size_t unitSize, std::size_t remaining) {
+    if (count < 0 || static_cast<std::size_t>(count) * unitSize > remaining)
+        throw StreamError(errors::StreamReadError);
+    return static_cast<std::size_t>(count);
+}
+
+std::int32_t WritableCount(std::size_t count) {
+    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw StreamError(errors::StreamWriteError);
+    return static_cast<std::int32_t>(count);
+}
+
+} // namespace
+
+float TReader::ReadSingle() { return std::bit_cast<float>(ReadCardinal()); }
+
+double TReader::ReadDouble() { return std::bit_cast<double>(ReadLittle(8)); }
+
+double TReader::ReadFloat() {
+    ExtendedBytes bytes;
+    stream_.Read(bytes.data(), bytes.size());
+    return ExtendedToDouble(bytes);
+}
+
+std::string TReader::ReadString() {
+    const std::size_t count = CheckedCount(ReadInteger(), 1, stream_.Remaining());
+    return std::string(reinterpret_cast<const char*>(stream_.Take(count)), count);
+}
+
+std::u16string TReader::ReadWideString() {
+    const std::size_t count = CheckedCount(ReadInteger(), 2, stream_.Remaining());
+    const std::uint8_t* at = stream_.Take(count * 2);
+    std::u16string text(count, u'\0');
+    for (std::size_t i = 0; i < count; ++i)
+        text[i] = static_cast<char16_t>(at[2 * i] | (at[2 * i + 1] << 8));
+    return text;
+}
+
+Variant TReader::ReadStringValue(std::size_t count) {
+    const char* at = reinterpret_cast<const char*>(stream_.Take(count));
+    if (pool_)
+        return pool_->Text(std::string_view(at, count));
+    return Variant(std::string(at, count));
+}
+
+Variant TReader::ReadStringValue() {
+    const std::int32_t count = ReadInteger();
+    return ReadStringValue(CheckedCount(count, 1, stream_.Remaining()));
+}
+
+void TWriter::WriteSingle(float value) { WriteCardinal(std::bit_cast<std::uint32_t>(value)); }
+
+void TWriter::WriteDouble(double value) { WriteLittle(std::bit_cast<std::uint64_t>(value), 8); }
+
+void TWriter::WriteFloat(double value) {
+    const ExtendedBytes bytes = DoubleToExtended(value);
+    stream_.Write(bytes.data(), bytes.size());
+}
+
+void TWriter::WriteString(const std::string& value) {
+    WriteInteger(WritableCount(value.size()));
+    stream_.Write(value.data(), value.size());
+}
+
+void TWriter::WriteWideString(const std::u16string& value) {
+    WriteInteger(WritableCount(value.size()));
+    for (char16_t unit : value)
+        WriteWord(static_cast<std::uint16_t>(unit));
+}
+
+} // namespace kelmo

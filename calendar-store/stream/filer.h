@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "stream/memory_stream.h"
+
+namespace kelmo {
+
+class StringPool;
+class Variant;
+
+// Variant arrays nest at most this deep in a stream; a deeper one is refused
+// on reading (before anything is allocated for it) and on writing.
+inline constexpr int kMaxVariantNesting = 32;
+
+// Binds a stream for the primitive readers and writers of the calendar stream:
+// little-endian two's complement, no alignment, no padding.
+class TFiler {
+public:
+    explicit TFiler(MemoryStream& stream) : stream_(stream) {}
+    MemoryStream& Stream() const { return stream_; }
+
+protected:
+    MemoryStream& stream_;
+};
+
+// Every read is exact: fewer bytes than asked raises "Stream read error", and
+// every length is checked against the bytes that remain before anything is
+// allocated for it.
+class TReader : public TFiler {
+    Variant ReadVariantAt(int depth);
+    StringPool* pool_ = nullptr;
+
+public:
+    using TFiler::TFiler;
+    // Lets the texts read from here share blocks through the pool.
+    TReader(MemoryStream& stream, StringPool& pool) : TFiler(stream), pool_(&pool) {}
+
+    bool ReadBoolean() { return ReadByte() != 0; }
+    std::uint8_t ReadByte() { return *stream_.Take(1); }
+    std::int8_t ReadShortInt() { return static_cast<std::int8_t>(ReadByte()); }
+    char ReadChar() { return static_cast<char>(ReadByte()); }
+    std::uint16_t ReadWord() { return static_cast<std::uint16_t>(ReadLittle(2)); }
+    std::int16_t ReadSmallInt() { return static_cast<std::int16_t>(ReadWord()); }
+    std::int32_t ReadInteger() { return static_cast<std::int32_t>(ReadCardinal()); }
+    std::uint32_t ReadCardinal() { return static_cast<std::uint32_t>(ReadLittle(4)); }
+    std::int64_t ReadLargeInt() { return static_cast<std::int64_t>(ReadLittle(8)); }
+    float ReadSingle();
+    double ReadDateTime() { return ReadDouble(); }
+    double ReadDouble();
+    // The 10-byte extended Float, rounded to the nearest double.
+    double ReadFloat();
+    // The amount times 10 000.
+    std::int64_t ReadCurrency() { return ReadLargeInt(); }
+    // Integer byte count, then the 8-bit text.
+    std::string ReadString();
+    // Integer character count, then UTF-16LE.
+    std::u16string ReadWideString();
+    // An 8-bit string value of a known length, pooled when there is a pool.
+    Variant ReadStringValue(std::size_t count);
+    // An 8-bit string value after its Integer count.
+    Variant ReadStringValue();
+    // A tagged value; a tag outside the format is a read error.
+    Variant ReadVariant();
+
+private:
+    std::uint64_t ReadLittle(int size) {
+        const std::uint8_t* at = stream_.Take(static_cast<std::size_t>(size));
+        std::uint64_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = (value << 8) | at[i];
+        return value;
+    }
+};
+
+class TWriter : public TFiler {
+    void WriteVariantAt(const Variant& value, int depth);
+    void WriteTaggedInteger(std::int64_t value);
+
+public:
+    using TFiler::TFiler;
+
+    void WriteBoolean(bool value) { WriteByte(value ? 1 : 0); }
+    void WriteByte(std::uint8_t value) { stream_.WriteByte(value); }
+    void WriteShortInt(std::int8_t value) { WriteByte(static_cast<std::uint8_t>(value)); }
+    void WriteChar(char value) { WriteByte(static_cast<std::uint8_t>(value)); }
+    void WriteWord(std::uint16_t value) { WriteLittle(value, 2); }
+    void WriteSmallInt(std::int16_t value) { WriteLittle(static_cast<std::uint16_t>(value), 2); }
+    void WriteInteger(std::int32_t value) { WriteLittle(static_cast<std::uint32_t>(value), 4); }
+    void WriteCardinal(std::uint32_t value) { WriteLittle(value, 4); }
+    void WriteLargeInt(std::int64_t value) { WriteLittle(static_cast<std::uint64_t>(value), 8); }
+    void WriteSingle(float value);
+    void WriteDateTime(double value) { WriteDouble(value); }
+    void WriteDouble(double value);
+    void WriteFloat(double value);
+    void WriteCurrency(std::int64_t value) { WriteLargeInt(value); }
+    // Fails with "Stream write error" for texts longer than an Integer can count.
+    void WriteString(const std::string& value);
+    void WriteWideString(const std::u16string& value);
+    void WriteBytes(const void* data, std::size_t count) { stream_.Write(data, count); }
+    // A tagged value; integers take the narrowest tag whose range holds them.
+    void WriteVariant(const Variant& value);
+
+private:
+    void WriteLittle(std::uint64_t value, int size) {
+        std::uint8_t bytes[8];
+        for (int i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        stream_.Write(bytes, static_cast<std::size_t>(size));
+    }
+};
+
+} // namespace kelmo

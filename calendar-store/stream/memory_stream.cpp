@@ -1,0 +1,40 @@
+#include "stream/memory_stream.h"
+
+#include <cstring>
+
+#include "stream/stream_error.h"
+
+namespace kelmo {
+
+std::string MemoryStream::TakeBytes() {
+    position_ = 0;
+    return std::move(bytes_);
+}
+
+void MemoryStream::Clear() {
+    bytes_.clear();
+    position_ = 0;
+}
+
+void MemoryStream::Write(const void* data, std::size_t count) {
+    if (count == 0)
+        return;
+    if (position_ == bytes_.size()) {
+        bytes_.append(static_cast<const char*>(data), count);
+        position_ += count;
+        return;
+    }
+    const std::size_t end = position_ + count;
+    if (end > bytes_.size())
+        bytes_.resize(end);
+    std::memcpy(bytes_.data() + position_, data, count);
+    position_ = end;
+}
+
+void MemoryStream::Read(void* data, std::size_t count) {
+    std::memcpy(data, Take(count), count);
+}
+
+void MemoryStream::FailShortRead() { throw StreamError(errors::StreamReadError); }
+
+} // namespace kelmo

@@ -1,0 +1,87 @@
+// The calendar stream entry points of the store.
+#include "core/storage.h"
+#include "stream/data_controller_stream.h"
+#include "stream/file_io.h"
+#include "stream/memory_stream.h"
+
+namespace kelmo {
+
+void TSchedulerStorage::SaveToStream(MemoryStream& stream) const {
+    kelmo::SaveToStream(DataController(), stream);
+}
+
+// Inside one update bracket, so that views see only the final state: the
+// loaded calendar, or the restored one.
+void TSchedulerStorage::LoadFromStream(MemoryStream& stream) {
+    BeginUpdate();
+    try {
+        ReplaceRecordsFrom(stream);
+    } catch (...) {
+        if (GetIsUpdatingMode())
+            DoRefresh();
+        EndUpdateAfterFailure();
+        throw;
+    }
+    if (GetIsUpdatingMode())
+        DoRefresh();
+    EndUpdate();
+}
+
+void TSchedulerStorage::ReplaceRecordsFrom(MemoryStream& stream) {
+    TSchedulerStorageDataController& table = DataController();
+    MemoryStream backup;
+    kelmo::SaveToStream(table, backup);
+    const int nextID = table.NextRecordID();
+    try {
+        kelmo::LoadFromStream(table, stream);
+    } catch (...) {
+        // The previous records go back as they were, ID counter included, and
+        // so do the deletions marked for them. Nothing is deleted event by
+        // event: nobody is told of deletions that never happen.
+        backup.Seek(0);
+        kelmo::LoadFromStream(table, backup);
+        table.SetNextRecordID(nextID);
+        throw;
+    }
+    // Records marked for deletion were replaced with all the others; their
+    // indexes now name loaded records.
+    DropDeletedRecords();
+}
+
+void TSchedulerStorage::SaveToFile(const std::string& fileName) const {
+    MemoryStream stream;
+    SaveToStream(stream);
+    WriteFileReplacing(fileName, stream.Bytes());
+}
+
+void TSchedulerStorage::LoadFromFile(const std::string& fileName) {
+    MemoryStream stream(ReadWholeFile(fileName));
+    LoadFromStream(stream);
+}
+
+void TSchedulerStorage::Assign(const TCustomSchedulerStorage& source) {
+    const auto* other = dynamic_cast<const TSchedulerStorage*>(&source);
+    if (!other) {
+        TCustomSchedulerStorage::Assign(source);
+        return;
+    }
+    if (other == this)
+        return;
+    MemoryStream stream;
+    other->SaveToStream(stream);
+    stream.Seek(0);
+    LoadFromStream(stream);
+}
+
+std::string TSchedulerStorage::GetBinaryData() const {
+    MemoryStream stream;
+    SaveToStream(stream);
+    return stream.TakeBytes();
+}
+
+void TSchedulerStorage::SetBinaryData(const std::string& bytes) {
+    MemoryStream stream(bytes);
+    LoadFromStream(stream);
+}
+
+} // namespace kelmo
