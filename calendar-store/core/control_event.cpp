@@ -4,6 +4,11 @@
 
 namespace kelmo {
 
+TSchedulerControlEvent::TSchedulerControlEvent(TCustomSchedulerStorage* storage)
+    : TSchedulerEvent(storage, -1), values_(storage->GetFieldCount(), Variant::Null()) {
+    AssignDefaultValues();
+}
+
 TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source)
     : TSchedulerEvent(source->Storage(), source->RecordIndex()),
       sourceIsCopy_(dynamic_cast<TSchedulerControlEvent*>(source) != nullptr), source_(source),
@@ -15,6 +20,13 @@ TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source, double s
     : TSchedulerControlEvent(source) {
     SetStart(start);
     SetFinish(finish);
+}
+
+TSchedulerControlEvent::~TSchedulerControlEvent() {
+    if (sourceIsCopy_) {
+        if (auto* copy = dynamic_cast<TSchedulerControlEvent*>(source_))
+            copy->SetHasClone(false);
+    }
 }
 
 Variant TSchedulerControlEvent::GetValueByIndex(int index) const {
@@ -47,6 +59,31 @@ void TSchedulerControlEvent::Assign(const TSchedulerEvent& source) {
     else
         SetPattern(source.EventType() == etPattern ? const_cast<TSchedulerEvent*>(&source)
                                                    : nullptr);
+}
+
+bool TSchedulerControlEvent::GetSelected() {
+    if (selectionAdapter_)
+        return selectionAdapter_->IsSelected(this);
+    return !source_ || sourceIsCopy_;
+}
+
+void TSchedulerControlEvent::SetSelected(bool value) {
+    if (value != GetSelected() && selectionAdapter_)
+        selectionAdapter_->Add(this, ssCtrl);
+}
+
+void TSchedulerControlEvent::Detach() {
+    if (Pattern()) {
+        for (int i = 0; i < static_cast<int>(values_.size()); ++i) {
+            if (values_[i].IsNull() && Storage()->CanGetValueFromPattern(i))
+                values_[i] = Pattern()->GetValueByIndex(i);
+        }
+    }
+    // A clone's source copy may go first: the has-clone mark must not be
+    // cleared through a pointer forgotten here.
+    sourceIsCopy_ = false;
+    source_ = nullptr;
+    SetPattern(nullptr);
 }
 
 } // namespace kelmo

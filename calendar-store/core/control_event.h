@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/event.h"
+#include "lists/selection_adapter.h"
 
 #include <vector>
 
@@ -12,9 +13,14 @@ namespace kelmo {
 
 class TSchedulerControlEvent : public TSchedulerEvent {
 public:
+    // A brand-new copy for the store: no source, no record, the defaults of a
+    // new event.
+    explicit TSchedulerControlEvent(TCustomSchedulerStorage* storage);
     // A copy of source with source's values and record index.
     explicit TSchedulerControlEvent(TSchedulerEvent* source);
     TSchedulerControlEvent(TSchedulerEvent* source, double start, double finish);
+    // A clone tells its source that it is gone.
+    ~TSchedulerControlEvent() override;
 
     Variant GetValueByIndex(int index) const override;
     // Marks the copy modified and keeps the value; nothing is posted.
@@ -27,13 +33,37 @@ public:
     void Delete() override;
     void Assign(const TSchedulerEvent& source) override;
 
+    // The event copied; none for a brand-new copy.
     TSchedulerEvent* Source() const { return source_; }
+    void SetSource(TSchedulerEvent* source) { source_ = source; }
+    // The source is itself a copy: this copy is a clone.
     bool SourceIsCopy() const { return sourceIsCopy_; }
+    void SetSourceIsCopy(bool value) { sourceIsCopy_ = value; }
+    // Set while the copy is being dragged or sized.
+    bool Dragging() const { return dragging_; }
+    void SetDragging(bool value) { dragging_ = value; }
+    // Set while a clone of this copy exists.
+    bool HasClone() const { return hasClone_; }
+    void SetHasClone(bool value) { hasClone_ = value; }
+
+    IcxSchedulerSelectionAdapter* SelectionAdapter() const { return selectionAdapter_; }
+    void SetSelectionAdapter(IcxSchedulerSelectionAdapter* adapter) { selectionAdapter_ = adapter; }
+    // Read and toggled through the selection of the list that made the copy.
+    bool GetSelected();
+    void SetSelected(bool value);
+
+    // Keeps every value it reads through its pattern, then forgets pattern
+    // and source, so that the copy stays readable after the store has freed
+    // or rebuilt the events it came from.
+    void Detach();
 
 private:
-    bool sourceIsCopy_;
-    TSchedulerEvent* source_;
-    double timeBias_;
+    bool sourceIsCopy_ = false;
+    bool dragging_ = false;
+    bool hasClone_ = false;
+    IcxSchedulerSelectionAdapter* selectionAdapter_ = nullptr;
+    TSchedulerEvent* source_ = nullptr;
+    double timeBias_ = 0;
     std::vector<Variant> values_;
 };
 

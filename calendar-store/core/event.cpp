@@ -378,14 +378,29 @@ bool TSchedulerEvent::CheckTimeRange(int start, int finish) const {
 }
 
 void TSchedulerEvent::Assign(const TSchedulerEvent& source) {
+    const bool outermost = !IsEditing();
     BeginEditing();
-    const int count = std::min(ValueCount(), source.ValueCount());
-    for (int i = 0; i < count; ++i)
-        SetValueByIndex(i, source.GetValueByIndex(i));
-    SetStart(source.Start());
-    SetFinish(source.Finish());
+    try {
+        const int count = std::min(ValueCount(), source.ValueCount());
+        for (int i = 0; i < count; ++i)
+            SetValueByIndex(i, source.GetValueByIndex(i));
+        SetStart(source.Start());
+        SetFinish(source.Finish());
+    } catch (...) {
+        AbandonEditLevel(outermost);
+        throw;
+    }
     cacheValid_ = false;
     EndEditing();
+}
+
+void TSchedulerEvent::AbandonEditLevel(bool outermost) {
+    // Half of a change is never posted: the outermost level drops it, an
+    // inner level leaves it to the edit around it.
+    if (outermost)
+        Cancel();
+    else
+        EndEditing();
 }
 
 void TSchedulerEvent::AssignAttributes(const TSchedulerEvent& source, bool assignTime) {

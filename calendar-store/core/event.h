@@ -33,6 +33,8 @@ inline constexpr int kDetachedRecordIndex = -2147483647;
 inline constexpr double DefaultEventDuration = 0.0034722222222;
 // The default label colour.
 inline constexpr int clDefault = 0x20000000;
+// The date that stands for none.
+inline constexpr double NullDate = -700000.0;
 // The day 3999-12-31: the end of a series that has none.
 inline constexpr double kMaxSeriesDate = 767010.0;
 
@@ -224,6 +226,8 @@ public:
     void ClearSeriesLinks();
 
 protected:
+    // Leaves the edit level a failed change opened.
+    void AbandonEditLevel(bool outermost);
     // Sets or clears one option bit; whether it changed.
     bool SetOptionsFlag(int flag, bool value);
     int FieldIndex(const TCustomSchedulerStorageField* field) const;

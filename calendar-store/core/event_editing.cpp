@@ -183,10 +183,16 @@ void TSchedulerEvent::RemoveRecurrence() {
 }
 
 void TSchedulerEvent::MoveTo(double newStart) {
+    const bool outermost = !IsEditing();
     BeginEditing();
-    const double duration = Duration();
-    SetStart(newStart);
-    SetDuration(duration);
+    try {
+        const double duration = Duration();
+        SetStart(newStart);
+        SetDuration(duration);
+    } catch (...) {
+        AbandonEditLevel(outermost);
+        throw;
+    }
     EndEditing();
 }
 

@@ -1,9 +1,11 @@
 #include "core/event_list.h"
 
 #include "core/occurrences.h"
+#include "core/recurrence_info.h"
 #include "core/storage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -28,8 +30,7 @@ void TSchedulerEventList::Delete(int index) {
     items_.erase(items_.begin() + index);
 }
 
-void TSchedulerEventList::Sort(
-    const std::function<int(TSchedulerEvent*, TSchedulerEvent*)>& compare) {
+void TSchedulerEventList::Sort(const TSchedulerEventCompare& compare) {
     std::stable_sort(
         items_.begin(), items_.end(),
         [&compare](TSchedulerEvent* a, TSchedulerEvent* b) { return compare(a, b) < 0; });
@@ -88,11 +89,20 @@ void TSchedulerFilteredEventList::CheckEvent(TSchedulerEvent* event, const Varia
     }
 }
 
+void TSchedulerFilteredEventList::SetReminderMode(bool value, double now) {
+    reminderMode_ = value;
+    now_ = now;
+}
+
 void TSchedulerFilteredEventList::CheckSimpleEvent(TSchedulerEvent* event,
                                                    const Variant& resourceID) {
-    // The cheap range test first: it decides for nearly every event.
-    if (event->Start() > finish_ || event->Finish() < start_)
+    // The cheap time test first: it decides for nearly every event.
+    if (reminderMode_) {
+        if (!event->Reminder() || event->ReminderDate() > finish_)
+            return;
+    } else if (event->Start() > finish_ || event->Finish() < start_) {
         return;
+    }
     if (!resourceID.IsNull() && !event->IsSharedWithResource(resourceID))
         return;
     if (!storage_->DoFilterEvent(event))
@@ -102,27 +112,41 @@ void TSchedulerFilteredEventList::CheckSimpleEvent(TSchedulerEvent* event,
 
 void TSchedulerFilteredEventList::CheckRecurrenceEvent(TSchedulerEvent* pattern,
                                                        const Variant& resourceID) {
+    if (reminderMode_ && !pattern->Reminder())
+        return;
     if (!resourceID.IsNull() && !pattern->IsSharedWithResource(resourceID))
         return;
     // An occurrence that began on an earlier day may still reach into the range.
-    auto calculator = storage_->CreateOccurrenceCalculator(*pattern, start_ - pattern->Duration(),
-                                                           finish_, false);
+    auto calculator = storage_->CreateOccurrenceCalculator(
+        *pattern, reminderMode_ ? start_ : start_ - pattern->Duration(), finish_, reminderMode_);
     if (!calculator)
         return;
+    TSchedulerControlEvent* lastAdded = nullptr;
     while (calculator->GetNextOccurrence()) {
         if (!pattern->GetOccurrenceByIndex(calculator->OccurrenceIndex()))
-            AddOccurrence(pattern, *calculator);
+            AddOccurrence(pattern, *calculator, lastAdded);
     }
 }
 
 void TSchedulerFilteredEventList::AddOccurrence(TSchedulerEvent* pattern,
-                                                const IOccurrenceCalculator& calculator) {
+                                                const IOccurrenceCalculator& calculator,
+                                                TSchedulerControlEvent*& lastAdded) {
     const double start = calculator.OccurrenceStart();
     const double finish = calculator.OccurrenceFinish();
-    if (start > finish_ || finish < start_)
+    if (reminderMode_) {
+        const double moment = start - pattern->ReminderMinutesBeforeStart() / 1440.0;
+        if (!(pattern->RecurrenceInfo().DismissDate() < moment && moment < finish_))
+            return;
+        // Of the reminders that fell due on earlier days only the latest stays.
+        if (lastAdded && std::trunc(now_) > std::trunc(moment)) {
+            FreeEvent(lastAdded);
+            lastAdded = nullptr;
+        }
+    } else if (start > finish_ || finish < start_) {
         return;
+    }
     TSchedulerControlEvent* copy = AddEvent(pattern);
-    const double shift = storage_->TimeBias();
+    const double shift = storage_->TimeBias() - copy->TimeBias();
     if (pattern->RecordIndex() >= 0)
         copy->SetParentID(pattern->ID());
     copy->SetValue(storage_->StartField(), Variant::Date(start + shift));
@@ -130,11 +154,19 @@ void TSchedulerFilteredEventList::AddOccurrence(TSchedulerEvent* pattern,
     copy->SetRecurrenceIndex(calculator.OccurrenceIndex());
     copy->SetEventType(etOccurrence);
     copy->SetPattern(pattern);
+    copy->SetValue(storage_->ReminderDateField(),
+                   pattern->GetValueByIndex(storage_->ReminderDateField()->Index()));
     if (!storage_->DoFilterEvent(copy)) {
-        Remove(copy);
-        copy->SetFreedByList();
-        delete copy;
+        FreeEvent(copy);
+        return;
     }
+    lastAdded = copy;
+}
+
+void TSchedulerFilteredEventList::FreeEvent(TSchedulerControlEvent* copy) {
+    Remove(copy);
+    copy->SetFreedByList();
+    delete copy;
 }
 
 } // namespace kelmo

@@ -14,6 +14,9 @@ namespace kelmo {
 class TCustomSchedulerStorage;
 class IOccurrenceCalculator;
 
+// Negative when the first event comes first, 0 when they are equal.
+using TSchedulerEventCompare = std::function<int(TSchedulerEvent*, TSchedulerEvent*)>;
+
 class TSchedulerEventList {
 public:
     TSchedulerEventList() = default;
@@ -29,7 +32,7 @@ public:
     int GetCount() const { return static_cast<int>(items_.size()); }
     TSchedulerEvent* GetFirst() const { return items_.empty() ? nullptr : items_.front(); }
     TSchedulerEvent* GetLast() const { return items_.empty() ? nullptr : items_.back(); }
-    void Sort(const std::function<int(TSchedulerEvent*, TSchedulerEvent*)>& compare);
+    virtual void Sort(const TSchedulerEventCompare& compare);
     void Assign(const TSchedulerEventList* other);
     void Clear() { DoClear(false); }
     void DestroyItems() { DoClear(true); }
@@ -46,8 +49,16 @@ class TSchedulerFilteredEventList : public TSchedulerEventList {
 public:
     ~TSchedulerFilteredEventList() override;
 
-    // Frees the current copies and keeps the range and the store.
-    void Init(double start, double finish, TCustomSchedulerStorage* storage);
+    TSchedulerFilteredEventList() = default;
+    // Frees the current copies and keeps the range and the store. The list
+    // stays in the mode it is in.
+    virtual void Init(double start, double finish, TCustomSchedulerStorage* storage);
+    // Reminder mode lists the events and occurrences whose reminders fall due
+    // up to Finish instead of those that meet the range; now decides which of
+    // a pattern's earlier reminders are kept.
+    void SetReminderMode(bool value, double now = 0);
+    bool ReminderMode() const { return reminderMode_; }
+    double Now() const { return now_; }
     // Offers an event: simple events and custom occurrences are copied when
     // they meet the range, patterns are expanded into their occurrences.
     virtual void CheckEvent(TSchedulerEvent* event, const Variant& resourceID);
@@ -60,14 +71,19 @@ public:
     double Start() const { return start_; }
     double Finish() const { return finish_; }
     TCustomSchedulerStorage* Storage() const { return storage_; }
+    // Frees a copy of this list and takes it out.
+    void FreeEvent(TSchedulerControlEvent* copy);
 
 protected:
     void CheckSimpleEvent(TSchedulerEvent* event, const Variant& resourceID);
     void CheckRecurrenceEvent(TSchedulerEvent* pattern, const Variant& resourceID);
-    void AddOccurrence(TSchedulerEvent* pattern, const IOccurrenceCalculator& calculator);
+    void AddOccurrence(TSchedulerEvent* pattern, const IOccurrenceCalculator& calculator,
+                       TSchedulerControlEvent*& lastAdded);
 
 private:
     double start_ = 0;
+    double now_ = 0;
+    bool reminderMode_ = false;
     double finish_ = 0;
     TCustomSchedulerStorage* storage_ = nullptr;
 };

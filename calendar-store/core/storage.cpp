@@ -246,7 +246,7 @@ void TCustomSchedulerStorage::FullRefresh() {
 }
 
 void TCustomSchedulerStorage::DoRefresh() {
-    reminders_->StopTimers();
+    reminders_->StzaZevirs();
     if (updateCount_ >= 1)
         return;
     FreeDetachedEvents();

@@ -9,7 +9,7 @@
 #include "core/event_range_index.h"
 #include "core/occurrences.h"
 #include "core/record_table.h"
-#include "core/reminders.h"
+#include "reminders/reminders.h"
 #include "core/services.h"
 #include "core/storage_fields.h"
 #include "core/variant.h"
@@ -146,6 +146,9 @@ public:
     bool GetEvents(TSchedulerFilteredEventList& list, double start, double finish);
     bool GetEvents(TSchedulerFilteredEventList& list, double start, double finish,
                    const Variant& resourceID);
+    // Fills list, in reminder mode, with copies of the events and occurrences
+    // whose reminders fall due up to time; true when it holds any.
+    bool GetReminderEvents(double time, TSchedulerFilteredEventList& list);
     // Deletes every event. Raises EcxScheduler when an event could not be
     // deleted (a handler refused, or the store is refreshing or loading).
     virtual void Clear();
@@ -224,6 +227,8 @@ public:
     int UpdateCount() const { return updateCount_; }
 
     const ISchedulerClock& Clock() const { return *clock_; }
+    // None when the store was made without one.
+    ISchedulerTimerService* Timers() const { return timers_; }
 
 protected:
     virtual void CreateDefaultFields();

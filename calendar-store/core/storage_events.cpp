@@ -228,7 +228,11 @@ bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, doubl
 
 bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, double start,
                                         double finish, const Variant& resourceID) {
+    list.SetReminderMode(false);
     list.Init(start, finish, this);
+    // A view's list may widen the range to keep what is being dragged.
+    start = list.Start();
+    finish = list.Finish();
     auto offer = [&](TSchedulerEvent* event) {
         if (!resourceID.IsArray()) {
             list.CheckEvent(event, resourceID);
@@ -254,6 +258,15 @@ bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, doubl
         for (int index : rangeIndex_.Candidates(events_, version, start, finish))
             offer(events_[index]);
     }
+    list.Changed();
+    return list.GetCount() > 0;
+}
+
+bool TCustomSchedulerStorage::GetReminderEvents(double time, TSchedulerFilteredEventList& list) {
+    list.SetReminderMode(true, clock_->Now());
+    list.Init(NullDate, time, this);
+    for (TSchedulerEvent* event : events_)
+        list.CheckEvent(event, Variant::Null());
     list.Changed();
     return list.GetCount() > 0;
 }

@@ -108,14 +108,13 @@ TEST(CoreStorage, RebuildsShareOneDeferredReminderRefresh) {
     TestStorage storage(&clock, &timers);
     AddEvent(storage, 45000.5, 45000.6);
     AddEvent(storage, 45001.5, 45001.6);
-    EXPECT_EQ(timers.started, 1);
-    ASSERT_EQ(timers.running.size(), 1u);
-    EXPECT_EQ(timers.running[0]->interval, 100);
+    // Beside the reminders engine's own timers, one deferred refresh.
+    EXPECT_EQ(timers.CountWithInterval(100), 1);
     timers.FireAll();
-    EXPECT_TRUE(timers.running.empty());
+    EXPECT_EQ(timers.CountWithInterval(100), 0);
     EXPECT_FALSE(storage.UpdateRemindersTimerPending());
     storage.FullRefresh();
-    EXPECT_EQ(timers.started, 2);
+    EXPECT_EQ(timers.CountWithInterval(100), 1);
 
     TestStorage quiet(&clock, &timers);
     quiet.Reminders().SetActive(false);

@@ -3,16 +3,18 @@
 // uses it.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "core/custom_fields.h"
 #include "core/event.h"
 #include "core/occurrences.h"
 #include "core/storage.h"
-
-#include <cmath>
-#include <functional>
-#include <gtest/gtest.h>
-#include <memory>
-#include <vector>
 
 namespace kelmo::test {
 
@@ -59,10 +61,17 @@ struct ManualTimers : ISchedulerTimerService {
         ++started;
         return std::make_unique<Timer>(this, std::move(onTimer), intervalMs);
     }
+    // A timer stopped by another that fired before it does not fire.
     void FireAll() {
         auto timers = running;
-        for (Timer* t : timers)
-            t->onTimer();
+        for (Timer* t : timers) {
+            if (std::find(running.begin(), running.end(), t) != running.end())
+                t->onTimer();
+        }
+    }
+    int CountWithInterval(int intervalMs) const {
+        return static_cast<int>(std::count_if(running.begin(), running.end(),
+                                              [=](Timer* t) { return t->interval == intervalMs; }));
     }
 };
 

@@ -1,0 +1,430 @@
+#include "lists/cached_event_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/storage.h"
+#include "resources/resources.h"
+
+namespace kelmo {
+
+TSchedulerCachedEventList::TSchedulerCachedEventList()
+    : clones_(std::make_unique<TSchedulerFilteredEventList>()),
+      selection_(std::make_unique<TSchedulerEventSelection>(this)) {}
+
+TSchedulerCachedEventList::~TSchedulerCachedEventList() {
+    // The clones clear marks on the copies, so they go first.
+    FreeClones();
+    selection_.reset();
+    DestroyItems();
+}
+
+void TSchedulerCachedEventList::Init(double start, double finish,
+                                     TCustomSchedulerStorage* storage) {
+    cloneMode_ = clones_->GetCount() > 0;
+    if (necessarySpanKnown_) {
+        start = std::min(start, necessaryStart_);
+        finish = std::max(finish, necessaryFinish_);
+    }
+    TSchedulerFilteredEventList::Init(start, finish, storage);
+    CalculateTimeBias();
+}
+
+void TSchedulerCachedEventList::CalculateTimeBias() {
+    // The list's zone is the current one, whose bias against itself is 0.
+    timeBias_ = Storage() && Storage()->StoreUsingGlobalTime() ? Storage()->TimeBias() : 0.0;
+}
+
+void TSchedulerCachedEventList::CheckEvent(TSchedulerEvent* event, const Variant& resourceID) {
+    if (CheckEventVisibility(event, includeEventsWithoutResource_))
+        TSchedulerFilteredEventList::CheckEvent(event, resourceID);
+}
+
+bool TSchedulerCachedEventList::CheckEventVisibility(TSchedulerEvent* event,
+                                                     bool includeUnassigned) const {
+    const Variant resourceID = event->GetResourceID();
+    if (resourceID.IsNull() && includeUnassigned)
+        return true;
+    const TSchedulerStorageResourceItems& items = Storage()->Resources().Items();
+    if (items.Count() == 0)
+        return true;
+    for (int i = 0; i < items.Count(); ++i) {
+        const TSchedulerStorageResourceItem* item = items.GetItem(i);
+        if (item->Visible() && event->IsSharedWithResource(item->ResourceID()))
+            return true;
+    }
+    return false;
+}
+
+TSchedulerControlEvent* TSchedulerCachedEventList::CreateControlEvent(TSchedulerEvent* event) {
+    TSchedulerControlEvent* copy = TSchedulerFilteredEventList::CreateControlEvent(event);
+    copy->SetTimeBias(timeBias_);
+    return copy;
+}
+
+void TSchedulerCachedEventList::EventAdded(TSchedulerEvent* event) {
+    static_cast<TSchedulerControlEvent*>(event)->SetSelectionAdapter(&adapter_);
+}
+
+void TSchedulerCachedEventList::DoClear(bool) {
+    FreeClones();
+    absoluteItems_.clear();
+    TSchedulerFilteredEventList::DoClear(true);
+}
+
+void TSchedulerCachedEventList::FreeClones() {
+    clones_->DestroyItems();
+}
+
+void TSchedulerCachedEventList::Sort(const TSchedulerEventCompare& compare) {
+    TSchedulerFilteredEventList::Sort(compare);
+    std::stable_sort(absoluteItems_.begin(), absoluteItems_.end(),
+                     [&compare](TSchedulerControlEvent* a, TSchedulerControlEvent* b) {
+                         return compare(a, b) < 0;
+                     });
+}
+
+// --- Rebuild ----------------------------------------------------------------------
+
+void TSchedulerCachedEventList::PopulateAbsoluteItems() {
+    absoluteItems_.clear();
+    auto addVisible = [this](TSchedulerControlEvent* event) {
+        if (event->Start() <= visibleFinish_ && event->Finish() >= visibleStart_)
+            absoluteItems_.push_back(event);
+    };
+    for (int i = 0; i < GetCount(); ++i)
+        addVisible(GetEvent(i));
+    for (int i = 0; i < clones_->GetCount(); ++i)
+        addVisible(clones_->GetEvent(i));
+}
+
+void TSchedulerCachedEventList::Changed() {
+    if (changeDepth_ > 0)
+        return;
+    ++changeDepth_;
+    try {
+        PopulateAbsoluteItems();
+        if (GetCount() > countBeforePost_ && pendingNewEvent_)
+            selection_->Select(*pendingNewEvent_);
+        pendingNewEvent_.reset();
+        selection_->Update();
+        if (cloneMode_) {
+            CreateClones();
+            PopulateAbsoluteItems();
+        }
+    } catch (...) {
+        --changeDepth_;
+        throw;
+    }
+    --changeDepth_;
+}
+
+bool TSchedulerCachedEventList::CalculateNecessaryDate(double& start, double& finish) const {
+    bool known = false;
+    auto include = [&](const TSchedulerEvent* event) {
+        start = known ? std::min(start, event->Start()) : event->Start();
+        finish = known ? std::max(finish, event->Finish()) : event->Finish();
+        known = true;
+    };
+    for (int i = 0; i < clones_->GetCount(); ++i)
+        include(clones_->GetEvent(i));
+    for (int i = 0; i < selection_->GetCount(); ++i)
+        include(selection_->GetItem(i));
+    return known;
+}
+
+void TSchedulerCachedEventList::BeforeUpdate() {
+    necessarySpanKnown_ = CalculateNecessaryDate(necessaryStart_, necessaryFinish_);
+}
+
+// --- Clones -------------------------------------------------------------------------
+
+TSchedulerFilteredEventList& TSchedulerCachedEventList::CreateClones() {
+    FreeClones();
+    for (int i = 0; i < selection_->GetCount(); ++i) {
+        TSchedulerControlEvent* source = selection_->GetItem(i);
+        TSchedulerControlEvent* clone = CreateControlEvent(source);
+        source->SetHasClone(true);
+        clone->SetSourceIsCopy(true);
+        clone->SetPattern(source->Pattern());
+        clones_->Add(clone);
+    }
+    cloneMode_ = clones_->GetCount() > 0;
+    necessarySpanKnown_ = CalculateNecessaryDate(necessaryStart_, necessaryFinish_);
+    Changed();
+    return *clones_;
+}
+
+void TSchedulerCachedEventList::CancelClones() {
+    cloneMode_ = false;
+    FreeClones();
+    Changed();
+}
+
+// --- Making and deleting --------------------------------------------------------------
+
+TSchedulerControlEvent* TSchedulerCachedEventList::CreateEvent() {
+    auto* event = new TSchedulerControlEvent(Storage());
+    event->SetHasClone(true);
+    Add(event);
+    absoluteItems_.push_back(event);
+    Storage()->SetLastEditedEvent(nullptr);
+    return event;
+}
+
+void TSchedulerCachedEventList::DeleteEvent(TSchedulerControlEvent* event) {
+    if (event->Source() || event->EventType() == etOccurrence) {
+        event->Delete();
+        return;
+    }
+    Remove(event);
+    std::erase(absoluteItems_, event);
+    event->SetFreedByList();
+    delete event;
+}
+
+void TSchedulerCachedEventList::BeforeEditing(TSchedulerControlEvent* event, bool dragging) {
+    event->SetDragging(dragging);
+    editedPatternID_ = event->Pattern() ? event->Pattern()->ID() : Variant::Null();
+    editedSourceID_ = event->Source() ? event->Source()->ID() : Variant::Null();
+    editedRecurrenceIndex_ = event->RecurrenceIndex();
+}
+
+// --- Posting ------------------------------------------------------------------------------
+
+void TSchedulerCachedEventList::PostEvent(TSchedulerControlEvent* event) {
+    countBeforePost_ = GetCount();
+    event->SetDragging(false);
+    try {
+        if (!event->Source()) {
+            PostNewEvent(event);
+        } else {
+            const TEventType type = event->EventType();
+            if (type == etNone || type == etCustom)
+                PostCloneForSimpleEvent(event, false, type);
+            else if (type == etOccurrence)
+                PostCloneForSimpleEvent(event, true, etCustom);
+        }
+    } catch (...) {
+        pendingNewEvent_.reset();
+        Storage()->SendNotification(false);
+        throw;
+    }
+}
+
+void TSchedulerCachedEventList::PostNewEvent(TSchedulerControlEvent* event) {
+    event->SetTimeBias(-timeBias_);
+    countBeforePost_ = GetCount() - 1;
+    pendingNewEvent_.reset();
+    TSchedulerEvent* stored = Storage()->createEvent();
+    try {
+        stored->Assign(*event);
+    } catch (...) {
+        // Left among the new events it would be posted half-made by the next
+        // update bracket.
+        stored->Cancel();
+        throw;
+    }
+    if (stored->Post())
+        pendingNewEvent_ = std::make_unique<TSchedulerControlEventID>(*stored);
+}
+
+void TSchedulerCachedEventList::PostCloneForSimpleEvent(TSchedulerControlEvent* event, bool asNew,
+                                                        TEventType type) {
+    event->SetEventType(type);
+    // A clone stands for its source copy, whose source is the stored event.
+    auto* holder = event->SourceIsCopy() ? static_cast<TSchedulerControlEvent*>(event->Source())
+                                         : event;
+    TSchedulerEvent* const previousSource = holder->Source();
+    TSchedulerEvent* target = previousSource;
+    if (asNew) {
+        target = Storage()->createEvent();
+        holder->SetSource(target);
+    }
+    target->SetPattern(event->Pattern());
+    target->BeginEditing();
+    try {
+        target->Assign(*event);
+        target->MoveTo(event->Start() + event->TimeBias() - Storage()->TimeBias());
+        if (type != etNone)
+            target->SetParentID(event->Pattern() ? event->Pattern()->ID() : Variant::Null());
+    } catch (...) {
+        // Nothing of a half-made change is posted: the edit is dropped, and a
+        // new event with it.
+        if (asNew) {
+            target->EndEditing();
+            holder->SetSource(previousSource);
+        }
+        target->Cancel();
+        throw;
+    }
+    target->EndEditing();
+    target->Post();
+}
+
+void TSchedulerCachedEventList::PostCloneForRecurrenceEvent(TSchedulerControlEvent* event,
+                                                            bool copy) {
+    if (event->EventType() == etOccurrence && !copy)
+        PostCloneForSimpleEvent(event, true, etCustom);
+    else
+        PostCloneForSimpleEvent(event, copy, copy ? etNone : etCustom);
+}
+
+void TSchedulerCachedEventList::PostClones(bool copy) {
+    TCustomSchedulerStorage* storage = Storage();
+    storage->BeginUpdate();
+    try {
+        for (int i = 0; i < clones_->GetCount(); ++i) {
+            TSchedulerControlEvent* clone = clones_->GetEvent(i);
+            if (clone->EventType() == etNone)
+                PostCloneForSimpleEvent(clone, copy, etNone);
+            else
+                PostCloneForRecurrenceEvent(clone, copy);
+        }
+    } catch (...) {
+        SelectionClear();
+        CancelClones();
+        storage->EndUpdateAfterFailure();
+        throw;
+    }
+    SelectionClear();
+    CancelClones();
+    storage->EndUpdate();
+}
+
+// --- Questions --------------------------------------------------------------------------------
+
+namespace {
+bool IsIntersect(const TSchedulerEvent& a, const TSchedulerEvent& b) {
+    if (a.GetIsFreeState() || b.GetIsFreeState())
+        return false;
+    if (!(b.Finish() > a.Start() && a.Finish() > b.Start()))
+        return false;
+    const Variant resourceA = a.GetResourceID();
+    const Variant resourceB = b.GetResourceID();
+    return resourceA.IsNull() || resourceB.IsNull() || a.IsSharedWithResource(resourceB) ||
+           b.IsSharedWithResource(resourceA);
+}
+} // namespace
+
+bool TSchedulerCachedEventList::HasConflict(bool copy, bool selectedOnly) const {
+    const int selected = selection_->GetCount();
+    if (selectedOnly) {
+        for (int i = 0; i < selected; ++i) {
+            for (int j = i + 1; j < selected; ++j) {
+                if (IsIntersect(*selection_->GetItem(i), *selection_->GetItem(j)))
+                    return true;
+            }
+        }
+        return false;
+    }
+    if (selected == 1 && clones_->GetCount() == 0) {
+        const TSchedulerControlEvent* only = selection_->GetItem(0);
+        for (int i = 0; i < GetCount(); ++i) {
+            if (GetEvent(i) != only && IsIntersect(*only, *GetEvent(i)))
+                return true;
+        }
+        return false;
+    }
+    for (int c = 0; c < clones_->GetCount(); ++c) {
+        const TSchedulerControlEvent* clone = clones_->GetEvent(c);
+        for (int i = 0; i < GetCount(); ++i) {
+            const TSchedulerControlEvent* event = GetEvent(i);
+            if (!copy && clone->Source() == event)
+                continue;
+            if (IsIntersect(*clone, *event))
+                return true;
+        }
+    }
+    return false;
+}
+
+TSchedulerControlEvent* TSchedulerCachedEventList::FindAbsoluteItem(const Variant& id,
+                                                                    int recurrenceIndex) const {
+    TSchedulerControlEvent* last = nullptr;
+    for (TSchedulerControlEvent* item : absoluteItems_) {
+        if (!VarEquals(item->ID(), id))
+            continue;
+        if (item->RecurrenceIndex() == recurrenceIndex)
+            return item;
+        last = item;
+    }
+    return last;
+}
+
+TSchedulerControlEvent* TSchedulerCachedEventList::LastEditedEvent() const {
+    TSchedulerEvent* stored = Storage() ? Storage()->LastEditedEvent() : nullptr;
+    if (stored && !(editedPatternID_.IsNull() && editedSourceID_.IsNull()) &&
+        stored->EventType() == etNone)
+        stored = nullptr;
+    if (stored) {
+        TSchedulerControlEvent* last = nullptr;
+        for (TSchedulerControlEvent* item : absoluteItems_) {
+            if (item->Source() != stored)
+                continue;
+            if (item->RecurrenceIndex() == editedRecurrenceIndex_)
+                return item;
+            last = item;
+        }
+        if (last)
+            return last;
+    }
+    TSchedulerControlEvent* found = nullptr;
+    if (!editedSourceID_.IsNull())
+        found = FindAbsoluteItem(editedSourceID_, editedRecurrenceIndex_);
+    if (!found && !editedPatternID_.IsNull())
+        found = FindAbsoluteItem(editedPatternID_, editedRecurrenceIndex_);
+    return found;
+}
+
+void TSchedulerCachedEventList::ExtractUsedDays(std::vector<double>& dates) const {
+    dates.clear();
+    const int first = static_cast<int>(std::trunc(Start()));
+    const int last = static_cast<int>(std::trunc(Finish()));
+    for (int day = first; day <= last; ++day) {
+        for (int i = 0; i < GetCount(); ++i) {
+            if (GetEvent(i)->IsDayEvent(day)) {
+                dates.push_back(day);
+                break;
+            }
+        }
+    }
+}
+
+void TSchedulerCachedEventList::ExtractEvents(double date, TSchedulerEventList& list) const {
+    list.Clear();
+    for (TSchedulerControlEvent* item : absoluteItems_) {
+        if (item->IsDayEvent(date) && list.IndexOf(item) < 0)
+            list.Add(item);
+    }
+}
+
+// --- Selection ---------------------------------------------------------------------------------
+
+void TSchedulerCachedEventList::SelectionAdd(TSchedulerControlEvent* event, TShiftState shift) {
+    selection_->Add(event, shift);
+}
+
+void TSchedulerCachedEventList::SelectionClear() {
+    selection_->Clear();
+}
+
+void TSchedulerCachedEventList::SelectionUpdate() {
+    selection_->Update();
+}
+
+bool TSchedulerCachedEventList::IsSelected(TSchedulerControlEvent* event) const {
+    if (clones_->IndexOf(event) >= 0)
+        return true;
+    return selection_->IsSelected(event) && (keepSourcesSelected_ || clones_->GetCount() == 0);
+}
+
+void TSchedulerCachedEventList::SetSelStart(double value) {
+    visibleStart_ = necessarySpanKnown_ ? std::min(value, necessaryStart_) : value;
+}
+
+void TSchedulerCachedEventList::SetSelFinish(double value) {
+    visibleFinish_ = necessarySpanKnown_ ? std::max(value, necessaryFinish_) : value;
+}
+
+} // namespace kelmo

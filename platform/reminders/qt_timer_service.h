@@ -1,0 +1,17 @@
+#pragma once
+// The engine's timers on the event loop: each one a program timer that calls
+// back until the engine lets it go.
+#include <functional>
+#include <memory>
+
+#include "core/services.h"
+
+namespace kelmo {
+
+class QtSchedulerTimerService : public ISchedulerTimerService {
+public:
+    std::unique_ptr<ISchedulerTimer> StartTimer(int intervalMs,
+                                                std::function<void()> onTimer) override;
+};
+
+} // namespace kelmo
