@@ -265,6 +265,7 @@ void DayCellsView::paintView(QPainter& painter) {
         const LayoutItem& item = items_[r.item];
         EventPaintStyle style;
         style.clone = item.clone;
+        style.cloneConflict = item.conflict;
         style.ghost = item.ghost;
         const DisplayEvent& e = eventOf(item);
         style.compact = !e.longEvent;

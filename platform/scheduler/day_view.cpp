@@ -452,6 +452,7 @@ void DayView::paintView(QPainter& painter) {
         const LayoutItem& item = items_[r.item];
         EventPaintStyle style;
         style.clone = item.clone;
+        style.cloneConflict = item.conflict;
         style.ghost = item.ghost;
         style.continuesLeft = !r.startEdge;
         style.continuesRight = !r.finishEdge;
@@ -466,6 +467,7 @@ void DayView::paintView(QPainter& painter) {
         EventPaintStyle style;
         style.vertical = true;
         style.clone = item.clone;
+        style.cloneConflict = item.conflict;
         style.ghost = item.ghost;
         if (r.rect.width() >= EventPainter::kMinTextWidth)
             style.timeText = timeText(item);

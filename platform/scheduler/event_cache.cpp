@@ -1,50 +1,19 @@
 #include "scheduler/event_cache.h"
 
 #include "core/storage.h"
+#include "lists/event_order.h"
 #include "scheduler/event_labels.h"
-#include "scheduler/scheduler_dates.h"
 #include "text/code_page.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kelmo {
 
-int DisplayEvent::firstDay() const {
-    return dayOf(start);
-}
-
-int DisplayEvent::lastDay() const {
-    const int last = dayOf(finish);
-    return (finish > start && finish - last < 1e-7) ? std::max(last - 1, firstDay()) : last;
-}
-
-bool displayBefore(const DisplayEvent& a, const DisplayEvent& b) {
-    if (a.longEvent != b.longEvent)
-        return a.longEvent;
-    if (a.start != b.start)
-        return a.start < b.start;
-    if (a.finish != b.finish)
-        return a.finish > b.finish;
-    return a.event->RecordIndex() < b.event->RecordIndex();
-}
-
-EventKey EventKey::of(const TSchedulerEvent& event) {
-    if (event.RecordIndex() == -1)
-        return {Variant::Null(), Variant::Null(), -1};
-    return {event.ID(), event.ParentID(), event.RecurrenceIndex()};
-}
-
-bool EventKey::matches(const TSchedulerEvent& event) const {
-    return VarEquals(id, event.ID()) && VarEquals(parentID, event.ParentID()) &&
-           recurrenceIndex == event.RecurrenceIndex();
-}
-
 void SchedulerEventCache::setStorage(TCustomSchedulerStorage* storage) {
     events_.clear();
+    list_.SelectionClear();
     list_.Init(start_, finish_, storage);
     storage_ = storage;
-    selection_.clear();
 }
 
 void SchedulerEventCache::setResources(std::vector<SchedulerResource> resources) {
@@ -63,29 +32,26 @@ void SchedulerEventCache::rebuild() {
         list_.Init(start_, finish_, nullptr);
         return;
     }
+    list_.BeforeUpdate();
+    list_.SetSelStart(start_);
+    list_.SetSelFinish(finish_);
     storage_->GetEvents(list_, start_, finish_);
     events_.reserve(list_.GetCount());
     for (int i = 0; i < list_.GetCount(); ++i) {
-        DisplayEvent shown = describe(list_.GetEvent(i));
-        if (!shown.noResource && shown.resources == 0 && !resources_.empty() &&
-            resources_.size() <= 64)
-            continue; // only hidden resources hold it
-        if (shown.noResource && !showWithoutResource_ && !resources_.empty())
+        TSchedulerControlEvent* copy = list_.GetEvent(i);
+        // The list may hold more than the span (what is selected or dragged).
+        if (copy->Start() > finish_ || copy->Finish() < start_)
             continue;
+        DisplayEvent shown = describe(copy);
+        if (!shown.noResource && shown.resources == 0 && resources_.size() <= 64)
+            continue; // only resources not shown hold it
         events_.push_back(std::move(shown));
     }
-    std::stable_sort(events_.begin(), events_.end(), displayBefore);
-    for (DisplayEvent& shown : events_) {
-        shown.selected =
-            std::any_of(selection_.begin(), selection_.end(),
-                        [&](const EventKey& key) { return key.matches(*shown.event); });
-    }
-    // Keys of events that left the span go, as a selection of what is shown.
-    selection_.clear();
-    for (const DisplayEvent& shown : events_) {
-        if (shown.selected)
-            selection_.push_back(EventKey::of(*shown.event));
-    }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const DisplayEvent& a, const DisplayEvent& b) {
+                         return CompareSchedulerControlEvents(a.event, b.event) < 0;
+                     });
+    readSelection();
     markConflicts();
 }
 
@@ -104,17 +70,14 @@ DisplayEvent SchedulerEventCache::describe(TSchedulerControlEvent* copy) const {
     shown.allDay = copy->AllDayEvent();
     shown.longEvent = shown.allDay || shown.finish - shown.start >= 1.0 - 1e-7;
     shown.hasReminder = copy->Reminder();
-    const Variant resource = copy->GetResourceID();
-    shown.noResource = resource.IsEmptyOrNull();
+    // Without resources to group by, every event has a place.
+    shown.noResource = resources_.empty() || copy->GetResourceID().IsEmptyOrNull();
     if (!shown.noResource) {
         const int n = std::min<int>(static_cast<int>(resources_.size()), 64);
         for (int r = 0; r < n; ++r) {
             if (copy->IsSharedWithResource(resources_[r].id))
                 shown.resources |= std::uint64_t{1} << r;
         }
-        // Without resources to group by, every event has a place.
-        if (resources_.empty())
-            shown.noResource = true;
     }
     if (imagesHandler_)
         imagesHandler_(copy, shown.images);
@@ -122,7 +85,8 @@ DisplayEvent SchedulerEventCache::describe(TSchedulerControlEvent* copy) const {
 }
 
 void SchedulerEventCache::markConflicts() {
-    // Sweep in start order; only events that are not free take part.
+    // Sweep in start order; only events that are not free take part, and
+    // spans that only touch do not collide.
     std::vector<int> order;
     for (int i = 0; i < count(); ++i) {
         if (events_[i].state != 0)
@@ -147,28 +111,23 @@ void SchedulerEventCache::markConflicts() {
     }
 }
 
-int SchedulerEventCache::indexOf(const TSchedulerEvent* event) const {
-    for (int i = 0; i < count(); ++i) {
-        if (events_[i].event == event)
-            return i;
-    }
-    return -1;
+void SchedulerEventCache::readSelection() {
+    for (DisplayEvent& e : events_)
+        e.selected = list_.IsSelected(e.event);
 }
 
 void SchedulerEventCache::select(int index, bool add, bool toggle) {
-    if (index < 0 || (!add && !toggle)) {
-        for (DisplayEvent& e : events_)
-            e.selected = false;
-        selection_.clear();
+    if (index < 0) {
+        list_.SelectionClear();
+    } else {
+        TShiftState shift = 0;
+        if (add)
+            shift |= ssShift;
+        if (toggle)
+            shift |= ssCtrl;
+        list_.SelectionAdd(events_[index].event, shift);
     }
-    if (index < 0)
-        return;
-    DisplayEvent& e = events_[index];
-    const bool on = toggle ? !e.selected : true;
-    e.selected = on;
-    std::erase_if(selection_, [&](const EventKey& key) { return key.matches(*e.event); });
-    if (on)
-        selection_.push_back(EventKey::of(*e.event));
+    readSelection();
 }
 
 void SchedulerEventCache::clearSelection() {
@@ -184,26 +143,61 @@ std::vector<int> SchedulerEventCache::selectedIndexes() const {
     return result;
 }
 
-void SchedulerEventCache::selectAfterRebuild(const EventKey& key) {
-    selection_.assign(1, key);
+TSchedulerControlEvent* SchedulerEventCache::newCopy() {
+    return list_.CreateEvent();
 }
 
-bool SchedulerEventCache::collides(double start, double finish, int state, const DisplayEvent& like,
-                                   int except) const {
-    if (state == 0)
-        return false;
-    const DisplayEvent* self = except >= 0 ? &events_[except] : nullptr;
-    for (int i = 0; i < count(); ++i) {
-        const DisplayEvent& other = events_[i];
-        if (i == except || other.state == 0 || !(other.finish > start && finish > other.start))
-            continue;
-        if (self && other.event->Source() && other.event->Source() == self->event->Source() &&
-            other.type != etOccurrence)
-            continue;
-        if (like.noResource || other.noResource || (like.resources & other.resources) != 0)
-            return true;
+void SchedulerEventCache::dropNewCopy(TSchedulerControlEvent* copy) {
+    list_.DeleteEvent(copy);
+}
+
+void SchedulerEventCache::post(TSchedulerControlEvent* copy) {
+    list_.BeforeEditing(copy, false);
+    list_.PostEvent(copy);
+}
+
+void SchedulerEventCache::postSeries(TSchedulerControlEvent& copy) {
+    storage_->BeginUpdate();
+    try {
+        copy.Source()->Assign(copy);
+    } catch (...) {
+        storage_->EndUpdateAfterFailure();
+        throw;
     }
-    return false;
+    storage_->EndUpdate();
+}
+
+void SchedulerEventCache::remove(TSchedulerControlEvent* copy, bool series) {
+    if (series && copy->Pattern())
+        copy->Pattern()->Delete();
+    else
+        list_.DeleteEvent(copy);
+}
+
+void SchedulerEventCache::beginDrag(int index) {
+    TSchedulerControlEvent* copy = events_[index].event;
+    list_.SelectionAdd(copy, 0);
+    list_.BeforeEditing(copy, true);
+    list_.CreateClones();
+}
+
+bool SchedulerEventCache::dragTo(double start, double finish, const Variant* resource) {
+    TSchedulerFilteredEventList& clones = list_.Clones();
+    if (clones.GetCount() == 0)
+        return false;
+    TSchedulerControlEvent* clone = clones.GetEvent(0);
+    clone->SetStart(start);
+    clone->SetFinish(finish);
+    if (resource)
+        clone->SetResourceID(*resource);
+    return list_.HasConflict(false, false);
+}
+
+void SchedulerEventCache::endDrag(bool accepted) {
+    if (accepted)
+        list_.PostClones(false);
+    else
+        list_.CancelClones();
 }
 
 } // namespace kelmo

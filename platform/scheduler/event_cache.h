@@ -1,17 +1,18 @@
 #pragma once
-// What a scheduler control shows of its store: the copies of the events and
-// occurrences of the visible span, each with the few values drawing needs read
-// once per rebuild (never per paint), the selection kept by identity across
-// rebuilds, and the conflicts between events of one resource.
+// What a scheduler control shows of its store, kept in the view's cached event
+// list: the copies of the events and occurrences of the visible span, each
+// with the few values drawing needs read once per rebuild (never per paint),
+// the selection, the conflicts between events of one resource, and the clone
+// that follows the mouse. Every change the control makes to its store goes
+// through here, so that the cached list writes it back.
 #include "core/event.h"
-#include "core/event_list.h"
 #include "core/variant.h"
+#include "lists/cached_event_list.h"
 
 #include <QColor>
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace kelmo {
@@ -44,26 +45,10 @@ struct DisplayEvent {
     std::uint64_t resources = 0;
     bool noResource = false;
 
-    int firstDay() const;
-    // The last day the event covers (an event ending at midnight ends the day before).
-    int lastDay() const;
     bool sharedWith(int resourceIndex) const {
         return noResource || resourceIndex < 0 ||
                (resourceIndex < 64 && (resources >> resourceIndex) & 1);
     }
-    bool recurring() const { return type == etOccurrence || type == etCustom || type == etPattern; }
-};
-
-// Display order: long events first, then earlier start, then later finish.
-bool displayBefore(const DisplayEvent& a, const DisplayEvent& b);
-
-// The identity of a copy that survives a rebuild.
-struct EventKey {
-    Variant id;
-    Variant parentID;
-    int recurrenceIndex = -1;
-    static EventKey of(const TSchedulerEvent& event);
-    bool matches(const TSchedulerEvent& event) const;
 };
 
 class SchedulerEventCache {
@@ -79,48 +64,56 @@ public:
     TCustomSchedulerStorage* storage() const { return storage_; }
     void setResources(std::vector<SchedulerResource> resources);
     const std::vector<SchedulerResource>& resources() const { return resources_; }
-    // Events without a resource are shown (with every resource).
-    void setShowEventsWithoutResource(bool value) { showWithoutResource_ = value; }
     void setImagesHandler(ImagesHandler handler) { imagesHandler_ = std::move(handler); }
 
     // Re-reads the copies of [start, finish] from the store.
     void setRange(double start, double finish);
     void rebuild();
-    double rangeStart() const { return start_; }
-    double rangeFinish() const { return finish_; }
 
     const std::vector<DisplayEvent>& events() const { return events_; }
     int count() const { return static_cast<int>(events_.size()); }
     const DisplayEvent& at(int index) const { return events_[index]; }
-    int indexOf(const TSchedulerEvent* event) const;
 
     // Selection: without add the event becomes the only one; with toggle it
     // changes state. -1 clears.
     void select(int index, bool add, bool toggle);
     void clearSelection();
     std::vector<int> selectedIndexes() const;
-    // After the next rebuild the event of this key is the one selected.
-    void selectAfterRebuild(const EventKey& key);
 
-    // Whether a non-free event of span [start, finish] (strict overlap) would
-    // collide with another non-free event of one of its resources; the event
-    // at except (and its own series member) is not counted.
-    bool collides(double start, double finish, int state, const DisplayEvent& like,
-                  int except) const;
+    // --- Changes of the store -------------------------------------------------
+    // A brand-new copy with the defaults of a new event, not yet in the store.
+    TSchedulerControlEvent* newCopy();
+    // Drops a brand-new copy that was not saved.
+    void dropNewCopy(TSchedulerControlEvent* copy);
+    // Writes a changed copy back: a brand-new one becomes an event (selected
+    // after the rebuild), a changed occurrence a custom occurrence.
+    void post(TSchedulerControlEvent* copy);
+    // Writes a copy of a series' pattern back into the pattern.
+    void postSeries(TSchedulerControlEvent& copy);
+    // An occurrence becomes a deleted exception; with series its whole series goes.
+    void remove(TSchedulerControlEvent* copy, bool series);
+
+    // --- Dragging and sizing ------------------------------------------------
+    // The event at index, alone selected, gets a clone that follows the mouse.
+    void beginDrag(int index);
+    // Puts the clone at a new place (resource: none keeps its own); whether
+    // it collides there.
+    bool dragTo(double start, double finish, const Variant* resource);
+    // Posts the clone (one change of the store) or drops it.
+    void endDrag(bool accepted);
 
 private:
     DisplayEvent describe(TSchedulerControlEvent* copy) const;
     void markConflicts();
+    void readSelection();
 
     TCustomSchedulerStorage* storage_ = nullptr;
-    TSchedulerFilteredEventList list_;
+    TSchedulerCachedEventList list_;
     std::vector<SchedulerResource> resources_;
     std::vector<DisplayEvent> events_;
-    std::vector<EventKey> selection_;
     ImagesHandler imagesHandler_;
     double start_ = 0;
     double finish_ = 0;
-    bool showWithoutResource_ = true;
 };
 
 } // namespace kelmo

@@ -363,7 +363,7 @@ void TSchedulerEventEditorForm::ShowRecurrence() {
 void TSchedulerEventEditorForm::FindAvailableTime() {
     double start = StartValue();
     double finish = FinishValue();
-    if (!settings_.findAvailableTime(start, finish, ResourceValue())) {
+    if (!settings_.findAvailableTime(start, finish, cbAllDayEvent->isChecked(), ResourceValue())) {
         ask().showMessage(QStringLiteral("No available time was found within 30 days."));
         return;
     }

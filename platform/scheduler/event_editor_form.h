@@ -34,7 +34,8 @@ struct TSchedulerEditorSettings {
     std::vector<SchedulerResource> resources;
     bool allowSharing = false;
     // Moves start and finish to the first free time after them; false when none.
-    std::function<bool(double& start, double& finish, const Variant& resource)> findAvailableTime;
+    std::function<bool(double& start, double& finish, bool allDay, const Variant& resource)>
+        findAvailableTime;
 };
 
 class TSchedulerEventEditorForm : public DialogForm {

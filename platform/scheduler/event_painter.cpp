@@ -32,6 +32,7 @@ void EventPainter::paint(QPainter& painter, const QRectF& rect, const DisplayEve
                          const EventPaintStyle& style) const {
     if (rect.width() < 2 || rect.height() < 2)
         return;
+    const bool conflict = style.clone ? style.cloneConflict : event.conflict;
     if (rect.width() < kMinTextWidth && !style.compact) {
         // Too narrow for words: the box, its state and its border say enough.
         const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -40,7 +41,7 @@ void EventPainter::paint(QPainter& painter, const QRectF& rect, const DisplayEve
             QRectF(box.left(), box.top(), std::min<qreal>(3, box.width()), box.height()),
             stateColor(event.state));
         painter.setPen(event.selected || style.clone ? kSelectedBorder
-                                                     : (event.conflict ? kConflict : kBorder));
+                                                     : (conflict ? kConflict : kBorder));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);
         return;
@@ -74,10 +75,10 @@ void EventPainter::paint(QPainter& painter, const QRectF& rect, const DisplayEve
     }
     if (boxed) {
         painter.setBrush(Qt::NoBrush);
-        QColor border = event.conflict ? kConflict : (style.compact ? fill.darker(130) : kBorder);
+        QColor border = conflict ? kConflict : (style.compact ? fill.darker(130) : kBorder);
         double width = 1;
         if (event.selected || style.clone) {
-            border = event.conflict ? kConflict : kSelectedBorder;
+            border = conflict ? kConflict : kSelectedBorder;
             width = 2;
         }
         QPen pen(border, width);

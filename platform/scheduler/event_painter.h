@@ -20,7 +20,8 @@ struct EventPaintStyle {
     QString timeText;      // empty: no times
     bool continuesLeft = false;
     bool continuesRight = false;
-    bool compact = false; // a one-line entry of a day cell: no box unless labelled
+    bool compact = false;       // a one-line entry of a day cell: no box unless labelled
+    bool cloneConflict = false; // a clone collides where it is
 };
 
 class EventPainter {

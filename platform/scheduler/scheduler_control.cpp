@@ -1,11 +1,10 @@
 #include "scheduler/scheduler_control.h"
 
 #include "app/ask_service.h"
-#include "core/event_list.h"
+#include "conflicts/free_time.h"
 #include "scheduler/day_cells_view.h"
 #include "scheduler/day_view.h"
 #include "scheduler/event_labels.h"
-#include "scheduler/scheduler_controller.h"
 #include "scheduler/scheduler_dates.h"
 #include "scheduler/time_grid_view.h"
 #include "scheduler/year_view.h"
@@ -514,49 +513,29 @@ Variant TcxScheduler::ResourceID(int resource) const {
 
 // --- Intents --------------------------------------------------------------------
 
-TSchedulerEditorSettings TcxScheduler::EditorSettings(bool isNew) const {
+TSchedulerEditorSettings TcxScheduler::EditorSettings(TSchedulerEvent* event, bool isNew) const {
     TSchedulerEditorSettings settings;
     settings.readOnly = !operations_.canEdit();
     settings.isNew = isNew;
     settings.resources = cache_.resources();
     settings.allowSharing = allowSharing_;
-    settings.findAvailableTime = [this](double& start, double& finish, const Variant& resource) {
-        return FindFreeTime(start, finish, resource);
+    settings.findAvailableTime = [this, event](double& start, double& finish, bool allDay,
+                                               const Variant& resource) {
+        return FindFreeTime(start, finish, allDay, resource, event);
     };
     return settings;
 }
 
-bool TcxScheduler::FindFreeTime(double& start, double& finish, const Variant& resource) const {
-    if (!storage_)
-        return false;
-    // Busy spans of the next 30 days, then the first gap long enough.
-    const double duration = finish - start;
-    TSchedulerFilteredEventList list;
-    storage_->GetEvents(list, start, start + 31, resource);
-    std::vector<std::pair<double, double>> busy;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const TSchedulerControlEvent* e = list.GetEvent(i);
-        if (!e->GetIsFreeState())
-            busy.emplace_back(e->Start(), e->Finish());
-    }
-    std::sort(busy.begin(), busy.end());
-    double candidate = start;
-    for (const auto& [from, to] : busy) {
-        if (from >= candidate + duration - 1e-9)
-            break;
-        if (to > candidate)
-            candidate = to;
-    }
-    if (candidate > start + 30)
-        return false;
-    start = candidate;
-    finish = candidate + duration;
-    return true;
+bool TcxScheduler::FindFreeTime(double& start, double& finish, bool allDay, const Variant& resource,
+                                TSchedulerEvent* except) const {
+    // Events without a resource count against every other.
+    return storage_ &&
+           FindAvailableTime(*storage_, start, finish, allDay, resource, true, 0, except);
 }
 
 int TcxScheduler::RunEditor(TSchedulerEvent* event, bool isNew) {
     std::unique_ptr<TSchedulerEventEditorForm> form = CreateEventEditorForm(window());
-    form->Init(event, EditorSettings(isNew));
+    form->Init(event, EditorSettings(event, isNew));
     return ask().runModal(*form);
 }
 
@@ -570,10 +549,10 @@ void TcxScheduler::openEvent(int index) {
     try {
         const int result = RunEditor(copy, false);
         if (result == QDialog::Accepted && operations_.canEdit()) {
-            SchedulerController::PostCopy(*copy);
+            cache_.post(copy);
         } else if (result == TSchedulerEventEditorForm::DeleteResult && operations_.canDelete()) {
             emit beforeDeleting(copy, copy->EventType() != etNone);
-            SchedulerController::DeleteCopy(*copy, false);
+            cache_.remove(copy, false);
         }
     } catch (...) {
         emit afterEditing(copy);
@@ -582,35 +561,35 @@ void TcxScheduler::openEvent(int index) {
     emit afterEditing(copy);
 }
 
+TSchedulerControlEvent* TcxScheduler::NewCopy(double start, double finish, bool allDay,
+                                              int resource) {
+    TSchedulerControlEvent* copy = cache_.newCopy();
+    copy->SetStart(start);
+    copy->SetFinish(finish);
+    copy->SetAllDayEvent(allDay);
+    const Variant id = ResourceID(resource);
+    if (!id.IsNull())
+        copy->SetResourceID(id);
+    return copy;
+}
+
 void TcxScheduler::newEvent(double start, double finish, bool allDay, int resource) {
     if (!storage_ || !operations_.canCreate())
         return;
     Hold hold(*this);
-    TSchedulerEvent* event = storage_->createEvent();
-    event->SetStart(start);
-    event->SetFinish(finish);
-    event->SetAllDayEvent(allDay);
-    const Variant id = ResourceID(resource);
-    if (!id.IsNull())
-        event->SetResourceID(id);
-    emit beforeEditing(event);
-    int result = QDialog::Rejected;
+    TSchedulerControlEvent* copy = NewCopy(start, finish, allDay, resource);
+    emit beforeEditing(copy);
     try {
-        result = RunEditor(event, true);
+        if (RunEditor(copy, true) == QDialog::Accepted)
+            cache_.post(copy);
+        else
+            cache_.dropNewCopy(copy);
     } catch (...) {
-        emit afterEditing(event);
-        event->Cancel();
+        emit afterEditing(nullptr);
         throw;
     }
-    if (result == QDialog::Accepted) {
-        const bool posted = event->Post();
-        if (posted)
-            cache_.selectAfterRebuild(EventKey::of(*event));
-        emit afterEditing(posted ? event : nullptr);
-    } else {
-        emit afterEditing(event);
-        event->Cancel();
-    }
+    // The copy has become a stored event or is gone.
+    emit afterEditing(nullptr);
 }
 
 void TcxScheduler::createInPlace(double start, double finish, bool allDay, int resource,
@@ -618,25 +597,16 @@ void TcxScheduler::createInPlace(double start, double finish, bool allDay, int r
     if (!storage_ || !operations_.canCreate())
         return;
     Hold hold(*this);
-    TSchedulerEvent* event = storage_->createEvent();
-    event->SetStart(start);
-    event->SetFinish(finish);
-    event->SetAllDayEvent(allDay);
-    const Variant id = ResourceID(resource);
-    if (!id.IsNull())
-        event->SetResourceID(id);
-    event->SetCaption(toCodePage(caption));
-    emit beforeEditing(event);
-    bool posted = false;
+    TSchedulerControlEvent* copy = NewCopy(start, finish, allDay, resource);
+    copy->SetCaption(toCodePage(caption));
+    emit beforeEditing(copy);
     try {
-        posted = event->Post();
+        cache_.post(copy);
     } catch (...) {
         emit afterEditing(nullptr);
         throw;
     }
-    if (posted)
-        cache_.selectAfterRebuild(EventKey::of(*event));
-    emit afterEditing(posted ? event : nullptr);
+    emit afterEditing(nullptr);
 }
 
 void TcxScheduler::renameInPlace(int index, const QString& caption) {
@@ -647,7 +617,7 @@ void TcxScheduler::renameInPlace(int index, const QString& caption) {
     emit beforeEditing(copy);
     try {
         copy->SetCaption(toCodePage(caption));
-        SchedulerController::PostCopy(*copy);
+        cache_.post(copy);
     } catch (...) {
         emit afterEditing(copy);
         throw;
@@ -660,11 +630,17 @@ bool TcxScheduler::beginDrag(int index, bool sizing) {
         return false;
     dragHold_ = std::make_unique<Hold>(*this);
     TSchedulerControlEvent* copy = cache_.at(index).event;
+    cache_.beginDrag(index);
     if (sizing)
         emit beforeSizingEvent(copy);
     else
         emit beforeDragEvent(copy);
     return true;
+}
+
+bool TcxScheduler::dragMoved(double start, double finish, int resource) {
+    const Variant id = ResourceID(resource);
+    return cache_.dragTo(start, finish, resource >= 0 ? &id : nullptr);
 }
 
 void TcxScheduler::endDrag(int index, bool sizing, bool accepted, double start, double finish,
@@ -678,13 +654,9 @@ void TcxScheduler::endDrag(int index, bool sizing, bool accepted, double start, 
         dragHold_.reset();
     };
     try {
-        if (accepted) {
-            copy->SetStart(start);
-            copy->SetFinish(finish);
-            if (resource >= 0)
-                copy->SetResourceID(ResourceID(resource));
-            SchedulerController::PostCopy(*copy);
-        }
+        if (accepted)
+            dragMoved(start, finish, resource);
+        cache_.endDrag(accepted);
     } catch (...) {
         after();
         throw;
@@ -701,7 +673,7 @@ void TcxScheduler::DeleteEvents(const std::vector<int>& indexes, bool series) {
         for (int index : indexes) {
             TSchedulerControlEvent* copy = cache_.at(index).event;
             emit beforeDeleting(copy, copy->EventType() != etNone);
-            SchedulerController::DeleteCopy(*copy, series);
+            cache_.remove(copy, series);
         }
     } catch (...) {
         storage_->EndUpdateAfterFailure();
@@ -726,9 +698,13 @@ void TcxScheduler::EventPopupChoice(int index, TcxSchedulerEventPopupItem item, 
             Hold hold(*this);
             TSchedulerControlEvent series(pattern);
             emit beforeEditing(&series);
-            const int result = RunEditor(&series, false);
-            if (result == QDialog::Accepted && operations_.canEdit())
-                SchedulerController::PostCopy(series);
+            try {
+                if (RunEditor(&series, false) == QDialog::Accepted && operations_.canEdit())
+                    cache_.postSeries(series);
+            } catch (...) {
+                emit afterEditing(&series);
+                throw;
+            }
             emit afterEditing(&series);
         }
         break;
@@ -741,7 +717,7 @@ void TcxScheduler::EventPopupChoice(int index, TcxSchedulerEventPopupItem item, 
                 copy->SetLabelColor(EventLabels().Item(subItemIndex).Color);
             else
                 copy->SetState(subItemIndex);
-            SchedulerController::PostCopy(*copy);
+            cache_.post(copy);
         }
         break;
     case TcxSchedulerEventPopupItem::Delete:

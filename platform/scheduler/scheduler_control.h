@@ -129,6 +129,7 @@ private:
                        const QString& caption) override;
     void renameInPlace(int index, const QString& caption) override;
     bool beginDrag(int index, bool sizing) override;
+    bool dragMoved(double start, double finish, int resource) override;
     void endDrag(int index, bool sizing, bool accepted, double start, double finish,
                  int resource) override;
     void deleteSelected() override;
@@ -159,8 +160,11 @@ private:
     void UpdateResourceBar();
     void SetSelectedDays(std::vector<int> days);
     void Relayout();
-    TSchedulerEditorSettings EditorSettings(bool isNew) const;
-    bool FindFreeTime(double& start, double& finish, const Variant& resource) const;
+    TSchedulerEditorSettings EditorSettings(TSchedulerEvent* event, bool isNew) const;
+    bool FindFreeTime(double& start, double& finish, bool allDay, const Variant& resource,
+                      TSchedulerEvent* except) const;
+    // A brand-new copy for the cells the user chose.
+    TSchedulerControlEvent* NewCopy(double start, double finish, bool allDay, int resource);
     Variant ResourceID(int resource) const;
     // Runs the editor for an event; true when it was saved, with the dialog's result.
     int RunEditor(TSchedulerEvent* event, bool isNew);

@@ -69,7 +69,8 @@ void SchedulerView::buildItems() {
         items_.push_back({i, e.start, e.finish, false, dragging() && i == pressIndex_, -1});
     }
     if (dragging() && pressIndex_ >= 0 && pressIndex_ < cache_.count())
-        items_.push_back({pressIndex_, dragStart_, dragFinish_, true, false, dragResource_});
+        items_.push_back(
+            {pressIndex_, dragStart_, dragFinish_, true, false, dragResource_, dragConflict_});
 }
 
 void SchedulerView::addRect(int item, const QRectF& rect, bool vertical, bool startEdge,
@@ -259,6 +260,7 @@ void SchedulerView::startDrag() {
     dragStart_ = e.start;
     dragFinish_ = e.finish;
     dragResource_ = pressCell_.resource;
+    dragConflict_ = e.conflict;
     mode_ = sizing ? Mode::Sizing : Mode::Moving;
     relayout();
     update();
@@ -287,6 +289,8 @@ void SchedulerView::updateDrag(const QPointF& pos) {
         if (e.finish - step < cell.start && e.finish - e.start < step)
             dragStart_ = e.start;
     }
+    dragConflict_ = host_.dragMoved(dragStart_, dragFinish_,
+                                    dragResource_ != pressCell_.resource ? dragResource_ : -1);
     relayout();
     update();
 }

@@ -23,6 +23,8 @@ public:
     virtual void renameInPlace(int index, const QString& caption) = 0;
     // Whether the drag may begin (the before signal has been sent then).
     virtual bool beginDrag(int index, bool sizing) = 0;
+    // The dragged event would now be here; whether it collides there.
+    virtual bool dragMoved(double start, double finish, int resource) = 0;
     virtual void endDrag(int index, bool sizing, bool accepted, double start, double finish,
                          int resource) = 0;
     virtual void deleteSelected() = 0;
@@ -49,8 +51,9 @@ struct LayoutItem {
     double start;
     double finish;
     bool clone = false;
-    bool ghost = false; // the original of an event being dragged
-    int resource = -1;  // a clone moved to another resource
+    bool ghost = false;    // the original of an event being dragged
+    int resource = -1;     // a clone moved to another resource
+    bool conflict = false; // a clone that collides where it is
 };
 
 // The days a placed item covers.
@@ -166,6 +169,7 @@ private:
     double dragStart_ = 0;
     double dragFinish_ = 0;
     int dragResource_ = -1;
+    bool dragConflict_ = false;
     SchedulerCell selection_;
     SchedulerCell anchor_;
     QPointer<QLineEdit> inPlace_;

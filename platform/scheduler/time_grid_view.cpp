@@ -367,6 +367,7 @@ void TimeGridView::paintView(QPainter& painter) {
         EventPaintStyle style;
         style.vertical = true; // caption over the times
         style.clone = item.clone;
+        style.cloneConflict = item.conflict;
         style.ghost = item.ghost;
         if (!eventOf(item).longEvent)
             style.timeText =
