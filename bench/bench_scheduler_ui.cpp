@@ -45,9 +45,9 @@ struct Setup {
     Setup(double first, int days, int count) {
         Fill(storage, first, days, count);
         scheduler.resize(1280, 820);
+        sample::AddResource(storage, "Anna");
+        sample::AddResource(storage, "Boris");
         scheduler.SetStorage(&storage);
-        scheduler.SetResources({{Variant(std::string("Anna")), QStringLiteral("Anna"), {}},
-                                {Variant(std::string("Boris")), QStringLiteral("Boris"), {}}});
         scheduler.SetGroupingKind(gkNone);
         scheduler.show();
     }

@@ -2,6 +2,7 @@
 
 #include "scheduler/scheduler_dates.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
@@ -35,12 +36,6 @@ DayView::DayView(SchedulerViewHost& host, SchedulerEventCache& cache,
         relayout();
         update();
     });
-}
-
-void DayView::scrollToTime(double timeOfDay) {
-    topTime_ = timeOfDay;
-    relayout();
-    update();
 }
 
 double DayView::yOfTime(double timeOfDay) const {

@@ -17,8 +17,6 @@ public:
             const EventPainter& painter, QWidget* parent = nullptr);
 
     SchedulerCell cellAt(const QPointF& pos) const override;
-    // Scrolls so that this time of day is at the top.
-    void scrollToTime(double timeOfDay);
     int rowHeight() const { return rowHeight_; }
 
 protected:

@@ -181,15 +181,20 @@ void SchedulerEventCache::beginDrag(int index) {
     list_.CreateClones();
 }
 
-bool SchedulerEventCache::dragTo(double start, double finish, const Variant* resource) {
+bool SchedulerEventCache::dragTo(double start, double finish, const Variant* from,
+                                 const Variant* to) {
     TSchedulerFilteredEventList& clones = list_.Clones();
     if (clones.GetCount() == 0)
         return false;
     TSchedulerControlEvent* clone = clones.GetEvent(0);
     clone->SetStart(start);
     clone->SetFinish(finish);
-    if (resource)
-        clone->SetResourceID(*resource);
+    // Each drag step starts again from the resources of the source.
+    clone->SetResourceID(clone->Source()->GetResourceID());
+    if (from && to) {
+        clone->UnshareWithResource(*from);
+        clone->ShareWithResource(*to);
+    }
     return list_.HasConflict(false, false);
 }
 

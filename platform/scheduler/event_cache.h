@@ -22,7 +22,6 @@ class TCustomSchedulerStorage;
 struct SchedulerResource {
     Variant id;
     QString name;
-    QColor color; // invalid: the control chooses
 };
 
 struct DisplayEvent {
@@ -96,9 +95,9 @@ public:
     // --- Dragging and sizing ------------------------------------------------
     // The event at index, alone selected, gets a clone that follows the mouse.
     void beginDrag(int index);
-    // Puts the clone at a new place (resource: none keeps its own); whether
-    // it collides there.
-    bool dragTo(double start, double finish, const Variant* resource);
+    // Puts the clone at a new place, shared with to instead of from when
+    // they are given; whether it collides there.
+    bool dragTo(double start, double finish, const Variant* from, const Variant* to);
     // Posts the clone (one change of the store) or drops it.
     void endDrag(bool accepted);
 

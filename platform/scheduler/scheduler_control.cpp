@@ -2,6 +2,8 @@
 
 #include "app/ask_service.h"
 #include "conflicts/free_time.h"
+#include "locale/scheduler_locale.h"
+#include "resources/resources.h"
 #include "scheduler/day_cells_view.h"
 #include "scheduler/day_view.h"
 #include "scheduler/event_labels.h"
@@ -117,6 +119,8 @@ TcxScheduler::TcxScheduler(QWidget* parent)
         UpdateView();
         emit viewChanged();
     });
+    options_.firstDayOfWeek = FirstDayOfWeek();
+    navigator_->setFirstDayOfWeek(options_.firstDayOfWeek);
     SetViewPosition(position_);
     SelectToday();
 }
@@ -135,12 +139,6 @@ void TcxScheduler::SetStorage(TCustomSchedulerStorage* storage) {
     cache_.setStorage(storage);
     if (storage_)
         storage_->AddListener(this);
-    UpdateView();
-}
-
-void TcxScheduler::SetResources(std::vector<SchedulerResource> resources) {
-    cache_.setResources(std::move(resources));
-    options_.firstResource = 0;
     UpdateView();
 }
 
@@ -199,7 +197,8 @@ std::vector<int> TcxScheduler::ViewDays() const {
             days.resize(kMaxDayViewDays);
         break;
     case TcxSchedulerViewKind::Week: {
-        const int start = weekStart(first, options_.firstDayOfWeek == 0 ? 0 : 1);
+        // The week view's layout puts Saturday and Sunday together at its end.
+        const int start = weekStart(first, 1);
         for (int d = 0; d < 7; ++d)
             days.push_back(start + d);
         break;
@@ -263,6 +262,8 @@ void TcxScheduler::UpdateView() {
                                                : static_cast<SchedulerView*>(yearView_);
     if (stack_->currentWidget() != view)
         stack_->setCurrentWidget(view);
+    if (holds_ == 0)
+        ReadResources();
     view->setDays(ViewDays());
     view->setPageResources(PageResources());
     view->resize(stack_->size());
@@ -281,11 +282,28 @@ void TcxScheduler::UpdateView() {
     UpdateResourceBar();
 }
 
+void TcxScheduler::ReadResources() {
+    std::vector<SchedulerResource> resources;
+    if (storage_) {
+        const TSchedulerStorageResourceItems& items = storage_->Resources().Items();
+        for (int i = 0; i < items.GetVisibleResourceCount(); ++i) {
+            const TSchedulerStorageResourceItem* item = items.GetVisibleResource(i);
+            resources.push_back(
+                {item->ResourceID(), toQString(storage_->Resources().GetResourceName(item))});
+        }
+    }
+    const int count = static_cast<int>(resources.size());
+    options_.firstResource = std::clamp(options_.firstResource, 0, std::max(0, count - 1));
+    cache_.setResources(std::move(resources));
+}
+
 void TcxScheduler::Rebuild() {
     if (holds_ > 0) {
         rebuildPending_ = true;
         return;
     }
+    ReadResources();
+    CurrentView()->setPageResources(PageResources());
     cache_.rebuild();
     CurrentView()->refresh();
 }
@@ -638,13 +656,14 @@ bool TcxScheduler::beginDrag(int index, bool sizing) {
     return true;
 }
 
-bool TcxScheduler::dragMoved(double start, double finish, int resource) {
-    const Variant id = ResourceID(resource);
-    return cache_.dragTo(start, finish, resource >= 0 ? &id : nullptr);
+bool TcxScheduler::dragMoved(double start, double finish, int fromResource, int toResource) {
+    const Variant from = ResourceID(fromResource);
+    const Variant to = ResourceID(toResource);
+    return cache_.dragTo(start, finish, toResource >= 0 ? &from : nullptr, &to);
 }
 
 void TcxScheduler::endDrag(int index, bool sizing, bool accepted, double start, double finish,
-                           int resource) {
+                           int fromResource, int resource) {
     TSchedulerControlEvent* copy = cache_.at(index).event;
     auto after = [&] {
         if (sizing)
@@ -655,7 +674,7 @@ void TcxScheduler::endDrag(int index, bool sizing, bool accepted, double start, 
     };
     try {
         if (accepted)
-            dragMoved(start, finish, resource);
+            dragMoved(start, finish, fromResource, resource);
         cache_.endDrag(accepted);
     } catch (...) {
         after();

@@ -46,8 +46,7 @@ public:
     // The store shown; none shows nothing. The control listens to it.
     void SetStorage(TCustomSchedulerStorage* storage);
     TCustomSchedulerStorage* Storage() const { return storage_; }
-    // The resources to group by, in order (only the visible ones).
-    void SetResources(std::vector<SchedulerResource> resources);
+    // The store's visible resources, in order: what the views group by.
     const std::vector<SchedulerResource>& Resources() const { return cache_.resources(); }
     void SetAllowEventSharing(bool value) { allowSharing_ = value; }
     void SetResourceNavigatorVisible(bool value);
@@ -129,9 +128,9 @@ private:
                        const QString& caption) override;
     void renameInPlace(int index, const QString& caption) override;
     bool beginDrag(int index, bool sizing) override;
-    bool dragMoved(double start, double finish, int resource) override;
+    bool dragMoved(double start, double finish, int fromResource, int toResource) override;
     void endDrag(int index, bool sizing, bool accepted, double start, double finish,
-                 int resource) override;
+                 int fromResource, int resource) override;
     void deleteSelected() override;
     void eventPopup(int index, const QPoint& globalPos) override;
     void contentPopup(const QPoint& globalPos) override;
@@ -153,6 +152,7 @@ private:
     };
     void release();
     void Rebuild();
+    void ReadResources();
     void UpdateView();
     void ShowView(TcxSchedulerViewKind kind);
     std::vector<int> ViewDays() const;

@@ -17,11 +17,6 @@ int fromQDate(const QDate& date) {
     return static_cast<int>(kEpoch.daysTo(date));
 }
 
-double fromQDateTime(const QDateTime& dateTime) {
-    const QTime t = dateTime.time();
-    return fromQDate(dateTime.date()) + (t.hour() * 60 + t.minute()) / 1440.0;
-}
-
 double roundToMinute(double dateTime) {
     return std::round(dateTime * 1440.0) / 1440.0;
 }

@@ -2,13 +2,10 @@
 // Dates of the engine (days since 1899-12-30, the fraction the time of day) as
 // the views show them, and the program-wide 12/24-hour switch.
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <cmath>
 
 namespace kelmo {
-
-inline constexpr double kMinute = 1.0 / 1440.0;
 
 // Whole day of a date-time; robust against values a hair below midnight.
 inline int dayOf(double dateTime) {
@@ -16,7 +13,6 @@ inline int dayOf(double dateTime) {
 }
 QDate toQDate(int day);
 int fromQDate(const QDate& date);
-double fromQDateTime(const QDateTime& dateTime);
 // Rounds to whole minutes.
 double roundToMinute(double dateTime);
 // 0 Sunday .. 6 Saturday.

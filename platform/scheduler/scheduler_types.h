@@ -62,7 +62,6 @@ struct SchedulerViewOptions {
     TcxSchedulerTimeGridScaleUnit minorUnit = tuHour;
     int timeGridStep = 60; // minutes per column when the minor unit is hours
     bool workDaysOnly = false;
-    bool hideSelection = false;
 
     bool isWorkDay(int weekday) const { return (workDays >> weekday) & 1; }
 };

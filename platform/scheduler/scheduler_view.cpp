@@ -289,7 +289,7 @@ void SchedulerView::updateDrag(const QPointF& pos) {
         if (e.finish - step < cell.start && e.finish - e.start < step)
             dragStart_ = e.start;
     }
-    dragConflict_ = host_.dragMoved(dragStart_, dragFinish_,
+    dragConflict_ = host_.dragMoved(dragStart_, dragFinish_, pressCell_.resource,
                                     dragResource_ != pressCell_.resource ? dragResource_ : -1);
     relayout();
     update();
@@ -305,7 +305,8 @@ void SchedulerView::finishDrag(bool accepted) {
                          std::abs(dragFinish_ - e.finish) > 1e-9 || resource >= 0;
     relayout();
     update();
-    host_.endDrag(index, sizing, accepted && changed, dragStart_, dragFinish_, resource);
+    host_.endDrag(index, sizing, accepted && changed, dragStart_, dragFinish_, pressCell_.resource,
+                  resource);
 }
 
 void SchedulerView::keyPressEvent(QKeyEvent* event) {

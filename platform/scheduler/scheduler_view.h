@@ -23,10 +23,11 @@ public:
     virtual void renameInPlace(int index, const QString& caption) = 0;
     // Whether the drag may begin (the before signal has been sent then).
     virtual bool beginDrag(int index, bool sizing) = 0;
-    // The dragged event would now be here; whether it collides there.
-    virtual bool dragMoved(double start, double finish, int resource) = 0;
+    // The dragged event would now be here, moved from one resource to
+    // another (-1: none); whether it collides there.
+    virtual bool dragMoved(double start, double finish, int fromResource, int toResource) = 0;
     virtual void endDrag(int index, bool sizing, bool accepted, double start, double finish,
-                         int resource) = 0;
+                         int fromResource, int toResource) = 0;
     virtual void deleteSelected() = 0;
     virtual void eventPopup(int index, const QPoint& globalPos) = 0;
     virtual void contentPopup(const QPoint& globalPos) = 0;
@@ -138,7 +139,6 @@ protected:
     int pageResource(int i) const { return pageResources_.empty() ? -1 : pageResources_[i]; }
     QString resourceName(int resource) const;
     bool isSelectedCell(double start, double finish, int resource, bool allDay) const;
-    bool isClone(const LayoutItem& item) const { return item.clone; }
 
     SchedulerViewHost& host_;
     SchedulerEventCache& cache_;

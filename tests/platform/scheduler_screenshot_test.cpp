@@ -38,9 +38,9 @@ TEST(SchedulerScreenshots, RealisticWeekInEveryView) {
             if (event->Caption().rfind("Phone", 0) == 0)
                 images.push_back(0);
         });
+    sample::AddResource(storage, "Anna");
+    sample::AddResource(storage, "Boris");
     scheduler.SetStorage(&storage);
-    scheduler.SetResources({{Variant(std::string("Anna")), QStringLiteral("Anna"), {}},
-                            {Variant(std::string("Boris")), QStringLiteral("Boris"), {}}});
     scheduler.SetResourcesPerPage(2);
     scheduler.SetResourceNavigatorVisible(true);
     scheduler.show();
@@ -109,8 +109,8 @@ TEST(SchedulerScreenshots, EditorAndRecurrenceEditor) {
     TSchedulerControlEvent copy(event);
     TSchedulerEventEditorForm editor;
     TSchedulerEditorSettings settings;
-    settings.resources = {{Variant(std::string("Anna")), QStringLiteral("Anna"), {}},
-                          {Variant(std::string("Boris")), QStringLiteral("Boris"), {}}};
+    settings.resources = {{Variant(std::string("Anna")), QStringLiteral("Anna")},
+                          {Variant(std::string("Boris")), QStringLiteral("Boris")}};
     settings.allowSharing = true;
     editor.Init(&copy, settings);
     editor.meMessage->setPlainText(QStringLiteral("Agenda: orders, holidays, the new invoicing."));

@@ -31,11 +31,15 @@ TEST_F(SchedulerTest, ViewCommandsShowTheirDays) {
     EXPECT_EQ(View()->days().front(), tuesday - 1);
     EXPECT_EQ(View()->days().size(), 7u);
 
-    // May 2024 begins on a Wednesday and ends on a Friday: five weeks from Monday 29 April.
+    // May 2024 begins on a Wednesday and ends on a Friday: five weeks from
+    // the week of 1 May, whatever day the locale begins its weeks with.
     scheduler.GoToDate(tuesday, gdmMonth);
     EXPECT_EQ(scheduler.ActiveView(), TcxSchedulerViewKind::Weeks);
-    EXPECT_EQ(View()->days().front(), static_cast<int>(sample::Day(2024, 4, 29)));
-    EXPECT_EQ(View()->days().size(), 35u);
+    const int firstDay = scheduler.ViewOptions().firstDayOfWeek;
+    EXPECT_EQ(View()->days().front(),
+              weekStart(static_cast<int>(sample::Day(2024, 5, 1)), firstDay));
+    EXPECT_EQ(View()->days().back(),
+              weekStart(static_cast<int>(sample::Day(2024, 5, 31)), firstDay) + 6);
 
     scheduler.SetYearViewActive();
     EXPECT_EQ(View()->days().size(), 366u);
@@ -46,7 +50,9 @@ TEST_F(SchedulerTest, ViewCommandsShowTheirDays) {
     EXPECT_EQ(scheduler.ActiveView(), TcxSchedulerViewKind::TimeGrid);
     double start = 0, finish = 0;
     View()->visibleSpan(start, finish);
-    EXPECT_EQ(start, tuesday - 1); // the week that holds the day
+    EXPECT_EQ(
+        start,
+        weekStart(tuesday, scheduler.ViewOptions().firstDayOfWeek)); // the week that holds the day
     scheduler.SetTimeGridActive(false);
     EXPECT_EQ(scheduler.ActiveView(), TcxSchedulerViewKind::Year);
 }
@@ -122,8 +128,8 @@ TEST(SchedulerDateNavigator, CustomDrawingReachesEveryPaneDayCaptionAndDayNumber
 }
 
 TEST_F(SchedulerTest, DraggingToAnotherResourceMovesTheEventThere) {
-    scheduler.SetResources({{Variant(std::string("Anna")), QStringLiteral("Anna"), {}},
-                            {Variant(std::string("Boris")), QStringLiteral("Boris"), {}}});
+    sample::AddResource(storage, "Anna");
+    sample::AddResource(storage, "Boris");
     scheduler.SetResourcesPerPage(2);
     TSchedulerEvent* event =
         sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting", "Anna"});

@@ -6,6 +6,7 @@
 #include "core/custom_fields.h"
 #include "core/recurrence_info.h"
 #include "core/storage.h"
+#include "resources/resources.h"
 
 #include <string>
 
@@ -16,6 +17,13 @@ class SampleStorage : public TSchedulerStorage {
 public:
     SampleStorage() { DeclareProgramCustomFields(*this); }
 };
+
+// A resource whose identifier and name are the user's name, as in both programs.
+inline void AddResource(TCustomSchedulerStorage& storage, const char* name) {
+    TSchedulerStorageResourceItem* item = storage.Resources().Items().Add();
+    item->SetName(name);
+    item->SetResourceID(Variant(std::string(name)));
+}
 
 // Days since 1899-12-30 of a calendar date.
 inline double Day(int y, int m, int d) {
