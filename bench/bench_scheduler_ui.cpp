@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <random>
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using namespace kelmo;
 
 // count events spread over days [first, first + days), seeded.
-void Fill(TCustomSchedulerStorage& storage, double first, int days, int count) {
+void Fill(TCustomSchedulerStorage& storage, int first, int days, int count) {
     std::mt19937 random(42);
     storage.BeginUpdate();
     for (int i = 0; i < count; ++i) {
@@ -39,17 +40,21 @@ void Fill(TCustomSchedulerStorage& storage, double first, int days, int count) {
     storage.EndUpdate();
 }
 
+// A full-screen control showing a view, with 2 000 events spread over the
+// days it shows (whatever day the locale begins its weeks with).
 struct Setup {
     sample::SampleStorage storage;
     TcxScheduler scheduler;
-    Setup(double first, int days, int count) {
-        Fill(storage, first, days, count);
+    explicit Setup(const std::function<void(TcxScheduler&)>& showView) {
         scheduler.resize(1280, 820);
         sample::AddResource(storage, "Anna");
         sample::AddResource(storage, "Boris");
         scheduler.SetStorage(&storage);
         scheduler.SetGroupingKind(gkNone);
         scheduler.show();
+        showView(scheduler);
+        const std::vector<int>& days = scheduler.CurrentView()->days();
+        Fill(storage, days.front(), static_cast<int>(days.size()), 2000);
     }
 };
 
@@ -65,33 +70,37 @@ void Repaint(benchmark::State& state, TcxScheduler& scheduler) {
     state.counters["placed"] = static_cast<double>(view->eventRects().size());
 }
 
-const double kMay = sample::Day(2024, 4, 29); // Monday of the first week shown for May 2024
+const int kTuesday = static_cast<int>(sample::Day(2024, 5, 14));
+
+void ShowMonth(TcxScheduler& scheduler) {
+    scheduler.GoToDate(kTuesday, gdmMonth);
+}
 
 void BM_MonthView(benchmark::State& state) {
-    Setup setup(kMay, 35, 2000);
-    setup.scheduler.GoToDate(static_cast<int>(sample::Day(2024, 5, 14)), gdmMonth);
+    Setup setup(ShowMonth);
     Repaint(state, setup.scheduler);
 }
 
 void BM_WeekView(benchmark::State& state) {
-    Setup setup(sample::Day(2024, 5, 13), 7, 2000);
-    setup.scheduler.SetWeekViewActive(wdlTwoColumns);
-    setup.scheduler.GoToDate(static_cast<int>(sample::Day(2024, 5, 14)), gdmWeek);
+    Setup setup([](TcxScheduler& scheduler) {
+        scheduler.SetWeekViewActive(wdlTwoColumns);
+        scheduler.GoToDate(kTuesday, gdmWeek);
+    });
     Repaint(state, setup.scheduler);
 }
 
 void BM_DayViewOfAWeek(benchmark::State& state) {
-    Setup setup(sample::Day(2024, 5, 13), 7, 2000);
-    // All seven days of the week in the day view: a work week of seven work days.
-    setup.scheduler.SetWorkDays(0x7F);
-    setup.scheduler.GoToDate(static_cast<int>(sample::Day(2024, 5, 13)), gdmWorkWeek);
+    Setup setup([](TcxScheduler& scheduler) {
+        // All seven days of the week in the day view: a work week of seven work days.
+        scheduler.SetWorkDays(0x7F);
+        scheduler.GoToDate(kTuesday, gdmWorkWeek);
+    });
     Repaint(state, setup.scheduler);
 }
 
 // Reading the copies of the month from the store after a change.
 void BM_MonthRebuild(benchmark::State& state) {
-    Setup setup(kMay, 35, 2000);
-    setup.scheduler.GoToDate(static_cast<int>(sample::Day(2024, 5, 14)), gdmMonth);
+    Setup setup(ShowMonth);
     for (auto _ : state)
         setup.scheduler.Events().rebuild();
     state.counters["events"] = setup.scheduler.Events().count();
