@@ -165,8 +165,10 @@ void EventPainter::paint(QPainter& painter, const QRectF& rect, const DisplayEve
         }
         painter.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
     } else {
-        QString all =
-            style.timeText.isEmpty() ? caption : style.timeText + QLatin1Char(' ') + caption;
+        // A narrow entry keeps its words for the caption.
+        const bool withTime =
+            !style.timeText.isEmpty() && text.width() >= 3 * fm.horizontalAdvance(style.timeText);
+        QString all = withTime ? style.timeText + QLatin1Char(' ') + caption : caption;
         all = fm.elidedText(all, Qt::ElideRight, text.width());
         painter.drawText(text, Qt::AlignLeft | (style.vertical ? Qt::AlignTop : Qt::AlignVCenter),
                          all);
