@@ -25,7 +25,7 @@ int addMonths(int monthStart, int months) {
 } // namespace
 
 TcxSchedulerDateNavigator::TcxSchedulerDateNavigator(QWidget* parent)
-    : QWidget(parent), firstMonth_(monthStartOf(fromQDate(QDate::currentDate()))) {
+    : QWidget(parent), firstMonth_(monthStartOf(today())) {
     setObjectName(QStringLiteral("DateNavigator"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
@@ -247,7 +247,7 @@ void TcxSchedulerDateNavigator::paintPane(QPainter& painter, const Pane& pane, b
 
     // Day numbers.
     const int start = gridStart(pane.monthStart);
-    const int today = fromQDate(QDate::currentDate());
+    const int currentDay = today();
     for (int i = 0; i < 42; ++i) {
         const int day = start + i;
         const QDate date = toQDate(day);
@@ -281,7 +281,7 @@ void TcxSchedulerDateNavigator::paintPane(QPainter& painter, const Pane& pane, b
             painter.setFont(info.font);
             painter.setPen(info.textColor);
             painter.drawText(cell, Qt::AlignCenter, QString::number(date.day()));
-            if (day == today) {
+            if (day == currentDay) {
                 painter.setPen(QPen(kToday, 1));
                 painter.drawRect(cell.adjusted(1, 0, -2, -1));
             }

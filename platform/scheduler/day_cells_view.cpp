@@ -202,7 +202,7 @@ void DayCellsView::mousePressEvent(QMouseEvent* event) {
 void DayCellsView::paintView(QPainter& painter) {
     painter.fillRect(rect(), Qt::white);
     const QFontMetrics fm(painter.font());
-    const int today = fromQDate(QDate::currentDate());
+    const int currentDay = today();
     const int month = days_.empty() ? 0 : toQDate(days_[days_.size() / 2]).month();
     for (std::size_t g = 0; g < resourceCaptions_.size(); ++g) {
         painter.fillRect(resourceCaptions_[g].adjusted(1, 1, -1, 0), QColor(0xCF, 0xDC, 0xF0));
@@ -223,7 +223,7 @@ void DayCellsView::paintView(QPainter& painter) {
         // Day caption.
         const QRectF caption(r.left(), r.top(), r.width(), lineHeight_);
         painter.fillRect(caption.adjusted(1, 1, 0, 0),
-                         cell.day == today
+                         cell.day == currentDay
                              ? kToday
                              : (kind_ == Kind::Week ? kCaption : QColor(Qt::transparent)));
         painter.setPen(kText);

@@ -20,9 +20,6 @@ const QColor kHourGrid(0xB4, 0xC2, 0xD8);
 const QColor kSelection(0x3B, 0x7D, 0xD8, 110);
 const QColor kRulerText(0x30, 0x40, 0x60);
 
-int todayDay() {
-    return fromQDate(QDate::currentDate());
-}
 } // namespace
 
 DayView::DayView(SchedulerViewHost& host, SchedulerEventCache& cache,
@@ -279,7 +276,7 @@ QString DayView::timeText(const LayoutItem& item) const {
 
 void DayView::paintHeader(QPainter& painter) const {
     const QFontMetrics fm(painter.font());
-    const int today = todayDay();
+    const int currentDay = today();
     painter.fillRect(QRectF(0, 0, width(), headerHeight_), kHeader);
     // Every column in one form: the long one only when all of them fit.
     bool longCaptions = true;
@@ -290,7 +287,7 @@ void DayView::paintHeader(QPainter& painter) const {
         const Column& column = columns_[c];
         const QRectF dayRect(column.rect.left(), resourceHeaderHeight_, column.rect.width(),
                              headerHeight_ - resourceHeaderHeight_);
-        if (column.day == today)
+        if (column.day == currentDay)
             painter.fillRect(dayRect, kToday);
         const QString caption =
             longCaptions ? formatLongDay(column.day) : formatShortDay(column.day);
@@ -360,10 +357,10 @@ void DayView::paintTimeArea(QPainter& painter) const {
     }
     // Now, in today's columns.
     const QDateTime now = QDateTime::currentDateTime();
-    const int today = fromQDate(now.date());
+    const int nowDay = fromQDate(now.date());
     const double nowTime = (now.time().hour() * 60 + now.time().minute()) / 1440.0;
     for (const Column& column : columns_) {
-        if (column.day == today) {
+        if (column.day == nowDay) {
             const double y = yOfTime(nowTime);
             painter.setPen(QPen(QColor(0xE0, 0x8A, 0x00), 2));
             painter.drawLine(QPointF(column.rect.left(), y), QPointF(column.rect.right(), y));

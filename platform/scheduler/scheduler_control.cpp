@@ -26,9 +26,6 @@
 namespace kelmo {
 
 namespace {
-int today() {
-    return fromQDate(QDate::currentDate());
-}
 constexpr int kMaxDayViewDays = 14;
 } // namespace
 
@@ -262,24 +259,11 @@ void TcxScheduler::UpdateView() {
                                                : static_cast<SchedulerView*>(yearView_);
     if (stack_->currentWidget() != view)
         stack_->setCurrentWidget(view);
-    if (holds_ == 0)
-        ReadResources();
     view->setDays(ViewDays());
-    view->setPageResources(PageResources());
     view->resize(stack_->size());
-    view->prepareSpan();
-    double start = 0;
-    double finish = 0;
-    view->visibleSpan(start, finish);
-    if (holds_ > 0) {
-        rebuildPending_ = true;
-    } else {
-        cache_.setRange(start, finish);
-    }
-    view->refresh();
+    Rebuild();
     const std::set<int> shown(selectedDays_.begin(), selectedDays_.end());
     navigator_->setSelection(shown);
-    UpdateResourceBar();
 }
 
 void TcxScheduler::ReadResources() {
@@ -298,14 +282,21 @@ void TcxScheduler::ReadResources() {
 }
 
 void TcxScheduler::Rebuild() {
+    // Copies in use by an edit stay until it ends; the rebuild follows then.
     if (holds_ > 0) {
         rebuildPending_ = true;
         return;
     }
     ReadResources();
-    CurrentView()->setPageResources(PageResources());
-    cache_.rebuild();
-    CurrentView()->refresh();
+    SchedulerView* view = CurrentView();
+    view->setPageResources(PageResources());
+    view->prepareSpan();
+    double start = 0;
+    double finish = 0;
+    view->visibleSpan(start, finish);
+    cache_.setRange(start, finish);
+    view->refresh();
+    UpdateResourceBar();
 }
 
 void TcxScheduler::RefreshView() {
@@ -449,65 +440,6 @@ void TcxScheduler::SetWorkDays(int days) {
 void TcxScheduler::SetWorkTime(double start, double finish) {
     options_.workStart = start;
     options_.workFinish = finish;
-    UpdateView();
-}
-
-// --- Saved view options ----------------------------------------------------------
-
-QString TcxScheduler::ViewOptionsText() const {
-    const QList<std::pair<const char*, int>> values = {
-        {"view", static_cast<int>(kind_)},
-        {"timeGrid", timeGrid_},
-        {"timeScale", options_.timeScale},
-        {"majorUnit", options_.majorUnit},
-        {"minorUnit", options_.minorUnit},
-        {"timeGridStep", options_.timeGridStep},
-        {"workDaysOnly", options_.workDaysOnly},
-        {"weekLayout", options_.weekLayout},
-        {"grouping", options_.grouping},
-        {"alwaysShowEventTime", options_.alwaysShowEventTime},
-        {"viewPosition", position_},
-        {"dateNavigator", DateNavigatorVisible()},
-    };
-    QStringList pairs;
-    for (const auto& [key, value] : values)
-        pairs << QStringLiteral("%1=%2").arg(QLatin1String(key)).arg(value);
-    return pairs.join(QLatin1Char(';'));
-}
-
-void TcxScheduler::SetViewOptionsText(const QString& text) {
-    for (const QString& pair : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString key = pair.section(QLatin1Char('='), 0, 0);
-        bool ok = false;
-        const int value = pair.section(QLatin1Char('='), 1).toInt(&ok);
-        if (!ok)
-            continue;
-        auto in = [value](int low, int high) { return value >= low && value <= high; };
-        if (key == QLatin1String("view") && in(0, 3))
-            kind_ = static_cast<TcxSchedulerViewKind>(value);
-        else if (key == QLatin1String("timeGrid") && in(0, 1))
-            timeGrid_ = value;
-        else if (key == QLatin1String("timeScale") && in(1, 60))
-            options_.timeScale = value;
-        else if (key == QLatin1String("majorUnit") && in(tuHour, tuYear))
-            options_.majorUnit = static_cast<TcxSchedulerTimeGridScaleUnit>(value);
-        else if (key == QLatin1String("minorUnit") && in(tuHour, tuYear))
-            options_.minorUnit = static_cast<TcxSchedulerTimeGridScaleUnit>(value);
-        else if (key == QLatin1String("timeGridStep") && in(5, 60))
-            options_.timeGridStep = value;
-        else if (key == QLatin1String("workDaysOnly") && in(0, 1))
-            options_.workDaysOnly = value;
-        else if (key == QLatin1String("weekLayout") && in(wdlTwoColumns, wdlOneColumn))
-            options_.weekLayout = static_cast<TcxSchedulerWeekViewDaysLayout>(value);
-        else if (key == QLatin1String("grouping") && in(gkNone, gkByResource))
-            options_.grouping = static_cast<TcxSchedulerGroupingKind>(value);
-        else if (key == QLatin1String("alwaysShowEventTime") && in(0, 1))
-            options_.alwaysShowEventTime = value;
-        else if (key == QLatin1String("viewPosition") && in(vpRight, vpLeft))
-            SetViewPosition(static_cast<TcxSchedulerViewPosition>(value));
-        else if (key == QLatin1String("dateNavigator") && in(0, 1))
-            navigatorPanel_->setVisible(value);
-    }
     UpdateView();
 }
 
@@ -703,149 +635,6 @@ void TcxScheduler::DeleteEvents(const std::vector<int>& indexes, bool series) {
 
 void TcxScheduler::deleteSelected() {
     DeleteEvents(cache_.selectedIndexes(), false);
-}
-
-void TcxScheduler::EventPopupChoice(int index, TcxSchedulerEventPopupItem item, int subItemIndex) {
-    if (index < 0 || index >= cache_.count())
-        return;
-    switch (item) {
-    case TcxSchedulerEventPopupItem::Open:
-        openEvent(index);
-        break;
-    case TcxSchedulerEventPopupItem::EditSeries:
-        if (TSchedulerEvent* pattern = cache_.at(index).event->Pattern()) {
-            Hold hold(*this);
-            TSchedulerControlEvent series(pattern);
-            emit beforeEditing(&series);
-            try {
-                if (RunEditor(&series, false) == QDialog::Accepted && operations_.canEdit())
-                    cache_.postSeries(series);
-            } catch (...) {
-                emit afterEditing(&series);
-                throw;
-            }
-            emit afterEditing(&series);
-        }
-        break;
-    case TcxSchedulerEventPopupItem::ShowTimeAs:
-    case TcxSchedulerEventPopupItem::Label:
-        if (!operations_.ReadOnly) {
-            Hold hold(*this);
-            TSchedulerControlEvent* copy = cache_.at(index).event;
-            if (item == TcxSchedulerEventPopupItem::Label)
-                copy->SetLabelColor(EventLabels().Item(subItemIndex).Color);
-            else
-                copy->SetState(subItemIndex);
-            cache_.post(copy);
-        }
-        break;
-    case TcxSchedulerEventPopupItem::Delete:
-        DeleteEvents(cache_.selectedIndexes(), subItemIndex == 1);
-        break;
-    }
-    emit eventPopupMenuClick(static_cast<int>(item), subItemIndex);
-}
-
-void TcxScheduler::eventPopup(int index, const QPoint& globalPos) {
-    const DisplayEvent& shown = cache_.at(index);
-    const bool recurring = shown.type == etOccurrence || shown.type == etCustom;
-    const bool ro = operations_.ReadOnly;
-    QMenu menu(this);
-    auto add = [&](QMenu* m, const QString& text, TcxSchedulerEventPopupItem item, int sub) {
-        QAction* action = m->addAction(text);
-        connect(action, &QAction::triggered, this,
-                [this, index, item, sub] { EventPopupChoice(index, item, sub); });
-        return action;
-    };
-    add(&menu, QStringLiteral("&Open"), TcxSchedulerEventPopupItem::Open, -1);
-    if (recurring)
-        add(&menu, QStringLiteral("Edit Se&ries"), TcxSchedulerEventPopupItem::EditSeries, -1);
-    if (!ro) {
-        menu.addSeparator();
-        QMenu* state = menu.addMenu(QStringLiteral("S&how Time As"));
-        int sub = 0;
-        for (const char* text : {"&Free", "&Tentative", "&Busy", "&Out Of Office"}) {
-            QAction* a =
-                add(state, QString::fromLatin1(text), TcxSchedulerEventPopupItem::ShowTimeAs, sub);
-            a->setCheckable(true);
-            a->setChecked(shown.state == sub++);
-        }
-        QMenu* labels = menu.addMenu(QStringLiteral("&Label As"));
-        const int current = EventLabels().IndexOfColor(shown.event->LabelColor());
-        for (int i = 0; i < EventLabels().Count(); ++i) {
-            QAction* a =
-                add(labels, EventLabels().Item(i).Caption, TcxSchedulerEventPopupItem::Label, i);
-            const int color = EventLabels().Item(i).Color;
-            QPixmap swatch(12, 12);
-            swatch.fill(color == clDefault ? QColor(Qt::white) : fromTColor(color));
-            a->setIcon(QIcon(swatch));
-            a->setCheckable(true);
-            a->setChecked(i == current);
-        }
-        if (operations_.canDelete()) {
-            menu.addSeparator();
-            if (recurring) {
-                QMenu* del = menu.addMenu(QStringLiteral("&Delete"));
-                add(del, QStringLiteral("This &Occurrence"), TcxSchedulerEventPopupItem::Delete, 0);
-                add(del, QStringLiteral("The Whole &Series"), TcxSchedulerEventPopupItem::Delete,
-                    1);
-            } else {
-                add(&menu, QStringLiteral("&Delete"), TcxSchedulerEventPopupItem::Delete, -1);
-            }
-        }
-    }
-    menu.exec(globalPos);
-}
-
-void TcxScheduler::contentPopup(const QPoint& globalPos) {
-    emit contentPopupMenuPopup();
-    SchedulerView* view = CurrentView();
-    QMenu menu(this);
-    if (operations_.canCreate() && view->hasRangeSelection()) {
-        const SchedulerCell range = view->rangeSelection();
-        menu.addAction(QStringLiteral("&New Event"), this, [this, range] {
-            newEvent(range.start, range.finish, range.allDay, range.resource);
-        });
-        menu.addAction(QStringLiteral("New All Day &Event"), this, [this, range] {
-            newEvent(dayOf(range.start), dayOf(range.start) + 1, true, range.resource);
-        });
-        menu.addSeparator();
-    }
-    menu.addAction(QStringLiteral("&Today"), this, [this] { GoToDate(today(), gdmDay); });
-    menu.addAction(QStringLiteral("&Go to Date..."), this, [this] {
-        DialogForm dialog(QStringLiteral("GoToDateForm"), QStringLiteral("Go to Date"), this);
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* date =
-            new QDateEdit(toQDate(selectedDays_.empty() ? today() : selectedDays_.front()));
-        date->setCalendarPopup(true);
-        layout->addWidget(date);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        layout->addWidget(buttons);
-        if (ask().runModal(dialog) == QDialog::Accepted)
-            GoToDate(fromQDate(date->date()), gdmDay);
-    });
-    if (view->hasRangeSelection()) {
-        const int day = dayOf(view->rangeSelection().start);
-        menu.addAction(QStringLiteral("Go to This &Day"), this,
-                       [this, day] { GoToDate(day, gdmDay); });
-    }
-    menu.exec(globalPos);
-}
-
-void TcxScheduler::timeRulerPopup(const QPoint& globalPos) {
-    QMenu menu(this);
-    for (int minutes : {60, 30, 20, 15, 10, 6, 5}) {
-        QAction* action = menu.addAction(QStringLiteral("%1 Minutes").arg(minutes));
-        action->setCheckable(true);
-        action->setChecked(options_.timeScale == minutes);
-        connect(action, &QAction::triggered, this, [this, minutes] {
-            SetDayTimeScale(minutes);
-            emit timeRulerPopupMenuClick(minutes);
-        });
-    }
-    menu.exec(globalPos);
 }
 
 void TcxScheduler::goToDay(int day) {

@@ -2,7 +2,8 @@
 // The scheduler control: a date navigator and the day, week, weeks (month),
 // year and time-grid views over one calendar store, whose listener it is. The
 // views turn the user's actions into intents; the control carries them out
-// through the controller and tells the program before and after each change.
+// through its event cache (the view's cached event list, which writes back into
+// the store) and tells the program before and after each change.
 #include "core/storage.h"
 #include "scheduler/date_navigator.h"
 #include "scheduler/event_cache.h"
@@ -159,14 +160,14 @@ private:
     std::vector<int> PageResources() const;
     void UpdateResourceBar();
     void SetSelectedDays(std::vector<int> days);
-    void Relayout();
+
     TSchedulerEditorSettings EditorSettings(TSchedulerEvent* event, bool isNew) const;
     bool FindFreeTime(double& start, double& finish, bool allDay, const Variant& resource,
                       TSchedulerEvent* except) const;
     // A brand-new copy for the cells the user chose.
     TSchedulerControlEvent* NewCopy(double start, double finish, bool allDay, int resource);
     Variant ResourceID(int resource) const;
-    // Runs the editor for an event; true when it was saved, with the dialog's result.
+    // Runs the editor for an event; the dialog's result.
     int RunEditor(TSchedulerEvent* event, bool isNew);
     void DeleteEvents(const std::vector<int>& indexes, bool series);
 

@@ -21,6 +21,10 @@ double roundToMinute(double dateTime) {
     return std::round(dateTime * 1440.0) / 1440.0;
 }
 
+int today() {
+    return fromQDate(QDate::currentDate());
+}
+
 int dayOfWeek(int day) {
     // Day 0 (1899-12-30) was a Saturday.
     return ((day + 6) % 7 + 7) % 7;

@@ -15,6 +15,8 @@ QDate toQDate(int day);
 int fromQDate(const QDate& date);
 // Rounds to whole minutes.
 double roundToMinute(double dateTime);
+// The current date.
+int today();
 // 0 Sunday .. 6 Saturday.
 int dayOfWeek(int day);
 // The first day of the week that holds day, weeks starting on firstDayOfWeek.

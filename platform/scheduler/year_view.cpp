@@ -118,7 +118,7 @@ void YearView::paintView(QPainter& painter) {
             QLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat).left(1));
     }
     const int y = year();
-    const int today = fromQDate(QDate::currentDate());
+    const int currentDay = today();
     QFont small = painter.font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     for (int month = 1; month <= 12; ++month) {
@@ -134,7 +134,7 @@ void YearView::paintView(QPainter& painter) {
             const int day = fromQDate(first) + d;
             const QRectF r = dayRect(day);
             const int weekday = dayOfWeek(day);
-            painter.fillRect(r, day == today
+            painter.fillRect(r, day == currentDay
                                     ? kToday
                                     : (options_.isWorkDay(weekday) ? QColor(Qt::white) : kWeekend));
             if (isSelectedCell(day, day + 1, -1, true))
