@@ -47,6 +47,9 @@ void SchedulerView::visibleSpan(double& start, double& finish) const {
 }
 
 void SchedulerView::refresh() {
+    // A press on an event that the rebuild replaced starts no drag.
+    if (mode_ == Mode::PressEvent)
+        mode_ = Mode::None;
     relayout();
     update();
 }
@@ -272,6 +275,9 @@ void SchedulerView::updateDrag(const QPointF& pos) {
         return;
     const DisplayEvent& e = cache_.at(pressIndex_);
     const double step = snap();
+    // Timed events stay among the times, all-day ones among the days.
+    if (cell.allDay != pressCell_.allDay)
+        return;
     if (mode_ == Mode::Moving) {
         const double delta = roundToMinute(cell.start - pressCell_.start);
         dragStart_ = e.start + delta;
