@@ -105,7 +105,8 @@ void DayCellsView::layoutMonthRows(double top, double bottom, double left, doubl
     const int weeks = std::max<int>(1, (static_cast<int>(days_.size()) + 6) / 7);
     const double rowHeight = (bottom - top) / weeks;
     const double colWidth = (right - left) / 7;
-    const int lanesPerRow = std::max(0, int((rowHeight - lineHeight_ - 4) / lineHeight_));
+    // Lanes are bits of a word: at most 32 lines of events per row.
+    const int lanesPerRow = std::clamp(int((rowHeight - lineHeight_ - 4) / lineHeight_), 0, 32);
     for (int w = 0; w < weeks; ++w) {
         const int rowStart = firstDay + w * 7;
         const double rowTop = top + w * rowHeight;

@@ -17,7 +17,6 @@ public:
             const EventPainter& painter, QWidget* parent = nullptr);
 
     SchedulerCell cellAt(const QPointF& pos) const override;
-    int rowHeight() const { return rowHeight_; }
 
 protected:
     void layoutView() override;

@@ -102,11 +102,6 @@ QRectF SchedulerView::rectOfEvent(int index) const {
     return {};
 }
 
-void SchedulerView::setRangeSelection(const SchedulerCell& cell) {
-    selection_ = cell;
-    update();
-}
-
 bool SchedulerView::isSelectedCell(double start, double finish, int resource, bool allDay) const {
     return selection_.valid && selection_.allDay == allDay && selection_.resource == resource &&
            start >= selection_.start - 1e-9 && finish <= selection_.finish + 1e-9;
@@ -132,20 +127,20 @@ const EventRect* SchedulerView::hitRect(const QPointF& pos) const {
     return nullptr;
 }
 
-SchedulerView::Part SchedulerView::partAt(const EventRect& rect, const QPointF& pos) const {
+SchedulerView::Grip SchedulerView::gripAt(const EventRect& rect, const QPointF& pos) const {
     const QRectF& r = rect.rect;
     if (rect.vertical) {
         if (rect.startEdge && pos.y() < r.top() + kEdgeGrip)
-            return Part::StartEdge;
+            return Grip::StartEdge;
         if (rect.finishEdge && pos.y() > r.bottom() - kEdgeGrip)
-            return Part::FinishEdge;
+            return Grip::FinishEdge;
     } else {
         if (rect.startEdge && pos.x() < r.left() + kEdgeGrip)
-            return Part::StartEdge;
+            return Grip::StartEdge;
         if (rect.finishEdge && pos.x() > r.right() - kEdgeGrip)
-            return Part::FinishEdge;
+            return Grip::FinishEdge;
     }
-    return Part::Body;
+    return Grip::Body;
 }
 
 void SchedulerView::mousePressEvent(QMouseEvent* event) {
@@ -167,7 +162,7 @@ void SchedulerView::mousePressEvent(QMouseEvent* event) {
         }
         selection_ = {};
         pressIndex_ = index;
-        part_ = partAt(*hit, pos);
+        grip_ = gripAt(*hit, pos);
         mode_ = event->button() == Qt::LeftButton ? Mode::PressEvent : Mode::None;
         host_.viewSelectionChanged();
         update();
@@ -216,7 +211,7 @@ void SchedulerView::mouseMoveEvent(QMouseEvent* event) {
     // The cursor tells where an event can be sized.
     const EventRect* hit = hitRect(pos);
     Qt::CursorShape shape = Qt::ArrowCursor;
-    if (hit && operations_.canSize() && partAt(*hit, pos) != Part::Body)
+    if (hit && operations_.canSize() && gripAt(*hit, pos) != Grip::Body)
         shape = hit->vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor;
     if (cursor().shape() != shape)
         setCursor(shape);
@@ -248,7 +243,7 @@ void SchedulerView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void SchedulerView::startDrag() {
-    const bool sizing = part_ != Part::Body;
+    const bool sizing = grip_ != Grip::Body;
     if (sizing ? !operations_.canSize() : !operations_.canMove()) {
         mode_ = Mode::None;
         return;
@@ -284,7 +279,7 @@ void SchedulerView::updateDrag(const QPointF& pos) {
         dragFinish_ = e.finish + delta;
         if (operations_.MovingBetweenResources && cell.resource >= 0)
             dragResource_ = cell.resource;
-    } else if (part_ == Part::FinishEdge) {
+    } else if (grip_ == Grip::FinishEdge) {
         dragStart_ = e.start;
         dragFinish_ = std::max(cell.finish, roundToMinute(e.start + step));
         if (e.start + step > cell.finish && e.finish - e.start < step)

@@ -105,7 +105,6 @@ public:
     // Cell selection of the view.
     bool hasRangeSelection() const { return selection_.valid; }
     const SchedulerCell& rangeSelection() const { return selection_; }
-    void setRangeSelection(const SchedulerCell& cell);
     virtual SchedulerCell cellAt(const QPointF& pos) const = 0;
     bool dragging() const { return mode_ == Mode::Moving || mode_ == Mode::Sizing; }
 
@@ -151,9 +150,9 @@ protected:
 
 private:
     enum class Mode { None, PressEvent, Selecting, Moving, Sizing };
-    enum class Part { Body, StartEdge, FinishEdge };
+    enum class Grip { Body, StartEdge, FinishEdge };
     const EventRect* hitRect(const QPointF& pos) const;
-    Part partAt(const EventRect& rect, const QPointF& pos) const;
+    Grip gripAt(const EventRect& rect, const QPointF& pos) const;
     void buildItems();
     void startDrag();
     void updateDrag(const QPointF& pos);
@@ -162,7 +161,7 @@ private:
     void finishInPlace(bool accepted);
 
     Mode mode_ = Mode::None;
-    Part part_ = Part::Body;
+    Grip grip_ = Grip::Body;
     QPointF pressPos_;
     int pressIndex_ = -1;
     SchedulerCell pressCell_;
