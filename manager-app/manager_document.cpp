@@ -14,18 +14,22 @@
 
 namespace kelmo {
 
-// Expects an empty table: the own row becomes row 0.
-void ManagerForm::AddOwnResource() {
+void ManagerForm::updateGroupCalendar(const std::function<void()>& steps) {
     try {
-        InUpdate(Storage, [&] {
-            AddNamedResource(Storage, MyName);
-            tvResources->appendRow({MyName, "Write", "Yes"});
-        });
+        InUpdate(Storage, steps);
     } catch (...) {
         Scheduler->FullRefresh();
         throw;
     }
     Scheduler->FullRefresh();
+}
+
+// Expects an empty table: the own row becomes row 0.
+void ManagerForm::AddOwnResource() {
+    updateGroupCalendar([&] {
+        AddNamedResource(Storage, MyName);
+        tvResources->appendRow({MyName, "Write", "Yes"});
+    });
 }
 
 // The file is read whole before anything is replaced: a file that cannot be
@@ -57,9 +61,10 @@ void ManagerForm::OpenCalendarFile() {
                                        .compare(toQString(MyName), Qt::CaseInsensitive) == 0;
     }
     if (!ownFound) {
-        InUpdate(Storage, [&] { AddNamedResource(Storage, MyName); });
-        tvResources->appendRow({MyName, "Write", ""});
-        Scheduler->FullRefresh();
+        updateGroupCalendar([&] {
+            AddNamedResource(Storage, MyName);
+            tvResources->appendRow({MyName, "Write", ""});
+        });
         Modified = true;
     }
     for (int row = 0; row < tvResources->rowCount(); ++row) {

@@ -7,7 +7,6 @@
 // rights read "Read", are not merged.
 #include "calendar/calendar_file_reader.h"
 #include "calendar/calendar_replace.h"
-#include "calendar/calendar_store.h"
 #include "exchange/event_copy.h"
 #include "manager_form.h"
 #include "presence/peer_list.h"
@@ -19,8 +18,6 @@
 
 namespace kelmo {
 namespace {
-
-const char* const kChangedColumn = "clnIamIzmenilsa";
 
 class MergeRefused : public std::runtime_error {
 public:
@@ -119,22 +116,15 @@ void ManagerForm::refuseIfNotMergeable() const {
 void ManagerForm::MergeTransitCalendar() {
     refuseIfNotMergeable();
     const Variant user(FetchedUserName);
-    try {
-        InUpdate(Storage, [&] {
-            for (int index = Storage.GetEventCount() - 1; index >= 0; --index) {
-                if (Storage.GetEvent(index)->IsSharedWithResource(user))
-                    Storage.GetEvent(index)->Delete();
-            }
-            AddEventsByCopies(
-                StorageTransit, Storage, CopyOrder::LastToFirst,
-                [&](const TSchedulerEvent& event) { return event.IsSharedWithResource(user); },
-                &user);
-        });
-    } catch (...) {
-        Scheduler->FullRefresh();
-        throw;
-    }
-    Scheduler->FullRefresh();
+    updateGroupCalendar([&] {
+        for (int index = Storage.GetEventCount() - 1; index >= 0; --index) {
+            if (Storage.GetEvent(index)->IsSharedWithResource(user))
+                Storage.GetEvent(index)->Delete();
+        }
+        AddEventsByCopies(
+            StorageTransit, Storage, CopyOrder::LastToFirst,
+            [&](const TSchedulerEvent& event) { return event.IsSharedWithResource(user); }, &user);
+    });
     Modified = true;
     qInfo("Calendar of %s merged", FetchedUserName.c_str());
 }

@@ -70,7 +70,7 @@ void ManagerForm::buildManagerComponents() {
         layout->insertWidget(0, RadioGroup1);
         layout->insertWidget(1, tvResources, 1);
     }
-    TreeList1->addColumn("clnIamIzmenilsa", "Changed", false);
+    TreeList1->addColumn(kChangedColumn, "Changed", false);
 
     CalendarPeredacha = new Timer(kPublicationDelayMs, false, this);
     connect(CalendarPeredacha, &Timer::timeout, this, &ManagerForm::CalendarPeredachaTimer);

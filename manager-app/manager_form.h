@@ -8,6 +8,7 @@
 #include "manager_calendar_view.h"
 
 #include <QHostAddress>
+#include <functional>
 #include <string>
 
 namespace kelmo {
@@ -22,6 +23,8 @@ class ManagerForm : public TForm1 {
 public:
     static constexpr quint16 kServerPort = 8764; // ServerSocket1
     static constexpr quint16 kUserPort = 8767;   // the user programs' ServerSocket2
+    // The peer list's column that marks a user whose calendar changed.
+    static constexpr const char* kChangedColumn = "clnIamIzmenilsa";
 
     explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~ManagerForm() override;
@@ -104,6 +107,9 @@ private:
     void conflictWithManager(const QString& otherName, const QString& program);
     void endFetch(bool received);
     void refuseIfNotMergeable() const;
+    // The steps run inside one update bracket of the group calendar, whose
+    // view is refreshed afterwards, also when a step fails.
+    void updateGroupCalendar(const std::function<void()>& steps);
     void setMark(const QString& address);
 };
 

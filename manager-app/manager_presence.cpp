@@ -17,7 +17,6 @@ namespace kelmo {
 namespace {
 
 constexpr int kMaxAge = 2;
-const char* const kChangedColumn = "clnIamIzmenilsa";
 
 } // namespace
 
@@ -154,8 +153,7 @@ void ManagerForm::conflictWithManager(const QString& otherName, const QString& p
 void ManagerForm::EnsureUserResource() {
     if (tvResources->findName(LastDatagram, true) >= 0)
         return;
-    InUpdate(Storage, [&] { AddNamedResource(Storage, LastDatagram); });
-    Scheduler->FullRefresh();
+    updateGroupCalendar([&] { AddNamedResource(Storage, LastDatagram); });
     tvResources->appendRow({LastDatagram, "Write", "Yes"});
     qInfo("User %s registered", LastDatagram.c_str());
     if (Serving()) {
@@ -173,7 +171,7 @@ void ManagerForm::ApplyPeerRename() {
         tvResources->setValue(row, ResourcesTable::kNameColumn, newName);
     const Variant oldID(OldName);
     const Variant newID(newName);
-    InUpdate(Storage, [&] {
+    updateGroupCalendar([&] {
         TSchedulerStorageResourceItems& items = Storage.Resources().Items();
         for (int index = 0; index < items.Count(); ++index) {
             TSchedulerStorageResourceItem* item = items.GetItem(index);
@@ -191,7 +189,6 @@ void ManagerForm::ApplyPeerRename() {
             }
         }
     });
-    Scheduler->FullRefresh();
 }
 
 } // namespace kelmo
