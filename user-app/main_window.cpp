@@ -6,8 +6,10 @@
 #include "app/shell_open.h"
 #include "app/silent_abort.h"
 #include "core/custom_fields.h"
+#include "exchange/group_calendar_exchange.h"
 #include "files/whole_file.h"
 #include "form2_about.h"
+#include "main_window_exchange_host.h"
 #include "text/code_page.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,8 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildStatusBar();
     buildTray();
     buildTimersAndEndpoint();
+    buildTransfer();
+    buildExchange();
 
     // Centred on the screen unless the property store brings a stored place.
     resize(1024, 700);

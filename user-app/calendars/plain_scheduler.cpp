@@ -82,9 +82,8 @@ void PlainScheduler::FullRefresh() {
     std::vector<const TSchedulerEvent*> events;
     for (int index = 0; index < storage_.GetEventCount(); ++index)
         events.push_back(storage_.GetEvent(index));
-    std::stable_sort(events.begin(), events.end(), [](const auto* a, const auto* b) {
-        return a->Start() < b->Start();
-    });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto* a, const auto* b) { return a->Start() < b->Start(); });
     list_->clear();
     for (const TSchedulerEvent* event : events) {
         list_->addTopLevelItem(new QTreeWidgetItem(
@@ -93,6 +92,10 @@ void PlainScheduler::FullRefresh() {
     }
     for (int column = 1; column < list_->columnCount(); ++column)
         list_->resizeColumnToContents(column);
+}
+
+void PlainScheduler::ClearEventSelection() {
+    list_->clearSelection();
 }
 
 int PlainScheduler::rowCount() const {
