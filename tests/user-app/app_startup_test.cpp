@@ -75,6 +75,7 @@ TEST_F(StartupTest, WithoutSettingsOrCalendarsStartsOfflineUnderTheHostName) {
     EXPECT_EQ(form.TimerRassylki->interval(), 2000);
     EXPECT_EQ(form.Schetchik->interval(), 4000);
     EXPECT_EQ(form.TreeList1->rowCount(), 0);
+    EXPECT_EQ(form.transferServerOpenings, 1);
     EXPECT_EQ(form.statusPanels().panelText(TForm1::kReadOnlyText), "Read Only");
     EXPECT_FALSE(QFile::exists("kelmoUserV.ini")) << "start-up never creates the settings file";
 }
