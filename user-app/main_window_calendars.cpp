@@ -4,6 +4,7 @@
 // with its status panels and command buttons, and the upload of the personal
 // calendar. The group calendar exchange does the work; the main window gives
 // it its state, its scheduler controls, its timer and its broadcast.
+#include "app/application.h"
 #include "exchange/group_calendar_exchange.h"
 #include "main_window.h"
 #include "main_window_exchange_host.h"
@@ -107,12 +108,18 @@ void TForm1::UploadOwnCalendar() {
 
 // The file that a cut or refused download left is the one received before,
 // loaded again as when the manager had nothing to send. During an edit the
-// edit's end loads it.
+// edit's end loads it. A calendar that cannot be read is reported here, as
+// the socket that ended must not be left halfway by the error; the calendars
+// stay as they were.
 void TForm1::ClientSocket1Disconnect(bool received) {
     if (!received)
         qWarning("The download of the group calendar from %s brought no new calendar",
                  qPrintable(ServerAddress));
-    if (EventEditing || !exchange_->ReloadReceivedCalendar())
+    if (EventEditing)
+        return;
+    bool loaded = false;
+    Application::guarded([&] { loaded = exchange_->ReloadReceivedCalendar(); });
+    if (!loaded)
         return;
     statusPanels().setPanelText(kServerStatePanel, QString());
     qInfo("Group calendar loaded: %d events in the group calendar (resources %s), %d in the "

@@ -170,6 +170,31 @@ TEST_F(GroupExchangeTest, ADownloadDuringAnEditIsKeptButNotLoaded) {
     EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
 }
 
+TEST_F(GroupExchangeTest, AReceivedCalendarThatCannotBeReadIsReportedAndChangesNothing) {
+    publish("W");
+    managerAnnounces();
+    ASSERT_TRUE(
+        waitUntil([&] { return downloaded() && form_->GroupStorage.GetEventCount() == 3; }));
+
+    writeFile(managerFolder_.filePath("kelmoschLAN"), "not a calendar at all");
+    hear("Zabiraite");
+    ASSERT_TRUE(waitUntil([&] { return !asked_.messages().isEmpty(); }));
+    EXPECT_EQ(asked_.messages().first().icon, AskIcon::Error);
+    EXPECT_EQ(readFile("kelmoschLAN"), "not a calendar at all");
+    EXPECT_EQ(Captions(form_->GroupStorage),
+              (std::vector<std::string>{"Review", "Anna's visit", "Ben's leave"}));
+    EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
+    EXPECT_TRUE(form_->SchedulerTransit->isEnabled());
+    EXPECT_TRUE(form_->MyResourceWritable);
+
+    // The next publication comes through.
+    publish("R");
+    hear("Zabiraite");
+    ASSERT_TRUE(waitUntil([&] { return downloaded() && !form_->MyResourceWritable; }));
+    EXPECT_EQ(readFile("kelmoschLAN"), readFile(managerFolder_.filePath("kelmoschLAN")));
+    EXPECT_EQ(asked_.messages().size(), 1);
+}
+
 TEST_F(GroupExchangeTest, AChangeWhileOnlineIsUploadedAnnouncedAndServedToTheManagerOnly) {
     ASSERT_TRUE(form_->Transfer->ServerSocket2.listen(0, QHostAddress::LocalHost));
     const quint16 userPort = form_->Transfer->ServerSocket2.port();
