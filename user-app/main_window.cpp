@@ -11,6 +11,7 @@
 #include "form2_about.h"
 #include "main_window_exchange_host.h"
 #include "text/code_page.h"
+#include "transfer/group_calendar_transfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +56,10 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
                               {"workDays", "workStart", "workFinish", "alwaysShowEventTime"});
 }
 
-TForm1::~TForm1() = default;
+// No download may end into a window that is going.
+TForm1::~TForm1() {
+    Transfer->close();
+}
 
 void TForm1::buildRibbon() {
     HomeTab = ribbon().addTab("Home");

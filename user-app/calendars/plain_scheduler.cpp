@@ -82,8 +82,9 @@ void PlainScheduler::FullRefresh() {
     std::vector<const TSchedulerEvent*> events;
     for (int index = 0; index < storage_.GetEventCount(); ++index)
         events.push_back(storage_.GetEvent(index));
-    std::stable_sort(events.begin(), events.end(),
-                     [](const auto* a, const auto* b) { return a->Start() < b->Start(); });
+    std::stable_sort(events.begin(), events.end(), [](const auto* a, const auto* b) {
+        return a->Start() < b->Start();
+    });
     list_->clear();
     for (const TSchedulerEvent* event : events) {
         list_->addTopLevelItem(new QTreeWidgetItem(
