@@ -205,6 +205,7 @@ void TForm1::loadLastCalendar() {
 }
 
 void TForm1::loadCalendarFile(const std::string& fileName) {
+    SchedulerTransit->ClearEventSelection();
     SchedulerTransit->setEnabled(false);
     try {
         if (fileName == kOwnUpload)
