@@ -4,7 +4,8 @@ namespace kelmo {
 
 TMySchedulerEventEditorForm::TMySchedulerEventEditorForm(MainWindowContext& context,
                                                          QWidget* parent)
-    : DialogForm("MySchedulerEventEditorForm", "Event", parent), context_(context) {
+    : TSchedulerEventEditorForm(parent), context_(context) {
+    setObjectName("MySchedulerEventEditorForm");
 }
 
 } // namespace kelmo

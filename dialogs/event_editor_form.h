@@ -1,11 +1,12 @@
 #pragma once
-// The event editor of both programs, with the e-mail reminder panel.
+// The event editor of both programs, with the e-mail reminder panel. The main
+// window registers it as the editor every scheduler control opens.
 #include "main_window_context.h"
-#include "widgets/dialog_form.h"
+#include "scheduler/event_editor_form.h"
 
 namespace kelmo {
 
-class TMySchedulerEventEditorForm : public DialogForm {
+class TMySchedulerEventEditorForm : public TSchedulerEventEditorForm {
     Q_OBJECT
 public:
     explicit TMySchedulerEventEditorForm(MainWindowContext& context, QWidget* parent = nullptr);

@@ -18,10 +18,10 @@ void ManagerForm::updateGroupCalendar(const std::function<void()>& steps) {
     try {
         InUpdate(Storage, steps);
     } catch (...) {
-        Scheduler->FullRefresh();
+        Scheduler->RefreshView();
         throw;
     }
-    Scheduler->FullRefresh();
+    Scheduler->RefreshView();
 }
 
 // Expects an empty table: the own row becomes row 0.

@@ -37,6 +37,8 @@ void ManagerForm::buildManagerComponents() {
     PageControl1->removeTab(PageControl1->indexOf(TabSheet3));
     PageControl1->tabBar()->hide();
     TabSheet1->setObjectName("TabSheet1");
+    // The manager edits the group calendar itself.
+    Scheduler->SetReadOnly(false);
 
     RibbonGroup* save = HomeTab->addGroup("AutoSave");
     BarSpinEdit1 = save->addEditItem("BarSpinEdit1", "AutoSave every:", RibbonEditItem::Kind::Spin);

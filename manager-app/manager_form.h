@@ -4,8 +4,8 @@
 // table, the automatic save and the manager's side of the network: serving
 // the group calendar, registering users, fetching and merging their changed
 // calendars and publishing the group calendar.
+#include "calendars/scheduler_calendar_view.h"
 #include "main_window.h"
-#include "manager_calendar_view.h"
 
 #include <QHostAddress>
 #include <functional>

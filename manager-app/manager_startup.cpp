@@ -37,7 +37,7 @@ void ManagerForm::FormCreate() {
     readLabels();
     restoreViews();
     minimizeOnStartup();
-    Scheduler->FullRefresh();
+    Scheduler->RefreshView();
 }
 
 void ManagerForm::readManagerSettings() {

@@ -5,7 +5,9 @@
 #include "app/end_session.h"
 #include "app/shell_open.h"
 #include "app/silent_abort.h"
+#include "calendars/scheduler_calendar_view.h"
 #include "core/custom_fields.h"
+#include "event_editor_form.h"
 #include "exchange/group_calendar_exchange.h"
 #include "files/whole_file.h"
 #include "form2_about.h"
@@ -32,6 +34,9 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     setCaption(settings_.caption);
     for (TSchedulerStorage* store : {&Storage, &GroupStorage, &StorageTransit})
         DeclareProgramCustomFields(*store);
+    SetEventEditorFormClass([this](QWidget* parent) {
+        return std::make_unique<TMySchedulerEventEditorForm>(*this, parent);
+    });
     buildRibbon();
     buildClientArea();
     buildStatusBar();
@@ -39,6 +44,8 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildTimersAndEndpoint();
     buildTransfer();
     buildExchange();
+    connectViewCommands();
+    connectEditGuards();
 
     // Centred on the screen unless the property store brings a stored place.
     resize(1024, 700);
@@ -51,14 +58,15 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
          {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton102",
           "BarLargeButton19", "BarLargeButton20"})
         propertiesStore().add(ribbon().button(button), {"checked"});
-    for (PlainScheduler* scheduler : {Scheduler, GroupScheduler})
-        propertiesStore().add(scheduler,
-                              {"workDays", "workStart", "workFinish", "alwaysShowEventTime"});
+    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler})
+        propertiesStore().add(scheduler, {"viewOptions"});
 }
 
-// No download may end into a window that is going.
+// No download may end into a window that is going, and no editor may be made
+// for it.
 TForm1::~TForm1() {
     Transfer->close();
+    SetEventEditorFormClass({});
 }
 
 void TForm1::buildRibbon() {
@@ -82,12 +90,17 @@ void TForm1::buildRibbon() {
         ribbon().setGroupIndex(
             current->addLargeButton(name, caption, icon(QStyle::SP_FileDialogDetailedView)), 1);
     RibbonGroup* navigator = ViewTab->addGroup("Navigator");
-    navigator->addSmallButton("BarButton36", "Date Navigator")->setToggle(true);
+    RibbonButton* dateNavigator = navigator->addSmallButton("BarButton36", "Date Navigator");
+    dateNavigator->setToggle(true);
+    dateNavigator->setChecked(true);
     for (const auto& [name, caption] :
          {std::pair{"BarButton12", "at Right"}, {"BarButton28", "at Left"}})
         ribbon().setGroupIndex(navigator->addSmallButton(name, caption), 2);
+    ribbon().button("BarButton12")->setChecked(true);
     RibbonGroup* events = ViewTab->addGroup("Events");
-    events->addSmallButton("BarButton102", "Always Show Event Time")->setToggle(true);
+    RibbonButton* eventTime = events->addSmallButton("BarButton102", "Always Show Event Time");
+    eventTime->setToggle(true);
+    eventTime->setChecked(true);
 
     OptionsTab = ribbon().addTab("Options");
     RibbonGroup* startup = OptionsTab->addGroup("Startup");
@@ -127,12 +140,7 @@ void TForm1::buildClientArea() {
     PageControl1->setObjectName("PageControl1");
     TabSheet1 = PageControl1->addPage("TabSheet1", "My Resource");
     TabSheet3 = PageControl1->addPage("TabSheet3", "Group Resources");
-    Scheduler = new PlainScheduler("Scheduler", Storage, TabSheet1);
-    TabSheet1->layout()->addWidget(Scheduler);
-    GroupScheduler = new PlainScheduler("GroupScheduler", GroupStorage, TabSheet3);
-    TabSheet3->layout()->addWidget(GroupScheduler);
-    SchedulerTransit = new PlainScheduler("SchedulerTransit", StorageTransit, this);
-    SchedulerTransit->hide();
+    buildSchedulers();
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 800});
     setCentralWidget(splitter);

@@ -7,12 +7,12 @@
 // components to the places this class offers (ribbon tabs, pages, navigator
 // panel, status panels) and fill the hooks below; the manager derives its own
 // main window from it.
-#include "calendars/plain_scheduler.h"
 #include "core/storage.h"
 #include "main_window_context.h"
 #include "net/network_info.h"
 #include "program_settings.h"
 #include "reminders/qt_timer_service.h"
+#include "scheduler/scheduler_control.h"
 #include "settings/label_file.h"
 #include "widgets/page_control.h"
 #include "widgets/ribbon_form.h"
@@ -35,6 +35,7 @@ class FrameAnimator;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class PeerList;
+class SchedulerCalendarView;
 class UdpEndpoint;
 
 // The network-information component: the computer's host name (empty when it
@@ -114,9 +115,9 @@ public:
     // Components of the start-up and the presence on the network.
     QLabel* AdapterLabel;         // the 1-based number of the chosen adapter
     RibbonEditItem* BarEditItem4; // the chosen adapter's address
-    PlainScheduler* Scheduler;
-    PlainScheduler* GroupScheduler;
-    PlainScheduler* SchedulerTransit; // hidden
+    TcxScheduler* Scheduler;
+    TcxScheduler* GroupScheduler;
+    TcxScheduler* SchedulerTransit; // hidden
     PeerList* TreeList1;
     QLabel* Label1; // " Online!" or " Offline..."
     FrameAnimator* GIFAnimator1;
@@ -168,6 +169,34 @@ public:
     void ShowMyResourceAccessState();
     void ShowGroupAccessState();
 
+    // The edit guards of the personal scheduler: an edit runs from a before
+    // to its after handler with EventEditing set; a change made while online
+    // is uploaded 100 ms after it. The manager's variants replace them.
+    virtual void SchedulerBeforeDragEvent(TSchedulerEvent* event);
+    virtual void SchedulerBeforeEditing(TSchedulerEvent* event);
+    virtual void SchedulerBeforeSizingEvent(TSchedulerEvent* event);
+    virtual void SchedulerAfterDragEvent(TSchedulerEvent* event);
+    virtual void SchedulerAfterEditing(TSchedulerEvent* event);
+    virtual void SchedulerAfterSizingEvent(TSchedulerEvent* event);
+    virtual void SchedulerBeforeDeleting(TSchedulerEvent* event, bool recurring);
+    virtual void SchedulerEventPopupMenuClick(int item, int subItemIndex);
+    virtual void StorageEventDeleted(TSchedulerEvent* event);
+    // The group scheduler's edits hold back the distribution of a download.
+    void GroupSchedulerBeforeEditing(TSchedulerEvent* event);
+    void GroupSchedulerBeforeSizingEvent(TSchedulerEvent* event);
+    void GroupSchedulerAfterEditing(TSchedulerEvent* event);
+    void GroupSchedulerAfterSizingEvent(TSchedulerEvent* event);
+    // Label1 reads " Online!": the serving manager is present.
+    bool Online() const;
+
+    // View commands, on both schedulers alike.
+    void BarLargeButton19Click(); // "Current Work week"
+    void BarLargeButton20Click(); // "Current Month"
+    void BarButton12Click();      // "at Right"
+    void BarButton28Click();      // "at Left"
+    void BarButton36Click();      // "Date Navigator"
+    void BarButton102Click();     // "Always Show Event Time"
+
     // The group calendar's download has ended: unless an event is being
     // edited, the received file is loaded and distributed.
     void ClientSocket1Disconnect(bool received);
@@ -197,7 +226,7 @@ protected:
     virtual void LeaveNetwork();
     // Drops an edit in progress from the personal scheduler's view when the
     // window goes to the tray.
-    virtual void RefreshSchedulerAfterDroppedEdit() { Scheduler->FullRefresh(); }
+    virtual void RefreshSchedulerAfterDroppedEdit() { Scheduler->RefreshView(); }
     // Broadcasts one datagram through UDPPort1; false when it could not be sent.
     virtual bool Broadcast(const std::string& datagram);
 
@@ -237,6 +266,12 @@ private:
     void buildStatusBar();
     void buildTray();
     void buildTimersAndEndpoint();
+    void buildSchedulers();
+    void connectViewCommands();
+    void connectEditGuards();
+    // The end of every edit of the personal calendar.
+    void endPersonalEdit();
+    void endGroupEdit();
 
     // The calendar file loads of the start-up: the damaged file is reported
     // and renamed aside, so that it is not read again at the next start.
@@ -253,6 +288,9 @@ private:
     QHostAddress servingManager() const;
 
     class ExchangeHostAdapter;
+    std::unique_ptr<SchedulerCalendarView> personalView_;
+    std::unique_ptr<SchedulerCalendarView> groupView_;
+    std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
     ProgramSettings settings_;

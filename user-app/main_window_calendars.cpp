@@ -5,6 +5,7 @@
 // calendar. The group calendar exchange does the work; the main window gives
 // it its state, its scheduler controls, its timer and its broadcast.
 #include "app/application.h"
+#include "calendars/scheduler_calendar_view.h"
 #include "exchange/group_calendar_exchange.h"
 #include "main_window.h"
 #include "main_window_exchange_host.h"
@@ -50,10 +51,9 @@ void TForm1::buildExchange() {
     CalendarPeredacha = new Timer(kUploadDelayMs, false, this);
     connect(CalendarPeredacha, &Timer::timeout, this, [this] { CalendarPeredachaTimer(); });
     exchangeHost_ = std::make_unique<ExchangeHostAdapter>(*this);
-    exchange_ =
-        std::make_unique<GroupCalendarExchange>(*exchangeHost_, ShownCalendar{Storage, *Scheduler},
-                                                ShownCalendar{GroupStorage, *GroupScheduler},
-                                                ShownCalendar{StorageTransit, *SchedulerTransit});
+    exchange_ = std::make_unique<GroupCalendarExchange>(
+        *exchangeHost_, ShownCalendar{Storage, *personalView_},
+        ShownCalendar{GroupStorage, *groupView_}, ShownCalendar{StorageTransit, *transitView_});
 }
 
 void TForm1::buildStatusBar() {

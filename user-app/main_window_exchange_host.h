@@ -19,7 +19,7 @@ public:
     void SetMyResourceWritableFlag(bool writable) override { form_.MyResourceWritable = writable; }
     void ClearRecurringDeletePending() override { form_.RecurringDeletePending = false; }
     void SetPersonalEventOperations(bool allowed) override {
-        form_.Scheduler->setReadOnly(!allowed);
+        form_.Scheduler->SetReadOnly(!allowed);
     }
     bool MyResourcePageActive() const override {
         return form_.PageControl1->activePage() == form_.TabSheet1;

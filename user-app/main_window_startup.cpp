@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/ask_service.h"
 #include "app/end_session.h"
+#include "calendars/scheduler_calendar_view.h"
 #include "main_window.h"
 #include "net/udp_endpoint.h"
 #include "presence/datagrams.h"
@@ -55,7 +56,7 @@ void TForm1::FormCreate() {
     readLabels();
     restoreViews();
     minimizeOnStartup();
-    Scheduler->FullRefresh();
+    Scheduler->RefreshView();
 }
 
 // The older name of the e-mail settings file is taken over; the folder of the
@@ -138,17 +139,17 @@ void TForm1::applyWorkRange() {
         if (range.days[day] == "Yes")
             days |= 1 << day;
     }
-    Scheduler->setWorkDays(days);
-    const std::pair<const std::string&, void (PlainScheduler::*)(const QTime&)> times[] = {
-        {range.workStart, &PlainScheduler::setWorkStart},
-        {range.workFinish, &PlainScheduler::setWorkFinish}};
-    for (const auto& [text, apply] : times) {
-        if (const std::optional<QTime> time = timeOfDayFromText(text))
-            (Scheduler->*apply)(*time);
+    Scheduler->SetWorkDays(days);
+    double times[] = {Scheduler->ViewOptions().workStart, Scheduler->ViewOptions().workFinish};
+    const std::string* texts[] = {&range.workStart, &range.workFinish};
+    for (int index = 0; index < 2; ++index) {
+        if (const std::optional<QTime> time = timeOfDayFromText(*texts[index]))
+            times[index] = time->msecsSinceStartOfDay() / 86400000.0;
         else
-            reportSetAside("The work time \"" + toQString(text) + "\" in " +
+            reportSetAside("The work time \"" + toQString(*texts[index]) + "\" in " +
                            settings_.settingsFile + " is not a time of day and is ignored.");
     }
+    Scheduler->SetWorkTime(times[0], times[1]);
 }
 
 void TForm1::applyBackupSettings() {
@@ -189,7 +190,7 @@ void TForm1::applyShowEventTime() {
     if (always != "y" && always != "n")
         return;
     ribbon().button("BarButton102")->setChecked(always == "y");
-    Scheduler->setAlwaysShowEventTime(always == "y");
+    Scheduler->SetAlwaysShowEventTime(always == "y");
 }
 
 // The newer of the own last upload and the last received group calendar;
@@ -205,7 +206,7 @@ void TForm1::loadLastCalendar() {
 }
 
 void TForm1::loadCalendarFile(const std::string& fileName) {
-    SchedulerTransit->ClearEventSelection();
+    transitView_->ClearEventSelection();
     SchedulerTransit->setEnabled(false);
     try {
         if (fileName == kOwnUpload)
@@ -264,12 +265,16 @@ void TForm1::readLabels() {
 }
 
 void TForm1::restoreViews() {
-    const QDate today = QDate::currentDate();
-    for (PlainScheduler* scheduler : {Scheduler, GroupScheduler}) {
-        if (ribbon().button("BarLargeButton19")->isChecked())
-            scheduler->showWorkWeek(today);
-        else if (ribbon().button("BarLargeButton20")->isChecked())
-            scheduler->showMonth(today);
+    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler}) {
+        if (ribbon().button("BarLargeButton19")->isChecked()) {
+            scheduler->SetTimeGridActive(false);
+            scheduler->SelectToday();
+            scheduler->SelectWorkDays();
+            scheduler->SetTimeGridWorkDaysOnly(true);
+        } else if (ribbon().button("BarLargeButton20")->isChecked()) {
+            scheduler->SetTimeGridActive(false);
+            scheduler->GoToDate(scheduler->SelectedDays().front(), gdmMonth);
+        }
     }
 }
 

@@ -2,7 +2,18 @@
 // window that holds it.
 #include "scheduler/scheduler_control.h"
 
+#include <cmath>
+
 namespace kelmo {
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+
+int minutesOfDay(double time) {
+    return static_cast<int>(std::lround(time * kMinutesPerDay));
+}
+
+} // namespace
 
 QString TcxScheduler::ViewOptionsText() const {
     const QList<std::pair<const char*, int>> values = {
@@ -18,6 +29,9 @@ QString TcxScheduler::ViewOptionsText() const {
         {"alwaysShowEventTime", options_.alwaysShowEventTime},
         {"viewPosition", position_},
         {"dateNavigator", DateNavigatorVisible()},
+        {"workDays", options_.workDays},
+        {"workStart", minutesOfDay(options_.workStart)},
+        {"workFinish", minutesOfDay(options_.workFinish)},
     };
     QStringList pairs;
     for (const auto& [key, value] : values)
@@ -57,6 +71,12 @@ void TcxScheduler::SetViewOptionsText(const QString& text) {
             SetViewPosition(static_cast<TcxSchedulerViewPosition>(value));
         else if (key == QLatin1String("dateNavigator") && in(0, 1))
             navigatorPanel_->setVisible(value);
+        else if (key == QLatin1String("workDays") && in(0, 0x7F))
+            options_.workDays = value;
+        else if (key == QLatin1String("workStart") && in(0, kMinutesPerDay))
+            options_.workStart = value / double(kMinutesPerDay);
+        else if (key == QLatin1String("workFinish") && in(0, kMinutesPerDay))
+            options_.workFinish = value / double(kMinutesPerDay);
     }
     UpdateView();
 }

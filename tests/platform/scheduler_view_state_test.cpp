@@ -73,6 +73,8 @@ TEST_F(SchedulerTest, ViewOptionsComeBackFromTheirText) {
     scheduler.SetViewPosition(vpRight);
     scheduler.SetTimeGridMajorUnit(tuQuarter);
     scheduler.SetTimeGridMinorUnit(tuMonth);
+    scheduler.SetWorkDays(0b1110110);
+    scheduler.SetWorkTime(7.5 / 24, 16.0 / 24);
     const QString saved = scheduler.property("viewOptions").toString();
 
     TcxScheduler other;
@@ -85,6 +87,9 @@ TEST_F(SchedulerTest, ViewOptionsComeBackFromTheirText) {
     EXPECT_EQ(other.ViewPosition(), vpRight);
     EXPECT_EQ(other.TimeGridMajorUnit(), tuQuarter);
     EXPECT_EQ(other.TimeGridMinorUnit(), tuMonth);
+    EXPECT_EQ(other.ViewOptions().workDays, 0b1110110);
+    EXPECT_DOUBLE_EQ(other.ViewOptions().workStart, 7.5 / 24);
+    EXPECT_DOUBLE_EQ(other.ViewOptions().workFinish, 16.0 / 24);
     EXPECT_EQ(other.ViewOptionsText(), saved);
 
     // Damaged text changes nothing it cannot read.

@@ -85,7 +85,7 @@ protected:
 
 TEST_F(GroupExchangeTest, TheFirstOMDownloadsDistributesAndAppliesTheOwnRights) {
     publish("W");
-    EXPECT_TRUE(form_->Scheduler->readOnly());
+    EXPECT_TRUE(form_->Scheduler->ReadOnly());
     EXPECT_FALSE(commandsEnabled());
     form_->statusPanels().setPanelText(TForm1::kServerStatePanel, "waiting");
 
@@ -99,10 +99,10 @@ TEST_F(GroupExchangeTest, TheFirstOMDownloadsDistributesAndAppliesTheOwnRights) 
               (std::vector<std::string>{"Review", "Anna's visit", "Ben's leave"}));
     EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
     EXPECT_EQ(ResourceNames(form_->Storage), std::vector<std::string>{"WS07"});
-    EXPECT_EQ(form_->GroupScheduler->rowCount(), 3);
+    EXPECT_EQ(eventsShownInMonth(*form_->GroupScheduler, 45420), 2) << "Ben is not shown";
 
     EXPECT_TRUE(form_->MyResourceWritable);
-    EXPECT_FALSE(form_->Scheduler->readOnly());
+    EXPECT_FALSE(form_->Scheduler->ReadOnly());
     EXPECT_TRUE(commandsEnabled());
     EXPECT_EQ(form_->statusPanels().panelText(TForm1::kServerStatePanel), "");
 
@@ -123,7 +123,7 @@ TEST_F(GroupExchangeTest, ReadRightsInANewPublicationMakeThePersonalCalendarRead
     publish("R");
     hear("Zabiraite");
     ASSERT_TRUE(waitUntil([&] { return downloaded() && !form_->MyResourceWritable; }));
-    EXPECT_TRUE(form_->Scheduler->readOnly());
+    EXPECT_TRUE(form_->Scheduler->ReadOnly());
     EXPECT_FALSE(commandsEnabled());
 }
 

@@ -116,7 +116,7 @@ TEST_F(PresenceTest, SilentManagerAgesOutAtTheThirdTickWhichGoesOffline) {
     EXPECT_EQ(form_.Label1->text(), " Offline...") << "the tick that removes the row";
     EXPECT_EQ(serverState(), kOfflineText);
     EXPECT_FALSE(form_.MyResourceWritable);
-    EXPECT_TRUE(form_.Scheduler->readOnly());
+    EXPECT_TRUE(form_.Scheduler->ReadOnly());
     EXPECT_FALSE(form_.GIFAnimator1->animating());
     EXPECT_EQ(form_.GIFAnimator1->currentFrame(), TForm1::kOfflineFrame);
     EXPECT_TRUE(form_.ImageGrpBW->isVisibleTo(&form_));

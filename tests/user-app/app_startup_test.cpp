@@ -67,7 +67,7 @@ TEST_F(StartupTest, WithoutSettingsOrCalendarsStartsOfflineUnderTheHostName) {
     EXPECT_EQ(form.GroupStorage.GetEventCount(), 0);
 
     EXPECT_FALSE(form.MyResourceWritable);
-    EXPECT_TRUE(form.Scheduler->readOnly());
+    EXPECT_TRUE(form.Scheduler->ReadOnly());
     EXPECT_EQ(form.PageControl1->activePage(), form.TabSheet1);
     EXPECT_FALSE(form.GIFAnimator1->animating());
     EXPECT_EQ(form.GIFAnimator1->currentFrame(), TForm1::kOfflineFrame);
@@ -147,11 +147,12 @@ TEST_F(StartupTest, WorkRangeAndEventTimesFromTheSettings) {
                                 "[ShowEventTime]\r\nAlways=y\r\n");
     IsolatedForm& form = start();
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(form.Scheduler->workDays(), 0b1110110);
-    EXPECT_EQ(form.Scheduler->workStart(), QTime(7, 30));
-    EXPECT_EQ(form.Scheduler->workFinish(), QTime(16, 0));
+    const SchedulerViewOptions& options = form.Scheduler->ViewOptions();
+    EXPECT_EQ(options.workDays, 0b1110110);
+    EXPECT_DOUBLE_EQ(options.workStart, 7.5 / 24);
+    EXPECT_DOUBLE_EQ(options.workFinish, 16.0 / 24);
     EXPECT_TRUE(form.ribbon().button("BarButton102")->isChecked());
-    EXPECT_TRUE(form.Scheduler->alwaysShowEventTime());
+    EXPECT_TRUE(options.alwaysShowEventTime);
 }
 
 TEST_F(StartupTest, DamagedWorkTimeIsReportedAndTheRestApplies) {
@@ -160,9 +161,10 @@ TEST_F(StartupTest, DamagedWorkTimeIsReportedAndTheRestApplies) {
     IsolatedForm& form = start();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().contains("\"late\""));
-    EXPECT_EQ(form.Scheduler->workDays(), 0b0000010);
-    EXPECT_EQ(form.Scheduler->workStart(), QTime(9, 0));
-    EXPECT_EQ(form.Scheduler->workFinish(), QTime(17, 0)) << "as restored";
+    const SchedulerViewOptions& options = form.Scheduler->ViewOptions();
+    EXPECT_EQ(options.workDays, 0b0000010);
+    EXPECT_DOUBLE_EQ(options.workStart, 9.0 / 24);
+    EXPECT_DOUBLE_EQ(options.workFinish, 17.0 / 24) << "as restored";
     EXPECT_TRUE(form.TimerRassylki->enabled());
 }
 
@@ -170,7 +172,7 @@ TEST_F(StartupTest, WorkRangeWithoutSundayStaysAsRestored) {
     writeText("kelmoUserV.ini", "[WorkRange]\r\nMonday=No\r\nWorkStart=nonsense\r\n");
     IsolatedForm& form = start();
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(form.Scheduler->workDays(), 0b0111110);
+    EXPECT_EQ(form.Scheduler->ViewOptions().workDays, 0b0111110);
 }
 
 TEST_F(StartupTest, OneAdapterIsUsedWhateverNumberWasStored) {
@@ -217,10 +219,10 @@ TEST_F(StartupCalendarTest, EqualTimesLoadTheReceivedGroupCalendar) {
     EXPECT_EQ(captions(form.GroupStorage),
               (std::vector<std::string>{"Group meeting", "Anna's visit"}));
     EXPECT_EQ(captions(form.Storage), std::vector<std::string>{"Group meeting"});
-    EXPECT_EQ(form.Scheduler->rowCount(), 1);
-    EXPECT_EQ(form.GroupScheduler->rowCount(), 2);
+    EXPECT_EQ(eventsShownInMonth(*form.Scheduler, 46000), 1);
+    EXPECT_EQ(eventsShownInMonth(*form.GroupScheduler, 46000), 2);
     EXPECT_TRUE(form.SchedulerTransit->isEnabled());
-    EXPECT_TRUE(form.Scheduler->readOnly());
+    EXPECT_TRUE(form.Scheduler->ReadOnly());
 }
 
 TEST_F(StartupCalendarTest, ALaterOwnUploadIsLoaded) {

@@ -41,6 +41,12 @@ protected:
     void OpenTransferServer() override { ++transferServerOpenings; }
 };
 
+// The events a scheduler shows in the weeks of the month that holds the day.
+inline int eventsShownInMonth(TcxScheduler& scheduler, int day) {
+    scheduler.GoToDate(day, gdmMonth);
+    return scheduler.Events().count();
+}
+
 // Runs a test in a fresh temporary program folder as the working directory.
 class ProgramFolder {
 public:

@@ -1,0 +1,27 @@
+#pragma once
+// A scheduler control as the calendar files, the group exchange and the merge
+// see it: the resources shown per page, refresh, selection and enabling. It
+// keeps nothing of its own, so any number of them may adapt one control.
+#include "calendar/calendar_view.h"
+#include "scheduler/scheduler_control.h"
+
+namespace kelmo {
+
+class SchedulerCalendarView : public CalendarView {
+public:
+    explicit SchedulerCalendarView(TcxScheduler* scheduler) : scheduler_(scheduler) {}
+
+    int ResourcesPerPage() const override { return scheduler_->ViewOptions().resourcesPerPage; }
+    void SetResourcesPerPage(int count) override { scheduler_->SetResourcesPerPage(count); }
+    void FullRefresh() override { scheduler_->RefreshView(); }
+    void ClearEventSelection() override {
+        scheduler_->Events().clearSelection();
+        scheduler_->CurrentView()->update();
+    }
+    void SetEnabled(bool enabled) override { scheduler_->setEnabled(enabled); }
+
+private:
+    TcxScheduler* scheduler_;
+};
+
+} // namespace kelmo

@@ -1,0 +1,136 @@
+// The edit guards: while an event of the personal or the group scheduler is
+// being edited, dragged or sized, a calendar that arrives is kept and loaded
+// only when the edit ends; every change of the personal calendar made while
+// online is uploaded to the manager 100 ms after it.
+#include "app/application.h"
+#include "exchange/group_calendar_exchange.h"
+#include "main_window.h"
+
+#include <QLabel>
+
+namespace kelmo {
+namespace {
+
+constexpr int kLastMenuSubItem = 10;
+
+} // namespace
+
+void TForm1::connectEditGuards() {
+    connect(Scheduler, &TcxScheduler::beforeDragEvent, this, &TForm1::SchedulerBeforeDragEvent);
+    connect(Scheduler, &TcxScheduler::beforeEditing, this, &TForm1::SchedulerBeforeEditing);
+    connect(Scheduler, &TcxScheduler::beforeSizingEvent, this,
+            &TForm1::SchedulerBeforeSizingEvent);
+    connect(Scheduler, &TcxScheduler::afterDragEvent, this, &TForm1::SchedulerAfterDragEvent);
+    connect(Scheduler, &TcxScheduler::afterEditing, this, &TForm1::SchedulerAfterEditing);
+    connect(Scheduler, &TcxScheduler::afterSizingEvent, this, &TForm1::SchedulerAfterSizingEvent);
+    connect(Scheduler, &TcxScheduler::beforeDeleting, this, &TForm1::SchedulerBeforeDeleting);
+    connect(Scheduler, &TcxScheduler::eventPopupMenuClick, this,
+            &TForm1::SchedulerEventPopupMenuClick);
+    Storage.OnEventDeleted = [this](TCustomSchedulerStorage*, TSchedulerEvent* event, bool&) {
+        StorageEventDeleted(event);
+    };
+    connect(GroupScheduler, &TcxScheduler::beforeEditing, this,
+            &TForm1::GroupSchedulerBeforeEditing);
+    connect(GroupScheduler, &TcxScheduler::beforeSizingEvent, this,
+            &TForm1::GroupSchedulerBeforeSizingEvent);
+    connect(GroupScheduler, &TcxScheduler::afterEditing, this,
+            &TForm1::GroupSchedulerAfterEditing);
+    connect(GroupScheduler, &TcxScheduler::afterSizingEvent, this,
+            &TForm1::GroupSchedulerAfterSizingEvent);
+}
+
+bool TForm1::Online() const {
+    return Label1->text() == " Online!";
+}
+
+void TForm1::SchedulerBeforeDragEvent(TSchedulerEvent*) {
+    EventEditing = true;
+}
+
+void TForm1::SchedulerBeforeEditing(TSchedulerEvent*) {
+    Modified = true;
+    EventEditing = true;
+}
+
+void TForm1::SchedulerBeforeSizingEvent(TSchedulerEvent*) {
+    EventEditing = true;
+}
+
+void TForm1::SchedulerAfterDragEvent(TSchedulerEvent*) {
+    endPersonalEdit();
+}
+
+void TForm1::SchedulerAfterEditing(TSchedulerEvent*) {
+    endPersonalEdit();
+}
+
+void TForm1::SchedulerAfterSizingEvent(TSchedulerEvent*) {
+    endPersonalEdit();
+}
+
+// A publication announced during the edit is loaded first, so the upload
+// that follows sends the calendar as rebuilt from it. A load that fails is
+// reported and stays pending; the edit still ends and its change still goes
+// to the manager.
+void TForm1::endPersonalEdit() {
+    if (GroupReloadPending)
+        Application::guarded([this] {
+            exchange_->ReloadReceivedCalendar();
+            GroupReloadPending = false;
+        });
+    EventEditing = false;
+    if (!Online())
+        return;
+    CalendarPeredacha->setEnabled(true);
+    Modified = true;
+}
+
+// A recurring event's occurrences go one by one; the store's deletion
+// notices start the upload once they are gone.
+void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
+    if (!Online())
+        return;
+    if (recurring)
+        RecurringDeletePending = true;
+    else
+        CalendarPeredacha->setEnabled(true);
+}
+
+void TForm1::StorageEventDeleted(TSchedulerEvent*) {
+    Modified = true;
+    if (Online() && RecurringDeletePending)
+        CalendarPeredacha->setEnabled(true);
+}
+
+// Sub-item 0 of a menu item is its current choice: nothing changes.
+void TForm1::SchedulerEventPopupMenuClick(int, int subItemIndex) {
+    if (subItemIndex < 1 || subItemIndex > kLastMenuSubItem || !Online())
+        return;
+    CalendarPeredacha->setEnabled(true);
+    Modified = true;
+}
+
+void TForm1::GroupSchedulerBeforeEditing(TSchedulerEvent*) {
+    GroupEventEditing = true;
+}
+
+void TForm1::GroupSchedulerBeforeSizingEvent(TSchedulerEvent*) {
+    GroupEventEditing = true;
+}
+
+void TForm1::GroupSchedulerAfterEditing(TSchedulerEvent*) {
+    endGroupEdit();
+}
+
+void TForm1::GroupSchedulerAfterSizingEvent(TSchedulerEvent*) {
+    endGroupEdit();
+}
+
+// The distribution skipped during the group edit runs now.
+void TForm1::endGroupEdit() {
+    GroupEventEditing = false;
+    MergedUpdateReceived = false;
+    Application::guarded([this] { DistributeTransitCalendar(); });
+}
+
+} // namespace kelmo
