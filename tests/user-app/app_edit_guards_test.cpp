@@ -1,0 +1,187 @@
+// Edits of the personal calendar through its scheduler control: while online
+// they are uploaded and announced, while offline they are refused, and a
+// calendar that arrives during an edit is loaded when the edit ends. The view
+// commands act on both schedulers alike.
+#include "../platform/scheduler_test_support.h"
+#include "../support/wait_until.h"
+#include "calendar_files.h"
+#include "event_editor_form.h"
+#include "isolated_form.h"
+#include "widgets/ribbon.h"
+
+#include <QFile>
+#include <QLabel>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+const QHostAddress kManager("10.213.0.2");
+const double kMeetingDay = 46000; // the first event of calendar files for tests
+const double kHour = 1.0 / 24;
+
+class EditGuardsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        writeCalendarFile("kelmoschLAN", {{"Group meeting", "WS07"}, {"Anna's visit", "Anna"}});
+        form_.Schetchik->setEnabled(false);
+        form_.loaded();
+        form_.resize(1200, 900);
+        form_.show();
+        form_.Scheduler->GoToDate(static_cast<int>(kMeetingDay), gdmDay);
+        QApplication::processEvents();
+        form_.broadcasts.clear();
+    }
+
+    // The serving manager is heard: the program goes online and the rights
+    // of the calendar it received open the personal calendar.
+    void goOnline() {
+        form_.ServerCalendarRequested = true;
+        for (const char* datagram : {"MANAGER", "O!M"})
+            form_.UDPPort1DataIn(QByteArray(datagram), kManager);
+        form_.SchetchikTimer();
+        ASSERT_TRUE(form_.Online());
+        ASSERT_FALSE(form_.Scheduler->ReadOnly());
+    }
+    SchedulerView* view() { return form_.Scheduler->CurrentView(); }
+    QRectF meeting() {
+        SchedulerEventCache& events = form_.Scheduler->Events();
+        for (int index = 0; index < events.count(); ++index) {
+            if (events.at(index).caption == "Group meeting")
+                return view()->rectOfEvent(index);
+        }
+        ADD_FAILURE() << "the meeting is not shown";
+        return {};
+    }
+    TSchedulerEvent* storedMeeting() {
+        for (int index = 0; index < form_.Storage.GetEventCount(); ++index) {
+            if (form_.Storage.GetEvent(index)->Caption() == "Group meeting")
+                return form_.Storage.GetEvent(index);
+        }
+        return nullptr;
+    }
+    bool announced() const { return form_.broadcasts.contains("IamIzmen"); }
+
+    ProgramFolder folder_;
+    DrivingAskService asked_;
+    IsolatedForm form_;
+};
+
+TEST_F(EditGuardsTest, AMoveWhileOnlineIsUploadedAndAnnouncedAfterIt) {
+    goOnline();
+    // Grabbed at its middle, the hour from 9:00 is dropped as the hour from 11:00.
+    const QPointF from = meeting().center();
+    const QPointF to = PointAt(view(), kMeetingDay + 11.5 * kHour);
+    Mouse(view(), QEvent::MouseButtonPress, from);
+    QMouseEvent move(QEvent::MouseMove, to, view()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(view(), &move);
+    EXPECT_TRUE(form_.EventEditing) << "during the drag";
+    Mouse(view(), QEvent::MouseButtonRelease, to);
+
+    ASSERT_NE(storedMeeting(), nullptr);
+    EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 11 * kHour, 1e-9);
+    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(announced()) << "not before 100 ms";
+    ASSERT_TRUE(waitUntil([&] { return announced(); }));
+    EXPECT_TRUE(QFile::exists("kelmoschLAN2"));
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+}
+
+TEST_F(EditGuardsTest, TheControlOpensTheProgramsEditorAndItsChangeIsUploaded) {
+    goOnline();
+    QString editorClass;
+    asked_.drive([&](QDialog& dialog) {
+        editorClass = dialog.metaObject()->className();
+        auto& editor = static_cast<TSchedulerEventEditorForm&>(dialog);
+        EXPECT_TRUE(form_.EventEditing) << "while the editor is open";
+        editor.teSubject->setText("Group meeting moved");
+        editor.btnOk->click();
+        return dialog.result();
+    });
+    Mouse(view(), QEvent::MouseButtonDblClick, meeting().center());
+
+    EXPECT_EQ(editorClass, "kelmo::TMySchedulerEventEditorForm");
+    EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Group meeting moved"});
+    EXPECT_FALSE(form_.EventEditing);
+    ASSERT_TRUE(waitUntil([&] { return announced(); }));
+}
+
+TEST_F(EditGuardsTest, WhileOfflineThePersonalCalendarRefusesEditsAndUploadsNothing) {
+    ASSERT_FALSE(form_.Online());
+    EXPECT_TRUE(form_.Scheduler->ReadOnly());
+    const QRectF rect = meeting();
+    Drag(view(), rect.center(), PointAt(view(), kMeetingDay + 11 * kHour));
+    Drag(view(), QPointF(rect.center().x(), rect.bottom() - 1),
+         PointAt(view(), kMeetingDay + 12 * kHour));
+    Mouse(view(), QEvent::MouseButtonPress, rect.center());
+    Mouse(view(), QEvent::MouseButtonRelease, rect.center());
+    Key(view(), Qt::Key_Delete);
+
+    ASSERT_NE(storedMeeting(), nullptr);
+    EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 9 * kHour, 1e-9);
+    EXPECT_NEAR(storedMeeting()->Finish(), kMeetingDay + 10 * kHour, 1e-9);
+    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    runEvents(150);
+    EXPECT_FALSE(announced());
+    EXPECT_FALSE(QFile::exists("kelmoschLAN2"));
+}
+
+TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
+    goOnline();
+    const QPointF from = meeting().center();
+    const QPointF to = PointAt(view(), kMeetingDay + 11 * kHour);
+    Mouse(view(), QEvent::MouseButtonPress, from);
+    QMouseEvent move(QEvent::MouseMove, to, view()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(view(), &move);
+
+    // The manager publishes; the download lands in the file meanwhile.
+    form_.UDPPort1DataIn(QByteArray("Zabiraite"), kManager);
+    EXPECT_TRUE(form_.GroupReloadPending);
+    writeCalendarFile("kelmoschLAN", {{"Manager's review", "WS07"}, {"Anna's visit", "Anna"}});
+    form_.ClientSocket1Disconnect(true);
+    EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Group meeting"})
+        << "not during the edit";
+
+    Mouse(view(), QEvent::MouseButtonRelease, to);
+    EXPECT_FALSE(form_.GroupReloadPending);
+    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Manager's review"});
+    EXPECT_EQ(captions(form_.GroupStorage),
+              (std::vector<std::string>{"Manager's review", "Anna's visit"}));
+    ASSERT_TRUE(waitUntil([&] { return announced(); }));
+}
+
+TEST_F(EditGuardsTest, ViewCommandsActOnBothSchedulers) {
+    Ribbon& ribbon = form_.ribbon();
+    ribbon.button("BarLargeButton20")->click();
+    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+        EXPECT_EQ(scheduler->ActiveView(), TcxSchedulerViewKind::Weeks);
+    ribbon.button("BarLargeButton19")->click();
+    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler}) {
+        EXPECT_EQ(scheduler->ActiveView(), TcxSchedulerViewKind::Day);
+        EXPECT_EQ(scheduler->SelectedDays().size(), 5u) << "Monday to Friday";
+    }
+    EXPECT_FALSE(ribbon.button("BarLargeButton20")->isChecked());
+
+    ribbon.button("BarButton28")->click();
+    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+        EXPECT_EQ(scheduler->ViewPosition(), vpRight) << "the navigator at the left";
+    ribbon.button("BarButton36")->click();
+    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+        EXPECT_FALSE(scheduler->DateNavigatorVisible());
+    EXPECT_FALSE(ribbon.button("BarButton12")->isEnabled());
+    EXPECT_FALSE(ribbon.button("BarButton28")->isEnabled());
+
+    ribbon.button("BarButton102")->click();
+    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+        EXPECT_FALSE(scheduler->ViewOptions().alwaysShowEventTime);
+}
+
+} // namespace
