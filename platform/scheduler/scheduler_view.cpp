@@ -118,6 +118,11 @@ void SchedulerView::resizeEvent(QResizeEvent*) {
         relayout();
 }
 
+// A control on a page that was not shown was resized unseen.
+void SchedulerView::showEvent(QShowEvent*) {
+    relayout();
+}
+
 const EventRect* SchedulerView::hitRect(const QPointF& pos) const {
     // The last drawn is on top.
     for (auto it = rects_.rbegin(); it != rects_.rend(); ++it) {
