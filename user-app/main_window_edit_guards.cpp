@@ -85,15 +85,15 @@ void TForm1::endPersonalEdit() {
     Modified = true;
 }
 
-// A recurring event's occurrences go one by one; the store's deletion
-// notices start the upload once they are gone.
+// The deletion ends before the timer can run, so the upload sends the
+// calendar without the event. Deleting one occurrence adds an exception and
+// deletes nothing: no deletion notice would start the upload for it.
 void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
     if (!Online())
         return;
     if (recurring)
         RecurringDeletePending = true;
-    else
-        CalendarPeredacha->setEnabled(true);
+    CalendarPeredacha->setEnabled(true);
 }
 
 void TForm1::StorageEventDeleted(TSchedulerEvent*) {
@@ -102,9 +102,10 @@ void TForm1::StorageEventDeleted(TSchedulerEvent*) {
         CalendarPeredacha->setEnabled(true);
 }
 
-// Sub-item 0 of a menu item is its current choice: nothing changes.
+// Every sub-item of the label and show-time-as items, the first one too,
+// writes its choice into the event.
 void TForm1::SchedulerEventPopupMenuClick(int, int subItemIndex) {
-    if (subItemIndex < 1 || subItemIndex > kLastMenuSubItem || !Online())
+    if (subItemIndex < 0 || subItemIndex > kLastMenuSubItem || !Online())
         return;
     CalendarPeredacha->setEnabled(true);
     Modified = true;

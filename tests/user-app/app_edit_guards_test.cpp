@@ -7,6 +7,7 @@
 #include "calendar_files.h"
 #include "event_editor_form.h"
 #include "isolated_form.h"
+#include "scheduler/scheduler_dates.h"
 #include "widgets/ribbon.h"
 
 #include <QFile>
@@ -45,15 +46,16 @@ protected:
         ASSERT_FALSE(form_.Scheduler->ReadOnly());
     }
     SchedulerView* view() { return form_.Scheduler->CurrentView(); }
-    QRectF meeting() {
+    QRectF shown(const QString& caption) {
         SchedulerEventCache& events = form_.Scheduler->Events();
         for (int index = 0; index < events.count(); ++index) {
-            if (events.at(index).caption == "Group meeting")
+            if (events.at(index).caption == caption)
                 return view()->rectOfEvent(index);
         }
-        ADD_FAILURE() << "the meeting is not shown";
+        ADD_FAILURE() << caption.toStdString() << " is not shown";
         return {};
     }
+    QRectF meeting() { return shown("Group meeting"); }
     TSchedulerEvent* storedMeeting() {
         for (int index = 0; index < form_.Storage.GetEventCount(); ++index) {
             if (form_.Storage.GetEvent(index)->Caption() == "Group meeting")
@@ -130,6 +132,41 @@ TEST_F(EditGuardsTest, WhileOfflineThePersonalCalendarRefusesEditsAndUploadsNoth
     runEvents(150);
     EXPECT_FALSE(announced());
     EXPECT_FALSE(QFile::exists("kelmoschLAN2"));
+}
+
+TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
+    sample::AddWeekly(form_.Storage,
+                      {kMeetingDay - 7 + 14 * kHour, kMeetingDay - 7 + 15 * kHour, "Weekly", "WS07"},
+                      1 << dayOfWeek(static_cast<int>(kMeetingDay)));
+    goOnline();
+    struct Case {
+        const char* caption;
+        bool recurring;
+    } cases[] = {{"Group meeting", false}, {"Weekly", true}};
+    for (const Case& c : cases) {
+        form_.broadcasts.clear();
+        QFile::remove("kelmoschLAN2");
+        const QPointF at = shown(c.caption).center();
+        Mouse(view(), QEvent::MouseButtonPress, at);
+        Mouse(view(), QEvent::MouseButtonRelease, at);
+        Key(view(), Qt::Key_Delete);
+        EXPECT_EQ(form_.RecurringDeletePending, c.recurring) << c.caption;
+        EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << c.caption;
+        ASSERT_TRUE(waitUntil([&] { return announced(); })) << c.caption;
+        EXPECT_FALSE(form_.RecurringDeletePending) << "the upload clears it";
+    }
+    EXPECT_EQ(form_.Scheduler->Events().count(), 0);
+}
+
+TEST_F(EditGuardsTest, EveryLabelChosenFromThePopUpMenuWhileOnlineIsUploaded) {
+    goOnline();
+    for (int label : {1, 0}) {
+        form_.broadcasts.clear();
+        form_.Scheduler->EventPopupChoice(0, TcxSchedulerEventPopupItem::Label, label);
+        EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << label;
+        EXPECT_TRUE(form_.Modified);
+        ASSERT_TRUE(waitUntil([&] { return announced(); })) << label;
+    }
 }
 
 TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
