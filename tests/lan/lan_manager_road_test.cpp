@@ -169,10 +169,13 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
     for (size_t i = 0; i < users.size(); ++i) {
         const qint64 holdsAt = *userSays[i]->find(holdsChange);
         EXPECT_LE(*publishedAt, holdsAt);
-        // One load after the publication: the change, every user still named.
+        // One load after the publication: the change, every user still named,
+        // and nothing of the third user's in the personal calendar.
         EXPECT_EQ(userSays[i]->count(loaded), loadsBefore[i] + 1)
             << userSays[i]->all().toStdString();
-        EXPECT_TRUE(namesEveryUser(lastLoad(*userSays[i]))) << userSays[i]->all().toStdString();
+        const QByteArray line = lastLoad(*userSays[i]);
+        EXPECT_TRUE(namesEveryUser(line)) << line.toStdString();
+        EXPECT_TRUE(line.contains(", 0 in the personal calendar")) << line.toStdString();
         const QString received = QDir(userFolders[i].path()).filePath("kelmoschLAN");
         EXPECT_EQ(changedEvents(received, uploader), 1);
         road = std::max(road, holdsAt - *announcedAt);
