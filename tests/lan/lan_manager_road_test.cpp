@@ -93,16 +93,17 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
                                  "--listen", "--serve", "8767", "--file", upload});
     LineLog thirdHears(third, QProcess::StandardOutput, clock);
 
-    auto everyone = [&](auto&& holds) {
-        return holds(managerSays, uploader) &&
-               std::all_of(userHosts.begin(), userHosts.end(), [&](int host) {
-                   return holds(managerSays, VirtualLan::hostName(host).toStdString());
-               });
+    const std::array<QByteArray, 3> userNames{VirtualLan::hostName(userHosts[0]).toLatin1(),
+                                              VirtualLan::hostName(userHosts[1]).toLatin1(),
+                                              QByteArray(uploader.c_str())};
+    auto namesEveryUser = [&](const QByteArray& text) {
+        return std::all_of(userNames.begin(), userNames.end(),
+                           [&](const QByteArray& name) { return text.contains(name); });
     };
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            return everyone([](LineLog& log, const std::string& name) {
-                return log.find(QByteArray("User ") + name.c_str() + " registered").has_value();
+            return std::all_of(userNames.begin(), userNames.end(), [&](const QByteArray& name) {
+                return managerSays.find("User " + name + " registered").has_value();
             });
         },
         15000))
@@ -117,13 +118,6 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
                 return *line;
         }
         return QByteArray();
-    };
-    auto namesEveryUser = [&](const QByteArray& line) {
-        return std::all_of(userHosts.begin(), userHosts.end(),
-                           [&](int host) {
-                               return line.contains(VirtualLan::hostName(host).toLatin1());
-                           }) &&
-               line.contains(uploader.c_str());
     };
     for (size_t i = 0; i < users.size(); ++i) {
         ASSERT_TRUE(test::waitUntil(
@@ -154,12 +148,12 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
         << userSays[0]->all().toStdString() << userSays[1]->all().toStdString();
 
     const std::optional<qint64> announcedAt = thirdHears.find(announced);
-    const std::optional<qint64> mergedAt =
-        managerSays.find("Calendar of " + QByteArray(uploader.c_str()) + " merged");
     ASSERT_TRUE(announcedAt.has_value()) << thirdHears.all().toStdString();
-    ASSERT_TRUE(mergedAt.has_value()) << managerSays.all().toStdString();
     const std::optional<qint64> publishedAt = thirdHears.find(published, thirdHears.foundIndex());
     ASSERT_TRUE(publishedAt.has_value()) << thirdHears.all().toStdString();
+    const std::optional<qint64> mergedAt =
+        managerSays.find("Calendar of " + QByteArray(uploader.c_str()) + " merged");
+    ASSERT_TRUE(mergedAt.has_value()) << managerSays.all().toStdString();
     EXPECT_EQ(thirdHears.count("request "), 1) << "one fetch of the upload";
     EXPECT_EQ(thirdHears.count(announced), 1);
     EXPECT_LE(*announcedAt, *mergedAt);
