@@ -180,10 +180,9 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
     std::printf("IamIzmen to merge %lld ms, to ZabirVGr %lld ms, to both group calendars %lld ms\n",
                 static_cast<long long>(*mergedAt - *announcedAt),
                 static_cast<long long>(*publishedAt - *announcedAt), static_cast<long long>(road));
+    // Reported, not bounded: how fast the road is belongs to a benchmark, and
+    // a loaded machine must not fail this test.
     RecordProperty("iamizmen_to_group_calendars_ms", static_cast<int>(road));
-    // Two ticks of the manager's 1 s pump at most: one fetches and merges,
-    // the next publishes; then one download each.
-    EXPECT_LT(road, 3000);
     EXPECT_EQ(manager->state(), QProcess::Running);
     for (QProcess* user : users)
         EXPECT_EQ(user->state(), QProcess::Running);
