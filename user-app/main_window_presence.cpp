@@ -110,30 +110,11 @@ void TForm1::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& send
             MergedUpdateReceived = true;
         RequestGroupCalendar();
     }
-    if (word == kLeaving)
-        TreeList1->removeAddress(address);
-    if (word == kManagerHere || !isDatagramWord(word)) {
-        const QString name = toQString(word);
-        bool found = false;
-        for (int row = 0; row < TreeList1->rowCount(); ++row) {
-            if (TreeList1->hostName(row) == name) {
-                found = true;
-                TreeList1->setAge(row, 0);
-            }
-        }
-        if (!found && word != kManagerHere)
-            TreeList1->append(name, address);
-        // The row of the sender, wherever it stands: a third program heard
-        // between the manager's name and its "O!M" must not hide the manager.
-        const int managerRow = word == kManagerHere ? TreeList1->lastRowOf(address) : -1;
-        if (managerRow >= 0) {
-            TreeList1->markManager(managerRow);
-            if (!ServerCalendarRequested && !EventEditing) {
-                ServerAddress = address;
-                RequestGroupCalendar();
-                ServerCalendarRequested = true;
-            }
-        }
+    if (TreeList1->takeDatagram(word, address, LeavingRows::Every) >= 0 &&
+        !ServerCalendarRequested && !EventEditing) {
+        ServerAddress = address;
+        RequestGroupCalendar();
+        ServerCalendarRequested = true;
     }
     if (word == kAllClose && fromManager) {
         SetMyResourceReadOnly();

@@ -1,5 +1,8 @@
 #include "presence/peer_list.h"
 
+#include "presence/datagrams.h"
+#include "text/code_page.h"
+
 namespace kelmo {
 
 PeerList::PeerList(const QString& name, QList<QIcon> images, std::function<int(int row)> imageIndex,
@@ -25,13 +28,17 @@ int PeerList::append(const QString& hostName, const QString& ipAddress) {
     return row;
 }
 
-int PeerList::removeAddress(const QString& ipAddress) {
+int PeerList::removeAddress(const QString& ipAddress, LeavingRows rows) {
     int removed = 0;
-    for (int row = rowCount() - 1; row >= 0; --row) {
-        if (this->ipAddress(row) == ipAddress) {
-            removeRow(row);
-            ++removed;
+    for (int row = 0; row < rowCount();) {
+        if (this->ipAddress(row) != ipAddress) {
+            ++row;
+            continue;
         }
+        removeRow(row);
+        ++removed;
+        if (rows == LeavingRows::FirstOnly)
+            break;
     }
     return removed;
 }
@@ -50,6 +57,33 @@ QString PeerList::managerAddress() const {
             return ipAddress(row);
     }
     return {};
+}
+
+int PeerList::takeDatagram(std::string_view datagram, const QString& ipAddress,
+                           LeavingRows leaving) {
+    if (datagram == kLeaving)
+        removeAddress(ipAddress, leaving);
+    if (datagram != kManagerHere && isDatagramWord(datagram))
+        return -1;
+    const QString name = toQString(datagram);
+    bool found = false;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (hostName(row) == name) {
+            found = true;
+            setAge(row, 0);
+        }
+    }
+    if (datagram != kManagerHere) {
+        if (!found)
+            append(name, ipAddress);
+        return -1;
+    }
+    // The sender's row, wherever it stands: a third program heard between the
+    // manager's name and its "O!M" must not hide the manager.
+    const int managerRow = lastRowOf(ipAddress);
+    if (managerRow >= 0)
+        markManager(managerRow);
+    return managerRow;
 }
 
 } // namespace kelmo
