@@ -15,7 +15,6 @@
 namespace kelmo {
 namespace {
 
-constexpr int kPublicationDelayMs = 100;
 constexpr int kFetchPumpMs = 1000;
 constexpr int kDefaultAutoSaveMinutes = 10;
 
@@ -72,8 +71,6 @@ void ManagerForm::buildManagerComponents() {
     }
     TreeList1->addColumn(kChangedColumn, "Changed", false);
 
-    CalendarPeredacha = new Timer(kPublicationDelayMs, false, this);
-    connect(CalendarPeredacha, &Timer::timeout, this, &ManagerForm::CalendarPeredachaTimer);
     VertushkaZabora = new Timer(kFetchPumpMs, false, this);
     connect(VertushkaZabora, &Timer::timeout, this, &ManagerForm::VertushkaZaboraTimer);
 

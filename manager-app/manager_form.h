@@ -38,12 +38,10 @@ public:
     bool TransferBusy = false;
     bool FetchInProgress = false;
     bool MergePublishFlag = false;
-    bool RecurringDeletePending = false;
 
     RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
-    Timer* CalendarPeredacha; // one-shot publication, 100 ms
     Timer* VertushkaZabora;   // fetch pump, 1000 ms
     ResourcesTable* tvResources;
     TransferServer* ServerSocket1;
@@ -71,7 +69,7 @@ public:
     void ApplyPeerRename();
 
     // Publication.
-    void CalendarPeredachaTimer();
+    void CalendarPeredachaTimer() override; // the shared one-shot timer publishes here
     void PublishGroupCalendar();
 
     // Fetch and merge.
