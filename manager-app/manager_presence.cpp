@@ -14,11 +14,6 @@
 #include "widgets/radio_group.h"
 
 namespace kelmo {
-namespace {
-
-constexpr int kMaxAge = 2;
-
-} // namespace
 
 void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) {
     LastDatagram = datagram.toStdString();
@@ -79,15 +74,7 @@ void ManagerForm::TimerRassylkiTimer() {
 }
 
 void ManagerForm::SchetchikTimer() {
-    for (int row = 0; row < TreeList1->rowCount();) {
-        const int age = TreeList1->age(row).value_or(0) + 1;
-        if (age > kMaxAge) {
-            TreeList1->removeRow(row);
-            continue;
-        }
-        TreeList1->setAge(row, age);
-        ++row;
-    }
+    TreeList1->ageRows();
 }
 
 void ManagerForm::RadioGroup1Click() {

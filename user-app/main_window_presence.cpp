@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kBroadcastMs = 2000;
 constexpr int kAgeingMs = 4000;
-// A row that has not announced itself for this many ticks goes.
-constexpr int kMaxAge = 2;
 
 QLabel* picture(const QString& name, const QPixmap& pixmap, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -127,22 +125,10 @@ void TForm1::TimerRassylkiTimer() {
     Broadcast(MyName);
 }
 
-// A row heard once and never again counts as age 0, so it goes at the third
-// tick, 8 to 12 s after the program's last announcement. A manager whose row
-// goes is no longer present: that same tick shows the offline state.
+// A manager whose row ages out is no longer present: that same tick shows
+// the offline state.
 void TForm1::SchetchikTimer() {
-    bool managerPresent = false;
-    for (int row = 0; row < TreeList1->rowCount();) {
-        const int age = TreeList1->age(row).value_or(0) + 1;
-        if (age > kMaxAge) {
-            TreeList1->removeRow(row);
-            continue;
-        }
-        TreeList1->setAge(row, age);
-        if (TreeList1->isManager(row))
-            managerPresent = true;
-        ++row;
-    }
+    const bool managerPresent = TreeList1->ageRows();
     if (managerPresent && !OnlineShown)
         goOnline();
     if (!managerPresent && !OfflineShown)

@@ -4,6 +4,12 @@
 #include "text/code_page.h"
 
 namespace kelmo {
+namespace {
+
+// A row that has not announced itself for this many ticks goes.
+constexpr int kMaxAge = 2;
+
+} // namespace
 
 PeerList::PeerList(const QString& name, QList<QIcon> images, std::function<int(int row)> imageIndex,
                    QWidget* parent)
@@ -84,6 +90,24 @@ int PeerList::takeDatagram(std::string_view datagram, const QString& ipAddress,
     if (managerRow >= 0)
         markManager(managerRow);
     return managerRow;
+}
+
+// A row heard once and never again counts as age 0, so it goes at the third
+// tick, 8 to 12 s after the program's last announcement.
+bool PeerList::ageRows() {
+    bool managerStays = false;
+    for (int row = 0; row < rowCount();) {
+        const int age = this->age(row).value_or(0) + 1;
+        if (age > kMaxAge) {
+            removeRow(row);
+            continue;
+        }
+        setAge(row, age);
+        if (isManager(row))
+            managerStays = true;
+        ++row;
+    }
+    return managerStays;
 }
 
 } // namespace kelmo

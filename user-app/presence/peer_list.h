@@ -46,6 +46,10 @@ public:
     // and marks the sender's row, wherever it stands in the list, as the
     // manager's. Answers the row "O!M" marked, or -1.
     int takeDatagram(std::string_view datagram, const QString& ipAddress, LeavingRows leaving);
+    // One tick of the ageing timer: every row grows a tick older and a row not
+    // refreshed for more than two ticks goes. Answers whether a row marked
+    // "Y" stays.
+    bool ageRows();
 };
 
 } // namespace kelmo
