@@ -21,7 +21,7 @@ constexpr int kDefaultAutoSaveMinutes = 10;
 } // namespace
 
 ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
-    : TForm1(settings, parent), GroupView(Scheduler), TransitView(SchedulerTransit) {
+    : TForm1(settings, parent), GroupView(Scheduler) {
     buildManagerComponents();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})

@@ -42,12 +42,11 @@ public:
     RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
-    Timer* VertushkaZabora;   // fetch pump, 1000 ms
+    Timer* VertushkaZabora; // fetch pump, 1000 ms
     ResourcesTable* tvResources;
     TransferServer* ServerSocket1;
     TransferClient* ClientSocket2;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
-    SchedulerCalendarView TransitView;
 
     bool Serving() const;
 
@@ -77,7 +76,6 @@ public:
     void FetchNextChangedCalendar();
     void RequestUserCalendar();
     void ClientSocket2Disconnect(bool received);
-    void LoadTransitCalendar();
     void MergeTransitCalendar();
 
     // The group calendar document.
