@@ -34,19 +34,16 @@ int PeerList::append(const QString& hostName, const QString& ipAddress) {
     return row;
 }
 
-int PeerList::removeAddress(const QString& ipAddress, LeavingRows rows) {
-    int removed = 0;
+void PeerList::removeAddress(const QString& ipAddress, LeavingRows rows) {
     for (int row = 0; row < rowCount();) {
         if (this->ipAddress(row) != ipAddress) {
             ++row;
             continue;
         }
         removeRow(row);
-        ++removed;
         if (rows == LeavingRows::FirstOnly)
-            break;
+            return;
     }
-    return removed;
 }
 
 int PeerList::lastRowOf(const QString& ipAddress) const {

@@ -33,8 +33,6 @@ public:
 
     // A new last row; its age and manager mark stay unset.
     int append(const QString& hostName, const QString& ipAddress);
-    // The rows with the address, as many as rows says; answers how many went.
-    int removeAddress(const QString& ipAddress, LeavingRows rows);
     // The last row with the address, or -1.
     int lastRowOf(const QString& ipAddress) const;
     // The address of the row marked "Y", or an empty text.
@@ -50,6 +48,9 @@ public:
     // refreshed for more than two ticks goes. Answers whether a row marked
     // "Y" stays.
     bool ageRows();
+
+private:
+    void removeAddress(const QString& ipAddress, LeavingRows rows);
 };
 
 } // namespace kelmo
