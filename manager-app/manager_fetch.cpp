@@ -5,8 +5,6 @@
 // Whose events a file replaces is decided by the peer row it was fetched
 // from, never by the file: a file that names anyone else, and a user whose
 // rights read "Read", are not merged.
-#include "calendar/calendar_file_reader.h"
-#include "calendar/calendar_replace.h"
 #include "exchange/event_copy.h"
 #include "manager_form.h"
 #include "presence/peer_list.h"
@@ -82,18 +80,6 @@ void ManagerForm::endFetch(bool received) {
         }
     }
     FetchInProgress = false;
-}
-
-void ManagerForm::LoadTransitCalendar() {
-    const CalendarFileReader file("kelmoschLAN2");
-    std::vector<CalendarResource> resources;
-    for (const std::string& section : file.ResourceSections())
-        resources.push_back({section, file.Value(section, "Visible")});
-    std::unique_ptr<TSchedulerStorage> events;
-    if (file.HoldsEvents())
-        events = file.LoadEvents(LoadFallback::WithoutSyncIDField);
-    ReplaceCalendar(StorageTransit, TransitView, resources, events.get(),
-                    file.ResourcesPerPage(TransitView.ResourcesPerPage()));
 }
 
 void ManagerForm::refuseIfNotMergeable() const {

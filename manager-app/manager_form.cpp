@@ -15,14 +15,13 @@
 namespace kelmo {
 namespace {
 
-constexpr int kPublicationDelayMs = 100;
 constexpr int kFetchPumpMs = 1000;
 constexpr int kDefaultAutoSaveMinutes = 10;
 
 } // namespace
 
 ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
-    : TForm1(settings, parent), GroupView(Scheduler), TransitView(SchedulerTransit) {
+    : TForm1(settings, parent), GroupView(Scheduler) {
     buildManagerComponents();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})
@@ -74,8 +73,6 @@ void ManagerForm::buildManagerComponents() {
     }
     TreeList1->addColumn(kChangedColumn, "Changed", false);
 
-    CalendarPeredacha = new Timer(kPublicationDelayMs, false, this);
-    connect(CalendarPeredacha, &Timer::timeout, this, &ManagerForm::CalendarPeredachaTimer);
     VertushkaZabora = new Timer(kFetchPumpMs, false, this);
     connect(VertushkaZabora, &Timer::timeout, this, &ManagerForm::VertushkaZaboraTimer);
 

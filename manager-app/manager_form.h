@@ -38,18 +38,15 @@ public:
     bool TransferBusy = false;
     bool FetchInProgress = false;
     bool MergePublishFlag = false;
-    bool RecurringDeletePending = false;
 
     RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
-    Timer* CalendarPeredacha; // one-shot publication, 100 ms
-    Timer* VertushkaZabora;   // fetch pump, 1000 ms
+    Timer* VertushkaZabora; // fetch pump, 1000 ms
     ResourcesTable* tvResources;
     TransferServer* ServerSocket1;
     TransferClient* ClientSocket2;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
-    SchedulerCalendarView TransitView;
 
     bool Serving() const;
 
@@ -71,7 +68,7 @@ public:
     void ApplyPeerRename();
 
     // Publication.
-    void CalendarPeredachaTimer();
+    void CalendarPeredachaTimer() override; // the shared one-shot timer publishes here
     void PublishGroupCalendar();
 
     // Fetch and merge.
@@ -79,7 +76,6 @@ public:
     void FetchNextChangedCalendar();
     void RequestUserCalendar();
     void ClientSocket2Disconnect(bool received);
-    void LoadTransitCalendar();
     void MergeTransitCalendar();
 
     // The group calendar document.

@@ -14,11 +14,6 @@
 #include "widgets/radio_group.h"
 
 namespace kelmo {
-namespace {
-
-constexpr int kMaxAge = 2;
-
-} // namespace
 
 void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) {
     LastDatagram = datagram.toStdString();
@@ -26,32 +21,11 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
     const QString address = sender.toString();
     const QString name = toQString(word);
 
-    if (word == kLeaving) {
-        for (int row = 0; row < TreeList1->rowCount(); ++row) {
-            if (TreeList1->ipAddress(row) == address) {
-                TreeList1->removeRow(row);
-                break;
-            }
-        }
-    }
-    if (word == kManagerHere || !isDatagramWord(word)) {
-        bool found = false;
-        for (int row = 0; row < TreeList1->rowCount(); ++row) {
-            if (TreeList1->hostName(row) == name) {
-                found = true;
-                TreeList1->setAge(row, 0);
-            }
-        }
-        if (!found && word != kManagerHere)
-            TreeList1->append(name, address);
-        // The sender's own row, wherever it stands in the list.
-        const int managerRow = word == kManagerHere ? TreeList1->lastRowOf(address) : -1;
-        if (managerRow >= 0) {
-            TreeList1->markManager(managerRow);
-            const QString managerName = TreeList1->hostName(managerRow);
-            if (managerName != toQString(MyName))
-                conflictWithManager(managerName, "KelmoServer");
-        }
+    const int managerRow = TreeList1->takeDatagram(word, address, LeavingRows::FirstOnly);
+    if (managerRow >= 0) {
+        const QString managerName = TreeList1->hostName(managerRow);
+        if (managerName != toQString(MyName))
+            conflictWithManager(managerName, "KelmoServer");
     }
     // A user program's name. Only a name that can head a section of the
     // published calendar becomes a user.
@@ -100,15 +74,7 @@ void ManagerForm::TimerRassylkiTimer() {
 }
 
 void ManagerForm::SchetchikTimer() {
-    for (int row = 0; row < TreeList1->rowCount();) {
-        const int age = TreeList1->age(row).value_or(0) + 1;
-        if (age > kMaxAge) {
-            TreeList1->removeRow(row);
-            continue;
-        }
-        TreeList1->setAge(row, age);
-        ++row;
-    }
+    TreeList1->ageRows();
 }
 
 void ManagerForm::RadioGroup1Click() {

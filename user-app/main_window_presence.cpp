@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kBroadcastMs = 2000;
 constexpr int kAgeingMs = 4000;
-// A row that has not announced itself for this many ticks goes.
-constexpr int kMaxAge = 2;
 
 QLabel* picture(const QString& name, const QPixmap& pixmap, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -110,30 +108,11 @@ void TForm1::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& send
             MergedUpdateReceived = true;
         RequestGroupCalendar();
     }
-    if (word == kLeaving)
-        TreeList1->removeAddress(address);
-    if (word == kManagerHere || !isDatagramWord(word)) {
-        const QString name = toQString(word);
-        bool found = false;
-        for (int row = 0; row < TreeList1->rowCount(); ++row) {
-            if (TreeList1->hostName(row) == name) {
-                found = true;
-                TreeList1->setAge(row, 0);
-            }
-        }
-        if (!found && word != kManagerHere)
-            TreeList1->append(name, address);
-        // The row of the sender, wherever it stands: a third program heard
-        // between the manager's name and its "O!M" must not hide the manager.
-        const int managerRow = word == kManagerHere ? TreeList1->lastRowOf(address) : -1;
-        if (managerRow >= 0) {
-            TreeList1->markManager(managerRow);
-            if (!ServerCalendarRequested && !EventEditing) {
-                ServerAddress = address;
-                RequestGroupCalendar();
-                ServerCalendarRequested = true;
-            }
-        }
+    if (TreeList1->takeDatagram(word, address, LeavingRows::Every) >= 0 &&
+        !ServerCalendarRequested && !EventEditing) {
+        ServerAddress = address;
+        RequestGroupCalendar();
+        ServerCalendarRequested = true;
     }
     if (word == kAllClose && fromManager) {
         SetMyResourceReadOnly();
@@ -146,22 +125,10 @@ void TForm1::TimerRassylkiTimer() {
     Broadcast(MyName);
 }
 
-// A row heard once and never again counts as age 0, so it goes at the third
-// tick, 8 to 12 s after the program's last announcement. A manager whose row
-// goes is no longer present: that same tick shows the offline state.
+// A manager whose row ages out is no longer present: that same tick shows
+// the offline state.
 void TForm1::SchetchikTimer() {
-    bool managerPresent = false;
-    for (int row = 0; row < TreeList1->rowCount();) {
-        const int age = TreeList1->age(row).value_or(0) + 1;
-        if (age > kMaxAge) {
-            TreeList1->removeRow(row);
-            continue;
-        }
-        TreeList1->setAge(row, age);
-        if (TreeList1->isManager(row))
-            managerPresent = true;
-        ++row;
-    }
+    const bool managerPresent = TreeList1->ageRows();
     if (managerPresent && !OnlineShown)
         goOnline();
     if (!managerPresent && !OfflineShown)

@@ -1,6 +1,15 @@
 #include "presence/peer_list.h"
 
+#include "presence/datagrams.h"
+#include "text/code_page.h"
+
 namespace kelmo {
+namespace {
+
+// A row that has not announced itself for this many ticks goes.
+constexpr int kMaxAge = 2;
+
+} // namespace
 
 PeerList::PeerList(const QString& name, QList<QIcon> images, std::function<int(int row)> imageIndex,
                    QWidget* parent)
@@ -25,15 +34,16 @@ int PeerList::append(const QString& hostName, const QString& ipAddress) {
     return row;
 }
 
-int PeerList::removeAddress(const QString& ipAddress) {
-    int removed = 0;
-    for (int row = rowCount() - 1; row >= 0; --row) {
-        if (this->ipAddress(row) == ipAddress) {
-            removeRow(row);
-            ++removed;
+void PeerList::removeAddress(const QString& ipAddress, LeavingRows rows) {
+    for (int row = 0; row < rowCount();) {
+        if (this->ipAddress(row) != ipAddress) {
+            ++row;
+            continue;
         }
+        removeRow(row);
+        if (rows == LeavingRows::FirstOnly)
+            return;
     }
-    return removed;
 }
 
 int PeerList::lastRowOf(const QString& ipAddress) const {
@@ -50,6 +60,51 @@ QString PeerList::managerAddress() const {
             return ipAddress(row);
     }
     return {};
+}
+
+int PeerList::takeDatagram(std::string_view datagram, const QString& ipAddress,
+                           LeavingRows leaving) {
+    if (datagram == kLeaving)
+        removeAddress(ipAddress, leaving);
+    if (datagram != kManagerHere && isDatagramWord(datagram))
+        return -1;
+    const QString name = toQString(datagram);
+    bool found = false;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (hostName(row) == name) {
+            found = true;
+            setAge(row, 0);
+        }
+    }
+    if (datagram != kManagerHere) {
+        if (!found)
+            append(name, ipAddress);
+        return -1;
+    }
+    // The sender's row, wherever it stands: a third program heard between the
+    // manager's name and its "O!M" must not hide the manager.
+    const int managerRow = lastRowOf(ipAddress);
+    if (managerRow >= 0)
+        markManager(managerRow);
+    return managerRow;
+}
+
+// A row heard once and never again counts as age 0, so it goes at the third
+// tick, 8 to 12 s after the program's last announcement.
+bool PeerList::ageRows() {
+    bool managerStays = false;
+    for (int row = 0; row < rowCount();) {
+        const int age = this->age(row).value_or(0) + 1;
+        if (age > kMaxAge) {
+            removeRow(row);
+            continue;
+        }
+        setAge(row, age);
+        if (isManager(row))
+            managerStays = true;
+        ++row;
+    }
+    return managerStays;
 }
 
 } // namespace kelmo

@@ -6,8 +6,14 @@
 #include "widgets/tree_list.h"
 
 #include <optional>
+#include <string_view>
 
 namespace kelmo {
+
+// The rows a "n!o" takes away: the user program drops every row of the
+// sender, the manager only the first one from the top (a later row of the
+// same address stays until it ages out).
+enum class LeavingRows { Every, FirstOnly };
 
 class PeerList : public TreeList {
     Q_OBJECT
@@ -27,12 +33,24 @@ public:
 
     // A new last row; its age and manager mark stay unset.
     int append(const QString& hostName, const QString& ipAddress);
-    // Every row with the address; answers how many went.
-    int removeAddress(const QString& ipAddress);
     // The last row with the address, or -1.
     int lastRowOf(const QString& ipAddress) const;
     // The address of the row marked "Y", or an empty text.
     QString managerAddress() const;
+
+    // What a datagram from the address does to the rows: "n!o" removes the
+    // sender's rows as leaving says; a name announcement refreshes every row
+    // of the name, or adds a row when none has it; "O!M" refreshes likewise
+    // and marks the sender's row, wherever it stands in the list, as the
+    // manager's. Answers the row "O!M" marked, or -1.
+    int takeDatagram(std::string_view datagram, const QString& ipAddress, LeavingRows leaving);
+    // One tick of the ageing timer: every row grows a tick older and a row not
+    // refreshed for more than two ticks goes. Answers whether a row marked
+    // "Y" stays.
+    bool ageRows();
+
+private:
+    void removeAddress(const QString& ipAddress, LeavingRows rows);
 };
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 // What a program started on the virtual LAN says, line by line.
 #include <QElapsedTimer>
 #include <QList>
+#include <QObject>
 #include <QProcess>
 #include <algorithm>
 #include <optional>
@@ -9,11 +10,20 @@
 
 namespace kelmo::lan {
 
-// The lines a process writes to one of its channels, each with the time it was read.
+// The lines a process writes to one of its channels, each with the time it
+// was read: as soon as the process writes it while the event loop runs, so
+// that times taken from the logs of two processes compare.
 class LineLog {
 public:
     LineLog(QProcess* process, QProcess::ProcessChannel channel, const QElapsedTimer& clock)
-        : process_(process), channel_(channel), clock_(clock) {}
+        : process_(process), channel_(channel), clock_(clock) {
+        const auto written = channel == QProcess::StandardError
+                                 ? &QProcess::readyReadStandardError
+                                 : &QProcess::readyReadStandardOutput;
+        QObject::connect(process, written, &follower_, [this] { poll(); });
+    }
+    LineLog(const LineLog&) = delete;
+    LineLog& operator=(const LineLog&) = delete;
 
     // The time of the first line after the given one that contains the text.
     std::optional<qint64> find(const QByteArray& text, int after = -1) {
@@ -61,6 +71,7 @@ private:
     const QElapsedTimer& clock_;
     QList<std::pair<qint64, QByteArray>> lines_;
     int found_ = -1;
+    QObject follower_; // goes first, and the connection with it
 };
 
 } // namespace kelmo::lan
