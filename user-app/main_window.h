@@ -186,6 +186,8 @@ public:
     void GroupSchedulerBeforeSizingEvent(TSchedulerEvent* event);
     void GroupSchedulerAfterEditing(TSchedulerEvent* event);
     void GroupSchedulerAfterSizingEvent(TSchedulerEvent* event);
+    // The access indicators of the page shown.
+    void PageControl1PageChanging(QWidget* page);
     // Label1 reads " Online!": the serving manager is present.
     bool Online() const;
 

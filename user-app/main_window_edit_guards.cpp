@@ -1,10 +1,12 @@
 // The edit guards: while an event of the personal or the group scheduler is
 // being edited, dragged or sized, a calendar that arrives is kept and loaded
 // only when the edit ends; every change of the personal calendar made while
-// online is uploaded to the manager 100 ms after it.
+// online is uploaded to the manager 100 ms after it. The status bar shows the
+// access state of the page shown.
 #include "app/application.h"
 #include "exchange/group_calendar_exchange.h"
 #include "main_window.h"
+#include "widgets/page_control.h"
 
 #include <QLabel>
 
@@ -18,8 +20,7 @@ constexpr int kLastMenuSubItem = 10;
 void TForm1::connectEditGuards() {
     connect(Scheduler, &TcxScheduler::beforeDragEvent, this, &TForm1::SchedulerBeforeDragEvent);
     connect(Scheduler, &TcxScheduler::beforeEditing, this, &TForm1::SchedulerBeforeEditing);
-    connect(Scheduler, &TcxScheduler::beforeSizingEvent, this,
-            &TForm1::SchedulerBeforeSizingEvent);
+    connect(Scheduler, &TcxScheduler::beforeSizingEvent, this, &TForm1::SchedulerBeforeSizingEvent);
     connect(Scheduler, &TcxScheduler::afterDragEvent, this, &TForm1::SchedulerAfterDragEvent);
     connect(Scheduler, &TcxScheduler::afterEditing, this, &TForm1::SchedulerAfterEditing);
     connect(Scheduler, &TcxScheduler::afterSizingEvent, this, &TForm1::SchedulerAfterSizingEvent);
@@ -33,10 +34,18 @@ void TForm1::connectEditGuards() {
             &TForm1::GroupSchedulerBeforeEditing);
     connect(GroupScheduler, &TcxScheduler::beforeSizingEvent, this,
             &TForm1::GroupSchedulerBeforeSizingEvent);
-    connect(GroupScheduler, &TcxScheduler::afterEditing, this,
-            &TForm1::GroupSchedulerAfterEditing);
+    connect(GroupScheduler, &TcxScheduler::afterEditing, this, &TForm1::GroupSchedulerAfterEditing);
     connect(GroupScheduler, &TcxScheduler::afterSizingEvent, this,
             &TForm1::GroupSchedulerAfterSizingEvent);
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { PageControl1PageChanging(PageControl1->widget(index)); });
+}
+
+void TForm1::PageControl1PageChanging(QWidget* page) {
+    if (page == TabSheet1)
+        ShowMyResourceAccessState();
+    else if (page == TabSheet3)
+        ShowGroupAccessState();
 }
 
 bool TForm1::Online() const {

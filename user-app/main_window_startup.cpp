@@ -140,16 +140,17 @@ void TForm1::applyWorkRange() {
             days |= 1 << day;
     }
     Scheduler->SetWorkDays(days);
-    double times[] = {Scheduler->ViewOptions().workStart, Scheduler->ViewOptions().workFinish};
-    const std::string* texts[] = {&range.workStart, &range.workFinish};
-    for (int index = 0; index < 2; ++index) {
-        if (const std::optional<QTime> time = timeOfDayFromText(*texts[index]))
-            times[index] = time->msecsSinceStartOfDay() / 86400000.0;
-        else
-            reportSetAside("The work time \"" + toQString(*texts[index]) + "\" in " +
-                           settings_.settingsFile + " is not a time of day and is ignored.");
-    }
-    Scheduler->SetWorkTime(times[0], times[1]);
+    // A time of day as a fraction of the day; one that cannot be read keeps the old one.
+    const auto timeOr = [this](const std::string& text, double kept) {
+        if (const std::optional<QTime> time = timeOfDayFromText(text))
+            return time->msecsSinceStartOfDay() / 86400000.0;
+        reportSetAside("The work time \"" + toQString(text) + "\" in " + settings_.settingsFile +
+                       " is not a time of day and is ignored.");
+        return kept;
+    };
+    const SchedulerViewOptions& options = Scheduler->ViewOptions();
+    const double start = timeOr(range.workStart, options.workStart);
+    Scheduler->SetWorkTime(start, timeOr(range.workFinish, options.workFinish));
 }
 
 void TForm1::applyBackupSettings() {

@@ -9,6 +9,7 @@
 #include "isolated_form.h"
 #include "scheduler/scheduler_dates.h"
 #include "widgets/ribbon.h"
+#include "widgets/status_bar.h"
 
 #include <QFile>
 #include <QLabel>
@@ -63,6 +64,13 @@ protected:
         }
         return nullptr;
     }
+    // Grabs the meeting at its middle and holds it over another place.
+    void holdMeetingOver(const QPointF& to) {
+        Mouse(view(), QEvent::MouseButtonPress, meeting().center());
+        QMouseEvent move(QEvent::MouseMove, to, view()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(view(), &move);
+    }
     bool announced() const { return form_.broadcasts.contains("IamIzmen"); }
 
     ProgramFolder folder_;
@@ -73,12 +81,8 @@ protected:
 TEST_F(EditGuardsTest, AMoveWhileOnlineIsUploadedAndAnnouncedAfterIt) {
     goOnline();
     // Grabbed at its middle, the hour from 9:00 is dropped as the hour from 11:00.
-    const QPointF from = meeting().center();
     const QPointF to = PointAt(view(), kMeetingDay + 11.5 * kHour);
-    Mouse(view(), QEvent::MouseButtonPress, from);
-    QMouseEvent move(QEvent::MouseMove, to, view()->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(view(), &move);
+    holdMeetingOver(to);
     EXPECT_TRUE(form_.EventEditing) << "during the drag";
     Mouse(view(), QEvent::MouseButtonRelease, to);
 
@@ -135,9 +139,10 @@ TEST_F(EditGuardsTest, WhileOfflineThePersonalCalendarRefusesEditsAndUploadsNoth
 }
 
 TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
-    sample::AddWeekly(form_.Storage,
-                      {kMeetingDay - 7 + 14 * kHour, kMeetingDay - 7 + 15 * kHour, "Weekly", "WS07"},
-                      1 << dayOfWeek(static_cast<int>(kMeetingDay)));
+    sample::AddWeekly(
+        form_.Storage,
+        {kMeetingDay - 7 + 14 * kHour, kMeetingDay - 7 + 15 * kHour, "Weekly", "WS07"},
+        1 << dayOfWeek(static_cast<int>(kMeetingDay)));
     goOnline();
     struct Case {
         const char* caption;
@@ -171,12 +176,8 @@ TEST_F(EditGuardsTest, EveryLabelChosenFromThePopUpMenuWhileOnlineIsUploaded) {
 
 TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
     goOnline();
-    const QPointF from = meeting().center();
     const QPointF to = PointAt(view(), kMeetingDay + 11 * kHour);
-    Mouse(view(), QEvent::MouseButtonPress, from);
-    QMouseEvent move(QEvent::MouseMove, to, view()->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(view(), &move);
+    holdMeetingOver(to);
 
     // The manager publishes; the download lands in the file meanwhile.
     form_.UDPPort1DataIn(QByteArray("Zabiraite"), kManager);
@@ -193,6 +194,18 @@ TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
     EXPECT_EQ(captions(form_.GroupStorage),
               (std::vector<std::string>{"Manager's review", "Anna's visit"}));
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
+}
+
+TEST_F(EditGuardsTest, TheGroupPageShowsReadOnlyEvenWhenThePersonalCalendarIsWritable) {
+    goOnline();
+    StatusBar& bar = form_.statusPanels();
+    form_.PageControl1->setActivePage(form_.TabSheet3);
+    EXPECT_TRUE(bar.panel(TForm1::kReadWriteText)->isHidden());
+    EXPECT_EQ(bar.panel(TForm1::kReadOnlyText)->styleSheet(), "color: black;");
+    form_.PageControl1->setActivePage(form_.TabSheet1);
+    EXPECT_FALSE(bar.panel(TForm1::kReadWriteText)->isHidden());
+    EXPECT_EQ(bar.panel(TForm1::kReadWriteText)->styleSheet(), "color: black;");
+    EXPECT_EQ(bar.panel(TForm1::kReadOnlyText)->styleSheet(), "color: #808080;");
 }
 
 TEST_F(EditGuardsTest, ViewCommandsActOnBothSchedulers) {

@@ -28,12 +28,16 @@ struct Appointment {
 // The week that holds today, as the manager would publish it.
 void publishWeek() {
     const std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
-    const Appointment week[] = {
-        {"Team meeting", "WS07", 1, 9, 1},         {"Call with supplier", "WS07", 1, 11, 0.5},
-        {"Budget review", "WS07", 2, 10, 2},       {"Lunch with Anna", "WS07", 3, 12, 1},
-        {"Customer visit", "WS07", 4, 14, 1.5},    {"Weekly report", "WS07", 5, 15, 1},
-        {"Dentist", "Anna", 1, 8, 1},              {"Training", "Anna", 2, 13, 3},
-        {"Project planning", "Anna", 3, 9.5, 1.5}, {"Interview", "Anna", 5, 10, 1}};
+    const Appointment week[] = {{"Team meeting", "WS07", 1, 9, 1},
+                                {"Call with supplier", "WS07", 1, 11, 0.5},
+                                {"Budget review", "WS07", 2, 10, 2},
+                                {"Lunch with Anna", "WS07", 3, 12, 1},
+                                {"Customer visit", "WS07", 4, 14, 1.5},
+                                {"Weekly report", "WS07", 5, 15, 1},
+                                {"Dentist", "Anna", 1, 8, 1},
+                                {"Training", "Anna", 2, 13, 3},
+                                {"Project planning", "Anna", 3, 9.5, 1.5},
+                                {"Interview", "Anna", 5, 10, 1}};
     InUpdate(*store, [&] {
         for (const char* name : {"WS07", "Anna"})
             AddNamedResource(*store, name);
