@@ -136,11 +136,13 @@ void TForm1::GroupSchedulerAfterSizingEvent(TSchedulerEvent*) {
     endGroupEdit();
 }
 
-// The distribution skipped during the group edit runs now.
+// Only a distribution that the group edit held back runs now: distributing
+// the calendar received before would take back the own changes made since,
+// and a merged update keeps the personal calendar as it is.
 void TForm1::endGroupEdit() {
     GroupEventEditing = false;
-    MergedUpdateReceived = false;
-    Application::guarded([this] { DistributeTransitCalendar(); });
+    if (exchange_->DistributionSkipped())
+        Application::guarded([this] { DistributeTransitCalendar(); });
 }
 
 } // namespace kelmo

@@ -5,6 +5,7 @@
 #include "../platform/scheduler_test_support.h"
 #include "../support/wait_until.h"
 #include "calendar_files.h"
+#include "calendar_test_support.h"
 #include "event_editor_form.h"
 #include "isolated_form.h"
 #include "scheduler/scheduler_dates.h"
@@ -194,6 +195,45 @@ TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
     EXPECT_EQ(captions(form_.GroupStorage),
               (std::vector<std::string>{"Manager's review", "Anna's visit"}));
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
+}
+
+TEST_F(EditGuardsTest, AGroupEventLookedAtHoldsBackOnlyTheDistributionThatArrivesMeanwhile) {
+    goOnline();
+    form_.PageControl1->setActivePage(form_.TabSheet3);
+    TcxScheduler& group = *form_.GroupScheduler;
+    group.GoToDate(static_cast<int>(kMeetingDay), gdmDay);
+    QApplication::processEvents();
+    auto groupMeeting = [&] {
+        for (int index = 0; index < group.Events().count(); ++index) {
+            if (group.Events().at(index).caption == "Group meeting")
+                return group.CurrentView()->rectOfEvent(index).center();
+        }
+        ADD_FAILURE() << "the meeting is not shown";
+        return QPointF();
+    };
+    // An own change not yet published by the manager.
+    AddEvent(form_.Storage, "Own change", Variant("WS07"), kMeetingDay + 16 * kHour);
+
+    asked_.drive([&](QDialog&) {
+        EXPECT_TRUE(form_.GroupEventEditing);
+        return int(QDialog::Rejected);
+    });
+    Mouse(group.CurrentView(), QEvent::MouseButtonDblClick, groupMeeting());
+    EXPECT_FALSE(form_.GroupEventEditing);
+    EXPECT_EQ(captions(form_.Storage), (std::vector<std::string>{"Group meeting", "Own change"}))
+        << "nothing was held back, nothing is distributed";
+
+    asked_.drive([&](QDialog&) {
+        writeCalendarFile("kelmoschLAN", {{"Manager's review", "WS07"}, {"Anna's visit", "Anna"}});
+        form_.ClientSocket1Disconnect(true);
+        EXPECT_EQ(captions(form_.GroupStorage),
+                  (std::vector<std::string>{"Group meeting", "Anna's visit"}));
+        return int(QDialog::Rejected);
+    });
+    Mouse(group.CurrentView(), QEvent::MouseButtonDblClick, groupMeeting());
+    EXPECT_EQ(captions(form_.GroupStorage),
+              (std::vector<std::string>{"Manager's review", "Anna's visit"}));
+    EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Manager's review"});
 }
 
 TEST_F(EditGuardsTest, TheGroupPageShowsReadOnlyEvenWhenThePersonalCalendarIsWritable) {

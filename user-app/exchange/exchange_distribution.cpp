@@ -42,7 +42,8 @@ template <typename Steps> void Rebuild(ShownCalendar calendar, Steps&& steps) {
 } // namespace
 
 void GroupCalendarExchange::DistributeTransitCalendar() {
-    if (host_.GroupEventEditing())
+    distributionSkipped_ = host_.GroupEventEditing();
+    if (distributionSkipped_)
         return;
     if (!host_.MergedUpdateReceived())
         DistributePersonal();

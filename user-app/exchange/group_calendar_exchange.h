@@ -46,8 +46,10 @@ public:
     // The transit calendar into the personal calendar (its events of the own
     // resource, unless a merge of users' changes was announced) and into the
     // group calendar (all resources and events). Copies get new IDs, and a
-    // copied exception follows its copied pattern. Skipped during a group edit.
+    // copied exception follows its copied pattern. Skipped during a group
+    // edit, whose end runs it when it was skipped.
     void DistributeTransitCalendar();
+    bool DistributionSkipped() const { return distributionSkipped_; }
     // When a received download is there: the transit view cleared and
     // disabled while "kelmoschLAN" is loaded, then distributed. False when
     // there is none.
@@ -80,6 +82,7 @@ private:
     ShownCalendar group_;
     ShownCalendar transit_;
     std::filesystem::path folder_;
+    bool distributionSkipped_ = false;
 };
 
 } // namespace kelmo
