@@ -13,6 +13,7 @@
 #include "widgets/status_bar.h"
 
 #include <QFile>
+#include <fstream>
 #include <QLabel>
 
 using namespace kelmo;
@@ -194,6 +195,22 @@ TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
     EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Manager's review"});
     EXPECT_EQ(captions(form_.GroupStorage),
               (std::vector<std::string>{"Manager's review", "Anna's visit"}));
+    ASSERT_TRUE(waitUntil([&] { return announced(); }));
+}
+
+TEST_F(EditGuardsTest, ACalendarThatCannotBeLoadedAfterAnEditIsReportedAndTheEditStillGoesUp) {
+    goOnline();
+    const QPointF to = PointAt(view(), kMeetingDay + 11.5 * kHour);
+    holdMeetingOver(to);
+    form_.UDPPort1DataIn(QByteArray("Zabiraite"), kManager);
+    std::ofstream("kelmoschLAN", std::ios::binary) << "not a calendar at all";
+    Mouse(view(), QEvent::MouseButtonRelease, to);
+
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_EQ(asked_.messages().first().icon, AskIcon::Error);
+    EXPECT_TRUE(form_.GroupReloadPending) << "tried again at the next edit's end";
+    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Group meeting"});
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
 }
 
