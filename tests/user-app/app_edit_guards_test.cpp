@@ -13,8 +13,8 @@
 #include "widgets/status_bar.h"
 
 #include <QFile>
-#include <fstream>
 #include <QLabel>
+#include <fstream>
 
 using namespace kelmo;
 using namespace kelmo::test;
