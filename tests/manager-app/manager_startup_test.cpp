@@ -50,6 +50,7 @@ TEST_F(ManagerStartupTest, FirstStartInAnEmptyFolderServesWithTheOwnResourceOnly
     EXPECT_FALSE(form.Timer1AutoSave->enabled());
     EXPECT_EQ(form.documentName(), "MGR");
     EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.Scheduler->ReadOnly()) << "the manager edits the group calendar";
     EXPECT_EQ(setting("AutoSave", "Interval"), "10");
     EXPECT_EQ(setting("MyRWin", "Show"), "n");
     EXPECT_EQ(setting("GroupRWin", "Show"), "y");
