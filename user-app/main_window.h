@@ -180,6 +180,7 @@ public:
     virtual void SchedulerAfterSizingEvent(TSchedulerEvent* event);
     virtual void SchedulerBeforeDeleting(TSchedulerEvent* event, bool recurring);
     virtual void SchedulerEventPopupMenuClick(int item, int subItemIndex);
+    // The personal store's deletion notice: the upload of a recurring event's deletion.
     virtual void StorageEventDeleted(TSchedulerEvent* event);
     // The group scheduler's edits hold back the distribution of a download.
     void GroupSchedulerBeforeEditing(TSchedulerEvent* event);

@@ -106,7 +106,6 @@ void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
 }
 
 void TForm1::StorageEventDeleted(TSchedulerEvent*) {
-    Modified = true;
     if (Online() && RecurringDeletePending)
         CalendarPeredacha->setEnabled(true);
 }
