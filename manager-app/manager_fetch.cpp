@@ -68,13 +68,10 @@ void ManagerForm::endFetch(bool received) {
     if (received && EventEditing) {
         setMark(UserIP);
     } else if (received) {
-        SchedulerTransit->setEnabled(false);
         try {
             LoadTransitCalendar();
-            SchedulerTransit->setEnabled(true);
             MergeTransitCalendar();
         } catch (const std::exception& error) {
-            SchedulerTransit->setEnabled(true);
             Note("The calendar of " + toQString(FetchedUserName) +
                  " is not merged: " + toQString(error.what()));
         }

@@ -5,7 +5,6 @@
 #include "app/application.h"
 #include "app/ask_service.h"
 #include "app/end_session.h"
-#include "calendars/scheduler_calendar_view.h"
 #include "main_window.h"
 #include "net/udp_endpoint.h"
 #include "presence/datagrams.h"
@@ -207,15 +206,12 @@ void TForm1::loadLastCalendar() {
 }
 
 void TForm1::loadCalendarFile(const std::string& fileName) {
-    transitView_->ClearEventSelection();
-    SchedulerTransit->setEnabled(false);
     try {
         if (fileName == kOwnUpload)
             LoadTransitCalendar();
         else
             LoadReceivedCalendar();
     } catch (const std::exception& error) {
-        SchedulerTransit->setEnabled(true);
         const QString name = QString::fromStdString(fileName);
         const QString aside = name + ".damaged";
         QDir folder = QDir::current();
@@ -227,7 +223,6 @@ void TForm1::loadCalendarFile(const std::string& fileName) {
                               : QString("It could not be renamed and stays as it is.")));
         return;
     }
-    SchedulerTransit->setEnabled(true);
     DistributeTransitCalendar();
 }
 

@@ -113,6 +113,7 @@ TEST_F(ExchangeLoadTest, ACalendarThatCannotBeReadChangesNothing) {
     WriteCalendarFile(Received(), *foreign, 1, true, {{"WS07", "W", "11"}});
 
     EXPECT_THROW(exchange.LoadReceivedCalendar(), StreamError);
+    EXPECT_TRUE(transitView.enabled) << "the failed load gives the view back";
     EXPECT_EQ(ResourceNames(*transit), (std::vector<std::string>{"WS07", "Ann"}));
     EXPECT_EQ(transit->GetEventCount(), 2);
     EXPECT_TRUE(host.buttons.empty());

@@ -22,10 +22,24 @@ void GroupCalendarExchange::LoadTransitCalendar() {
     LoadIntoTransit(UploadFile(), false);
 }
 
+// The transit control takes no input while its store is reloaded, and takes
+// it again also when the file cannot be read.
+void GroupCalendarExchange::LoadIntoTransit(const std::filesystem::path& path, bool received) {
+    transit_.view.ClearEventSelection();
+    transit_.view.SetEnabled(false);
+    try {
+        ReadIntoTransit(path, received);
+    } catch (...) {
+        transit_.view.SetEnabled(true);
+        throw;
+    }
+    transit_.view.SetEnabled(true);
+}
+
 // In the received group calendar the manager hides other users by SW "22"
 // (or no SW); the own section always gives a resource and the own rights.
 // The rights count only when the whole file was read.
-void GroupCalendarExchange::LoadIntoTransit(const std::filesystem::path& path, bool received) {
+void GroupCalendarExchange::ReadIntoTransit(const std::filesystem::path& path, bool received) {
     const CalendarFileReader file(path.string());
     const std::string myName = host_.MyName();
     std::vector<CalendarResource> resources;
@@ -48,15 +62,7 @@ void GroupCalendarExchange::LoadIntoTransit(const std::filesystem::path& path, b
 bool GroupCalendarExchange::ReloadReceivedCalendar() {
     if (!std::filesystem::exists(ReceivedFile()))
         return false;
-    transit_.view.ClearEventSelection();
-    transit_.view.SetEnabled(false);
-    try {
-        LoadReceivedCalendar();
-    } catch (...) {
-        transit_.view.SetEnabled(true);
-        throw;
-    }
-    transit_.view.SetEnabled(true);
+    LoadReceivedCalendar();
     DistributeTransitCalendar();
     return true;
 }

@@ -38,7 +38,8 @@ public:
     // The received group calendar "kelmoschLAN" into the transit calendar:
     // resources for the sections with SW "11" and the own section; the own
     // Rt applied. A file that cannot be read changes nothing and its error
-    // goes on.
+    // goes on. Both loads clear the transit view's selection and disable it
+    // while they run.
     void LoadReceivedCalendar();
     // The own last upload "kelmoschLAN2" into the transit calendar: every
     // section is a resource, no rights are applied.
@@ -50,9 +51,8 @@ public:
     // edit, whose end runs it when it was skipped.
     void DistributeTransitCalendar();
     bool DistributionSkipped() const { return distributionSkipped_; }
-    // When a received download is there: the transit view cleared and
-    // disabled while "kelmoschLAN" is loaded, then distributed. False when
-    // there is none.
+    // When a received download is there: "kelmoschLAN" loaded, then
+    // distributed. False when there is none.
     bool ReloadReceivedCalendar();
 
     // The own Rt of "kelmoschLAN": "W" writable, "R" read-only, else no change.
@@ -73,6 +73,7 @@ public:
 
 private:
     void LoadIntoTransit(const std::filesystem::path& file, bool received);
+    void ReadIntoTransit(const std::filesystem::path& file, bool received);
     void ApplyRights(const std::string& rt);
     void DistributePersonal();
     void DistributeGroup();
