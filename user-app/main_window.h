@@ -3,10 +3,10 @@
 // control with the calendars' pages beside the navigator panel with the peer
 // list, the status bar, the tray icon and its menu, the property store, the
 // calendar stores, the presence on the network, and the life of the window
-// from its constructor to its close. Later parts of the program add their
-// components to the places this class offers (ribbon tabs, pages, navigator
-// panel, status panels) and fill the hooks below; the manager derives its own
-// main window from it.
+// from its constructor to its close. The document, backup, reminder and
+// export commands add their components to the places this class offers
+// (ribbon tabs, pages, navigator panel, status panels) and fill the hooks
+// below; the manager derives its own main window from it.
 #include "core/storage.h"
 #include "main_window_context.h"
 #include "net/network_info.h"
@@ -99,7 +99,7 @@ public:
     // The adapter that the number in AdapterLabel chose at start.
     std::optional<NetworkAdapter> SelectedAdapter;
 
-    // Places for the components of later parts.
+    // Places for the components of the other commands.
     RibbonTab* HomeTab;
     RibbonTab* ViewTab;
     RibbonTab* OptionsTab;
@@ -126,10 +126,12 @@ public:
     QLabel* ImageMyBW;
     QLabel* ImageGrpBW;
     UdpEndpoint* UDPPort1;
-    Timer* TimerRassylki;     // presence broadcast, 2000 ms
-    Timer* Schetchik;         // ageing of the peer list, 4000 ms
-    Timer* AutoBackupTimer;   // automatic backup
-    Timer* CalendarPeredacha; // one-shot upload of the personal calendar, 100 ms
+    Timer* TimerRassylki;   // presence broadcast, 2000 ms
+    Timer* Schetchik;       // ageing of the peer list, 4000 ms
+    Timer* AutoBackupTimer; // automatic backup
+    // One-shot, 100 ms: the user program uploads its personal calendar, the
+    // manager publishes the group calendar.
+    Timer* CalendarPeredacha;
     // ClientSocket1, downloading the group calendar, and ServerSocket2,
     // serving the own calendar to the serving manager.
     GroupCalendarTransfer* Transfer;
@@ -203,8 +205,9 @@ public:
     // The group calendar's download has ended: unless an event is being
     // edited, the received file is loaded and distributed.
     void ClientSocket1Disconnect(bool received);
-    // The upload of the personal calendar as "kelmoschLAN2", announced by
-    // "IamIzmen"; a failed write is tried again 100 ms later.
+    // CalendarPeredacha's tick: here the upload of the personal calendar as
+    // "kelmoschLAN2", announced by "IamIzmen"; the manager publishes instead.
+    // A failed write is tried again 100 ms later.
     virtual void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 

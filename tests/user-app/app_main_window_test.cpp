@@ -15,7 +15,7 @@ using namespace kelmo;
 
 namespace {
 
-// The main window with its later parts' hooks recorded.
+// The main window with the hooks that the other commands fill recorded.
 class Form : public test::IsolatedForm {
 public:
     QStringList calls;
