@@ -6,6 +6,7 @@
 // calendars and publishing the group calendar.
 #include "calendars/scheduler_calendar_view.h"
 #include "main_window.h"
+#include "transfer/group_calendar_transfer.h"
 
 #include <QHostAddress>
 #include <functional>
@@ -21,8 +22,10 @@ class TransferServer;
 class ManagerForm : public TForm1 {
     Q_OBJECT
 public:
-    static constexpr quint16 kServerPort = 8764; // ServerSocket1
-    static constexpr quint16 kUserPort = 8767;   // the user programs' ServerSocket2
+    // The ports the user programs download from (ServerSocket1) and serve
+    // their own calendars on (their ServerSocket2).
+    static constexpr quint16 kServerPort = GroupCalendarTransfer::kManagerPort;
+    static constexpr quint16 kUserPort = GroupCalendarTransfer::kUserPort;
     // The peer list's column that marks a user whose calendar changed.
     static constexpr const char* kChangedColumn = "clnIamIzmenilsa";
 
