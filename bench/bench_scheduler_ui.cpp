@@ -21,21 +21,21 @@ void Fill(TCustomSchedulerStorage& storage, int first, int days, int count) {
     storage.BeginUpdate();
     for (int i = 0; i < count; ++i) {
         const int day = static_cast<int>(random() % days);
-        sample::EventSpec spec{};
+        sample::SampleEvent fields{};
         const bool allDay = random() % 10 == 0;
         if (allDay) {
-            spec.start = first + day;
-            spec.finish = spec.start + 1 + random() % 3;
-            spec.allDay = true;
+            fields.start = first + day;
+            fields.finish = fields.start + 1 + random() % 3;
+            fields.allDay = true;
         } else {
-            spec.start = first + day + sample::Time(7 + random() % 12, (random() % 4) * 15);
-            spec.finish = spec.start + (30 + (random() % 6) * 15) / 1440.0;
+            fields.start = first + day + sample::Time(7 + random() % 12, (random() % 4) * 15);
+            fields.finish = fields.start + (30 + (random() % 6) * 15) / 1440.0;
         }
-        spec.caption = i % 3 ? "Customer visit" : "Budget review with the team";
-        spec.resource = i % 2 ? "Anna" : "Boris";
-        spec.label = static_cast<int>(random() % 11);
-        spec.state = static_cast<int>(random() % 4);
-        sample::AddSpec(storage, spec);
+        fields.caption = i % 3 ? "Customer visit" : "Budget review with the team";
+        fields.resource = i % 2 ? "Anna" : "Boris";
+        fields.label = static_cast<int>(random() % 11);
+        fields.state = static_cast<int>(random() % 4);
+        sample::AddSample(storage, fields);
     }
     storage.EndUpdate();
 }

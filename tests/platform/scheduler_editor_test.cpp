@@ -145,7 +145,8 @@ TEST(SchedulerRecurrenceEditor, ChecksEachKindOfPattern) {
         DrivingAskService asks;
         asks.answer(AskButton::Ok);
         sample::SampleStorage storage;
-        TSchedulerEvent* event = sample::AddSpec(storage, {start, start + c.hours / 24, "Course"});
+        TSchedulerEvent* event =
+            sample::AddSample(storage, {start, start + c.hours / 24, "Course"});
         TSchedulerRecurrenceEventEditorForm form;
         form.Init(*event, {{}, event->Start(), event->Finish(), false}, false);
         c.choose(form);
@@ -176,7 +177,7 @@ TEST(SchedulerRecurrenceEditor, LoadsAStoredPatternBack) {
 }
 
 TEST_F(SchedulerTest, TheEditorWritesItsFieldsBackAndCancelStillEndsTheEdit) {
-    TSchedulerEvent* event = sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting"});
+    TSchedulerEvent* event = sample::AddSample(storage, {day + Time(9), day + Time(10), "Meeting"});
     asks.drive([](QDialog& dialog) {
         auto& editor = static_cast<TSchedulerEventEditorForm&>(dialog);
         EXPECT_EQ(editor.teSubject->text(), QStringLiteral("Meeting"));

@@ -41,7 +41,7 @@ TEST_F(SchedulerTest, EscapeDropsTheTypedEvent) {
 }
 
 TEST_F(SchedulerTest, MovingByMouseSendsOneBeforeOneAfterAndPostsOneChange) {
-    TSchedulerEvent* event = sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting"});
+    TSchedulerEvent* event = sample::AddSample(storage, {day + Time(9), day + Time(10), "Meeting"});
     notices.changed = 0;
     const QRectF rect = View()->rectOfEvent(IndexOf("Meeting"));
     ASSERT_FALSE(rect.isEmpty());
@@ -56,7 +56,7 @@ TEST_F(SchedulerTest, MovingByMouseSendsOneBeforeOneAfterAndPostsOneChange) {
 }
 
 TEST_F(SchedulerTest, SizingByMouseSendsOneBeforeOneAfterAndPostsOneChange) {
-    TSchedulerEvent* event = sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting"});
+    TSchedulerEvent* event = sample::AddSample(storage, {day + Time(9), day + Time(10), "Meeting"});
     notices.changed = 0;
     const QRectF rect = View()->rectOfEvent(IndexOf("Meeting"));
     Drag(View(), QPointF(rect.center().x(), rect.bottom() - 1),
@@ -71,7 +71,7 @@ TEST_F(SchedulerTest, SizingByMouseSendsOneBeforeOneAfterAndPostsOneChange) {
 }
 
 TEST_F(SchedulerTest, AnAbandonedDragStillEndsWithItsAfterSignal) {
-    TSchedulerEvent* event = sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting"});
+    TSchedulerEvent* event = sample::AddSample(storage, {day + Time(9), day + Time(10), "Meeting"});
     notices.changed = 0;
     const QPointF from = View()->rectOfEvent(IndexOf("Meeting")).center();
     const QPointF to = PointAt(View(), day + Time(13));
@@ -116,7 +116,7 @@ TEST_F(SchedulerTest, MovingAnOccurrenceMakesACustomOccurrence) {
 }
 
 TEST_F(SchedulerTest, AReadOnlyControlRefusesChanges) {
-    TSchedulerEvent* event = sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting"});
+    TSchedulerEvent* event = sample::AddSample(storage, {day + Time(9), day + Time(10), "Meeting"});
     scheduler.SetReadOnly(true);
     notices.changed = 0;
     const QRectF rect = View()->rectOfEvent(IndexOf("Meeting"));
@@ -174,7 +174,7 @@ TEST_F(SchedulerTest, DeleteKeyDeletesTheSelectedOccurrenceOnly) {
 }
 
 TEST_F(SchedulerTest, TheEventPopUpMenuLabelsTheEventAndReportsTheSubItem) {
-    TSchedulerEvent* event = sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting"});
+    TSchedulerEvent* event = sample::AddSample(storage, {day + Time(9), day + Time(10), "Meeting"});
     int item = -1, sub = -1;
     QObject::connect(&scheduler, &TcxScheduler::eventPopupMenuClick, [&](int i, int s) {
         item = i;

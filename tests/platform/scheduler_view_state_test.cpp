@@ -137,7 +137,7 @@ TEST_F(SchedulerTest, DraggingToAnotherResourceMovesTheEventThere) {
     sample::AddResource(storage, "Boris");
     scheduler.SetResourcesPerPage(2);
     TSchedulerEvent* event =
-        sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting", "Anna"});
+        sample::AddSample(storage, {day + Time(9), day + Time(10), "Meeting", "Anna"});
     const QRectF rect = View()->rectOfEvent(IndexOf("Meeting"));
     ASSERT_LT(rect.center().x(), View()->width() / 2);
     // The same time in Boris's column, on the right half.

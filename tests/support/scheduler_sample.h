@@ -39,7 +39,7 @@ inline double Time(int hour, int minute = 0) {
     return (hour * 60 + minute) / 1440.0;
 }
 
-struct EventSpec {
+struct SampleEvent {
     double start;
     double finish;
     const char* caption;
@@ -53,33 +53,31 @@ struct EventSpec {
 inline const int kLabelColors[] = {0x20000000, 8689404, 14982788, 6610596,  13952740, 7649020,
                                    16051844,   8703700, 16033476, 12897956, 7661308};
 
-inline TSchedulerEvent* AddSpec(TCustomSchedulerStorage& storage, const EventSpec& spec) {
+// A new event with the sample's fields, not posted yet.
+inline TSchedulerEvent* NewEvent(TCustomSchedulerStorage& storage, const SampleEvent& fields) {
     TSchedulerEvent* event = storage.createEvent();
-    event->SetCaption(spec.caption);
-    event->SetLocation(spec.location);
-    event->SetStart(spec.start);
-    event->SetFinish(spec.finish);
-    event->SetAllDayEvent(spec.allDay);
-    event->SetState(spec.state);
-    event->SetLabelColor(kLabelColors[spec.label]);
-    if (spec.resource)
-        event->SetResourceID(Variant(std::string(spec.resource)));
+    event->SetCaption(fields.caption);
+    event->SetLocation(fields.location);
+    event->SetStart(fields.start);
+    event->SetFinish(fields.finish);
+    event->SetState(fields.state);
+    event->SetLabelColor(kLabelColors[fields.label]);
+    if (fields.resource)
+        event->SetResourceID(Variant(std::string(fields.resource)));
+    return event;
+}
+
+inline TSchedulerEvent* AddSample(TCustomSchedulerStorage& storage, const SampleEvent& fields) {
+    TSchedulerEvent* event = NewEvent(storage, fields);
+    event->SetAllDayEvent(fields.allDay);
     event->Post();
     return event;
 }
 
 // A weekly series on the given weekdays (bit 0 Sunday), without end.
-inline TSchedulerEvent* AddWeekly(TCustomSchedulerStorage& storage, const EventSpec& spec,
+inline TSchedulerEvent* AddWeekly(TCustomSchedulerStorage& storage, const SampleEvent& fields,
                                   int days) {
-    TSchedulerEvent* event = storage.createEvent();
-    event->SetCaption(spec.caption);
-    event->SetLocation(spec.location);
-    event->SetStart(spec.start);
-    event->SetFinish(spec.finish);
-    event->SetState(spec.state);
-    event->SetLabelColor(kLabelColors[spec.label]);
-    if (spec.resource)
-        event->SetResourceID(Variant(std::string(spec.resource)));
+    TSchedulerEvent* event = NewEvent(storage, fields);
     event->SetEventType(etPattern);
     event->RecurrenceInfo().SetRecurrence(1);
     event->RecurrenceInfo().SetPeriodicity(1);
@@ -107,7 +105,7 @@ inline void FillSampleWeek(TCustomSchedulerStorage& storage) {
     AddWeekly(storage,
               {first + 2 + Time(12), first + 2 + Time(13), "Lunch with the team", nullptr, 3, 0},
               0b0001000);
-    const EventSpec week[] = {
+    const SampleEvent week[] = {
         {mon + 2, mon + 4, "Trade fair in Hanover", "Anna", 6, 3, true, "Hanover"},
         {mon + 4, mon + 5, "Holiday", "Boris", 4, 3, true},
         {mon + 5, mon + 6, "Birthday: Clara", nullptr, 8, 0, true},
@@ -146,8 +144,8 @@ inline void FillSampleWeek(TCustomSchedulerStorage& storage) {
          "Trattoria"},
         {mon + 4 + Time(8), mon + 4 + Time(8, 30), "Check mail", nullptr, 0, 1},
     };
-    for (const EventSpec& spec : week)
-        AddSpec(storage, spec);
+    for (const SampleEvent& fields : week)
+        AddSample(storage, fields);
     storage.EndUpdate();
 }
 
