@@ -3,8 +3,10 @@
 #include "core/storage.h"
 #include "exchange/exchange_host.h"
 #include "exchange/group_calendar_exchange.h"
+#include "presence/datagrams.h"
 
 #include <exception>
+#include <string>
 
 namespace kelmo {
 
@@ -27,7 +29,7 @@ void GroupCalendarExchange::UploadOwnCalendar() {
         host_.SetUploadTimerEnabled(true);
         return;
     }
-    host_.Broadcast("IamIzmen");
+    host_.Broadcast(std::string(kIChanged));
 }
 
 } // namespace kelmo
