@@ -274,6 +274,7 @@ private:
     void buildTimersAndEndpoint();
     void buildSchedulers();
     void connectViewCommands();
+    void enableNavigatorPlacement();
     void connectEditGuards();
     // The end of every edit of the personal calendar.
     void endPersonalEdit();

@@ -123,9 +123,7 @@ void TForm1::readSettingsFile() {
     applyWorkRange();
     applyBackupSettings();
     applyShowEventTime();
-    const bool navigator = ribbon().button("BarButton36")->isChecked();
-    ribbon().button("BarButton12")->setEnabled(navigator);
-    ribbon().button("BarButton28")->setEnabled(navigator);
+    enableNavigatorPlacement();
 }
 
 // Without a Sunday value the work range stays as restored.

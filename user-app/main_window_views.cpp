@@ -81,6 +81,13 @@ void TForm1::BarButton36Click() {
     const bool shown = ribbon().button("BarButton36")->isChecked();
     for (TcxScheduler* scheduler : {Scheduler, GroupScheduler})
         scheduler->SetDateNavigatorVisible(shown);
+    enableNavigatorPlacement();
+}
+
+// "at Right" and "at Left" place the date navigator: without it they have
+// nothing to place.
+void TForm1::enableNavigatorPlacement() {
+    const bool shown = ribbon().button("BarButton36")->isChecked();
     ribbon().button("BarButton12")->setEnabled(shown);
     ribbon().button("BarButton28")->setEnabled(shown);
 }
