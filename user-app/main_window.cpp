@@ -165,12 +165,11 @@ void TForm1::buildTray() {
     connect(TrayTimer, &Timer::timeout, this, &TForm1::TrayTimerTimer);
 }
 
-void TForm1::FormClose(CloseAction& action) {
-    (void)action;
-    const QString question =
-        CurrentFile.empty() ? "Save changes before quitting?"
-                            : "Save changes to " + toQString(CurrentFile) + " before quitting?";
+void TForm1::FormClose(CloseAction&) {
     if (Modified) {
+        const QString question =
+            CurrentFile.empty() ? "Save changes before quitting?"
+                                : "Save changes to " + toQString(CurrentFile) + " before quitting?";
         const AskButton answer =
             ask().message({"KelmoScheduler",
                            question,
@@ -219,9 +218,7 @@ void TForm1::TrayIconDblClick() {
 
 void TForm1::OpenTraceAlarm11Click() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    TrayIconDblClick();
 }
 
 void TForm1::Close1Click() {
