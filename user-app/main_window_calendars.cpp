@@ -10,7 +10,6 @@
 #include "main_window.h"
 #include "main_window_exchange_host.h"
 #include "text/code_page.h"
-#include "transfer/group_calendar_transfer.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -7,7 +7,6 @@
 #include "presence/online_pictures.h"
 #include "presence/peer_list.h"
 #include "settings/settings_file.h"
-#include "text/code_page.h"
 #include "widgets/frame_animator.h"
 
 #include <QHBoxLayout>
