@@ -69,7 +69,6 @@ private:
         QRectF rect;
         QRectF days; // the grid of days
     };
-    void layoutPanes();
     std::vector<Pane> panes() const;
     int dayAt(const QPointF& pos, bool* weekSelector = nullptr) const;
     int gridStart(int monthStart) const;
