@@ -13,7 +13,6 @@
 #include "program_settings.h"
 #include "reminders/qt_timer_service.h"
 #include "scheduler/scheduler_control.h"
-#include "settings/label_file.h"
 #include "widgets/page_control.h"
 #include "widgets/ribbon_form.h"
 #include "widgets/text_tray_icon.h"
@@ -92,8 +91,6 @@ public:
     TSchedulerStorage Storage{nullptr, &SchedulerTimers};
     TSchedulerStorage GroupStorage{nullptr, &SchedulerTimers};
     TSchedulerStorage StorageTransit{nullptr, &SchedulerTimers};
-    // The labels read at start, for the scheduler controls.
-    std::vector<EventLabel> LabelList;
 
     NetworkInformation IPInfo1;
     // The adapter that the number in AdapterLabel chose at start.

@@ -8,6 +8,8 @@
 #include "main_window.h"
 #include "net/udp_endpoint.h"
 #include "presence/datagrams.h"
+#include "scheduler/event_labels.h"
+#include "settings/label_file.h"
 #include "settings/settings_file.h"
 #include "text/code_page.h"
 #include "widgets/frame_animator.h"
@@ -249,11 +251,16 @@ bool TForm1::openPresence() {
     return true;
 }
 
+// Into the one label list that every scheduler control draws from; without
+// the file the scheduler's own default labels stay.
 void TForm1::readLabels() {
     if (!inProgramFolder("labels.ini"))
         return;
     const LabelFileContent content = readLabelFile("labels.ini");
-    LabelList = content.labels;
+    TSchedulerEventLabels& labels = EventLabels();
+    labels.Clear();
+    for (const EventLabel& label : content.labels)
+        labels.Add(label.color, toQString(label.caption));
     for (const std::string& problem : content.problems)
         reportSetAside(toQString(problem) + " The label is left out.");
 }

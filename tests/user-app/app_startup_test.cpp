@@ -5,6 +5,7 @@
 #include "calendar_files.h"
 #include "isolated_form.h"
 #include "presence/peer_list.h"
+#include "scheduler/event_labels.h"
 #include "widgets/frame_animator.h"
 
 #include <QDateTime>
@@ -261,14 +262,19 @@ TEST_F(StartupCalendarTest, DamagedCalendarIsReportedSetAsideAndStartupGoesOn) {
 TEST_F(StartupTest, LabelsAreReadAndADamagedColourLeavesOnlyItsLabelOut) {
     writeText("labels.ini", "[None]\r\nColor=clWindow\r\n[Important]\r\nColor=8689404\r\n"
                             "[Odd]\r\nColor=reddish\r\n[Blue]\r\nColor=$FF0000\r\n");
-    IsolatedForm& form = start();
+    // The label list is the program's one: the other tests get the defaults back.
+    struct DefaultLabelsAfterwards {
+        ~DefaultLabelsAfterwards() { EventLabels().AssignDefaults(); }
+    } restore;
+    start();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().contains("\"reddish\""));
-    ASSERT_EQ(form.LabelList.size(), 3u);
-    EXPECT_EQ(form.LabelList[0].caption, "None");
-    EXPECT_EQ(form.LabelList[0].color, static_cast<int>(0xFF000005u));
-    EXPECT_EQ(form.LabelList[1].color, 8689404);
-    EXPECT_EQ(form.LabelList[2].color, 0xFF0000);
+    const TSchedulerEventLabels& labels = EventLabels();
+    ASSERT_EQ(labels.Count(), 3);
+    EXPECT_EQ(labels.Item(0).Caption, "None");
+    EXPECT_EQ(labels.Item(0).Color, static_cast<int>(0xFF000005u));
+    EXPECT_EQ(labels.Item(1).Color, 8689404);
+    EXPECT_EQ(labels.Item(2).Color, 0xFF0000);
 }
 
 TEST_F(StartupTest, BackupFolderThatCannotBeMadeEndsTheStartup) {
