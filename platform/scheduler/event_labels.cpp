@@ -2,9 +2,26 @@
 
 #include "core/event.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace kelmo {
 
 QColor fromTColor(int color) {
+    // Label files written on Windows may hold a system colour (the high byte
+    // set, the low byte naming the colour): the "None" label is stored as the
+    // window colour. Those follow the desktop's palette.
+    if ((static_cast<unsigned>(color) & 0xFF000000u) == 0xFF000000u) {
+        const QPalette palette = QGuiApplication::palette();
+        switch (color & 0xFF) {
+        case 8: // window text
+            return palette.color(QPalette::Text);
+        case 15: // button face
+            return palette.color(QPalette::Button);
+        default: // the window colour and anything else
+            return palette.color(QPalette::Base);
+        }
+    }
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
