@@ -41,10 +41,6 @@ struct Variant::Block {
 
 namespace {
 
-bool HoldsBlock(VarType t) {
-    return t == VarType::String || t == VarType::WideString || t == VarType::Array;
-}
-
 const std::string kNoText;
 const std::u16string kNoWide;
 const VariantArray kNoArray;
@@ -151,36 +147,6 @@ int CompareArrays(const VariantArray& a, const VariantArray& b) {
 
 } // namespace
 
-Variant::Variant(const Variant& other) noexcept : data_(other.data_), type_(other.type_) {
-    Retain();
-}
-
-Variant::Variant(Variant&& other) noexcept : data_(other.data_), type_(other.type_) {
-    other.type_ = VarType::Empty;
-    other.data_.i = 0;
-}
-
-Variant& Variant::operator=(const Variant& other) noexcept {
-    if (this != &other) {
-        other.Retain();
-        Release();
-        data_ = other.data_;
-        type_ = other.type_;
-    }
-    return *this;
-}
-
-Variant& Variant::operator=(Variant&& other) noexcept {
-    if (this != &other) {
-        Release();
-        data_ = other.data_;
-        type_ = other.type_;
-        other.type_ = VarType::Empty;
-        other.data_.i = 0;
-    }
-    return *this;
-}
-
 Variant::Variant(std::string value) : type_(VarType::String) {
     data_.block = new Block(std::move(value));
 }
@@ -193,37 +159,14 @@ Variant::Variant(VariantArray elements) : type_(VarType::Array) {
     data_.block = new Block(std::move(elements));
 }
 
-void Variant::Retain() const noexcept {
-    if (HoldsBlock(type_))
-        ++data_.block->refs;
+void Variant::RetainBlock() const noexcept {
+    ++data_.block->refs;
 }
 
-void Variant::Release() noexcept {
-    if (HoldsBlock(type_) && --data_.block->refs == 0)
+void Variant::ReleaseBlock() noexcept {
+    if (--data_.block->refs == 0)
         delete data_.block;
 }
-
-Variant Variant::Null() noexcept {
-    Variant v;
-    v.type_ = VarType::Null;
-    return v;
-}
-
-#define KELMO_VARIANT_MAKER(Name, Param, Kind, Member)                                             \
-    Variant Variant::Name(Param value) noexcept {                                                  \
-        Variant v;                                                                                 \
-        v.type_ = VarType::Kind;                                                                   \
-        v.data_.Member = value;                                                                    \
-        return v;                                                                                  \
-    }
-KELMO_VARIANT_MAKER(Int8, std::int8_t, Int8, i)
-KELMO_VARIANT_MAKER(Int16, std::int16_t, Int16, i)
-KELMO_VARIANT_MAKER(UInt8, std::uint8_t, UInt8, i)
-KELMO_VARIANT_MAKER(UInt16, std::uint16_t, UInt16, i)
-KELMO_VARIANT_MAKER(UInt32, std::uint32_t, UInt32, i)
-KELMO_VARIANT_MAKER(Currency, std::int64_t, Currency, i)
-KELMO_VARIANT_MAKER(Date, double, Date, d)
-#undef KELMO_VARIANT_MAKER
 
 Variant Variant::Array(std::initializer_list<Variant> elements) {
     return Variant(VariantArray(elements));

@@ -28,6 +28,7 @@ enum class VarType : std::uint8_t {
     Currency,
     Date,
     Boolean,
+    // The kinds held in a shared block come last (Variant::HoldsBlock).
     String,
     WideString,
     Array,
@@ -38,11 +39,33 @@ using VariantArray = std::vector<Variant>;
 
 class Variant {
 public:
+    // Copies, moves and destruction sit in the header: the record table and
+    // the stream reader make millions of them, nearly all of plain numbers.
     Variant() noexcept : type_(VarType::Empty) { data_.i = 0; }
-    Variant(const Variant& other) noexcept;
-    Variant(Variant&& other) noexcept;
-    Variant& operator=(const Variant& other) noexcept;
-    Variant& operator=(Variant&& other) noexcept;
+    Variant(const Variant& other) noexcept : data_(other.data_), type_(other.type_) { Retain(); }
+    Variant(Variant&& other) noexcept : data_(other.data_), type_(other.type_) {
+        other.type_ = VarType::Empty;
+        other.data_.i = 0;
+    }
+    Variant& operator=(const Variant& other) noexcept {
+        if (this != &other) {
+            other.Retain();
+            Release();
+            data_ = other.data_;
+            type_ = other.type_;
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& other) noexcept {
+        if (this != &other) {
+            Release();
+            data_ = other.data_;
+            type_ = other.type_;
+            other.type_ = VarType::Empty;
+            other.data_.i = 0;
+        }
+        return *this;
+    }
     ~Variant() { Release(); }
 
     // Integers keep the width they are given; use the named makers for the
@@ -58,18 +81,24 @@ public:
     Variant(std::u16string value);
     Variant(VariantArray elements);
 
-    static Variant Null() noexcept;
-    static Variant Int8(std::int8_t value) noexcept;
-    static Variant Int16(std::int16_t value) noexcept;
+    static Variant Null() noexcept { return Make(VarType::Null, 0); }
+    static Variant Int8(std::int8_t value) noexcept { return Make(VarType::Int8, value); }
+    static Variant Int16(std::int16_t value) noexcept { return Make(VarType::Int16, value); }
     static Variant Int32(std::int32_t value) noexcept { return Variant(int(value)); }
     static Variant Int64(std::int64_t value) noexcept { return Variant(value); }
-    static Variant UInt8(std::uint8_t value) noexcept;
-    static Variant UInt16(std::uint16_t value) noexcept;
-    static Variant UInt32(std::uint32_t value) noexcept;
+    static Variant UInt8(std::uint8_t value) noexcept { return Make(VarType::UInt8, value); }
+    static Variant UInt16(std::uint16_t value) noexcept { return Make(VarType::UInt16, value); }
+    static Variant UInt32(std::uint32_t value) noexcept { return Make(VarType::UInt32, value); }
     // The amount times 10 000.
-    static Variant Currency(std::int64_t scaled) noexcept;
+    static Variant Currency(std::int64_t scaled) noexcept {
+        return Make(VarType::Currency, scaled);
+    }
     // Days since 1899-12-30 00:00.
-    static Variant Date(double days) noexcept;
+    static Variant Date(double days) noexcept {
+        Variant v(days);
+        v.type_ = VarType::Date;
+        return v;
+    }
     static Variant Array(std::initializer_list<Variant> elements);
 
     VarType Type() const noexcept { return type_; }
@@ -105,8 +134,24 @@ public:
 
 private:
     struct Block;
-    void Release() noexcept;
-    void Retain() const noexcept;
+    static Variant Make(VarType type, std::int64_t value) noexcept {
+        Variant v;
+        v.type_ = type;
+        v.data_.i = value;
+        return v;
+    }
+    // Texts, wide texts and arrays (the last three kinds) live in a block.
+    static bool HoldsBlock(VarType type) noexcept { return type >= VarType::String; }
+    void Retain() const noexcept {
+        if (HoldsBlock(type_))
+            RetainBlock();
+    }
+    void Release() noexcept {
+        if (HoldsBlock(type_))
+            ReleaseBlock();
+    }
+    void RetainBlock() const noexcept;
+    void ReleaseBlock() noexcept;
 
     union Data {
         std::int64_t i;
