@@ -44,6 +44,9 @@ public:
     void SetRecordCount(int count);
     // Appends a null record with the next ID; returns its index.
     int AppendRecord();
+    // Makes room for this many records, so that a table filled record by
+    // record (a load) is allocated once.
+    void ReserveRecords(int count);
     // Deletes the records at these indexes (any order, duplicates allowed).
     void DeleteRecords(std::vector<int> indexes);
 
@@ -74,15 +77,28 @@ public:
 private:
     void CheckRecord(int record) const;
     void DataChanged();
-    // Re-lays the values for a new column set: column i of the new layout
-    // takes old column from[i], or starts null when from[i] is -1.
-    void Relayout(const std::vector<int>& from);
-    Variant& Cell(int record, int item) { return cells_[record * types_.size() + item]; }
+    // The slot of a column's values in every record, made when the column is
+    // first given a value.
+    int SlotFor(int item) {
+        const int slot = slots_[item];
+        return slot >= 0 ? slot : AddSlot(item);
+    }
+    int AddSlot(int item);
+    // Gives up a column's slot; its values become null.
+    void FreeSlot(int item);
+    // An empty table starts over with no slots.
+    void ForgetSlots();
+    Variant& Cell(int record, int slot) { return cells_[record * slotItems_.size() + slot]; }
 
     TCustomSchedulerStorage* storage_;
-    // Value types by column; the values record by record (one record's values
-    // lie together, so reading one event touches little memory).
+    // Value types by column.
     std::vector<const TValueTypeClass*> types_;
+    // The values record by record (one record's values lie together, so that
+    // reading one event touches little memory), one slot per column that has
+    // held a value since the table was last empty: the many columns a
+    // calendar never fills cost nothing per record.
+    std::vector<int> slots_;     // by column: its slot, or -1
+    std::vector<int> slotItems_; // by slot: its column, or -1 when free
     std::vector<Variant> cells_;
     std::vector<Variant> ids_;
     int recordCount_ = 0;

@@ -66,14 +66,12 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
     if (records < 0 || static_cast<std::size_t>(records) > stream.Remaining())
         ReadError();
     const std::size_t smallestRecord = 5 + items.size();
-    int sized = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(records),
-                                                       stream.Remaining() / smallestRecord));
-    table.SetRecordCount(sized);
+    table.ReserveRecords(static_cast<int>(std::min<std::size_t>(
+        static_cast<std::size_t>(records), stream.Remaining() / smallestRecord)));
 
     std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
     for (int record = 0; record < records; ++record) {
-        if (record == sized)
-            table.SetRecordCount(++sized);
+        table.AppendRecord();
         if (reader.ReadBoolean()) {
             // A record without data keeps its provisional ID.
             table.SetRecordID(record, Variant(record + 1));
@@ -94,7 +92,8 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
 } // namespace
 
 void TSchedulerStorageDataController::SetStreamedValue(int record, int item, Variant&& value) {
-    Cell(record, item) = std::move(value);
+    if (slots_[item] >= 0 || !value.IsNull())
+        Cell(record, SlotFor(item)) = std::move(value);
     ++version_;
 }
 
