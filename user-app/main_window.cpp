@@ -6,9 +6,12 @@
 #include "app/shell_open.h"
 #include "app/silent_abort.h"
 #include "core/custom_fields.h"
+#include "exchange/group_calendar_exchange.h"
 #include "files/whole_file.h"
 #include "form2_about.h"
+#include "main_window_exchange_host.h"
 #include "text/code_page.h"
+#include "transfer/group_calendar_transfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +37,8 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildStatusBar();
     buildTray();
     buildTimersAndEndpoint();
+    buildTransfer();
+    buildExchange();
 
     // Centred on the screen unless the property store brings a stored place.
     resize(1024, 700);
@@ -51,7 +56,10 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
                               {"workDays", "workStart", "workFinish", "alwaysShowEventTime"});
 }
 
-TForm1::~TForm1() = default;
+// No download may end into a window that is going.
+TForm1::~TForm1() {
+    Transfer->close();
+}
 
 void TForm1::buildRibbon() {
     HomeTab = ribbon().addTab("Home");

@@ -12,7 +12,7 @@
 #include "main_window_context.h"
 #include "net/network_info.h"
 #include "program_settings.h"
-#include "resources/resources.h"
+#include "reminders/qt_timer_service.h"
 #include "settings/label_file.h"
 #include "widgets/page_control.h"
 #include "widgets/ribbon_form.h"
@@ -23,6 +23,7 @@
 #include <QHostAddress>
 #include <QMenu>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,8 @@ class QLabel;
 namespace kelmo {
 
 class FrameAnimator;
+class GroupCalendarExchange;
+class GroupCalendarTransfer;
 class PeerList;
 class UdpEndpoint;
 
@@ -78,15 +81,16 @@ public:
     bool OnlineShown = false;
     bool OfflineShown = false;
     bool MyResourceWritable = false;
+    bool RecurringDeletePending = false;
 
+    // The timers of the stores' reminders engines, on the event loop.
+    QtSchedulerTimerService SchedulerTimers;
     // The calendars: personal, group, and the transit calendar that a
     // calendar file is loaded into before it is distributed to the other two.
-    TSchedulerStorage Storage;
-    TSchedulerStorage GroupStorage;
-    TSchedulerStorage StorageTransit;
-    TSchedulerStorageResources StorageResources{&Storage};
-    TSchedulerStorageResources GroupStorageResources{&GroupStorage};
-    TSchedulerStorageResources StorageTransitResources{&StorageTransit};
+    // Only the personal calendar reminds.
+    TSchedulerStorage Storage{nullptr, &SchedulerTimers};
+    TSchedulerStorage GroupStorage{nullptr, &SchedulerTimers};
+    TSchedulerStorage StorageTransit{nullptr, &SchedulerTimers};
     // The labels read at start, for the scheduler controls.
     std::vector<EventLabel> LabelList;
 
@@ -121,9 +125,13 @@ public:
     QLabel* ImageMyBW;
     QLabel* ImageGrpBW;
     UdpEndpoint* UDPPort1;
-    Timer* TimerRassylki;   // presence broadcast, 2000 ms
-    Timer* Schetchik;       // ageing of the peer list, 4000 ms
-    Timer* AutoBackupTimer; // automatic backup
+    Timer* TimerRassylki;     // presence broadcast, 2000 ms
+    Timer* Schetchik;         // ageing of the peer list, 4000 ms
+    Timer* AutoBackupTimer;   // automatic backup
+    Timer* CalendarPeredacha; // one-shot upload of the personal calendar, 100 ms
+    // ClientSocket1, downloading the group calendar, and ServerSocket2,
+    // serving the own calendar to the serving manager.
+    GroupCalendarTransfer* Transfer;
 
     // Handlers.
     void FormCreate() override;
@@ -144,13 +152,13 @@ public:
     void BarButton71Click();      // "Enable on Windows startup"
 
     // Presence on the network.
-    void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender);
-    void TimerRassylkiTimer();
-    void SchetchikTimer();
+    virtual void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender);
+    virtual void TimerRassylkiTimer();
+    virtual void SchetchikTimer();
     int TreeList1GetNodeImageIndex(int row) const;
 
     // The calendars.
-    void AddOwnResource();
+    virtual void AddOwnResource();
     void LoadReceivedCalendar();
     void LoadTransitCalendar();
     void DistributeTransitCalendar();
@@ -159,6 +167,14 @@ public:
     void SetMyResourceReadOnly();
     void ShowMyResourceAccessState();
     void ShowGroupAccessState();
+
+    // The group calendar's download has ended: unless an event is being
+    // edited, the received file is loaded and distributed.
+    void ClientSocket1Disconnect(bool received);
+    // The upload of the personal calendar as "kelmoschLAN2", announced by
+    // "IamIzmen"; a failed write is tried again 100 ms later.
+    virtual void CalendarPeredachaTimer();
+    void UploadOwnCalendar();
 
     // The tray text for a day: the day of the month without leading zero.
     static QString TrayText(const QDate& day);
@@ -188,21 +204,13 @@ protected:
     // Hooks of the file transfer: download the group calendar "kelmoschLAN"
     // from ServerAddress unless a download runs; listen for the manager's
     // requests of "kelmoschLAN2" unless listening; close both sockets.
-    virtual void RequestGroupCalendar() {}
-    virtual void OpenTransferServer() {}
-    virtual void CloseTransferSockets() {}
+    virtual void RequestGroupCalendar();
+    virtual void OpenTransferServer();
+    virtual void CloseTransferSockets();
     // The automatic backup, run by AutoBackupTimer.
     virtual void AutoBackupTimerTimer() {}
 
-private:
-    void buildRibbon();
-    void buildClientArea();
-    void buildNavigatorPanel();
-    void buildStatusBar();
-    void buildTray();
-    void buildTimersAndEndpoint();
-
-    // Steps of FormCreate.
+    // Steps of FormCreate, which the manager's creation handler shares.
     void prepareProgramFolder();
     void findNetworkName();
     void selectAdapter();
@@ -214,23 +222,39 @@ private:
     void applyShowEventTime();
     void loadLastCalendar();
     void showOfflinePicture();
-    void openPresence();
     void readLabels();
     void restoreViews();
     void minimizeOnStartup();
+    // Opens UDPPort1 on the chosen adapter; false when it stays closed.
+    bool openPresence();
+    // A damaged value or file that start-up sets aside.
+    void reportSetAside(const QString& text);
+
+private:
+    void buildRibbon();
+    void buildClientArea();
+    void buildNavigatorPanel();
+    void buildStatusBar();
+    void buildTray();
+    void buildTimersAndEndpoint();
 
     // The calendar file loads of the start-up: the damaged file is reported
     // and renamed aside, so that it is not read again at the next start.
     void loadCalendarFile(const std::string& fileName);
-    void loadStreamPart(const std::string& fileName);
 
     void goOnline();
     void goOffline();
-    void setCommandButtonsEnabled(bool enabled);
     void showAccessIndicators(bool readWriteLit);
-    // A damaged value or file that start-up sets aside.
-    void reportSetAside(const QString& text);
 
+    void buildExchange();
+    void buildTransfer();
+    // The serving manager's address while it serves: the host of the
+    // downloads and the only peer that ServerSocket2 answers.
+    QHostAddress servingManager() const;
+
+    class ExchangeHostAdapter;
+    std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
+    std::unique_ptr<GroupCalendarExchange> exchange_;
     ProgramSettings settings_;
 };
 

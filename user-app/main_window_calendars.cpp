@@ -1,14 +1,15 @@
 // The three calendars of the main window: the own resource, the loads of a
 // calendar file into the transit calendar and its distribution to the
-// personal and group calendars, and the access state of the personal
-// calendar with its status panels and command buttons.
-//
-// The loads read the calendar stream at the start of the file; the sections
-// after it (resources, their visibility and the user's rights) and the load
-// fallbacks for files of an older schema come with the calendar file reader.
+// personal and group calendars, the access state of the personal calendar
+// with its status panels and command buttons, and the upload of the personal
+// calendar. The group calendar exchange does the work; the main window gives
+// it its state, its scheduler controls, its timer and its broadcast.
+#include "app/application.h"
+#include "exchange/group_calendar_exchange.h"
 #include "main_window.h"
-#include "stream/file_io.h"
-#include "stream/memory_stream.h"
+#include "main_window_exchange_host.h"
+#include "text/code_page.h"
+#include "transfer/group_calendar_transfer.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,10 +17,7 @@
 namespace kelmo {
 namespace {
 
-// The command buttons that only a writable personal calendar allows.
-constexpr const char* kWritingCommands[] = {
-    "BarLargeButton4", "BarLargeButton5",  "BarLargeButton28", "BarLargeButton30", "BarButton37",
-    "BarButton105",    "BarLargeButton13", "BarLargeButton11", "BarButton92"};
+constexpr int kUploadDelayMs = 100;
 
 QPixmap indicator(bool lit) {
     QPixmap pixmap(12, 12);
@@ -32,40 +30,31 @@ QPixmap indicator(bool lit) {
     return pixmap;
 }
 
-void clearResources(TSchedulerStorageResources& resources) {
-    TSchedulerStorageResourceItems& items = resources.Items();
-    items.BeginUpdate();
-    for (int index = items.Count() - 1; index >= 0; --index)
-        items.Delete(index);
-    items.EndUpdate();
-}
-
-// Replaces the events of the target by copies of the source's events that
-// pass the filter, in the given order.
-template <typename Filter>
-void copyEvents(const TSchedulerStorage& source, TSchedulerStorage& target, bool lastFirst,
-                Filter keep) {
-    target.Clear();
-    target.BeginUpdate();
-    try {
-        const int count = source.GetEventCount();
-        for (int step = 0; step < count; ++step) {
-            const TSchedulerEvent& event = *source.GetEvent(lastFirst ? count - 1 - step : step);
-            if (!keep(event))
-                continue;
-            TSchedulerEvent* copy = target.createEvent();
-            copy->Assign(event);
-            copy->AssignAttributes(event, false);
-            target.PostEvents();
-        }
-    } catch (...) {
-        target.EndUpdateAfterFailure();
-        throw;
-    }
-    target.EndUpdate();
+QString resourceNames(const TSchedulerStorage& store) {
+    QStringList names;
+    for (int index = 0; index < store.GetResourceCount(); ++index)
+        names << toQString(store.GetResourceName(index));
+    return names.join(", ");
 }
 
 } // namespace
+
+// Called by the constructor once the scheduler controls exist. The group
+// calendar and the transit calendar never remind: their events are the
+// personal calendar's or other users'.
+void TForm1::buildExchange() {
+    for (TSchedulerStorage* store : {&GroupStorage, &StorageTransit}) {
+        store->Reminders().SetActive(false);
+        store->Reminders().SetUseReminderWindow(false);
+    }
+    CalendarPeredacha = new Timer(kUploadDelayMs, false, this);
+    connect(CalendarPeredacha, &Timer::timeout, this, [this] { CalendarPeredachaTimer(); });
+    exchangeHost_ = std::make_unique<ExchangeHostAdapter>(*this);
+    exchange_ =
+        std::make_unique<GroupCalendarExchange>(*exchangeHost_, ShownCalendar{Storage, *Scheduler},
+                                                ShownCalendar{GroupStorage, *GroupScheduler},
+                                                ShownCalendar{StorageTransit, *SchedulerTransit});
+}
 
 void TForm1::buildStatusBar() {
     StatusBar& bar = statusPanels();
@@ -82,69 +71,61 @@ void TForm1::buildStatusBar() {
 }
 
 void TForm1::AddOwnResource() {
-    Storage.BeginUpdate();
-    TSchedulerStorageResourceItem* own = StorageResources.Items().Add();
-    own->SetResourceID(Variant(MyName));
-    own->SetName(MyName);
-    Storage.EndUpdate();
-    Scheduler->FullRefresh();
+    exchange_->AddOwnResource();
 }
 
 void TForm1::LoadReceivedCalendar() {
-    loadStreamPart("kelmoschLAN");
+    exchange_->LoadReceivedCalendar();
 }
 
 void TForm1::LoadTransitCalendar() {
-    loadStreamPart("kelmoschLAN2");
+    exchange_->LoadTransitCalendar();
 }
 
-void TForm1::loadStreamPart(const std::string& fileName) {
-    StorageTransit.Clear();
-    StorageTransit.BeginUpdate();
-    clearResources(StorageTransitResources);
-    StorageTransit.EndUpdate();
-    SchedulerTransit->FullRefresh();
-    MemoryStream stream(ReadWholeFile(fileName));
-    StorageTransit.LoadFromStream(stream);
-    SchedulerTransit->FullRefresh();
-}
-
-// The personal calendar takes the transit events of the own resource, unless
-// the update was a merge of users' changes; the group calendar takes them all.
 void TForm1::DistributeTransitCalendar() {
-    if (GroupEventEditing)
-        return;
-    if (!MergedUpdateReceived) {
-        const Variant own(MyName);
-        Scheduler->FullRefresh();
-        copyEvents(StorageTransit, Storage, true,
-                   [&](const TSchedulerEvent& event) { return event.IsSharedWithResource(own); });
-        Scheduler->FullRefresh();
-    }
-    GroupScheduler->FullRefresh();
-    copyEvents(StorageTransit, GroupStorage, false, [](const TSchedulerEvent&) { return true; });
-    GroupScheduler->FullRefresh();
-    MergedUpdateReceived = false;
+    exchange_->DistributeTransitCalendar();
 }
 
-// The own rights live in the sections of the received group calendar, which
-// the calendar file reader brings; until then going online changes nothing
-// and the personal calendar stays read-only.
 void TForm1::ApplyOwnRights() {
+    exchange_->ApplyOwnRights();
 }
 
 void TForm1::SetMyResourceWritable() {
-    MyResourceWritable = true;
-    Scheduler->setReadOnly(false);
-    showAccessIndicators(PageControl1->activePage() == TabSheet1);
-    setCommandButtonsEnabled(true);
+    exchange_->SetMyResourceWritable();
 }
 
 void TForm1::SetMyResourceReadOnly() {
-    MyResourceWritable = false;
-    Scheduler->setReadOnly(true);
-    showAccessIndicators(false);
-    setCommandButtonsEnabled(false);
+    exchange_->SetMyResourceReadOnly();
+}
+
+void TForm1::CalendarPeredachaTimer() {
+    exchange_->CalendarPeredachaTimer();
+}
+
+void TForm1::UploadOwnCalendar() {
+    exchange_->UploadOwnCalendar();
+}
+
+// The file that a cut or refused download left is the one received before,
+// loaded again as when the manager had nothing to send. During an edit the
+// edit's end loads it. A calendar that cannot be read is reported here, as
+// the socket that ended must not be left halfway by the error; the calendars
+// stay as they were.
+void TForm1::ClientSocket1Disconnect(bool received) {
+    if (!received)
+        qWarning("The download of the group calendar from %s brought no new calendar",
+                 qPrintable(ServerAddress));
+    if (EventEditing)
+        return;
+    bool loaded = false;
+    Application::guarded([&] { loaded = exchange_->ReloadReceivedCalendar(); });
+    if (!loaded)
+        return;
+    statusPanels().setPanelText(kServerStatePanel, QString());
+    qInfo("Group calendar loaded: %d events in the group calendar (resources %s), %d in the "
+          "personal calendar, which is %s",
+          GroupStorage.GetEventCount(), qPrintable(resourceNames(GroupStorage)),
+          Storage.GetEventCount(), MyResourceWritable ? "read/write" : "read-only");
 }
 
 void TForm1::ShowMyResourceAccessState() {
@@ -169,13 +150,6 @@ void TForm1::showAccessIndicators(bool readWriteLit) {
     const QString gray = "color: #808080;"; // the colour value 8421504
     bar.panel(kReadWriteText)->setStyleSheet(readWriteLit ? black : gray);
     bar.panel(kReadOnlyText)->setStyleSheet(readWriteLit ? gray : black);
-}
-
-void TForm1::setCommandButtonsEnabled(bool enabled) {
-    for (const char* name : kWritingCommands) {
-        if (RibbonButton* button = ribbon().button(name))
-            button->setEnabled(enabled);
-    }
 }
 
 } // namespace kelmo

@@ -47,7 +47,8 @@ void TForm1::FormCreate() {
         loadLastCalendar();
     SetMyResourceReadOnly();
     showOfflinePicture();
-    openPresence();
+    if (openPresence())
+        Broadcast(MyName);
     TimerRassylki->setEnabled(true);
     OpenTransferServer();
     ShowMyResourceAccessState();
@@ -204,6 +205,7 @@ void TForm1::loadLastCalendar() {
 }
 
 void TForm1::loadCalendarFile(const std::string& fileName) {
+    SchedulerTransit->ClearEventSelection();
     SchedulerTransit->setEnabled(false);
     try {
         if (fileName == kOwnUpload)
@@ -236,10 +238,10 @@ void TForm1::showOfflinePicture() {
 
 // Without a chosen adapter, or on an endpoint that fails to open, the program
 // stays offline while everything else works.
-void TForm1::openPresence() {
+bool TForm1::openPresence() {
     if (!SelectedAdapter) {
         qWarning("No network adapter is chosen: presence on the network is off");
-        return;
+        return false;
     }
     UDPPort1->setLocalHost(SelectedAdapter->address);
     UDPPort1->setLocalPort(UdpEndpoint::defaultPort);
@@ -247,9 +249,9 @@ void TForm1::openPresence() {
     UDPPort1->setRemoteHost(QHostAddress::Broadcast);
     if (!UDPPort1->open()) {
         qWarning("The presence endpoint cannot be opened: %s", qPrintable(UDPPort1->errorString()));
-        return;
+        return false;
     }
-    Broadcast(MyName);
+    return true;
 }
 
 void TForm1::readLabels() {

@@ -5,6 +5,8 @@
 #include "app/end_session.h"
 #include "app/instance_mutex.h"
 #include "main_window.h"
+#include "reminders/clock_change_watcher.h"
+#include "reminders/reminder_form.h"
 #include "secondary_windows.h"
 #include "text/code_page.h"
 
@@ -49,6 +51,10 @@ int WinMain(int argc, char** argv, const ProgramSettings& settings) {
     try {
         configureCodePage();
         Application::setTitle(settings.title);
+        // Every reminders engine of the program shows the reminder window,
+        // and all of them rebuild their lists when the clock is set.
+        InstallReminderWindow();
+        const ClockChangeWatcher clockWatcher;
         std::unique_ptr<TForm1> form = settings.createMainWindow(settings);
         QObject::connect(&endSession, &EndSessionWatcher::endSession, form.get(),
                          &TForm1::WMQueryEndSession);

@@ -340,11 +340,12 @@ bool TSchedulerCachedEventList::HasConflict(bool copy, bool selectedOnly) const 
     return false;
 }
 
-TSchedulerControlEvent* TSchedulerCachedEventList::FindAbsoluteItem(const Variant& id,
-                                                                    int recurrenceIndex) const {
+TSchedulerControlEvent* TSchedulerCachedEventList::FindAbsoluteItem(
+    const std::function<bool(const TSchedulerControlEvent&)>& of, int recurrenceIndex) const {
+    // The edited occurrence itself, else the last copy of the same event.
     TSchedulerControlEvent* last = nullptr;
     for (TSchedulerControlEvent* item : absoluteItems_) {
-        if (!VarEquals(item->ID(), id))
+        if (!of(*item))
             continue;
         if (item->RecurrenceIndex() == recurrenceIndex)
             return item;
@@ -358,23 +359,23 @@ TSchedulerControlEvent* TSchedulerCachedEventList::LastEditedEvent() const {
     if (stored && !(editedPatternID_.IsNull() && editedSourceID_.IsNull()) &&
         stored->EventType() == etNone)
         stored = nullptr;
-    if (stored) {
-        TSchedulerControlEvent* last = nullptr;
-        for (TSchedulerControlEvent* item : absoluteItems_) {
-            if (item->Source() != stored)
-                continue;
-            if (item->RecurrenceIndex() == editedRecurrenceIndex_)
-                return item;
-            last = item;
-        }
-        if (last)
-            return last;
-    }
     TSchedulerControlEvent* found = nullptr;
-    if (!editedSourceID_.IsNull())
-        found = FindAbsoluteItem(editedSourceID_, editedRecurrenceIndex_);
-    if (!found && !editedPatternID_.IsNull())
-        found = FindAbsoluteItem(editedPatternID_, editedRecurrenceIndex_);
+    if (stored) {
+        found = FindAbsoluteItem(
+            [stored](const TSchedulerControlEvent& item) { return item.Source() == stored; },
+            editedRecurrenceIndex_);
+    }
+    const auto withID = [this](const Variant& id) -> TSchedulerControlEvent* {
+        if (id.IsNull())
+            return nullptr;
+        return FindAbsoluteItem(
+            [&id](const TSchedulerControlEvent& item) { return VarEquals(item.ID(), id); },
+            editedRecurrenceIndex_);
+    };
+    if (!found)
+        found = withID(editedSourceID_);
+    if (!found)
+        found = withID(editedPatternID_);
     return found;
 }
 

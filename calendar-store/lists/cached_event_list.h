@@ -9,6 +9,7 @@
 #include "lists/event_selection.h"
 #include "lists/selection_adapter.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -132,7 +133,9 @@ private:
     bool CalculateNecessaryDate(double& start, double& finish) const;
     void CalculateTimeBias();
     void FreeClones();
-    TSchedulerControlEvent* FindAbsoluteItem(const Variant& id, int recurrenceIndex) const;
+    TSchedulerControlEvent*
+    FindAbsoluteItem(const std::function<bool(const TSchedulerControlEvent&)>& of,
+                     int recurrenceIndex) const;
 
     Adapter adapter_{*this};
     std::vector<TSchedulerControlEvent*> absoluteItems_;

@@ -2,6 +2,8 @@
 
 #include "core/event.h"
 
+#include <utility>
+
 namespace kelmo {
 
 namespace {

@@ -58,16 +58,6 @@ std::int64_t MonthIndexOfDay(std::int64_t dayNumber) {
     return MonthIndex(date.Year, date.Month);
 }
 
-std::int64_t FirstDayOfMonthIndex(std::int64_t monthIndex) {
-    return EncodeDate(FloorDiv(monthIndex, 12),
-                      static_cast<int>(monthIndex - FloorDiv(monthIndex, 12) * 12) + 1, 1);
-}
-
-int DaysInMonthIndex(std::int64_t monthIndex) {
-    const std::int64_t year = FloorDiv(monthIndex, 12);
-    return DaysInMonth(year, static_cast<int>(monthIndex - year * 12) + 1);
-}
-
 bool DayOf(double dateTime, std::int64_t& day) {
     if (!std::isfinite(dateTime))
         return false;

@@ -22,11 +22,9 @@ int DaysInMonth(std::int64_t year, int month);
 std::int64_t EncodeDate(std::int64_t year, int month, int day);
 TCivilDate DecodeDate(std::int64_t dayNumber);
 
-// Zero-based month counter (year * 12 + month - 1) and back.
+// Zero-based month counter: year * 12 + month - 1.
 std::int64_t MonthIndex(std::int64_t year, int month);
 std::int64_t MonthIndexOfDay(std::int64_t dayNumber);
-std::int64_t FirstDayOfMonthIndex(std::int64_t monthIndex);
-int DaysInMonthIndex(std::int64_t monthIndex);
 
 inline int DayOfWeek(std::int64_t dayNumber) {
     // Day 0 (1899-12-30) was a Saturday.

@@ -21,6 +21,11 @@ constexpr std::int64_t kMaxYear = 9999;
 constexpr std::int64_t kBeyond = kMaxDay + 1;
 constexpr std::int64_t kMaxIndex = std::numeric_limits<std::int32_t>::max();
 
+// The weekdays of a daily or monthly pattern's weekday or weekend-day type.
+unsigned DayTypeMask(std::uint8_t dayType) {
+    return dayType == dtWeekEndDay ? kWeekEndDays : kWorkDays;
+}
+
 // The k-th day (0-based) in the mask counted from `from`, itself in the mask.
 std::int64_t NthDayInMask(std::int64_t from, std::int64_t k, unsigned mask) {
     const int perWeek = std::popcount(mask);
@@ -118,7 +123,7 @@ std::int64_t TSchedulerOccurrenceCalculator::GetDayForMonth(std::int64_t year, i
         return before + (n == 5 ? length : n);
     case dtWeekDay:
     case dtWeekEndDay: {
-        const unsigned mask = series_.Data.DayType == dtWeekDay ? kWorkDays : kWeekEndDays;
+        const unsigned mask = DayTypeMask(series_.Data.DayType);
         if (n == 5) {
             std::int64_t day = before + length;
             while (((mask >> DayOfWeek(day)) & 1u) == 0)
@@ -169,10 +174,8 @@ TSchedulerOccurrenceCalculator::TCursor TSchedulerOccurrenceCalculator::First() 
     const std::int64_t s = patternDay_;
     switch (d.Recurrence) {
     case reDaily:
-        if (d.DayType == dtWeekDay)
-            return {0, FirstDayInMask(s, kWorkDays), 0};
-        if (d.DayType == dtWeekEndDay)
-            return {0, FirstDayInMask(s, kWeekEndDays), 0};
+        if (d.DayType == dtWeekDay || d.DayType == dtWeekEndDay)
+            return {0, FirstDayInMask(s, DayTypeMask(d.DayType)), 0};
         return {0, s, 0};
     case reWeekly: {
         std::int64_t weekStart = s - DayOfWeek(s) + firstDayOfWeek_;
@@ -207,8 +210,7 @@ TSchedulerOccurrenceCalculator::Next(const TCursor& c) const {
     case reDaily:
         if (d.DayType == dtEveryDay)
             return {index, c.Day + d.Periodicity, 0};
-        return {index,
-                FirstDayInMask(c.Day + 1, d.DayType == dtWeekEndDay ? kWeekEndDays : kWorkDays), 0};
+        return {index, FirstDayInMask(c.Day + 1, DayTypeMask(d.DayType)), 0};
     case reWeekly: {
         const int position = FirstPositionFrom(WeekPositionOf(c.Day, c.Anchor) + 1);
         if (position >= 0)
@@ -236,10 +238,8 @@ TSchedulerOccurrenceCalculator::AtIndex(std::int64_t index) const {
     case reDaily:
         if (d.DayType == dtEveryDay)
             return {index, first_.Day + index * d.Periodicity, 0};
-        if (d.DayType == dtWeekDay || d.DayType == dtWeekEndDay) {
-            const unsigned mask = d.DayType == dtWeekDay ? kWorkDays : kWeekEndDays;
-            return {index, NthDayInMask(first_.Day, index, mask), 0};
-        }
+        if (d.DayType == dtWeekDay || d.DayType == dtWeekEndDay)
+            return {index, NthDayInMask(first_.Day, index, DayTypeMask(d.DayType)), 0};
         return {index,
                 NthDayInMask(FirstDayInMask(first_.Day + 1, kWorkDays), index - 1, kWorkDays), 0};
     case reWeekly: {
@@ -272,7 +272,7 @@ TSchedulerOccurrenceCalculator::OnOrAfter(std::int64_t day) const {
         if (d.DayType == dtEveryDay)
             return AtIndex((day - first_.Day + d.Periodicity - 1) / d.Periodicity);
         if (d.DayType == dtWeekDay || d.DayType == dtWeekEndDay) {
-            const unsigned mask = d.DayType == dtWeekDay ? kWorkDays : kWeekEndDays;
+            const unsigned mask = DayTypeMask(d.DayType);
             return {CountDaysInMask(first_.Day, day, mask), FirstDayInMask(day, mask), 0};
         }
         return {1 + CountDaysInMask(first_.Day + 1, day, kWorkDays), FirstDayInMask(day, kWorkDays),
@@ -325,22 +325,23 @@ void TSchedulerOccurrenceCalculator::StandOn(const TCursor& c) {
     cursor_ = c;
 }
 
-bool TSchedulerOccurrenceCalculator::GetNextOccurrence() {
-    if (!usable_ || exhausted_)
-        return false;
-    TCursor c;
-    if (cursor_.Index < 0) {
-        const std::int64_t lower = reminderMode_ ? patternDay_ : ClampDay(rangeStart_);
-        c = OnOrAfter(lower);
-    } else {
-        c = Next(cursor_);
-    }
+bool TSchedulerOccurrenceCalculator::MoveTo(const TCursor& c) {
     if (!Reachable(c)) {
         exhausted_ = true;
         return false;
     }
     StandOn(c);
     return IsValid(c);
+}
+
+std::int64_t TSchedulerOccurrenceCalculator::FirstCountedDay() const {
+    return reminderMode_ ? patternDay_ : ClampDay(rangeStart_);
+}
+
+bool TSchedulerOccurrenceCalculator::GetNextOccurrence() {
+    if (!usable_ || exhausted_)
+        return false;
+    return MoveTo(cursor_.Index < 0 ? OnOrAfter(FirstCountedDay()) : Next(cursor_));
 }
 
 bool TSchedulerOccurrenceCalculator::CalcOccurrence(int n) {
@@ -350,13 +351,7 @@ bool TSchedulerOccurrenceCalculator::CalcOccurrence(int n) {
     noRangeEnd_ = true;
     if (n <= 0 || !usable_)
         return false;
-    const TCursor c = AtIndex(n - 1);
-    if (!Reachable(c)) {
-        exhausted_ = true;
-        return false;
-    }
-    StandOn(c);
-    return IsValid(c);
+    return MoveTo(AtIndex(n - 1));
 }
 
 int TSchedulerOccurrenceCalculator::GetOccurrenceCount(double date) {
@@ -368,11 +363,10 @@ int TSchedulerOccurrenceCalculator::GetOccurrenceCount(double date) {
         last = std::min(last, reminderMode_ ? finishLimit_ + 14 : finishLimit_);
     if (std::isnan(last))
         return 0;
-    const std::int64_t lower = reminderMode_ ? patternDay_ : ClampDay(rangeStart_);
     std::int64_t upper = CountBefore(ClampDay(last) + 1);
     if (series_.Data.Count > 0)
         upper = std::min<std::int64_t>(upper, series_.Data.Count);
-    const std::int64_t count = upper - CountBefore(lower);
+    const std::int64_t count = upper - CountBefore(FirstCountedDay());
     return static_cast<int>(std::clamp<std::int64_t>(count, 0, kMaxIndex));
 }
 

@@ -78,6 +78,11 @@ private:
     bool Reachable(const TCursor& c) const;
     bool IsValid(const TCursor& c) const;
     void StandOn(const TCursor& c);
+    // Stands on c unless the calendar ends before it; true when c is valid.
+    bool MoveTo(const TCursor& c);
+    // The day from which occurrences are looked for: the series' own first
+    // day for reminders, else the range start.
+    std::int64_t FirstCountedDay() const;
     // Weekly helpers over positions 0..6 of a week that begins on the first day.
     int WeekPositionOf(std::int64_t day, std::int64_t weekStart) const;
     int FirstPositionFrom(int position) const;

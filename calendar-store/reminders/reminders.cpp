@@ -231,8 +231,7 @@ void TSchedulerReminders::RelinkReminders() {
     }
 }
 
-// --- Reminder list
-// ---------------------------------------------------------------------------------
+// --- Reminder list -------------------------------------------------------------------------
 
 double TSchedulerReminders::GetNextRefreshRemindersTime(double now, bool locked) const {
     double next = now;
@@ -363,22 +362,41 @@ void TSchedulerReminders::UpdateReminderList() {
     updating_ = false;
 }
 
-// --- Commands
-// --------------------------------------------------------------------------------------
+// --- Commands ------------------------------------------------------------------------------
 
-void TSchedulerReminders::DismissAll() {
-    if (!HasReminders())
-        return;
+void TSchedulerReminders::InOneUpdate(const std::vector<TSchedulerReminder*>& reminders,
+                                      const std::function<void(TSchedulerReminder&)>& command) {
     storage_->BeginUpdate();
     try {
-        for (int i = 0; i < Count(); ++i)
-            reminders_.Items(i)->Dismiss();
+        for (TSchedulerReminder* reminder : reminders)
+            command(*reminder);
     } catch (...) {
         storage_->EndUpdateAfterFailure();
         throw;
     }
     storage_->EndUpdate();
     UpdateReminderList();
+}
+
+std::vector<TSchedulerReminder*> TSchedulerReminders::AllReminders() const {
+    std::vector<TSchedulerReminder*> all;
+    for (int i = 0; i < Count(); ++i)
+        all.push_back(reminders_.Items(i));
+    return all;
+}
+
+void TSchedulerReminders::Dismiss(const std::vector<TSchedulerReminder*>& reminders) {
+    InOneUpdate(reminders, [](TSchedulerReminder& reminder) { reminder.Dismiss(); });
+}
+
+void TSchedulerReminders::Snooze(const std::vector<TSchedulerReminder*>& reminders, double time) {
+    InOneUpdate(reminders, [time](TSchedulerReminder& reminder) { reminder.Snooze(time); });
+}
+
+void TSchedulerReminders::DismissAll() {
+    if (!HasReminders())
+        return;
+    Dismiss(AllReminders());
     if (!HasReminders())
         HideReminderWindow();
 }
@@ -386,16 +404,7 @@ void TSchedulerReminders::DismissAll() {
 void TSchedulerReminders::SnoozeAll(double time) {
     if (!HasReminders())
         return;
-    storage_->BeginUpdate();
-    try {
-        for (int i = 0; i < Count(); ++i)
-            reminders_.Items(i)->Snooze(time);
-    } catch (...) {
-        storage_->EndUpdateAfterFailure();
-        throw;
-    }
-    storage_->EndUpdate();
-    UpdateReminderList();
+    Snooze(AllReminders(), time);
     if (!HasReminders())
         HideReminderWindow();
 }
@@ -425,8 +434,7 @@ std::string TSchedulerReminders::GetReminderWindowCaption() {
     return caption;
 }
 
-// --- Window
-// ------------------------------------------------------------------------------------------
+// --- Window --------------------------------------------------------------------------------
 
 std::unique_ptr<IReminderWindow> TSchedulerReminders::CreateReminderWindow() {
     return ReminderWindowClass ? ReminderWindowClass(*this) : nullptr;
@@ -449,8 +457,7 @@ bool TSchedulerReminders::IsReminderWindowShown() const {
     return window_ && window_->IsShown();
 }
 
-// --- Handlers
-// ------------------------------------------------------------------------------------------
+// --- Handlers ------------------------------------------------------------------------------
 
 bool TSchedulerReminders::DoAlertReminder(TSchedulerReminder* reminder) {
     bool handled = false;

@@ -139,6 +139,9 @@ public:
     TSchedulerReminder* Items(int index) const;
     bool HasReminders() const { return Count() > 0; }
     // Each inside one update bracket of the store, then the list is updated.
+    void Dismiss(const std::vector<TSchedulerReminder*>& reminders);
+    void Snooze(const std::vector<TSchedulerReminder*>& reminders, double time);
+    // As above for every reminder; the window goes when none is left.
     void DismissAll();
     void SnoozeAll(double time);
     // "5 minutes", "Now", "2 days overdue": the reminder's start against time.
@@ -194,6 +197,9 @@ private:
     void ValidateReminderList();
     void AddReminder(TSchedulerControlEvent* event);
     void FreeReminder(TSchedulerReminder* reminder);
+    void InOneUpdate(const std::vector<TSchedulerReminder*>& reminders,
+                     const std::function<void(TSchedulerReminder&)>& command);
+    std::vector<TSchedulerReminder*> AllReminders() const;
     // Points each reminder at its copy in the cache just rebuilt; a reminder
     // whose event is no longer due keeps none until the next validation.
     void RelinkReminders();

@@ -37,7 +37,18 @@ QMessageBox::Icon standardIcon(AskIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-std::optional<QString> chosen(const QString& file) {
+std::optional<QString> askFileName(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.folder,
+                       request.filter);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString file = dialog.selectedFiles().first();
     return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
 }
 
@@ -58,28 +69,11 @@ AskButton DialogAskService::message(const AskMessage& message) {
 }
 
 std::optional<QString> DialogAskService::openFileName(const FileDialogRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.folder,
-                       request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return chosen(dialog.selectedFiles().first());
+    return askFileName(request, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> DialogAskService::saveFileName(const FileDialogRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.folder,
-                       request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return chosen(dialog.selectedFiles().first());
+    return askFileName(request, QFileDialog::AcceptSave);
 }
 
 int DialogAskService::runModal(QDialog& dialog) {

@@ -147,10 +147,14 @@ std::ptrdiff_t ProfileFile::findKey(std::size_t sectionLine, std::string_view ke
     return -1;
 }
 
+std::ptrdiff_t ProfileFile::findValue(std::string_view section, std::string_view key) const {
+    const std::ptrdiff_t s = findSection(section);
+    return s < 0 ? -1 : findKey(static_cast<std::size_t>(s), key);
+}
+
 std::string ProfileFile::readString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const {
-    const std::ptrdiff_t s = findSection(section);
-    const std::ptrdiff_t k = s < 0 ? -1 : findKey(static_cast<std::size_t>(s), key);
+    const std::ptrdiff_t k = findValue(section, key);
     if (k < 0)
         return std::string(defaultValue);
     std::string_view name, value;
@@ -193,8 +197,7 @@ bool ProfileFile::sectionExists(std::string_view section) const {
 }
 
 bool ProfileFile::valueExists(std::string_view section, std::string_view key) const {
-    const std::ptrdiff_t s = findSection(section);
-    return s >= 0 && findKey(static_cast<std::size_t>(s), key) >= 0;
+    return findValue(section, key) >= 0;
 }
 
 std::vector<std::string> ProfileFile::readSections() const {
@@ -274,8 +277,7 @@ void ProfileFile::writeInteger(std::string_view section, std::string_view key, i
 }
 
 void ProfileFile::deleteKey(std::string_view section, std::string_view key) {
-    const std::ptrdiff_t s = findSection(section);
-    const std::ptrdiff_t k = s < 0 ? -1 : findKey(static_cast<std::size_t>(s), key);
+    const std::ptrdiff_t k = findValue(section, key);
     if (k < 0)
         return;
     lines_.erase(lines_.begin() + k);

@@ -78,6 +78,8 @@ private:
     std::ptrdiff_t findSection(std::string_view section) const;
     std::size_t sectionEnd(std::size_t sectionLine) const;
     std::ptrdiff_t findKey(std::size_t sectionLine, std::string_view key) const;
+    // The line of the key in the section; -1 when either is missing.
+    std::ptrdiff_t findValue(std::string_view section, std::string_view key) const;
     void changed();
     void save();
 

@@ -158,24 +158,8 @@ std::vector<TSchedulerReminder*> TSchedulerReminderForm::selectedReminders() con
     return reminders;
 }
 
-template <class Command>
-void TSchedulerReminderForm::inOneUpdate(const std::vector<TSchedulerReminder*>& reminders,
-                                         Command command) {
-    TCustomSchedulerStorage* storage = owner_.Storage();
-    storage->BeginUpdate();
-    try {
-        for (TSchedulerReminder* reminder : reminders)
-            command(reminder);
-    } catch (...) {
-        storage->EndUpdateAfterFailure();
-        throw;
-    }
-    storage->EndUpdate();
-    owner_.UpdateReminderList();
-}
-
 void TSchedulerReminderForm::dismissSelected() {
-    inOneUpdate(selectedReminders(), [](TSchedulerReminder* r) { r->Dismiss(); });
+    owner_.Dismiss(selectedReminders());
 }
 
 void TSchedulerReminderForm::dismissAll() {
@@ -183,8 +167,7 @@ void TSchedulerReminderForm::dismissAll() {
 }
 
 void TSchedulerReminderForm::snoozeSelected() {
-    const double time = snoozeTime();
-    inOneUpdate(selectedReminders(), [time](TSchedulerReminder* r) { r->Snooze(time); });
+    owner_.Snooze(selectedReminders(), snoozeTime());
 }
 
 void TSchedulerReminderForm::snoozeAll() {

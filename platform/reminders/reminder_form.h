@@ -50,9 +50,6 @@ private:
     void reload();
     std::vector<TSchedulerReminder*> selectedReminders() const;
     void updateButtons();
-    // Runs a command on reminders inside one update bracket of the store.
-    template <class Command>
-    void inOneUpdate(const std::vector<TSchedulerReminder*>& reminders, Command command);
 
     TSchedulerReminders& owner_;
     std::vector<TSchedulerReminderEventID> savedSelection_;

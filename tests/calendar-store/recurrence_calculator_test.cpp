@@ -22,7 +22,7 @@ struct TDatesCase {
     const char* Name;
     double Start;
     double Finish;
-    TPatternSpec Pattern;
+    TPatternFields Pattern;
     int FirstDayOfWeek;
     std::vector<double> Expected; // occurrence starts from the pattern's start on
 };
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, OccurrenceDates, ::testing::ValuesIn(kDatesCa
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OccurrenceCalculator, CountEndsTheSeries) {
-    const TPatternSpec pattern{.Recurrence = reDaily, .Periodicity = 2, .Count = 2};
+    const TPatternFields pattern{.Recurrence = reDaily, .Periodicity = 2, .Count = 2};
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), pattern), Date(2024, 1, 1), 50000.0,
         false);
@@ -169,14 +169,14 @@ TEST(OccurrenceCalculator, CountEndsTheSeries) {
 }
 
 TEST(OccurrenceCalculator, FinishDateEndsTheSeriesWhenCountIsZero) {
-    const TPatternSpec pattern{.Count = 0, .Finish = Date(2024, 1, 3)};
+    const TPatternFields pattern{.Count = 0, .Finish = Date(2024, 1, 3)};
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), pattern), 0.0, 50000.0, false);
     EXPECT_EQ(Expand(calculator).size(), 3u);
 }
 
 TEST(OccurrenceCalculator, EndBeforeFirstOccurrenceYieldsNothing) {
-    const TPatternSpec pattern{.Count = 0, .Finish = Date(2023, 12, 31)};
+    const TPatternFields pattern{.Count = 0, .Finish = Date(2023, 12, 31)};
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), pattern), 0.0, 50000.0, false);
     EXPECT_FALSE(calculator.GetNextOccurrence());
@@ -199,7 +199,7 @@ TEST(OccurrenceCalculator, RangeEndIsInclusiveOfItsDate) {
 }
 
 TEST(OccurrenceCalculator, CalcOccurrenceIgnoresEveryEnd) {
-    const TPatternSpec pattern{.Count = 3};
+    const TPatternFields pattern{.Count = 3};
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), pattern), Date(2024, 1, 1),
         Date(2024, 1, 2), false);
@@ -209,7 +209,7 @@ TEST(OccurrenceCalculator, CalcOccurrenceIgnoresEveryEnd) {
 }
 
 TEST(OccurrenceCalculator, CountsOccurrencesUpToADate) {
-    const TPatternSpec weekly{
+    const TPatternFields weekly{
         .Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kMonday | kThursday, .Count = 5};
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 4, 9), Date(2024, 1, 4, 10), weekly), Date(2024, 1, 4), kMaxSeriesDate,
@@ -221,7 +221,7 @@ TEST(OccurrenceCalculator, CountsOccurrencesUpToADate) {
 }
 
 TEST(OccurrenceCalculator, ReminderModeLooksTwoWeeksPastTheFinishDate) {
-    const TPatternSpec pattern{.Count = 0, .Finish = Date(2024, 1, 3)};
+    const TPatternFields pattern{.Count = 0, .Finish = Date(2024, 1, 3)};
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), pattern), Date(2024, 1, 10), 50000.0,
         true);
@@ -231,7 +231,7 @@ TEST(OccurrenceCalculator, ReminderModeLooksTwoWeeksPastTheFinishDate) {
 }
 
 TEST(OccurrenceCalculator, MonthlyFirstDateBeforeTheStartCountsInTheIndex) {
-    const TPatternSpec pattern{.Recurrence = reMonthly, .DayType = dtDay, .DayNumber = 10};
+    const TPatternFields pattern{.Recurrence = reMonthly, .DayType = dtDay, .DayNumber = 10};
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 15, 9), Date(2024, 1, 15, 10), pattern), Date(2024, 1, 15),
         Date(2024, 3, 31), false);
@@ -246,7 +246,7 @@ TEST(OccurrenceCalculator, FirstDayOfWeekComesFromTheLocale) {
         int LocaleFirstDayOfWeek() const override { return 0; }
     } mondayFirst;
     SetFirstDayOfWeekSource(&mondayFirst);
-    const TPatternSpec pattern{
+    const TPatternFields pattern{
         .Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kSunday | kMonday};
     TSchedulerOccurrenceCalculator calculator(
         Series(Date(2024, 1, 6, 9), Date(2024, 1, 6, 10), pattern), Date(2024, 1, 1), 50000.0,
@@ -261,7 +261,7 @@ TEST(OccurrenceCalculator, FirstDayOfWeekComesFromTheLocale) {
 
 struct TUnusableCase {
     const char* Name;
-    TPatternSpec Pattern;
+    TPatternFields Pattern;
 };
 
 class UnusablePattern : public ::testing::TestWithParam<TUnusableCase> {};
@@ -312,13 +312,13 @@ TEST(OccurrenceCalculator, UnusableTimesYieldNoOccurrence) {
 }
 
 TEST(OccurrenceCalculator, HugeStepsStopAtTheLastCalendarDay) {
-    const TPatternSpec patterns[] = {
+    const TPatternFields patterns[] = {
         {.Recurrence = reDaily, .Periodicity = 0x7FFFFFFF},
         {.Recurrence = reWeekly, .Periodicity = 0x7FFFFFFF, .OccurDays = 0x7F},
         {.Recurrence = reMonthly, .Periodicity = 0x7FFFFFFF, .DayType = dtDay},
         {.Recurrence = reYearly, .Periodicity = 1, .DayType = dtDay, .YearPeriodicity = 0x7FFFFFFF},
     };
-    for (const TPatternSpec& pattern : patterns) {
+    for (const TPatternFields& pattern : patterns) {
         TSchedulerOccurrenceCalculator calculator(
             Series(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10), pattern), 0.0, 1e12, false);
         EXPECT_LE(Expand(calculator).size(), 7u);
@@ -335,7 +335,7 @@ TEST(OccurrenceCalculator, EnteringARangeMatchesWalkingFromTheStart) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
     for (int round = 0; round < 3000; ++round) {
-        TPatternSpec p;
+        TPatternFields p;
         p.Recurrence = static_cast<std::uint8_t>(pick(0, 3));
         p.Periodicity = pick(1, 5);
         p.OccurDays = static_cast<std::uint8_t>(pick(1, 127));

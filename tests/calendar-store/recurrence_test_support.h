@@ -14,7 +14,7 @@ inline double Date(int year, int month, int day, int hour = 0, int minute = 0) {
            minute / 1440.0;
 }
 
-struct TPatternSpec {
+struct TPatternFields {
     std::uint8_t Recurrence = reDaily;
     std::int32_t Periodicity = 1;
     std::uint8_t DayType = dtEveryDay;
@@ -25,7 +25,7 @@ struct TPatternSpec {
     double Finish = -1.0;
 };
 
-inline TRecurrenceSeries Series(double start, double finish, const TPatternSpec& p) {
+inline TRecurrenceSeries Series(double start, double finish, const TPatternFields& p) {
     TRecurrenceSeries series;
     series.Start = start;
     series.Duration = finish - start;

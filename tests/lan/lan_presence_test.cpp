@@ -2,6 +2,7 @@
 // peer program announcing a name followed by "O!M" every 2 s), goes online,
 // and goes offline when the announcements stop.
 #include "../support/wait_until.h"
+#include "line_log.h"
 #include "virtual_lan.h"
 
 #include <QElapsedTimer>
@@ -13,55 +14,8 @@
 namespace kelmo {
 namespace {
 
+using lan::LineLog;
 using lan::VirtualLan;
-
-// The lines a process writes to one of its channels, each with the time it was read.
-class LineLog {
-public:
-    LineLog(QProcess* process, QProcess::ProcessChannel channel, const QElapsedTimer& clock)
-        : process_(process), channel_(channel), clock_(clock) {}
-
-    // The time of the first line after the given one that contains the text.
-    std::optional<qint64> find(const QByteArray& text, int after = -1) {
-        poll();
-        for (int i = after + 1; i < lines_.size(); ++i) {
-            if (lines_[i].second.contains(text)) {
-                found_ = i;
-                return lines_[i].first;
-            }
-        }
-        return std::nullopt;
-    }
-    // The time of the last line that contains the text.
-    std::optional<qint64> last(const QByteArray& text) {
-        poll();
-        for (auto line = lines_.crbegin(); line != lines_.crend(); ++line) {
-            if (line->second.contains(text))
-                return line->first;
-        }
-        return std::nullopt;
-    }
-    int foundIndex() const { return found_; }
-    QByteArray all() const {
-        QByteArray text;
-        for (const auto& line : lines_)
-            text += line.second;
-        return text;
-    }
-
-    void poll() {
-        process_->setReadChannel(channel_);
-        while (process_->canReadLine())
-            lines_.append({clock_.elapsed(), process_->readLine()});
-    }
-
-private:
-    QProcess* process_;
-    QProcess::ProcessChannel channel_;
-    const QElapsedTimer& clock_;
-    QList<std::pair<qint64, QByteArray>> lines_;
-    int found_ = -1;
-};
 
 TEST(LanPresence, UserGoesOnlineWithTheManagerAndOfflineEightToTwelveSecondsAfterItStops) {
     const QString why = lan::unavailableReason();

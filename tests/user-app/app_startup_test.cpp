@@ -61,8 +61,8 @@ TEST_F(StartupTest, WithoutSettingsOrCalendarsStartsOfflineUnderTheHostName) {
     EXPECT_TRUE(form.AutoBackupTimer->enabled());
     EXPECT_EQ(form.AutoBackupTimer->interval(), 1218000);
 
-    ASSERT_EQ(form.StorageResources.Items().Count(), 1);
-    EXPECT_EQ(form.StorageResources.Items().GetItem(0)->Name(), "WS07");
+    ASSERT_EQ(form.Storage.Resources().Items().Count(), 1);
+    EXPECT_EQ(form.Storage.Resources().Items().GetItem(0)->Name(), "WS07");
     EXPECT_EQ(form.Storage.GetEventCount(), 0);
     EXPECT_EQ(form.GroupStorage.GetEventCount(), 0);
 
@@ -75,6 +75,7 @@ TEST_F(StartupTest, WithoutSettingsOrCalendarsStartsOfflineUnderTheHostName) {
     EXPECT_EQ(form.TimerRassylki->interval(), 2000);
     EXPECT_EQ(form.Schetchik->interval(), 4000);
     EXPECT_EQ(form.TreeList1->rowCount(), 0);
+    EXPECT_EQ(form.transferServerOpenings, 1);
     EXPECT_EQ(form.statusPanels().panelText(TForm1::kReadOnlyText), "Read Only");
     EXPECT_FALSE(QFile::exists("kelmoUserV.ini")) << "start-up never creates the settings file";
 }
@@ -102,7 +103,7 @@ TEST_F(StartupTest, StoredNameIsTheNetworkNameUnlessItCannotBeOne) {
         IsolatedForm form;
         form.loaded();
         EXPECT_EQ(form.MyName, c.expected) << c.stored;
-        EXPECT_EQ(form.StorageResources.Items().GetItem(0)->Name(), c.expected);
+        EXPECT_EQ(form.Storage.Resources().Items().GetItem(0)->Name(), c.expected);
         EXPECT_EQ(form.documentName().toStdString(), c.expected);
         EXPECT_EQ(asked.messages().size(), c.reported ? 1 : 0) << c.stored;
     }
@@ -274,7 +275,7 @@ TEST_F(StartupTest, BackupFolderThatCannotBeMadeEndsTheStartup) {
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages().first(), "Cannot create " + QDir::currentPath() + "/BACKUP directory.");
     EXPECT_FALSE(form.TimerRassylki->enabled());
-    EXPECT_EQ(form.StorageResources.Items().Count(), 0);
+    EXPECT_EQ(form.Storage.Resources().Items().Count(), 0);
 }
 
 TEST_F(StartupTest, NavigatorButtonsFollowTheDateNavigator) {

@@ -1,11 +1,11 @@
 #pragma once
-// Calendar files for tests: the calendar stream of the given events, each
-// shared with one resource, followed by the sections that follow every
-// calendar file.
-#include "core/custom_fields.h"
-#include "core/storage.h"
+// Calendar files for tests, as the manager publishes them: the calendar
+// stream of the given events, each shared with one resource, followed by the
+// sections, where every resource is shown to the users and may write.
+#include "calendar/calendar_file_writer.h"
+#include "calendar/calendar_store.h"
 
-#include <fstream>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,23 +18,28 @@ struct TestEvent {
 };
 
 inline void writeCalendarFile(const std::string& fileName, const std::vector<TestEvent>& events) {
-    TSchedulerStorage storage;
-    DeclareProgramCustomFields(storage);
-    storage.BeginUpdate();
-    double start = 46000.375; // 9:00 on a day in December 2025
-    for (const TestEvent& event : events) {
-        TSchedulerEvent* created = storage.createEvent();
-        created->SetCaption(event.caption);
-        created->SetStart(start);
-        created->SetFinish(start + 1.0 / 24);
-        created->SetResourceID(Variant(event.resource));
-        storage.PostEvents();
-        start += 1;
-    }
-    storage.EndUpdate();
-    storage.SaveToFile(fileName);
-    std::ofstream(fileName, std::ios::binary | std::ios::app)
-        << "[ResourcesView]\r\nResourcesPerPage=2\r\n[EventPresence]\r\nEvents=Yes\r\n";
+    const std::unique_ptr<TSchedulerStorage> storage = MakeProgramStore();
+    std::vector<ResourceRights> rights;
+    InUpdate(*storage, [&] {
+        double start = 46000.375; // 9:00 on a day in December 2025
+        for (const TestEvent& event : events) {
+            const auto named = [&](const ResourceRights& row) {
+                return row.name == event.resource;
+            };
+            if (std::none_of(rights.begin(), rights.end(), named)) {
+                AddNamedResource(*storage, event.resource);
+                rights.push_back({event.resource, "W", "11"});
+            }
+            TSchedulerEvent* created = storage->createEvent();
+            created->SetCaption(event.caption);
+            created->SetStart(start);
+            created->SetFinish(start + 1.0 / 24);
+            created->SetResourceID(Variant(event.resource));
+            storage->PostEvents();
+            start += 1;
+        }
+    });
+    WriteCalendarFile(fileName, *storage, 2, true, rights);
 }
 
 inline std::vector<std::string> captions(const TSchedulerStorage& storage) {

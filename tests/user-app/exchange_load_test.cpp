@@ -120,11 +120,11 @@ TEST_F(ExchangeLoadTest, ACalendarThatCannotBeReadChangesNothing) {
 }
 
 TEST_F(ExchangeLoadTest, AReloadDisablesTheTransitViewAndDistributes) {
-    exchange.ReloadReceivedCalendar(); // nothing received yet
+    EXPECT_FALSE(exchange.ReloadReceivedCalendar()) << "nothing received yet";
     EXPECT_EQ(transitView.selectionClears, 0);
 
     Publish({{"WS07", "W", "11"}}, Received());
-    exchange.ReloadReceivedCalendar();
+    EXPECT_TRUE(exchange.ReloadReceivedCalendar());
     EXPECT_EQ(transitView.selectionClears, 1);
     EXPECT_TRUE(transitView.enabled);
     EXPECT_EQ(Captions(*personal), std::vector<std::string>{"WS07's event"});

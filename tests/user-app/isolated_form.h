@@ -1,8 +1,9 @@
 #pragma once
 // The main window on a computer of its own, for tests: host name "WS07", one
 // adapter whose address (on the loopback network, which is never offered as
-// an adapter) no endpoint can open, and broadcasts recorded instead of sent.
-// No test datagram can reach any network.
+// an adapter) no endpoint can open, broadcasts recorded instead of sent, and
+// downloads and the transfer server counted instead of connected and opened.
+// No test datagram or connection can reach any network.
 #include "main_window.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ public:
 
     QStringList broadcasts;
     int downloads = 0;
+    int transferServerOpenings = 0;
 
 protected:
     bool Broadcast(const std::string& datagram) override {
@@ -36,6 +38,7 @@ protected:
         return true;
     }
     void RequestGroupCalendar() override { ++downloads; }
+    void OpenTransferServer() override { ++transferServerOpenings; }
 };
 
 // Runs a test in a fresh temporary program folder as the working directory.

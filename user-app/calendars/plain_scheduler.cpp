@@ -95,6 +95,10 @@ void PlainScheduler::FullRefresh() {
         list_->resizeColumnToContents(column);
 }
 
+void PlainScheduler::ClearEventSelection() {
+    list_->clearSelection();
+}
+
 int PlainScheduler::rowCount() const {
     return list_->topLevelItemCount();
 }

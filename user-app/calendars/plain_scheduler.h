@@ -3,7 +3,10 @@
 // store as a plain list, and the view settings that start-up restores and
 // applies (work days, work start and finish, always showing event times,
 // read-only event operations). The property store keeps the view settings
-// under the control's name.
+// under the control's name. The calendar files and the group exchange reach
+// it as a CalendarView.
+#include "calendar/calendar_view.h"
+
 #include <QDate>
 #include <QTime>
 #include <QWidget>
@@ -15,7 +18,7 @@ namespace kelmo {
 
 class TSchedulerStorage;
 
-class PlainScheduler : public QWidget {
+class PlainScheduler : public QWidget, public CalendarView {
     Q_OBJECT
     // Bit 0 Sunday ... bit 6 Saturday.
     Q_PROPERTY(int workDays READ workDays WRITE setWorkDays)
@@ -44,8 +47,14 @@ public:
     void showMonth(const QDate& day);
     QString period() const;
 
+    // CalendarView. The resources per page are kept for the views to come;
+    // the list shows every event whatever its resources.
+    int ResourcesPerPage() const override { return resourcesPerPage_; }
+    void SetResourcesPerPage(int count) override { resourcesPerPage_ = count; }
     // Rebuilds the list from the store.
-    void FullRefresh();
+    void FullRefresh() override;
+    void ClearEventSelection() override;
+    void SetEnabled(bool enabled) override { setEnabled(enabled); }
     int rowCount() const;
     // Caption, start, finish and resources of a listed event.
     QStringList row(int index) const;
@@ -61,6 +70,7 @@ private:
     QTime workFinish_{17, 0};
     bool alwaysShowEventTime_ = false;
     bool readOnly_ = false;
+    int resourcesPerPage_ = 0;
 };
 
 } // namespace kelmo

@@ -15,6 +15,14 @@ void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& t
                            const Variant* shareWith) {
     InUpdate(target, [&] {
         target.Clear();
+        AddEventsByCopies(source, target, order, keep, shareWith);
+    });
+}
+
+void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target, CopyOrder order,
+                       const std::function<bool(const TSchedulerEvent&)>& keep,
+                       const Variant* shareWith) {
+    InUpdate(target, [&] {
         std::unordered_map<std::int64_t, Variant> copiedIDs; // source ID -> copy's ID
         std::vector<std::pair<int, Variant>> exceptions;     // copy's record, source ParentID
         const int count = source.GetEventCount();

@@ -21,4 +21,9 @@ void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& t
                            CopyOrder order, const std::function<bool(const TSchedulerEvent&)>& keep,
                            const Variant* shareWith = nullptr);
 
+// The same copies, added to the events the target holds.
+void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target, CopyOrder order,
+                       const std::function<bool(const TSchedulerEvent&)>& keep,
+                       const Variant* shareWith = nullptr);
+
 } // namespace kelmo

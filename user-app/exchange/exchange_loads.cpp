@@ -45,9 +45,9 @@ void GroupCalendarExchange::LoadIntoTransit(const std::filesystem::path& path, b
     ApplyRights(rt);
 }
 
-void GroupCalendarExchange::ReloadReceivedCalendar() {
+bool GroupCalendarExchange::ReloadReceivedCalendar() {
     if (!std::filesystem::exists(ReceivedFile()))
-        return;
+        return false;
     transit_.view.ClearEventSelection();
     transit_.view.SetEnabled(false);
     try {
@@ -58,6 +58,7 @@ void GroupCalendarExchange::ReloadReceivedCalendar() {
     }
     transit_.view.SetEnabled(true);
     DistributeTransitCalendar();
+    return true;
 }
 
 void GroupCalendarExchange::ApplyOwnRights() {

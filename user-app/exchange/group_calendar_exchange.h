@@ -49,8 +49,9 @@ public:
     // copied exception follows its copied pattern. Skipped during a group edit.
     void DistributeTransitCalendar();
     // When a received download is there: the transit view cleared and
-    // disabled while "kelmoschLAN" is loaded, then distributed.
-    void ReloadReceivedCalendar();
+    // disabled while "kelmoschLAN" is loaded, then distributed. False when
+    // there is none.
+    bool ReloadReceivedCalendar();
 
     // The own Rt of "kelmoschLAN": "W" writable, "R" read-only, else no change.
     void ApplyOwnRights();

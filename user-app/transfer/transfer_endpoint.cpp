@@ -16,6 +16,26 @@ std::chrono::milliseconds steadyNow() {
 
 } // namespace
 
+// Reports the outermost step to the observer, also when it ends by an exception.
+class TransferEndpoint::StepScope {
+public:
+    explicit StepScope(TransferEndpoint& endpoint) : endpoint_(endpoint) {
+        if (endpoint_.stepDepth_++ == 0 && endpoint_.stepObserver_) {
+            endpoint_.stepObserver_(true);
+        }
+    }
+    ~StepScope() {
+        if (--endpoint_.stepDepth_ == 0 && endpoint_.stepObserver_) {
+            endpoint_.stepObserver_(false);
+        }
+    }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+
+private:
+    TransferEndpoint& endpoint_;
+};
+
 TransferEndpoint::TransferEndpoint(std::int32_t accepts, std::string fileName, QObject* parent)
     : QObject(parent), accepts_(accepts), fileName_(std::move(fileName)), clock_(steadyNow) {
     stallCheck_.setInterval(1000);
@@ -60,6 +80,7 @@ void TransferEndpoint::abandon(TcpConnection* connection) {
 }
 
 void TransferEndpoint::TransferRead(TcpConnection* connection) {
+    const StepScope step(*this);
     const auto record = recordOf(connection);
     // TCP keeps no boundaries of what the peer sent: a header may arrive in
     // pieces, and a chunk together with the next ones.
@@ -171,6 +192,7 @@ void TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record,
 }
 
 void TransferEndpoint::TransferWrite(TcpConnection* connection) {
+    const StepScope step(*this);
     const auto record = recordOf(connection);
     if (!record) {
         return;

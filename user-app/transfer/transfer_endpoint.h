@@ -34,6 +34,11 @@ public:
     QString filePath() const;
     // The time that stalls are measured in; a steady clock at start.
     void setClock(Clock clock) { clock_ = std::move(clock); }
+    // Told true when a read or write step starts and false when it ends,
+    // however it ends.
+    void setStepObserver(std::function<void(bool running)> observer) {
+        stepObserver_ = std::move(observer);
+    }
 
     // The read step: everything that waits on the connection, in pieces.
     void TransferRead(TcpConnection* connection);
@@ -56,6 +61,8 @@ protected:
     virtual void abandon(TcpConnection* connection);
 
 private:
+    class StepScope;
+
     bool acceptHeader(TcpConnection* connection, TMySocketData& record);
     bool openTarget(TMySocketData& record);
     void receive(TcpConnection* connection, TMySocketData& record, std::string_view data);
@@ -67,6 +74,8 @@ private:
     Clock clock_;
     QList<TcpConnection*> connections_;
     QTimer stallCheck_;
+    std::function<void(bool)> stepObserver_;
+    int stepDepth_ = 0; // a write step runs inside a read step
 };
 
 } // namespace kelmo

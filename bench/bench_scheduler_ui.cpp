@@ -1,0 +1,124 @@
+// Laying out and painting the scheduler's views with 2 000 events in view,
+// into an image of a full-screen control: a repaint must stay well inside one
+// frame (16 ms).
+#include "../tests/support/scheduler_sample.h"
+#include "scheduler/scheduler_control.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <random>
+
+namespace {
+
+using namespace kelmo;
+
+// count events spread over days [first, first + days), seeded.
+void Fill(TCustomSchedulerStorage& storage, int first, int days, int count) {
+    std::mt19937 random(42);
+    storage.BeginUpdate();
+    for (int i = 0; i < count; ++i) {
+        const int day = static_cast<int>(random() % days);
+        sample::EventSpec spec{};
+        const bool allDay = random() % 10 == 0;
+        if (allDay) {
+            spec.start = first + day;
+            spec.finish = spec.start + 1 + random() % 3;
+            spec.allDay = true;
+        } else {
+            spec.start = first + day + sample::Time(7 + random() % 12, (random() % 4) * 15);
+            spec.finish = spec.start + (30 + (random() % 6) * 15) / 1440.0;
+        }
+        spec.caption = i % 3 ? "Customer visit" : "Budget review with the team";
+        spec.resource = i % 2 ? "Anna" : "Boris";
+        spec.label = static_cast<int>(random() % 11);
+        spec.state = static_cast<int>(random() % 4);
+        sample::AddSpec(storage, spec);
+    }
+    storage.EndUpdate();
+}
+
+// A full-screen control showing a view, with 2 000 events spread over the
+// days it shows (whatever day the locale begins its weeks with).
+struct Setup {
+    sample::SampleStorage storage;
+    TcxScheduler scheduler;
+    explicit Setup(const std::function<void(TcxScheduler&)>& showView) {
+        scheduler.resize(1280, 820);
+        sample::AddResource(storage, "Anna");
+        sample::AddResource(storage, "Boris");
+        scheduler.SetStorage(&storage);
+        scheduler.SetGroupingKind(gkNone);
+        scheduler.show();
+        showView(scheduler);
+        const std::vector<int>& days = scheduler.CurrentView()->days();
+        Fill(storage, days.front(), static_cast<int>(days.size()), 2000);
+    }
+};
+
+void Repaint(benchmark::State& state, TcxScheduler& scheduler) {
+    SchedulerView* view = scheduler.CurrentView();
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        view->relayout();
+        QPainter painter(&image);
+        view->render(painter);
+    }
+    state.counters["events"] = scheduler.Events().count();
+    state.counters["placed"] = static_cast<double>(view->eventRects().size());
+}
+
+const int kTuesday = static_cast<int>(sample::Day(2024, 5, 14));
+
+void ShowMonth(TcxScheduler& scheduler) {
+    scheduler.GoToDate(kTuesday, gdmMonth);
+}
+
+void BM_MonthView(benchmark::State& state) {
+    Setup setup(ShowMonth);
+    Repaint(state, setup.scheduler);
+}
+
+void BM_WeekView(benchmark::State& state) {
+    Setup setup([](TcxScheduler& scheduler) {
+        scheduler.SetWeekViewActive(wdlTwoColumns);
+        scheduler.GoToDate(kTuesday, gdmWeek);
+    });
+    Repaint(state, setup.scheduler);
+}
+
+void BM_DayViewOfAWeek(benchmark::State& state) {
+    Setup setup([](TcxScheduler& scheduler) {
+        // All seven days of the week in the day view: a work week of seven work days.
+        scheduler.SetWorkDays(0x7F);
+        scheduler.GoToDate(kTuesday, gdmWorkWeek);
+    });
+    Repaint(state, setup.scheduler);
+}
+
+// Reading the copies of the month from the store after a change.
+void BM_MonthRebuild(benchmark::State& state) {
+    Setup setup(ShowMonth);
+    for (auto _ : state)
+        setup.scheduler.Events().rebuild();
+    state.counters["events"] = setup.scheduler.Events().count();
+}
+
+BENCHMARK(BM_MonthView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayViewOfAWeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthRebuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+// The components of the manager's main window and their wiring.
+#include "manager_form.h"
+
+#include "app/end_session.h"
+#include "presence/peer_list.h"
+#include "resources/resources_table.h"
+#include "transfer/transfer_client.h"
+#include "transfer/transfer_server.h"
+#include "widgets/radio_group.h"
+
+#include <QLayout>
+#include <QSpinBox>
+#include <QTabBar>
+
+namespace kelmo {
+namespace {
+
+constexpr int kPublicationDelayMs = 100;
+constexpr int kFetchPumpMs = 1000;
+constexpr int kDefaultAutoSaveMinutes = 10;
+
+} // namespace
+
+ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
+    : TForm1(settings, parent), GroupView(Scheduler), TransitView(SchedulerTransit) {
+    buildManagerComponents();
+    propertiesStore().add(BarSpinEdit1, {"value"});
+    for (const char* button : {"BarButton88", "BarButton89"})
+        propertiesStore().add(ribbon().button(button), {"checked"});
+    propertiesStore().add(tvResources, {"visible"});
+}
+
+ManagerForm::~ManagerForm() = default;
+
+void ManagerForm::buildManagerComponents() {
+    // One group-calendar page, without tabs.
+    PageControl1->removeTab(PageControl1->indexOf(TabSheet3));
+    PageControl1->tabBar()->hide();
+    TabSheet1->setObjectName("TabSheet1");
+
+    RibbonGroup* save = HomeTab->addGroup("AutoSave");
+    BarSpinEdit1 = save->addEditItem("BarSpinEdit1", "AutoSave every:", RibbonEditItem::Kind::Spin);
+    BarSpinEdit1->setRange(0, 120);
+    BarSpinEdit1->setValue(kDefaultAutoSaveMinutes);
+    BarSpinEdit1->setToolTip("Choose and press Enter");
+    if (auto* spin = qobject_cast<QSpinBox*>(BarSpinEdit1->editor())) {
+        spin->setSuffix(" min");
+        connect(spin, &QSpinBox::editingFinished, this, &ManagerForm::SaveManagerSettings);
+    }
+    BarSpinEdit1->setEnabled(false);
+    connect(BarSpinEdit1, &RibbonEditItem::changed, this, &ManagerForm::BarSpinEdit1Change);
+    Timer1AutoSave = new Timer(kDefaultAutoSaveMinutes * 60 * 1000, false, this);
+    connect(Timer1AutoSave, &Timer::timeout, this, &ManagerForm::Timer1AutoSaveTimer);
+
+    RibbonGroup* reminders = HomeTab->addGroup("Reminders");
+    RibbonButton* group = reminders->addSmallButton("BarButton88", "Show Group reminders");
+    group->setToggle(true);
+    connect(group, &QAbstractButton::clicked, this, &ManagerForm::BarButton88Click);
+    RibbonButton* own = reminders->addSmallButton("BarButton89", "Show my reminders");
+    own->setToggle(true);
+    own->setChecked(true);
+    own->setToolTip("Show my reminders window");
+    connect(own, &QAbstractButton::clicked, this, &ManagerForm::BarButton89Click);
+
+    RadioGroup1 = new RadioGroup("RadioGroup1", " KelmoServer: ", {"Online", "Offline"}, Panel2);
+    RadioGroup1->setItemIndex(0);
+    connect(RadioGroup1, &RadioGroup::clicked, this, &ManagerForm::RadioGroup1Click);
+    tvResources = new ResourcesTable("tvResources", Panel2);
+    if (auto* layout = qobject_cast<QBoxLayout*>(Panel2->layout())) {
+        layout->insertWidget(0, RadioGroup1);
+        layout->insertWidget(1, tvResources, 1);
+    }
+    TreeList1->addColumn(kChangedColumn, "Changed", false);
+
+    CalendarPeredacha = new Timer(kPublicationDelayMs, false, this);
+    connect(CalendarPeredacha, &Timer::timeout, this, &ManagerForm::CalendarPeredachaTimer);
+    VertushkaZabora = new Timer(kFetchPumpMs, false, this);
+    connect(VertushkaZabora, &Timer::timeout, this, &ManagerForm::VertushkaZaboraTimer);
+
+    ServerSocket1 = new TransferServer("kelmoschLAN", this);
+    ServerSocket1->setAcceptFilter([this](const QHostAddress& peer) { return IsKnownPeer(peer); });
+    ServerSocket1->setStepObserver([this](bool running) { TransferBusy = running; });
+    ClientSocket2 = new TransferClient("kelmoschLAN2", this);
+    connect(ClientSocket2, &TransferClient::disconnected, this,
+            &ManagerForm::ClientSocket2Disconnect);
+    connect(ClientSocket2, &TransferClient::failed, this, [this] {
+        Note("The calendar of " + UserIP + " could not be fetched: no connection.");
+        endFetch(false);
+    });
+}
+
+bool ManagerForm::Serving() const {
+    return RadioGroup1->itemIndex() == 0;
+}
+
+bool ManagerForm::IsKnownPeer(const QHostAddress& peer) const {
+    bool isIPv4 = false;
+    const QHostAddress address(peer.toIPv4Address(&isIPv4));
+    const QString text = isIPv4 ? address.toString() : peer.toString();
+    for (int row = 0; row < TreeList1->rowCount(); ++row) {
+        if (TreeList1->ipAddress(row) == text)
+            return true;
+    }
+    return false;
+}
+
+void ManagerForm::Note(const QString& text) {
+    qWarning("%s", qPrintable(text));
+    statusPanels().setPanelText(kServerStatePanel, text);
+}
+
+void ManagerForm::EndProgram(int exitCode) {
+    endProcess(exitCode);
+}
+
+} // namespace kelmo

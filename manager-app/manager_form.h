@@ -1,0 +1,116 @@
+#pragma once
+// The main window of KelmoManager: the shared main window showing the group
+// calendar on one page without tabs, with the serving choice, the resources
+// table, the automatic save and the manager's side of the network: serving
+// the group calendar, registering users, fetching and merging their changed
+// calendars and publishing the group calendar.
+#include "main_window.h"
+#include "manager_calendar_view.h"
+
+#include <QHostAddress>
+#include <functional>
+#include <string>
+
+namespace kelmo {
+
+class RadioGroup;
+class ResourcesTable;
+class TransferClient;
+class TransferServer;
+
+class ManagerForm : public TForm1 {
+    Q_OBJECT
+public:
+    static constexpr quint16 kServerPort = 8764; // ServerSocket1
+    static constexpr quint16 kUserPort = 8767;   // the user programs' ServerSocket2
+    // The peer list's column that marks a user whose calendar changed.
+    static constexpr const char* kChangedColumn = "clnIamIzmenilsa";
+
+    explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
+    ~ManagerForm() override;
+
+    // Module globals of the manager.
+    std::string OldName;
+    QString UserIP;
+    std::string FetchedUserName;
+
+    // Flags of the manager's main window.
+    bool TransferBusy = false;
+    bool FetchInProgress = false;
+    bool MergePublishFlag = false;
+    bool RecurringDeletePending = false;
+
+    RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
+    RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
+    Timer* Timer1AutoSave;
+    Timer* CalendarPeredacha; // one-shot publication, 100 ms
+    Timer* VertushkaZabora;   // fetch pump, 1000 ms
+    ResourcesTable* tvResources;
+    TransferServer* ServerSocket1;
+    TransferClient* ClientSocket2;
+    SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
+    SchedulerCalendarView TransitView;
+
+    bool Serving() const;
+
+    // Start-up, settings and close.
+    void FormCreate() override;
+    void SaveManagerSettings();
+    void BarSpinEdit1Change();
+    void Timer1AutoSaveTimer();
+    void BarButton88Click();
+    void BarButton89Click();
+
+    // Serving and presence.
+    void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) override;
+    void TimerRassylkiTimer() override;
+    void SchetchikTimer() override;
+    void RadioGroup1Click();
+    void ApplyServerMode();
+    void EnsureUserResource();
+    void ApplyPeerRename();
+
+    // Publication.
+    void CalendarPeredachaTimer();
+    void PublishGroupCalendar();
+
+    // Fetch and merge.
+    void VertushkaZaboraTimer();
+    void FetchNextChangedCalendar();
+    void RequestUserCalendar();
+    void ClientSocket2Disconnect(bool received);
+    void LoadTransitCalendar();
+    void MergeTransitCalendar();
+
+    // The group calendar document.
+    void AddOwnResource() override;
+    void OpenCalendarFile();
+    void SaveCalendarFile();
+    void BarButton29Click(); // "Save"
+
+protected:
+    // Ends the program at once; a conflict with another manager ends here.
+    [[noreturn]] virtual void EndProgram(int exitCode);
+    // The peer that a user's download of ".\kelmoschLAN" comes from.
+    bool IsKnownPeer(const QHostAddress& peer) const;
+    // A note on the status bar and in the log.
+    void Note(const QString& text);
+
+    void SaveBeforeQuitting() override { SaveCalendarFile(); }
+    void LeaveNetwork() override;
+    void CloseTransferSockets() override;
+
+private:
+    void buildManagerComponents();
+    void readManagerSettings();
+    void openCalendarAtStart(const std::string& path);
+    void conflictWithManager(const QString& otherName, const QString& program);
+    void endFetch(bool received);
+    void refuseIfNotMergeable() const;
+    // The steps run inside one update bracket of the group calendar, whose
+    // view is refreshed afterwards, also when a step fails.
+    void updateGroupCalendar(const std::function<void()>& steps);
+    void setMark(const QString& address);
+};
+
+} // namespace kelmo

@@ -1,0 +1,21 @@
+#include "manager_program.h"
+
+#include "manager_form.h"
+
+namespace kelmo {
+
+ProgramSettings kelmoManagerSettings() {
+    ProgramSettings settings;
+    settings.title = "KelmoManager";
+    settings.caption = "KelmoManager v.6.3";
+    settings.trayHint = "KelmoScheduler LAN (KelmoManager)";
+    settings.helpFile = "HelpKelmoLANm.chm";
+    settings.settingsFile = "kelmoManagerV.ini";
+    settings.propertyStoreFile = "Man2barV.ini";
+    settings.createMainWindow = [](const ProgramSettings& s) {
+        return std::make_unique<ManagerForm>(s);
+    };
+    return settings;
+}
+
+} // namespace kelmo

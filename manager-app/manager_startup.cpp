@@ -1,0 +1,125 @@
+// The manager's creation handler, its settings save, the automatic save of
+// the group calendar and its leaving the network at close.
+#include "manager_form.h"
+#include "presence/datagrams.h"
+#include "settings/manager_settings.h"
+#include "text/code_page.h"
+#include "transfer/transfer_client.h"
+#include "transfer/transfer_server.h"
+#include "widgets/radio_group.h"
+
+#include <QFileInfo>
+
+namespace kelmo {
+
+void ManagerForm::FormCreate() {
+    prepareProgramFolder();
+    findNetworkName();
+    readNetworkNameSetting();
+    // Nothing is announced before the serving choice is known.
+    openPresence();
+    if (QFileInfo::exists(programFolder() + settings().settingsFile)) {
+        readManagerSettings();
+    } else {
+        CurrentFile.clear();
+        setDocumentName(toQString(MyName));
+        AddOwnResource();
+        showOfflinePicture();
+        readSettingsFile(); // the default backup
+    }
+    if (Serving() && Broadcast(MyName))
+        Broadcast(std::string(kManagerHere));
+    ApplyServerMode();
+    TimerRassylki->setEnabled(true);
+    CalendarPeredacha->setEnabled(false);
+    if (Serving())
+        CalendarPeredacha->setEnabled(true);
+    readLabels();
+    restoreViews();
+    minimizeOnStartup();
+    Scheduler->FullRefresh();
+}
+
+void ManagerForm::readManagerSettings() {
+    const ManagerSettings stored =
+        ReadManagerSettings(toCodePage(programFolder() + settings().settingsFile));
+    const std::pair<const char*, const std::string&> toggles[] = {
+        {"BarButton88", stored.myRWin}, {"BarButton89", stored.groupRWin}};
+    for (const auto& [button, value] : toggles) {
+        if (value == "y" || value == "n")
+            ribbon().button(button)->setChecked(value == "y");
+    }
+    openCalendarAtStart(stored.pathFile);
+    if (stored.autoSaveInterval)
+        BarSpinEdit1->setValue(*stored.autoSaveInterval);
+    BarSpinEdit1->setEnabled(!CurrentFile.empty());
+    if (!CurrentFile.empty())
+        BarSpinEdit1Change();
+    if (stored.online == "y" || stored.online == "n")
+        RadioGroup1->setItemIndex(stored.online == "y" ? 0 : 1);
+    readSettingsFile(); // work range, event times, backup, date navigator
+}
+
+void ManagerForm::openCalendarAtStart(const std::string& path) {
+    if (path.empty() || !QFileInfo(toQString(path)).isFile()) {
+        setDocumentName(toQString(MyName));
+        AddOwnResource();
+        return;
+    }
+    CurrentFile = path;
+    OpenCalendarFile();
+    setDocumentName(toQString(MyName + "  " + CurrentFile));
+    BarSpinEdit1->setEnabled(true);
+    BarSpinEdit1Change();
+}
+
+void ManagerForm::SaveManagerSettings() {
+    const bool autoSaveWasOn = Timer1AutoSave->enabled();
+    Timer1AutoSave->setEnabled(false);
+    ManagerOwnKeys keys;
+    keys.autoSaveInterval = BarSpinEdit1->value().toInt();
+    keys.groupRemindersShown = ribbon().button("BarButton88")->isChecked();
+    keys.ownRemindersShown = ribbon().button("BarButton89")->isChecked();
+    const int choice = RadioGroup1->itemIndex();
+    keys.online = choice == 0 ? "y" : choice == 1 ? "n" : "";
+    WriteManagerOwnKeys(toCodePage(settings().settingsFile), keys);
+    // Enabling again starts a full interval.
+    Timer1AutoSave->setEnabled(autoSaveWasOn);
+}
+
+void ManagerForm::BarSpinEdit1Change() {
+    const int minutes = BarSpinEdit1->value().toInt();
+    if (minutes == 0) {
+        Timer1AutoSave->setEnabled(false);
+        return;
+    }
+    Timer1AutoSave->setInterval(minutes * 60 * 1000);
+    Timer1AutoSave->setEnabled(true);
+}
+
+void ManagerForm::Timer1AutoSaveTimer() {
+    if (CurrentFile.empty())
+        return;
+    BarButton29Click();
+    Modified = false;
+}
+
+void ManagerForm::BarButton88Click() {
+    SaveManagerSettings();
+}
+
+void ManagerForm::BarButton89Click() {
+    SaveManagerSettings();
+}
+
+void ManagerForm::LeaveNetwork() {
+    SaveManagerSettings();
+    TForm1::LeaveNetwork();
+}
+
+void ManagerForm::CloseTransferSockets() {
+    ClientSocket2->close();
+    ServerSocket1->close();
+}
+
+} // namespace kelmo

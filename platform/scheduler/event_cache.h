@@ -1,0 +1,118 @@
+#pragma once
+// What a scheduler control shows of its store, kept in the view's cached event
+// list: the copies of the events and occurrences of the visible span, each
+// with the few values drawing needs read once per rebuild (never per paint),
+// the selection, the conflicts between events of one resource, and the clone
+// that follows the mouse. Every change the control makes to its store goes
+// through here, so that the cached list writes it back.
+#include "core/event.h"
+#include "core/variant.h"
+#include "lists/cached_event_list.h"
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace kelmo {
+
+class TCustomSchedulerStorage;
+
+struct SchedulerResource {
+    Variant id;
+    QString name;
+};
+
+struct DisplayEvent {
+    TSchedulerControlEvent* event = nullptr;
+    double start = 0;
+    double finish = 0;
+    QString caption;
+    QString location;
+    QColor label; // invalid: no label
+    int state = 0;
+    TEventType type = etNone;
+    bool allDay = false;
+    // All-day or lasting a day or more: drawn in the all-day area and first.
+    bool longEvent = false;
+    bool selected = false;
+    bool conflict = false;
+    bool hasReminder = false;
+    std::vector<int> images;
+    // Bit r: shared with resource r (of the first 64); noResource: with none.
+    std::uint64_t resources = 0;
+    bool noResource = false;
+
+    bool sharedWith(int resourceIndex) const {
+        return noResource || resourceIndex < 0 ||
+               (resourceIndex < 64 && (resources >> resourceIndex) & 1);
+    }
+};
+
+class SchedulerEventCache {
+public:
+    using ImagesHandler =
+        std::function<void(TSchedulerControlEvent* event, std::vector<int>& images)>;
+
+    SchedulerEventCache() = default;
+    SchedulerEventCache(const SchedulerEventCache&) = delete;
+    SchedulerEventCache& operator=(const SchedulerEventCache&) = delete;
+
+    void setStorage(TCustomSchedulerStorage* storage);
+    TCustomSchedulerStorage* storage() const { return storage_; }
+    void setResources(std::vector<SchedulerResource> resources);
+    const std::vector<SchedulerResource>& resources() const { return resources_; }
+    void setImagesHandler(ImagesHandler handler) { imagesHandler_ = std::move(handler); }
+
+    // Re-reads the copies of [start, finish] from the store.
+    void setRange(double start, double finish);
+    void rebuild();
+
+    const std::vector<DisplayEvent>& events() const { return events_; }
+    int count() const { return static_cast<int>(events_.size()); }
+    const DisplayEvent& at(int index) const { return events_[index]; }
+
+    // Selection: without add the event becomes the only one; with toggle it
+    // changes state. -1 clears.
+    void select(int index, bool add, bool toggle);
+    void clearSelection();
+    std::vector<int> selectedIndexes() const;
+
+    // --- Changes of the store -------------------------------------------------
+    // A brand-new copy with the defaults of a new event, not yet in the store.
+    TSchedulerControlEvent* newCopy();
+    // Drops a brand-new copy that was not saved.
+    void dropNewCopy(TSchedulerControlEvent* copy);
+    // Writes a changed copy back: a brand-new one becomes an event (selected
+    // after the rebuild), a changed occurrence a custom occurrence.
+    void post(TSchedulerControlEvent* copy);
+    // Writes a copy of a series' pattern back into the pattern.
+    void postSeries(TSchedulerControlEvent& copy);
+    // An occurrence becomes a deleted exception; with series its whole series goes.
+    void remove(TSchedulerControlEvent* copy, bool series);
+
+    // --- Dragging and sizing ------------------------------------------------
+    // The event at index, alone selected, gets a clone that follows the mouse.
+    void beginDrag(int index);
+    // Puts the clone at a new place, shared with to instead of from when
+    // they are given; whether it collides there.
+    bool dragTo(double start, double finish, const Variant* from, const Variant* to);
+    // Posts the clone (one change of the store) or drops it.
+    void endDrag(bool accepted);
+
+private:
+    DisplayEvent describe(TSchedulerControlEvent* copy) const;
+    void markConflicts();
+    void readSelection();
+
+    TCustomSchedulerStorage* storage_ = nullptr;
+    TSchedulerCachedEventList list_;
+    std::vector<SchedulerResource> resources_;
+    std::vector<DisplayEvent> events_;
+    ImagesHandler imagesHandler_;
+    double start_ = 0;
+    double finish_ = 0;
+};
+
+} // namespace kelmo

@@ -1,0 +1,47 @@
+#include "scheduler/event_labels.h"
+
+#include "core/event.h"
+
+namespace kelmo {
+
+QColor fromTColor(int color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int toTColor(const QColor& color) {
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+TSchedulerEventLabels::TSchedulerEventLabels() {
+    AssignDefaults();
+}
+
+int TSchedulerEventLabels::IndexOfColor(int color) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (items_[i].Color == color)
+            return i;
+    }
+    return -1;
+}
+
+void TSchedulerEventLabels::AssignDefaults() {
+    Clear();
+    Add(clDefault, QStringLiteral("None"));
+    Add(8689404, QStringLiteral("Important"));
+    Add(14982788, QStringLiteral("Business"));
+    Add(6610596, QStringLiteral("Personal"));
+    Add(13952740, QStringLiteral("Vacation"));
+    Add(7649020, QStringLiteral("Must Attend"));
+    Add(16051844, QStringLiteral("Travel Required"));
+    Add(8703700, QStringLiteral("Needs Preparation"));
+    Add(16033476, QStringLiteral("Birthday"));
+    Add(12897956, QStringLiteral("Anniversary"));
+    Add(7661308, QStringLiteral("Phone Call"));
+}
+
+TSchedulerEventLabels& EventLabels() {
+    static TSchedulerEventLabels labels;
+    return labels;
+}
+
+} // namespace kelmo

@@ -1,0 +1,648 @@
+#include "scheduler/scheduler_control.h"
+
+#include "app/ask_service.h"
+#include "conflicts/free_time.h"
+#include "locale/scheduler_locale.h"
+#include "resources/resources.h"
+#include "scheduler/day_cells_view.h"
+#include "scheduler/day_view.h"
+#include "scheduler/event_labels.h"
+#include "scheduler/scheduler_dates.h"
+#include "scheduler/time_grid_view.h"
+#include "scheduler/year_view.h"
+#include "text/code_page.h"
+#include "widgets/dialog_form.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+namespace kelmo {
+
+namespace {
+constexpr int kMaxDayViewDays = 14;
+} // namespace
+
+TcxScheduler::Hold::Hold(TcxScheduler& owner) : owner_(owner) {
+    ++owner_.holds_;
+}
+
+TcxScheduler::Hold::~Hold() {
+    owner_.release();
+}
+
+void TcxScheduler::release() {
+    if (--holds_ == 0 && rebuildPending_) {
+        rebuildPending_ = false;
+        Rebuild();
+    }
+}
+
+TcxScheduler::TcxScheduler(QWidget* parent)
+    : QWidget(parent), painter_(&images_), navigator_(new TcxSchedulerDateNavigator),
+      navigatorPanel_(new QWidget), controlBox_(new QWidget), stack_(new QStackedWidget) {
+    setObjectName(QStringLiteral("Scheduler"));
+    auto* panelLayout = new QVBoxLayout(navigatorPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(navigator_);
+    controlBox_->setObjectName(QStringLiteral("ControlBox"));
+    panelLayout->addWidget(controlBox_, 1);
+
+    dayView_ = new DayView(*this, cache_, options_, operations_, painter_);
+    weekView_ =
+        new DayCellsView(DayCellsView::Kind::Week, *this, cache_, options_, operations_, painter_);
+    weeksView_ =
+        new DayCellsView(DayCellsView::Kind::Weeks, *this, cache_, options_, operations_, painter_);
+    yearView_ = new YearView(*this, cache_, options_, operations_);
+    timeGridView_ = new TimeGridView(*this, cache_, options_, operations_, painter_);
+    for (QWidget* view :
+         std::initializer_list<QWidget*>{dayView_, weekView_, weeksView_, yearView_, timeGridView_})
+        stack_->addWidget(view);
+
+    resourceBar_ = new QWidget;
+    auto* barLayout = new QHBoxLayout(resourceBar_);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    previousResources_ = new QToolButton;
+    previousResources_->setText(QStringLiteral("◀"));
+    nextResources_ = new QToolButton;
+    nextResources_->setText(QStringLiteral("▶"));
+    resourceLabel_ = new QLabel;
+    barLayout->addWidget(previousResources_);
+    barLayout->addWidget(resourceLabel_, 1, Qt::AlignCenter);
+    barLayout->addWidget(nextResources_);
+    auto step = [this](int delta) {
+        const int perPage = std::max(1, options_.resourcesPerPage);
+        const int count = static_cast<int>(cache_.resources().size());
+        options_.firstResource =
+            std::clamp(options_.firstResource + delta * perPage, 0, std::max(0, count - perPage));
+        emit resourceNavigatorButtonClick(delta);
+        UpdateView();
+    };
+    connect(previousResources_, &QToolButton::clicked, this, [step] { step(-1); });
+    connect(nextResources_, &QToolButton::clicked, this, [step] { step(1); });
+
+    auto* viewArea = new QWidget;
+    auto* viewLayout = new QVBoxLayout(viewArea);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->setSpacing(0);
+    viewLayout->addWidget(stack_, 1);
+    viewLayout->addWidget(resourceBar_);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(viewArea, 1);
+    layout->addWidget(navigatorPanel_);
+
+    connect(navigator_, &TcxSchedulerDateNavigator::selectionChanged, this, [this] {
+        const std::set<int>& days = navigator_->selection();
+        std::vector<int> selected(days.begin(), days.end());
+        if (selected.empty())
+            return;
+        const bool contiguous =
+            selected.back() - selected.front() + 1 == static_cast<int>(selected.size());
+        if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Day &&
+            (selected.size() > kMaxDayViewDays || !contiguous) && selected.size() > 7)
+            kind_ = TcxSchedulerViewKind::Weeks;
+        else if (!timeGrid_ && kind_ != TcxSchedulerViewKind::Day && selected.size() > 1 &&
+                 selected.size() < 7)
+            kind_ = TcxSchedulerViewKind::Day;
+        selectedDays_ = std::move(selected);
+        UpdateView();
+        emit viewChanged();
+    });
+    options_.firstDayOfWeek = FirstDayOfWeek();
+    navigator_->setFirstDayOfWeek(options_.firstDayOfWeek);
+    SetViewPosition(position_);
+    SelectToday();
+}
+
+TcxScheduler::~TcxScheduler() {
+    if (storage_)
+        storage_->RemoveListener(this);
+}
+
+void TcxScheduler::SetStorage(TCustomSchedulerStorage* storage) {
+    if (storage_ == storage)
+        return;
+    if (storage_)
+        storage_->RemoveListener(this);
+    storage_ = storage;
+    cache_.setStorage(storage);
+    if (storage_)
+        storage_->AddListener(this);
+    UpdateView();
+}
+
+void TcxScheduler::SetResourceNavigatorVisible(bool value) {
+    resourceNavigatorVisible_ = value;
+    UpdateResourceBar();
+}
+
+void TcxScheduler::SetEventOperations(const TcxSchedulerEventOperations& operations) {
+    operations_ = operations;
+    RefreshView();
+}
+
+void TcxScheduler::SetReadOnly(bool value) {
+    operations_.ReadOnly = value;
+    RefreshView();
+}
+
+void TcxScheduler::SetEventImages(QList<QPixmap> images) {
+    images_ = std::move(images);
+    RefreshView();
+}
+
+void TcxScheduler::SetOnInitEventImages(InitEventImagesHandler handler) {
+    if (handler) {
+        cache_.setImagesHandler(
+            [this, handler](TSchedulerControlEvent* event, std::vector<int>& images) {
+                handler(this, event, images);
+            });
+    } else {
+        cache_.setImagesHandler({});
+    }
+    Rebuild();
+}
+
+SchedulerView* TcxScheduler::CurrentView() const {
+    return static_cast<SchedulerView*>(stack_->currentWidget());
+}
+
+// --- Views and days -----------------------------------------------------------
+
+TcxSchedulerViewKind TcxScheduler::ActiveView() const {
+    return timeGrid_ ? TcxSchedulerViewKind::TimeGrid : kind_;
+}
+
+std::vector<int> TcxScheduler::ViewDays() const {
+    std::vector<int> days;
+    const int first = selectedDays_.empty() ? today() : selectedDays_.front();
+    const int last = selectedDays_.empty() ? first : selectedDays_.back();
+    if (timeGrid_)
+        return selectedDays_.empty() ? std::vector<int>{first} : selectedDays_;
+    switch (kind_) {
+    case TcxSchedulerViewKind::Day:
+        days = selectedDays_.empty() ? std::vector<int>{first} : selectedDays_;
+        if (days.size() > kMaxDayViewDays)
+            days.resize(kMaxDayViewDays);
+        break;
+    case TcxSchedulerViewKind::Week: {
+        // The week view's layout puts Saturday and Sunday together at its end.
+        const int start = weekStart(first, 1);
+        for (int d = 0; d < 7; ++d)
+            days.push_back(start + d);
+        break;
+    }
+    case TcxSchedulerViewKind::Weeks: {
+        int from = weekStart(first, options_.firstDayOfWeek);
+        int to = weekStart(last, options_.firstDayOfWeek) + 6;
+        if (last - first < 7) {
+            // One day or week chosen: the weeks of its month.
+            const QDate date = toQDate(first);
+            const int monthStart = fromQDate(QDate(date.year(), date.month(), 1));
+            from = weekStart(monthStart, options_.firstDayOfWeek);
+            to = weekStart(monthStart + date.daysInMonth() - 1, options_.firstDayOfWeek) + 6;
+        }
+        for (int d = from; d <= to; ++d)
+            days.push_back(d);
+        break;
+    }
+    case TcxSchedulerViewKind::Year: {
+        const int year = toQDate(first).year();
+        for (int d = fromQDate(QDate(year, 1, 1)); d < fromQDate(QDate(year + 1, 1, 1)); ++d)
+            days.push_back(d);
+        break;
+    }
+    case TcxSchedulerViewKind::TimeGrid:
+        break;
+    }
+    return days;
+}
+
+std::vector<int> TcxScheduler::PageResources() const {
+    std::vector<int> page;
+    if (options_.grouping == gkNone)
+        return page;
+    const int count = static_cast<int>(cache_.resources().size());
+    const int perPage = options_.resourcesPerPage <= 0 ? count : options_.resourcesPerPage;
+    for (int r = options_.firstResource; r < count && static_cast<int>(page.size()) < perPage; ++r)
+        page.push_back(r);
+    return page;
+}
+
+void TcxScheduler::UpdateResourceBar() {
+    const int count = static_cast<int>(cache_.resources().size());
+    const int perPage = options_.resourcesPerPage <= 0 ? count : options_.resourcesPerPage;
+    resourceBar_->setVisible(resourceNavigatorVisible_ && options_.grouping != gkNone && count > 0);
+    previousResources_->setEnabled(options_.firstResource > 0);
+    nextResources_->setEnabled(options_.firstResource + perPage < count);
+    const int last = std::min(count, options_.firstResource + perPage);
+    resourceLabel_->setText(
+        count == 0
+            ? QString()
+            : QStringLiteral("%1 - %2 of %3").arg(options_.firstResource + 1).arg(last).arg(count));
+}
+
+void TcxScheduler::UpdateView() {
+    SchedulerView* view =
+        timeGrid_                              ? static_cast<SchedulerView*>(timeGridView_)
+        : kind_ == TcxSchedulerViewKind::Day   ? static_cast<SchedulerView*>(dayView_)
+        : kind_ == TcxSchedulerViewKind::Week  ? static_cast<SchedulerView*>(weekView_)
+        : kind_ == TcxSchedulerViewKind::Weeks ? static_cast<SchedulerView*>(weeksView_)
+                                               : static_cast<SchedulerView*>(yearView_);
+    if (stack_->currentWidget() != view)
+        stack_->setCurrentWidget(view);
+    view->setDays(ViewDays());
+    view->resize(stack_->size());
+    Rebuild();
+    const std::set<int> shown(selectedDays_.begin(), selectedDays_.end());
+    navigator_->setSelection(shown);
+}
+
+void TcxScheduler::ReadResources() {
+    std::vector<SchedulerResource> resources;
+    if (storage_) {
+        const TSchedulerStorageResourceItems& items = storage_->Resources().Items();
+        for (int i = 0; i < items.GetVisibleResourceCount(); ++i) {
+            const TSchedulerStorageResourceItem* item = items.GetVisibleResource(i);
+            resources.push_back(
+                {item->ResourceID(), toQString(storage_->Resources().GetResourceName(item))});
+        }
+    }
+    const int count = static_cast<int>(resources.size());
+    options_.firstResource = std::clamp(options_.firstResource, 0, std::max(0, count - 1));
+    cache_.setResources(std::move(resources));
+}
+
+void TcxScheduler::Rebuild() {
+    // Copies in use by an edit stay until it ends; the rebuild follows then.
+    if (holds_ > 0) {
+        rebuildPending_ = true;
+        return;
+    }
+    ReadResources();
+    SchedulerView* view = CurrentView();
+    view->setPageResources(PageResources());
+    view->prepareSpan();
+    double start = 0;
+    double finish = 0;
+    view->visibleSpan(start, finish);
+    cache_.setRange(start, finish);
+    view->refresh();
+    UpdateResourceBar();
+}
+
+void TcxScheduler::RefreshView() {
+    UpdateView();
+}
+
+void TcxScheduler::ShowView(TcxSchedulerViewKind kind) {
+    kind_ = kind;
+    UpdateView();
+    emit viewChanged();
+}
+
+void TcxScheduler::SetSelectedDays(std::vector<int> days) {
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    selectedDays_ = std::move(days);
+}
+
+void TcxScheduler::SetTimeGridActive(bool active) {
+    timeGrid_ = active;
+    UpdateView();
+    emit viewChanged();
+}
+
+void TcxScheduler::SetDayViewActive() {
+    timeGrid_ = false;
+    ShowView(TcxSchedulerViewKind::Day);
+}
+
+void TcxScheduler::SetWeekViewActive(TcxSchedulerWeekViewDaysLayout layout) {
+    timeGrid_ = false;
+    options_.weekLayout = layout;
+    ShowView(TcxSchedulerViewKind::Week);
+}
+
+void TcxScheduler::SetYearViewActive() {
+    timeGrid_ = false;
+    ShowView(TcxSchedulerViewKind::Year);
+}
+
+void TcxScheduler::SelectToday() {
+    SetSelectedDays({today()});
+    navigator_->makeVisible(today());
+    UpdateView();
+}
+
+void TcxScheduler::SelectWorkDays() {
+    const int first = selectedDays_.empty() ? today() : selectedDays_.front();
+    const int start = weekStart(first, options_.firstDayOfWeek);
+    std::vector<int> days;
+    for (int d = 0; d < 7; ++d) {
+        if (options_.isWorkDay(dayOfWeek(start + d)))
+            days.push_back(start + d);
+    }
+    if (days.empty())
+        days.push_back(first);
+    SetSelectedDays(std::move(days));
+    timeGrid_ = false;
+    ShowView(TcxSchedulerViewKind::Day);
+}
+
+void TcxScheduler::GoToDate(int day, TcxSchedulerGotoDateMode mode) {
+    SetSelectedDays({day});
+    navigator_->makeVisible(day);
+    switch (mode) {
+    case gdmDay:
+        ShowView(TcxSchedulerViewKind::Day);
+        break;
+    case gdmWeek:
+        ShowView(TcxSchedulerViewKind::Week);
+        break;
+    case gdmMonth:
+        ShowView(TcxSchedulerViewKind::Weeks);
+        break;
+    case gdmWorkWeek:
+        SelectWorkDays();
+        break;
+    }
+}
+
+void TcxScheduler::SetDayTimeScale(int minutes) {
+    options_.timeScale = std::clamp(minutes, 1, 60);
+    UpdateView();
+}
+
+void TcxScheduler::SetTimeGridMajorUnit(TcxSchedulerTimeGridScaleUnit unit) {
+    options_.majorUnit = unit;
+    if (options_.minorUnit > unit)
+        options_.minorUnit = unit;
+    UpdateView();
+}
+
+void TcxScheduler::SetTimeGridMinorUnit(TcxSchedulerTimeGridScaleUnit unit) {
+    options_.minorUnit = unit;
+    UpdateView();
+}
+
+void TcxScheduler::SetTimeGridTimeStep(int minutes) {
+    options_.timeGridStep = minutes;
+    UpdateView();
+}
+
+void TcxScheduler::SetTimeGridWorkDaysOnly(bool value) {
+    options_.workDaysOnly = value;
+    UpdateView();
+}
+
+void TcxScheduler::SetAlwaysShowEventTime(bool value) {
+    options_.alwaysShowEventTime = value;
+    CurrentView()->refresh();
+}
+
+void TcxScheduler::SetViewPosition(TcxSchedulerViewPosition position) {
+    position_ = position;
+    auto* layout = static_cast<QHBoxLayout*>(this->layout());
+    layout->removeWidget(navigatorPanel_);
+    layout->insertWidget(position == vpRight ? 0 : 1, navigatorPanel_);
+}
+
+void TcxScheduler::SetDateNavigatorVisible(bool visible) {
+    navigatorPanel_->setVisible(visible);
+    RefreshView();
+}
+
+void TcxScheduler::SetGroupingKind(TcxSchedulerGroupingKind kind) {
+    options_.grouping = kind;
+    UpdateView();
+}
+
+void TcxScheduler::SetResourcesPerPage(int count) {
+    options_.resourcesPerPage = std::max(0, count);
+    options_.firstResource = 0;
+    UpdateView();
+}
+
+void TcxScheduler::SetWorkDays(int days) {
+    options_.workDays = days & 0x7F;
+    UpdateView();
+}
+
+void TcxScheduler::SetWorkTime(double start, double finish) {
+    options_.workStart = start;
+    options_.workFinish = finish;
+    UpdateView();
+}
+
+// --- Store --------------------------------------------------------------------
+
+void TcxScheduler::StorageChanged(TCustomSchedulerStorage*) {
+    Rebuild();
+}
+
+void TcxScheduler::StorageRemoved(TCustomSchedulerStorage*) {
+    storage_ = nullptr;
+    cache_.setStorage(nullptr);
+    CurrentView()->refresh();
+}
+
+Variant TcxScheduler::ResourceID(int resource) const {
+    const auto& resources = cache_.resources();
+    return resource >= 0 && resource < static_cast<int>(resources.size()) ? resources[resource].id
+                                                                          : Variant::Null();
+}
+
+// --- Intents --------------------------------------------------------------------
+
+TSchedulerEditorSettings TcxScheduler::EditorSettings(TSchedulerEvent* event, bool isNew) const {
+    TSchedulerEditorSettings settings;
+    settings.readOnly = !operations_.canEdit();
+    settings.isNew = isNew;
+    settings.resources = cache_.resources();
+    settings.allowSharing = allowSharing_;
+    settings.findAvailableTime = [this, event](double& start, double& finish, bool allDay,
+                                               const Variant& resource) {
+        return FindFreeTime(start, finish, allDay, resource, event);
+    };
+    return settings;
+}
+
+bool TcxScheduler::FindFreeTime(double& start, double& finish, bool allDay, const Variant& resource,
+                                TSchedulerEvent* except) const {
+    // Events without a resource count against every other.
+    return storage_ &&
+           FindAvailableTime(*storage_, start, finish, allDay, resource, true, 0, except);
+}
+
+int TcxScheduler::RunEditor(TSchedulerEvent* event, bool isNew) {
+    std::unique_ptr<TSchedulerEventEditorForm> form = CreateEventEditorForm(window());
+    form->Init(event, EditorSettings(event, isNew));
+    return ask().runModal(*form);
+}
+
+void TcxScheduler::openEvent(int index) {
+    if (!storage_ || index < 0 || index >= cache_.count() ||
+        !(operations_.canEdit() || operations_.DialogShow))
+        return;
+    Hold hold(*this);
+    TSchedulerControlEvent* copy = cache_.at(index).event;
+    emit beforeEditing(copy);
+    try {
+        const int result = RunEditor(copy, false);
+        if (result == QDialog::Accepted && operations_.canEdit()) {
+            cache_.post(copy);
+        } else if (result == TSchedulerEventEditorForm::DeleteResult && operations_.canDelete()) {
+            emit beforeDeleting(copy, copy->EventType() != etNone);
+            cache_.remove(copy, false);
+        }
+    } catch (...) {
+        emit afterEditing(copy);
+        throw;
+    }
+    emit afterEditing(copy);
+}
+
+TSchedulerControlEvent* TcxScheduler::NewCopy(double start, double finish, bool allDay,
+                                              int resource) {
+    TSchedulerControlEvent* copy = cache_.newCopy();
+    copy->SetStart(start);
+    copy->SetFinish(finish);
+    copy->SetAllDayEvent(allDay);
+    const Variant id = ResourceID(resource);
+    if (!id.IsNull())
+        copy->SetResourceID(id);
+    return copy;
+}
+
+void TcxScheduler::newEvent(double start, double finish, bool allDay, int resource) {
+    if (!storage_ || !operations_.canCreate())
+        return;
+    Hold hold(*this);
+    TSchedulerControlEvent* copy = NewCopy(start, finish, allDay, resource);
+    emit beforeEditing(copy);
+    try {
+        if (RunEditor(copy, true) == QDialog::Accepted)
+            cache_.post(copy);
+        else
+            cache_.dropNewCopy(copy);
+    } catch (...) {
+        emit afterEditing(nullptr);
+        throw;
+    }
+    // The copy has become a stored event or is gone.
+    emit afterEditing(nullptr);
+}
+
+void TcxScheduler::createInPlace(double start, double finish, bool allDay, int resource,
+                                 const QString& caption) {
+    if (!storage_ || !operations_.canCreate())
+        return;
+    Hold hold(*this);
+    TSchedulerControlEvent* copy = NewCopy(start, finish, allDay, resource);
+    copy->SetCaption(toCodePage(caption));
+    emit beforeEditing(copy);
+    try {
+        cache_.post(copy);
+    } catch (...) {
+        emit afterEditing(nullptr);
+        throw;
+    }
+    emit afterEditing(nullptr);
+}
+
+void TcxScheduler::renameInPlace(int index, const QString& caption) {
+    if (!operations_.canInplaceEdit() || index < 0 || index >= cache_.count())
+        return;
+    Hold hold(*this);
+    TSchedulerControlEvent* copy = cache_.at(index).event;
+    emit beforeEditing(copy);
+    try {
+        copy->SetCaption(toCodePage(caption));
+        cache_.post(copy);
+    } catch (...) {
+        emit afterEditing(copy);
+        throw;
+    }
+    emit afterEditing(copy);
+}
+
+bool TcxScheduler::beginDrag(int index, bool sizing) {
+    if (!storage_)
+        return false;
+    dragHold_ = std::make_unique<Hold>(*this);
+    TSchedulerControlEvent* copy = cache_.at(index).event;
+    cache_.beginDrag(index);
+    if (sizing)
+        emit beforeSizingEvent(copy);
+    else
+        emit beforeDragEvent(copy);
+    return true;
+}
+
+bool TcxScheduler::dragMoved(double start, double finish, int fromResource, int toResource) {
+    const Variant from = ResourceID(fromResource);
+    const Variant to = ResourceID(toResource);
+    return cache_.dragTo(start, finish, toResource >= 0 ? &from : nullptr, &to);
+}
+
+void TcxScheduler::endDrag(int index, bool sizing, bool accepted, double start, double finish,
+                           int fromResource, int resource) {
+    TSchedulerControlEvent* copy = cache_.at(index).event;
+    auto after = [&] {
+        if (sizing)
+            emit afterSizingEvent(copy);
+        else
+            emit afterDragEvent(copy);
+        dragHold_.reset();
+    };
+    try {
+        if (accepted)
+            dragMoved(start, finish, fromResource, resource);
+        cache_.endDrag(accepted);
+    } catch (...) {
+        after();
+        throw;
+    }
+    after();
+}
+
+void TcxScheduler::DeleteEvents(const std::vector<int>& indexes, bool series) {
+    if (!storage_ || !operations_.canDelete() || indexes.empty())
+        return;
+    Hold hold(*this);
+    storage_->BeginUpdate();
+    try {
+        for (int index : indexes) {
+            TSchedulerControlEvent* copy = cache_.at(index).event;
+            emit beforeDeleting(copy, copy->EventType() != etNone);
+            cache_.remove(copy, series);
+        }
+    } catch (...) {
+        storage_->EndUpdateAfterFailure();
+        throw;
+    }
+    storage_->EndUpdate();
+}
+
+void TcxScheduler::deleteSelected() {
+    DeleteEvents(cache_.selectedIndexes(), false);
+}
+
+void TcxScheduler::goToDay(int day) {
+    GoToDate(day, gdmDay);
+}
+
+void TcxScheduler::viewSelectionChanged() {
+    emit selectionChanged();
+}
+
+} // namespace kelmo

@@ -1,0 +1,204 @@
+#pragma once
+// The scheduler control: a date navigator and the day, week, weeks (month),
+// year and time-grid views over one calendar store, whose listener it is. The
+// views turn the user's actions into intents; the control carries them out
+// through its event cache (the view's cached event list, which writes back into
+// the store) and tells the program before and after each change.
+#include "core/storage.h"
+#include "scheduler/date_navigator.h"
+#include "scheduler/event_cache.h"
+#include "scheduler/event_editor_form.h"
+#include "scheduler/event_painter.h"
+#include "scheduler/scheduler_types.h"
+#include "scheduler/scheduler_view.h"
+#include "scheduler/scheduler_view_state.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QToolButton;
+
+namespace kelmo {
+
+class DayView;
+class DayCellsView;
+class YearView;
+class TimeGridView;
+
+class TcxScheduler : public QWidget,
+                     public SchedulerViewState,
+                     private SchedulerViewHost,
+                     private IcxSchedulerStorageListener {
+    Q_OBJECT
+    // The view options a window's property store keeps across runs.
+    Q_PROPERTY(QString viewOptions READ ViewOptionsText WRITE SetViewOptionsText)
+public:
+    using InitEventImagesHandler = std::function<void(
+        TcxScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images)>;
+
+    explicit TcxScheduler(QWidget* parent = nullptr);
+    ~TcxScheduler() override;
+
+    // The store shown; none shows nothing. The control listens to it.
+    void SetStorage(TCustomSchedulerStorage* storage);
+    TCustomSchedulerStorage* Storage() const { return storage_; }
+    // The store's visible resources, in order: what the views group by.
+    const std::vector<SchedulerResource>& Resources() const { return cache_.resources(); }
+    void SetAllowEventSharing(bool value) { allowSharing_ = value; }
+    void SetResourceNavigatorVisible(bool value);
+
+    const TcxSchedulerEventOperations& EventOperations() const { return operations_; }
+    void SetEventOperations(const TcxSchedulerEventOperations& operations);
+    bool ReadOnly() const { return operations_.ReadOnly; }
+    void SetReadOnly(bool value);
+    const SchedulerViewOptions& ViewOptions() const { return options_; }
+
+    // The image list events draw from, and who chooses an event's images.
+    void SetEventImages(QList<QPixmap> images);
+    void SetOnInitEventImages(InitEventImagesHandler handler);
+
+    TcxSchedulerDateNavigator* DateNavigator() const { return navigator_; }
+    // The panel under the date navigator that the program fills.
+    QWidget* ControlBox() const { return controlBox_; }
+    SchedulerView* CurrentView() const;
+    SchedulerEventCache& Events() { return cache_; }
+
+    // The event pop-up menu's choice (also what its menu items call).
+    void EventPopupChoice(int index, TcxSchedulerEventPopupItem item, int subItemIndex);
+
+    // --- SchedulerViewState -------------------------------------------------
+    TcxSchedulerViewKind ActiveView() const override;
+    bool TimeGridActive() const override { return timeGrid_; }
+    void SetTimeGridActive(bool active) override;
+    void SetDayViewActive() override;
+    void SetWeekViewActive(TcxSchedulerWeekViewDaysLayout layout) override;
+    void SetYearViewActive() override;
+    void SelectToday() override;
+    void SelectWorkDays() override;
+    void GoToDate(int day, TcxSchedulerGotoDateMode mode) override;
+    std::vector<int> SelectedDays() const override { return selectedDays_; }
+    int DayTimeScale() const override { return options_.timeScale; }
+    void SetDayTimeScale(int minutes) override;
+    TcxSchedulerTimeGridScaleUnit TimeGridMajorUnit() const override { return options_.majorUnit; }
+    void SetTimeGridMajorUnit(TcxSchedulerTimeGridScaleUnit unit) override;
+    TcxSchedulerTimeGridScaleUnit TimeGridMinorUnit() const override { return options_.minorUnit; }
+    void SetTimeGridMinorUnit(TcxSchedulerTimeGridScaleUnit unit) override;
+    int TimeGridTimeStep() const override { return options_.timeGridStep; }
+    void SetTimeGridTimeStep(int minutes) override;
+    void SetTimeGridWorkDaysOnly(bool value) override;
+    void SetAlwaysShowEventTime(bool value) override;
+    void SetViewPosition(TcxSchedulerViewPosition position) override;
+    void SetDateNavigatorVisible(bool visible) override;
+    void SetGroupingKind(TcxSchedulerGroupingKind kind) override;
+    void SetResourcesPerPage(int count) override;
+    void SetWorkDays(int days) override;
+    void SetWorkTime(double start, double finish) override;
+    void RefreshView() override;
+    TcxSchedulerViewPosition ViewPosition() const { return position_; }
+    bool DateNavigatorVisible() const { return !navigatorPanel_->isHidden(); }
+    // "key=value" pairs separated by ";"; unknown keys and bad values are ignored.
+    QString ViewOptionsText() const;
+    void SetViewOptionsText(const QString& text);
+
+signals:
+    void beforeEditing(kelmo::TSchedulerEvent* event);
+    void afterEditing(kelmo::TSchedulerEvent* event);
+    void beforeDragEvent(kelmo::TSchedulerEvent* event);
+    void afterDragEvent(kelmo::TSchedulerEvent* event);
+    void beforeSizingEvent(kelmo::TSchedulerEvent* event);
+    void afterSizingEvent(kelmo::TSchedulerEvent* event);
+    void beforeDeleting(kelmo::TSchedulerEvent* event, bool recurring);
+    // item: a TcxSchedulerEventPopupItem; subItemIndex -1 for items without sub-items.
+    void eventPopupMenuClick(int item, int subItemIndex);
+    void timeRulerPopupMenuClick(int minutes);
+    void contentPopupMenuPopup();
+    void resourceNavigatorButtonClick(int step);
+    void selectionChanged();
+    void viewChanged();
+
+private:
+    // SchedulerViewHost
+    void openEvent(int index) override;
+    void newEvent(double start, double finish, bool allDay, int resource) override;
+    void createInPlace(double start, double finish, bool allDay, int resource,
+                       const QString& caption) override;
+    void renameInPlace(int index, const QString& caption) override;
+    bool beginDrag(int index, bool sizing) override;
+    bool dragMoved(double start, double finish, int fromResource, int toResource) override;
+    void endDrag(int index, bool sizing, bool accepted, double start, double finish,
+                 int fromResource, int resource) override;
+    void deleteSelected() override;
+    void eventPopup(int index, const QPoint& globalPos) override;
+    void contentPopup(const QPoint& globalPos) override;
+    void timeRulerPopup(const QPoint& globalPos) override;
+    void goToDay(int day) override;
+    void viewSelectionChanged() override;
+    // IcxSchedulerStorageListener
+    void StorageChanged(TCustomSchedulerStorage* sender) override;
+    void StorageRemoved(TCustomSchedulerStorage* sender) override;
+
+    // Holds rebuilds of the copies while an edit uses them.
+    class Hold {
+    public:
+        explicit Hold(TcxScheduler& owner);
+        ~Hold();
+
+    private:
+        TcxScheduler& owner_;
+    };
+    void release();
+    void Rebuild();
+    void ReadResources();
+    void UpdateView();
+    void ShowView(TcxSchedulerViewKind kind);
+    std::vector<int> ViewDays() const;
+    std::vector<int> PageResources() const;
+    void UpdateResourceBar();
+    void SetSelectedDays(std::vector<int> days);
+
+    TSchedulerEditorSettings EditorSettings(TSchedulerEvent* event, bool isNew) const;
+    bool FindFreeTime(double& start, double& finish, bool allDay, const Variant& resource,
+                      TSchedulerEvent* except) const;
+    // A brand-new copy for the cells the user chose.
+    TSchedulerControlEvent* NewCopy(double start, double finish, bool allDay, int resource);
+    Variant ResourceID(int resource) const;
+    // Runs the editor for an event; the dialog's result.
+    int RunEditor(TSchedulerEvent* event, bool isNew);
+    void DeleteEvents(const std::vector<int>& indexes, bool series);
+
+    TCustomSchedulerStorage* storage_ = nullptr;
+    SchedulerEventCache cache_;
+    SchedulerViewOptions options_;
+    TcxSchedulerEventOperations operations_;
+    QList<QPixmap> images_;
+    EventPainter painter_;
+    TcxSchedulerDateNavigator* navigator_;
+    QWidget* navigatorPanel_;
+    QWidget* controlBox_;
+    QStackedWidget* stack_;
+    DayView* dayView_;
+    DayCellsView* weekView_;
+    DayCellsView* weeksView_;
+    YearView* yearView_;
+    TimeGridView* timeGridView_;
+    QWidget* resourceBar_;
+    QLabel* resourceLabel_;
+    QToolButton* previousResources_;
+    QToolButton* nextResources_;
+    TcxSchedulerViewKind kind_ = TcxSchedulerViewKind::Day;
+    bool timeGrid_ = false;
+    TcxSchedulerViewPosition position_ = vpLeft;
+    std::vector<int> selectedDays_;
+    bool allowSharing_ = false;
+    bool resourceNavigatorVisible_ = false;
+    int holds_ = 0;
+    bool rebuildPending_ = false;
+    std::unique_ptr<Hold> dragHold_;
+};
+
+} // namespace kelmo

@@ -1,0 +1,64 @@
+// The view options of the control as one text, for the property store of the
+// window that holds it.
+#include "scheduler/scheduler_control.h"
+
+namespace kelmo {
+
+QString TcxScheduler::ViewOptionsText() const {
+    const QList<std::pair<const char*, int>> values = {
+        {"view", static_cast<int>(kind_)},
+        {"timeGrid", timeGrid_},
+        {"timeScale", options_.timeScale},
+        {"majorUnit", options_.majorUnit},
+        {"minorUnit", options_.minorUnit},
+        {"timeGridStep", options_.timeGridStep},
+        {"workDaysOnly", options_.workDaysOnly},
+        {"weekLayout", options_.weekLayout},
+        {"grouping", options_.grouping},
+        {"alwaysShowEventTime", options_.alwaysShowEventTime},
+        {"viewPosition", position_},
+        {"dateNavigator", DateNavigatorVisible()},
+    };
+    QStringList pairs;
+    for (const auto& [key, value] : values)
+        pairs << QStringLiteral("%1=%2").arg(QLatin1String(key)).arg(value);
+    return pairs.join(QLatin1Char(';'));
+}
+
+void TcxScheduler::SetViewOptionsText(const QString& text) {
+    for (const QString& pair : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = pair.section(QLatin1Char('='), 0, 0);
+        bool ok = false;
+        const int value = pair.section(QLatin1Char('='), 1).toInt(&ok);
+        if (!ok)
+            continue;
+        auto in = [value](int low, int high) { return value >= low && value <= high; };
+        if (key == QLatin1String("view") && in(0, 3))
+            kind_ = static_cast<TcxSchedulerViewKind>(value);
+        else if (key == QLatin1String("timeGrid") && in(0, 1))
+            timeGrid_ = value;
+        else if (key == QLatin1String("timeScale") && in(1, 60))
+            options_.timeScale = value;
+        else if (key == QLatin1String("majorUnit") && in(tuHour, tuYear))
+            options_.majorUnit = static_cast<TcxSchedulerTimeGridScaleUnit>(value);
+        else if (key == QLatin1String("minorUnit") && in(tuHour, tuYear))
+            options_.minorUnit = static_cast<TcxSchedulerTimeGridScaleUnit>(value);
+        else if (key == QLatin1String("timeGridStep") && in(5, 60))
+            options_.timeGridStep = value;
+        else if (key == QLatin1String("workDaysOnly") && in(0, 1))
+            options_.workDaysOnly = value;
+        else if (key == QLatin1String("weekLayout") && in(wdlTwoColumns, wdlOneColumn))
+            options_.weekLayout = static_cast<TcxSchedulerWeekViewDaysLayout>(value);
+        else if (key == QLatin1String("grouping") && in(gkNone, gkByResource))
+            options_.grouping = static_cast<TcxSchedulerGroupingKind>(value);
+        else if (key == QLatin1String("alwaysShowEventTime") && in(0, 1))
+            options_.alwaysShowEventTime = value;
+        else if (key == QLatin1String("viewPosition") && in(vpRight, vpLeft))
+            SetViewPosition(static_cast<TcxSchedulerViewPosition>(value));
+        else if (key == QLatin1String("dateNavigator") && in(0, 1))
+            navigatorPanel_->setVisible(value);
+    }
+    UpdateView();
+}
+
+} // namespace kelmo

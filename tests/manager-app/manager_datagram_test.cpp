@@ -1,0 +1,180 @@
+// The manager's datagram handler with synthetic datagrams: registration,
+// renaming, marks of changed calendars, another serving manager, ageing.
+#include "app/scripted_ask_service.h"
+#include "files/profile_file.h"
+#include "manager_test_support.h"
+#include "widgets/radio_group.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+const char* const kOwn = "10.213.0.1";
+const char* const kAnna = "10.213.0.2";
+const char* const kBert = "10.213.0.3";
+
+class ManagerDatagramTest : public testing::Test {
+protected:
+    void SetUp() override { form_.loadWithoutTimers(); }
+
+    QStringList rows() const {
+        QStringList names;
+        for (int row = 0; row < form_.TreeList1->rowCount(); ++row)
+            names << form_.TreeList1->hostName(row) + "@" + form_.TreeList1->ipAddress(row) +
+                         (form_.TreeList1->isManager(row) ? "*" : "") +
+                         (form_.TreeList1->cell(row, "clnIamIzmenilsa") == "X" ? "X" : "");
+        return names;
+    }
+
+    ProgramFolder folder_;
+    ScriptedAskService asked_;
+    IsolatedManager form_;
+};
+
+TEST_F(ManagerDatagramTest, NewUserIsRegisteredAndPublishedAHundredMillisecondsLater) {
+    form_.hear("ANNA", kAnna);
+    EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2"});
+    EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA"}));
+    EXPECT_EQ(tableOf(*form_.tvResources),
+              (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Write,Yes"}));
+    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_EQ(form_.CalendarPeredacha->interval(), 100);
+    form_.CalendarPeredachaTimer();
+    EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "one enabling, one publication";
+    const CalendarFileReader published("kelmoschLAN");
+    EXPECT_EQ(published.ResourceSections(), (std::vector<std::string>{"MGR", "ANNA"}));
+    EXPECT_EQ(published.Value("ANNA", "Rt"), "W");
+    EXPECT_EQ(published.Value("ANNA", "SW"), "11");
+}
+
+TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
+    form_.hear("ANNA", kAnna);
+    InUpdate(form_.Storage, [&] {
+        TSchedulerEvent* event = form_.Storage.createEvent();
+        event->SetCaption("Dentist");
+        event->SetStart(46000.5);
+        event->SetFinish(46000.6);
+        event->SetResourceID(Variant(std::string("ANNA")));
+        event->Post();
+        TSchedulerEvent* shared = form_.Storage.createEvent();
+        shared->SetCaption("Review");
+        shared->SetStart(46001.5);
+        shared->SetFinish(46001.6);
+        shared->ShareWithResource(Variant(std::string("ANNA")));
+        shared->ShareWithResource(Variant(std::string("MGR")));
+        shared->Post();
+    });
+    form_.CalendarPeredacha->setEnabled(false);
+    form_.Modified = false;
+
+    form_.hear("BERTA", kAnna);
+    EXPECT_EQ(rows(), QStringList{"BERTA@10.213.0.2"});
+    EXPECT_EQ(form_.OldName, "ANNA");
+    EXPECT_EQ(tableOf(*form_.tvResources),
+              (std::vector<std::string>{"MGR,Write,Yes", "BERTA,Write,Yes"}));
+    EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "BERTA"}));
+    EXPECT_EQ(eventsOf(form_.Storage),
+              (std::vector<std::string>{"Dentist@BERTA", "Review@MGR+BERTA"}));
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.Modified);
+}
+
+TEST_F(ManagerDatagramTest, NamesThatCannotBeUsersAreNeverRegistered) {
+    form_.hear("ANNA", kAnna);
+    const std::vector<std::string> registered{"MGR,Write,Yes", "ANNA,Write,Yes"};
+    form_.hear("anna", kBert);
+    EXPECT_EQ(tableOf(*form_.tvResources), registered) << "a case variant is the same user";
+    for (const std::string& name :
+         {std::string("Desk[2]"), std::string("a=b"), std::string("tab\there"),
+          std::string(64, 'x'), std::string("")}) {
+        form_.hear(name.c_str(), "10.213.0.9");
+        EXPECT_EQ(tableOf(*form_.tvResources), registered) << name;
+        EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA"})) << name;
+    }
+    form_.hear(std::string(63, 'y').c_str(), "10.213.0.10");
+    EXPECT_EQ(form_.tvResources->rowCount(), 3) << "the longest host name is a name";
+}
+
+TEST_F(ManagerDatagramTest, NoRegistrationWhileAnEditIsOpen) {
+    form_.EventEditing = true;
+    form_.hear("ANNA", kAnna);
+    EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2"});
+    EXPECT_EQ(form_.tvResources->rowCount(), 1);
+    form_.hear("IamIzmen", kAnna);
+    EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2X"}) << "marks go on during an edit";
+}
+
+TEST_F(ManagerDatagramTest, ChangedCalendarsAreMarkedByAddress) {
+    form_.hear("IamIzmen", kAnna);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(form_.VertushkaZabora->enabled()) << "an unknown address starts no fetch";
+    form_.hear("ANNA", kAnna);
+    form_.hear("IamIzmen", kAnna);
+    EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2X"});
+    EXPECT_TRUE(form_.VertushkaZabora->enabled());
+    EXPECT_EQ(form_.VertushkaZabora->interval(), 1000);
+}
+
+TEST_F(ManagerDatagramTest, LeavingRemovesOnlyTheFirstRowOfTheAddressAndAgeingTheRest) {
+    form_.hear("ANNA", kAnna);
+    form_.EventEditing = true; // keeps both rows
+    form_.hear("ANNA2", kAnna);
+    form_.EventEditing = false;
+    form_.hear("n!o", kAnna);
+    EXPECT_EQ(rows(), QStringList{"ANNA2@10.213.0.2"});
+    form_.SchetchikTimer();
+    form_.SchetchikTimer();
+    EXPECT_EQ(rows().size(), 1);
+    form_.SchetchikTimer();
+    EXPECT_TRUE(rows().isEmpty()) << "gone at the third tick without an announcement";
+    EXPECT_EQ(form_.tvResources->rowCount(), 2) << "ageing leaves the table alone";
+}
+
+TEST_F(ManagerDatagramTest, OwnManagerAnnouncementNeverEndsTheManager) {
+    form_.hear("ANNA", kAnna);
+    form_.hear("MGR", kOwn);
+    form_.hear("O!M", kOwn);
+    EXPECT_EQ(rows(), (QStringList{"ANNA@10.213.0.2", "MGR@10.213.0.1*"}));
+    form_.hear("BERTA", kBert);
+    form_.hear("O!M", kOwn);
+    EXPECT_TRUE(form_.Serving());
+}
+
+TEST_F(ManagerDatagramTest, AnotherServingManagerEndsThisOneWhereverItsRowStands) {
+    form_.hear("BOSS", kBert);
+    form_.hear("MGR", kOwn);
+    form_.hear("ANNA", kAnna);
+    try {
+        form_.hear("O!M", kBert);
+        FAIL() << "the manager goes on";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.exitCode, 0);
+    }
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_EQ(asked_.messages()[0].text, "The KelmoServer is already loaded by BOSS!");
+    EXPECT_FALSE(form_.Serving());
+    EXPECT_EQ(form_.broadcasts.last(), "n!o");
+    EXPECT_EQ(ProfileFile("kelmoManagerV.ini").readString("Status", "Online", ""), "n");
+    EXPECT_FALSE(form_.TimerRassylki->enabled());
+    EXPECT_FALSE(form_.Schetchik->enabled());
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+}
+
+TEST_F(ManagerDatagramTest, ChoosingOnlineBesideAMarkedManagerEndsThisOne) {
+    form_.RadioGroup1->setItemIndex(1);
+    form_.hear("BOSS", kBert);
+    try {
+        form_.hear("O!M", kBert);
+    } catch (const ProgramEnded&) {
+    }
+    asked_.answer(AskButton::Ok);
+    EXPECT_THROW(form_.RadioGroup1->setItemIndex(0), ProgramEnded);
+    EXPECT_EQ(asked_.messages().last().text, "The KelmoManager is already loaded by BOSS!");
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// Fetch and merge of changed user calendars, against user programs' serving
+// sockets on loopback addresses of their own.
+#include "../support/wait_until.h"
+#include "app/scripted_ask_service.h"
+#include "manager_test_support.h"
+#include "transfer/transfer_client.h"
+#include "transfer/transfer_server.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+// A user program's ServerSocket2, serving its ".\kelmoschLAN2".
+class FakeUser {
+public:
+    FakeUser(const QString& root, const char* name, const char* address)
+        : name_(name), address_(address), folder_(root + "/" + name) {
+        QDir().mkpath(folder_);
+        server_.setFolder(folder_);
+        listening_ = server_.listen(ManagerForm::kUserPort, QHostAddress(address));
+    }
+    void upload(const std::vector<std::string>& sections, const std::vector<TestEvent>& events) {
+        writeCalendar((folder_ + "/kelmoschLAN2").toStdString(), sections, events);
+    }
+    const char* name() const { return name_; }
+    const char* address() const { return address_; }
+    bool listening() const { return listening_; }
+
+private:
+    const char* name_;
+    const char* address_;
+    QString folder_;
+    TransferServer server_{"kelmoschLAN2"};
+    bool listening_ = false;
+};
+
+class ManagerMergeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form_.loadWithoutTimers();
+        connect();
+    }
+    void connect() {
+        QObject::connect(form_.ClientSocket2, &TransferClient::disconnected, &form_,
+                         [this](bool received) { downloads_ += received ? 1 : 0; });
+    }
+    void announce(const FakeUser& user) {
+        ASSERT_TRUE(user.listening()) << user.address();
+        form_.hear(user.name(), user.address());
+    }
+    // The group calendar as it stands before the users' changes.
+    void groupHolds(const std::vector<TestEvent>& events) {
+        InUpdate(form_.Storage, [&] {
+            double start = 46010.375;
+            for (const TestEvent& event : events) {
+                TSchedulerEvent* created = form_.Storage.createEvent();
+                created->SetCaption(event.caption);
+                created->SetStart(start);
+                created->SetFinish(start + 0.04);
+                for (const std::string& resource : event.resources)
+                    created->ShareWithResource(Variant(resource));
+                created->Post();
+                start += 1;
+            }
+        });
+    }
+    // Ticks of VertushkaZabora until the fetch cycle has ended.
+    void runFetchCycle() {
+        for (int tick = 0; tick < 20 && form_.VertushkaZabora->enabled(); ++tick) {
+            form_.VertushkaZaboraTimer();
+            ASSERT_TRUE(waitUntil([&] { return !form_.FetchInProgress; }, 5000));
+        }
+        EXPECT_FALSE(form_.VertushkaZabora->enabled());
+    }
+    int announcements(const char* word) const { return int(form_.broadcasts.count(word)); }
+
+    ProgramFolder folder_;
+    ScriptedAskService asked_;
+    IsolatedManager form_;
+    int downloads_ = 0;
+};
+
+TEST_F(ManagerMergeTest, UsersCopiesReplaceItsEventsWithTheirResourceLists) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.21");
+    FakeUser bert(folder_.path(), "BERT", "127.0.0.22");
+    announce(anna);
+    announce(bert);
+    groupHolds({{"Old review", {"ANNA", "BERT"}},
+                {"Keep", {"BERT"}},
+                {"Mine", {"MGR"}},
+                {"Dentist", {"ANNA"}}});
+    anna.upload({"ANNA"}, {{"New review", {"ANNA", "BERT"}}, {"Lunch", {"ANNA"}}});
+    form_.broadcasts.clear();
+    form_.Modified = false;
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    EXPECT_EQ(
+        eventsOf(form_.Storage),
+        (std::vector<std::string>{"Keep@BERT", "Lunch@ANNA", "Mine@MGR", "New review@ANNA+BERT"}));
+    EXPECT_TRUE(form_.Modified);
+    EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
+    EXPECT_FALSE(form_.MergePublishFlag);
+}
+
+TEST_F(ManagerMergeTest, UserWithNoEventsIsLeftWithNone) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.23");
+    announce(anna);
+    groupHolds({{"Dentist", {"ANNA"}}, {"Review", {"ANNA", "MGR"}}, {"Mine", {"MGR"}}});
+    anna.upload({"ANNA"}, {});
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Mine@MGR"});
+}
+
+TEST_F(ManagerMergeTest, ThreeMarkedUsersThreeDownloadsOnePublication) {
+    std::vector<std::unique_ptr<FakeUser>> users;
+    const char* names[] = {"ANNA", "BERT", "CARL"};
+    const char* addresses[] = {"127.0.0.24", "127.0.0.25", "127.0.0.26"};
+    for (int index = 0; index < 3; ++index) {
+        users.push_back(std::make_unique<FakeUser>(folder_.path(), names[index], addresses[index]));
+        announce(*users.back());
+        users.back()->upload({names[index]},
+                             {{std::string("Task of ") + names[index], {names[index]}}});
+    }
+    form_.broadcasts.clear();
+    for (const auto& user : users)
+        form_.hear("IamIzmen", user->address());
+    runFetchCycle();
+    EXPECT_EQ(downloads_, 3);
+    EXPECT_EQ(announcements("ZabirVGr"), 1);
+    EXPECT_EQ(
+        eventsOf(form_.Storage),
+        (std::vector<std::string>{"Task of ANNA@ANNA", "Task of BERT@BERT", "Task of CARL@CARL"}));
+}
+
+TEST_F(ManagerMergeTest, FileNamingAnotherUserIsRefused) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.27");
+    announce(anna);
+    form_.hear("BERT", "10.213.0.3");
+    groupHolds({{"Bert's day", {"BERT"}}, {"Anna's day", {"ANNA"}}});
+    anna.upload({"BERT"}, {{"Forged", {"BERT"}}});
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    EXPECT_EQ(downloads_, 1);
+    EXPECT_EQ(eventsOf(form_.Storage),
+              (std::vector<std::string>{"Anna's day@ANNA", "Bert's day@BERT"}));
+    EXPECT_TRUE(form_.statusPanels().panelText(0).contains("names BERT, not ANNA"))
+        << form_.statusPanels().panelText(0).toStdString();
+}
+
+TEST_F(ManagerMergeTest, ReadUserIsFetchedButNotMerged) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.28");
+    announce(anna);
+    form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
+    groupHolds({{"Anna's day", {"ANNA"}}});
+    anna.upload({"ANNA"}, {{"Changed", {"ANNA"}}});
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    EXPECT_EQ(downloads_, 1);
+    EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Anna's day@ANNA"});
+    EXPECT_TRUE(form_.statusPanels().panelText(0).contains("may only read"));
+}
+
+TEST_F(ManagerMergeTest, RefusedConnectionDoesNotStopThePump) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.29");
+    form_.hear("GONE", "127.0.0.30"); // nobody listens there
+    announce(anna);
+    anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
+    form_.broadcasts.clear();
+    form_.hear("IamIzmen", "127.0.0.30");
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
+    EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
+}
+
+TEST_F(ManagerMergeTest, OlderFetchedFileIsNeverMergedAgain) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.31");
+    FakeUser bert(folder_.path(), "BERT", "127.0.0.32");
+    announce(anna);
+    announce(bert);
+    anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    groupHolds({{"Bert's day", {"BERT"}}});
+    form_.hear("IamIzmen", bert.address()); // BERT has no file to give
+    runFetchCycle();
+    EXPECT_EQ(downloads_, 1);
+    EXPECT_EQ(eventsOf(form_.Storage), (std::vector<std::string>{"Bert's day@BERT", "Lunch@ANNA"}));
+}
+
+TEST_F(ManagerMergeTest, DownloadEndingDuringAnEditIsMergedAfterTheEdit) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.33");
+    announce(anna);
+    anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
+    form_.hear("IamIzmen", anna.address());
+    form_.VertushkaZaboraTimer();
+    form_.EventEditing = true;
+    ASSERT_TRUE(waitUntil([&] { return !form_.FetchInProgress; }, 5000));
+    EXPECT_EQ(form_.Storage.GetEventCount(), 0);
+    form_.VertushkaZaboraTimer();
+    EXPECT_FALSE(form_.FetchInProgress) << "no fetch while editing";
+    form_.EventEditing = false;
+    runFetchCycle();
+    EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
+    ProgramFolder folder;
+    ScriptedAskService asked;
+    IsolatedManager form("127.0.0.78");
+    form.loadWithoutTimers();
+    ASSERT_TRUE(form.ServerSocket1->isListening());
+    form.PublishGroupCalendar();
+    QDir().mkdir("user");
+    TransferClient download("kelmoschLAN");
+    download.setFolder("user");
+    std::optional<bool> received;
+    QObject::connect(&download, &TransferClient::disconnected,
+                     [&](bool whole) { received = whole; });
+    QObject::connect(&download, &TransferClient::failed, [&] { received = false; });
+
+    ASSERT_TRUE(download.request(QHostAddress("127.0.0.78"), ManagerForm::kServerPort));
+    ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
+    EXPECT_FALSE(*received) << "a stranger gets nothing";
+    EXPECT_FALSE(QFile::exists("user/kelmoschLAN"));
+
+    form.hear("ANNA", "127.0.0.1"); // loopback connections come from here
+    received.reset();
+    ASSERT_TRUE(download.request(QHostAddress("127.0.0.78"), ManagerForm::kServerPort));
+    ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
+    EXPECT_TRUE(*received);
+    EXPECT_TRUE(QFile::exists("user/kelmoschLAN"));
+    EXPECT_FALSE(form.TransferBusy) << "cleared after every step";
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// Publication of the group calendar: ".\kelmoschLAN" with every user's Rt and
+// SW, and the announcement that follows.
+#include "../support/wait_until.h"
+#include "app/scripted_ask_service.h"
+#include "files/profile_file.h"
+#include "manager_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+std::string published(const char* section, const char* key) {
+    return ProfileFile("kelmoschLAN", CalendarStreamLength).readString(section, key, "<missing>");
+}
+
+class ManagerPublicationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form_.loadWithoutTimers();
+        form_.hear("ANNA", "10.213.0.2");
+        form_.hear("BERT", "10.213.0.3");
+        form_.broadcasts.clear();
+        form_.CalendarPeredacha->setEnabled(false);
+    }
+
+    ProgramFolder folder_;
+    ScriptedAskService asked_;
+    IsolatedManager form_;
+};
+
+TEST_F(ManagerPublicationTest, SeveralChangesWithinAHundredMillisecondsPublishOnce) {
+    for (int change = 0; change < 3; ++change) {
+        form_.CalendarPeredacha->setEnabled(true);
+        runEvents(20);
+    }
+    runEvents(300);
+    EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
+}
+
+TEST_F(ManagerPublicationTest, RowsTravelAsRtAndSW) {
+    form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
+    form_.tvResources->setValue(1, ResourcesTable::kShowColumn, "No");
+    form_.tvResources->setValue(2, ResourcesTable::kRightsColumn, "");
+    form_.PublishGroupCalendar();
+    EXPECT_EQ(published("ANNA", "Rt"), "R");
+    EXPECT_EQ(published("ANNA", "SW"), "22");
+    EXPECT_EQ(published("BERT", "Rt"), "") << "an empty Rights cell gives an empty Rt";
+    EXPECT_EQ(published("BERT", "SW"), "11");
+    EXPECT_EQ(published("MGR", "Rt"), "W");
+    EXPECT_EQ(published("ANNA", "Visible"), "Yes");
+    EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
+}
+
+TEST_F(ManagerPublicationTest, EmptyCalendarStillPublishesItsOwnSection) {
+    ProgramFolder empty;
+    IsolatedManager form;
+    form.loadWithoutTimers();
+    form.PublishGroupCalendar();
+    const CalendarFileReader file("kelmoschLAN");
+    EXPECT_EQ(file.ResourceSections(), std::vector<std::string>{"MGR"});
+    EXPECT_EQ(file.Value("EventPresence", "Events"), "No");
+    EXPECT_EQ(file.Value("MGR", "Visible"), "Yes");
+    EXPECT_EQ(file.Value("MGR", "Rt"), "W");
+    EXPECT_EQ(file.Value("MGR", "SW"), "11");
+    EXPECT_EQ(file.LoadEvents(LoadFallback::WithoutSyncIDField)->GetEventCount(), 0);
+}
+
+TEST_F(ManagerPublicationTest, AfterAMergeTheAnnouncementIsZabirVGrOnce) {
+    form_.MergePublishFlag = true;
+    form_.PublishGroupCalendar();
+    form_.PublishGroupCalendar();
+    EXPECT_EQ(form_.broadcasts, (QStringList{"ZabirVGr", "Zabiraite"}));
+}
+
+TEST_F(ManagerPublicationTest, PublicationDuringATransferStepIsRetriedNotDropped) {
+    form_.MergePublishFlag = true;
+    form_.TransferBusy = true;
+    form_.PublishGroupCalendar();
+    EXPECT_TRUE(form_.broadcasts.isEmpty());
+    EXPECT_FALSE(QFile::exists("kelmoschLAN"));
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << "tried again 100 ms later";
+    form_.TransferBusy = false;
+    EXPECT_TRUE(waitUntil([&] { return !form_.broadcasts.isEmpty(); }, 1000));
+    EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
+}
+
+TEST_F(ManagerPublicationTest, FailedWriteIsRetriedAndAnnouncesNothing) {
+    QDir().mkdir("kelmoschLAN"); // a folder where the file should be
+    form_.PublishGroupCalendar();
+    EXPECT_TRUE(form_.broadcasts.isEmpty());
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    QDir().rmdir("kelmoschLAN");
+    form_.CalendarPeredachaTimer();
+    EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#pragma once
+// The manager's main window on a computer of its own, for tests: host name
+// "MGR", one adapter on the loopback network, broadcasts recorded instead of
+// sent, and the end of the program turned into an exception.
+#include "../user-app/isolated_form.h"
+#include "calendar/calendar_file_reader.h"
+#include "calendar/calendar_file_writer.h"
+#include "calendar/calendar_store.h"
+#include "calendar/calendar_stream_length.h"
+#include "core/storage.h"
+#include "manager_form.h"
+#include "manager_program.h"
+#include "presence/peer_list.h"
+#include "resources/resources_table.h"
+
+#include <QFile>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kelmo::test {
+
+struct ProgramEnded {
+    int exitCode;
+};
+
+class IsolatedManager : public ManagerForm {
+public:
+    explicit IsolatedManager(const char* adapter = "127.0.0.77")
+        : ManagerForm(kelmoManagerSettings()) {
+        IPInfo1.hostName = [] { return QString("MGR"); };
+        IPInfo1.adapters = [adapter] { return QList<NetworkAdapter>{testAdapter(1, adapter)}; };
+    }
+
+    QStringList broadcasts;
+
+    void hear(const char* datagram, const char* from) {
+        UDPPort1DataIn(QByteArray(datagram), QHostAddress(QString::fromLatin1(from)));
+    }
+    // The serving choice without running its click handler.
+    void loadWithoutTimers() {
+        loaded();
+        for (Timer* timer : {Schetchik, TimerRassylki, CalendarPeredacha, VertushkaZabora})
+            timer->setEnabled(false);
+        broadcasts.clear();
+    }
+
+protected:
+    bool Broadcast(const std::string& datagram) override {
+        broadcasts << QString::fromStdString(datagram);
+        return true;
+    }
+    [[noreturn]] void EndProgram(int exitCode) override { throw ProgramEnded{exitCode}; }
+};
+
+struct TestEvent {
+    std::string caption;
+    std::vector<std::string> resources;
+};
+
+// A calendar file as a user program uploads it: the events and one section
+// per resource.
+inline void writeCalendar(const std::string& path, const std::vector<std::string>& resources,
+                          const std::vector<TestEvent>& events) {
+    std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
+    InUpdate(*store, [&] {
+        for (const std::string& name : resources)
+            AddNamedResource(*store, name);
+        double start = 46000.375;
+        for (const TestEvent& event : events) {
+            TSchedulerEvent* created = store->createEvent();
+            created->SetCaption(event.caption);
+            created->SetStart(start);
+            created->SetFinish(start + 1.0 / 24);
+            for (const std::string& resource : event.resources)
+                created->ShareWithResource(Variant(resource));
+            created->Post();
+            start += 1;
+        }
+    });
+    WriteCalendarFile(path, *store, 2, !resources.empty());
+}
+
+// Caption and resources ("A+B") of every event, sorted.
+inline std::vector<std::string> eventsOf(const TSchedulerStorage& store) {
+    std::vector<std::string> result;
+    for (int index = 0; index < store.GetEventCount(); ++index) {
+        const TSchedulerEvent& event = *store.GetEvent(index);
+        std::string owners;
+        for (int resource = 0; resource < store.GetResourceCount(); ++resource) {
+            if (!event.IsSharedWithResource(store.GetResourceID(resource)))
+                continue;
+            if (!owners.empty())
+                owners.push_back('+');
+            owners.append(store.GetResourceName(resource));
+        }
+        result.push_back(event.Caption() + "@" + owners);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+inline std::vector<std::string> resourcesOf(const TSchedulerStorage& store) {
+    std::vector<std::string> names;
+    for (int index = 0; index < store.GetResourceCount(); ++index)
+        names.push_back(store.GetResourceName(index));
+    return names;
+}
+
+inline std::vector<std::string> tableOf(const ResourcesTable& table) {
+    std::vector<std::string> rows;
+    for (const ResourceRow& row : table.rows())
+        rows.push_back(row.name + "," + row.rights + "," + row.show);
+    return rows;
+}
+
+} // namespace kelmo::test

@@ -1,0 +1,247 @@
+// The event editor the control opens, its recurrence editor, and the class a
+// program registers as its editor.
+#include "core/recurrence_info.h"
+#include "scheduler/event_labels.h"
+#include "scheduler/recurrence_editor_form.h"
+#include "scheduler_test_support.h"
+
+namespace kelmo::test {
+namespace {
+
+using sample::Time;
+
+// Sets the weekly page to exactly these weekdays (0 Sunday).
+void ChooseWeekly(TSchedulerRecurrenceEventEditorForm& form, std::initializer_list<int> days) {
+    form.rbWeekly->setChecked(true);
+    for (QCheckBox* box : form.cbWeekDays)
+        box->setChecked(false);
+    for (int d : days)
+        form.cbWeekDays[d]->setChecked(true);
+}
+
+TEST_F(SchedulerTest, TheEditorSavesAWeeklyPatternWithTwoDays) {
+    asks.drive([this](QDialog& dialog) {
+        auto& editor = static_cast<TSchedulerEventEditorForm&>(dialog);
+        editor.teSubject->setText(QStringLiteral("Course"));
+        asks.drive([](QDialog& recurrence) {
+            ChooseWeekly(static_cast<TSchedulerRecurrenceEventEditorForm&>(recurrence), {1, 4});
+            static_cast<TSchedulerRecurrenceEventEditorForm&>(recurrence).btnOk->click();
+            return recurrence.result();
+        });
+        editor.btnRecurrence->click();
+        editor.btnOk->click();
+        return dialog.result();
+    });
+    Mouse(View(), QEvent::MouseButtonDblClick, PointAt(View(), day + Time(17)));
+
+    ASSERT_EQ(storage.GetEventCount(), 1);
+    TSchedulerEvent* event = storage.GetEvent(0);
+    EXPECT_EQ(event->Caption(), "Course");
+    EXPECT_EQ(event->EventType(), etPattern);
+    EXPECT_EQ(event->RecurrenceInfo().Recurrence(), reWeekly);
+    EXPECT_EQ(event->RecurrenceInfo().OccurDays(), (1 << 1) | (1 << 4));
+    EXPECT_EQ(beforeEditing, 1);
+    EXPECT_EQ(afterEditing, 1);
+    // Monday and Thursday of the next week show the series (this Monday is
+    // before its start).
+    scheduler.SetWeekViewActive(wdlTwoColumns);
+    scheduler.GoToDate(static_cast<int>(day) + 7, gdmWeek);
+    int shown = 0;
+    for (const DisplayEvent& e : scheduler.Events().events())
+        shown += e.caption == QStringLiteral("Course") && e.type == etOccurrence;
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(SchedulerTest, TheRecurrenceEditorRefusesAPatternWithoutDaysAndSaysWhy) {
+    asks.drive([this](QDialog& dialog) {
+        auto& editor = static_cast<TSchedulerEventEditorForm&>(dialog);
+        editor.teSubject->setText(QStringLiteral("Course"));
+        asks.drive([](QDialog& recurrence) {
+            auto& form = static_cast<TSchedulerRecurrenceEventEditorForm&>(recurrence);
+            ChooseWeekly(form, {});
+            form.btnOk->click();
+            EXPECT_NE(recurrence.result(), QDialog::Accepted);
+            form.btnCancel->click();
+            return recurrence.result();
+        });
+        editor.btnRecurrence->click();
+        editor.btnOk->click();
+        return dialog.result();
+    });
+    Mouse(View(), QEvent::MouseButtonDblClick, PointAt(View(), day + Time(17)));
+
+    ASSERT_EQ(asks.messages().size(), 1);
+    EXPECT_EQ(asks.messages().front().text, QStringLiteral("The recurrence pattern is not valid."));
+    ASSERT_EQ(storage.GetEventCount(), 1);
+    EXPECT_EQ(storage.GetEvent(0)->EventType(), etNone);
+}
+
+struct PatternCase {
+    const char* name;
+    std::function<void(TSchedulerRecurrenceEventEditorForm&)> choose;
+    double hours; // length of the event
+    QString message;
+    bool saved;
+};
+
+TEST(SchedulerRecurrenceEditor, ChecksEachKindOfPattern) {
+    const double start = sample::Day(2024, 5, 14) + Time(9);
+    const PatternCase cases[] = {
+        {"weekly on two days",
+         [](auto& f) {
+             ChooseWeekly(f, {2, 5});
+         },
+         1,
+         {},
+         true},
+        {"weekly on no day", [](auto& f) { ChooseWeekly(f, {}); }, 1,
+         "The recurrence pattern is not valid.", false},
+        {"daily, longer than a day",
+         [](auto& f) {
+             f.rbDaily->setChecked(true);
+             f.rbDailyEvery->setChecked(true);
+         },
+         25,
+         "The event lasts longer than the time between two of its occurrences, or the pattern has "
+         "no occurrence. "
+         "Shorten the event or change the pattern.",
+         false},
+        {"every second day, longer than a day",
+         [](auto& f) {
+             f.rbDaily->setChecked(true);
+             f.seDailyDays->setValue(2);
+         },
+         25,
+         {},
+         true},
+        {"monthly on the 31st",
+         [](auto& f) {
+             f.rbMonthly->setChecked(true);
+             f.rbMonthlyDay->setChecked(true);
+             f.seMonthDay->setValue(31);
+         },
+         1,
+         "Some months have fewer than 31 days. In these months the event falls on the last day of "
+         "the month.",
+         true},
+        {"yearly on 30 February",
+         [](auto& f) {
+             f.rbYearly->setChecked(true);
+             f.rbYearlyOn->setChecked(true);
+             f.cbYearMonth->setCurrentIndex(1);
+             f.seYearDay->setValue(30);
+         },
+         1, "The recurrence pattern is not valid.", false},
+        {"ending before it starts",
+         [](auto& f) {
+             ChooseWeekly(f, {2});
+             f.rbEndBy->setChecked(true);
+             f.deEndBy->setDate(QDate(2024, 5, 1));
+         },
+         1, "The series cannot end before it starts.", false},
+    };
+    for (const PatternCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrivingAskService asks;
+        asks.answer(AskButton::Ok);
+        sample::SampleStorage storage;
+        TSchedulerEvent* event = sample::AddSpec(storage, {start, start + c.hours / 24, "Course"});
+        TSchedulerRecurrenceEventEditorForm form;
+        form.Init(*event, {{}, event->Start(), event->Finish(), false}, false);
+        c.choose(form);
+        EXPECT_EQ(form.Save(), c.saved);
+        EXPECT_EQ(asks.messages().isEmpty() ? QString() : asks.messages().front().text, c.message);
+    }
+}
+
+TEST(SchedulerRecurrenceEditor, LoadsAStoredPatternBack) {
+    sample::SampleStorage storage;
+    TSchedulerEvent* event = sample::AddWeekly(
+        storage,
+        {sample::Day(2024, 5, 14) + Time(9), sample::Day(2024, 5, 14) + Time(10), "Weekly"},
+        0b0010010);
+    event->RecurrenceInfo().SetPeriodicity(2);
+    TSchedulerRecurrenceEventEditorForm form;
+    std::string value;
+    event->GetRecurrenceInfoValue(value);
+    form.Init(*event, {value, event->Start(), event->Finish(), false}, false);
+    EXPECT_TRUE(form.rbWeekly->isChecked());
+    EXPECT_EQ(form.seWeeks->value(), 2);
+    EXPECT_TRUE(form.cbWeekDays[1]->isChecked());
+    EXPECT_TRUE(form.cbWeekDays[4]->isChecked());
+    EXPECT_FALSE(form.cbWeekDays[2]->isChecked());
+    EXPECT_TRUE(form.rbNoEnd->isChecked());
+    EXPECT_TRUE(form.Save());
+    EXPECT_EQ(form.Value(), value);
+}
+
+TEST_F(SchedulerTest, TheEditorWritesItsFieldsBackAndCancelStillEndsTheEdit) {
+    TSchedulerEvent* event = sample::AddSpec(storage, {day + Time(9), day + Time(10), "Meeting"});
+    asks.drive([](QDialog& dialog) {
+        auto& editor = static_cast<TSchedulerEventEditorForm&>(dialog);
+        EXPECT_EQ(editor.teSubject->text(), QStringLiteral("Meeting"));
+        editor.teSubject->setText(QStringLiteral("Board meeting"));
+        editor.teLocation->setText(QStringLiteral("Room 4"));
+        editor.icbLabel->setCurrentIndex(1);
+        editor.icbShowTimeAs->setCurrentIndex(3);
+        editor.cbReminder->setChecked(true);
+        editor.cbReminderMinutesBeforeStart->setCurrentIndex(
+            editor.cbReminderMinutesBeforeStart->findData(30));
+        editor.teEnd->setTime(QTime(11, 30));
+        editor.btnOk->click();
+        return dialog.result();
+    });
+    Mouse(View(), QEvent::MouseButtonDblClick, View()->rectOfEvent(IndexOf("Meeting")).center());
+    EXPECT_EQ(event->Caption(), "Board meeting");
+    EXPECT_EQ(event->Location(), "Room 4");
+    EXPECT_EQ(event->LabelColor(), EventLabels().Item(1).Color);
+    EXPECT_EQ(event->State(), 3);
+    EXPECT_TRUE(event->Reminder());
+    EXPECT_EQ(event->ReminderMinutesBeforeStart(), 30);
+    EXPECT_NEAR(event->Finish(), day + Time(11, 30), 1e-9);
+
+    notices.changed = 0;
+    asks.drive([](QDialog& dialog) {
+        static_cast<TSchedulerEventEditorForm&>(dialog).teSubject->setText(QStringLiteral("Never"));
+        static_cast<TSchedulerEventEditorForm&>(dialog).btnCancel->click();
+        return dialog.result();
+    });
+    Mouse(View(), QEvent::MouseButtonDblClick,
+          View()->rectOfEvent(IndexOf("Board meeting")).center());
+    EXPECT_EQ(event->Caption(), "Board meeting");
+    EXPECT_EQ(notices.changed, 0);
+    EXPECT_EQ(beforeEditing, 2);
+    EXPECT_EQ(afterEditing, 2);
+}
+
+class RecordingEditor : public TSchedulerEventEditorForm {
+public:
+    using TSchedulerEventEditorForm::TSchedulerEventEditorForm;
+    static inline int loads = 0;
+
+protected:
+    void LoadEventValuesIntoControls() override {
+        TSchedulerEventEditorForm::LoadEventValuesIntoControls();
+        ++loads;
+    }
+};
+
+TEST_F(SchedulerTest, TheControlOpensTheRegisteredEditorClass) {
+    SetEventEditorFormClass(
+        [](QWidget* parent) { return std::make_unique<RecordingEditor>(parent); });
+    bool registered = false;
+    asks.drive([&registered](QDialog& dialog) {
+        registered = dynamic_cast<RecordingEditor*>(&dialog) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    Mouse(View(), QEvent::MouseButtonDblClick, PointAt(View(), day + Time(15)));
+    SetEventEditorFormClass({});
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(RecordingEditor::loads, 1);
+    EXPECT_EQ(storage.GetEventCount(), 0);
+    EXPECT_EQ(beforeEditing, 1);
+    EXPECT_EQ(afterEditing, 1);
+}
+
+} // namespace
+} // namespace kelmo::test

@@ -1,0 +1,261 @@
+// The main window's whole group calendar exchange in one process, with a
+// manager's transfer sockets on loopback: the download on the manager's
+// notice, the load with the rights, the distribution, the upload after a
+// change and the manager's fetch of it.
+#include "../support/wait_until.h"
+#include "app/scripted_ask_service.h"
+#include "calendar/calendar_file_reader.h"
+#include "calendar/calendar_file_writer.h"
+#include "calendar_test_support.h"
+#include "isolated_form.h"
+#include "transfer/group_calendar_transfer.h"
+#include "transfer/transfer_client.h"
+#include "transfer/transfer_server.h"
+#include "transfer_test_support.h"
+#include "widgets/ribbon.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <algorithm>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+const QHostAddress kManager(QHostAddress::LocalHost);
+
+// The test window with its real download, aimed at the manager's port.
+class LoopbackForm : public IsolatedForm {
+public:
+    explicit LoopbackForm(quint16 managerPort) { Transfer->setPorts(managerPort, 0); }
+
+protected:
+    void RequestGroupCalendar() override { TForm1::RequestGroupCalendar(); }
+};
+
+class GroupExchangeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(managerFolder_.isValid());
+        managerServer_.setFolder(managerFolder_.path());
+        ASSERT_TRUE(managerServer_.listen(0, kManager));
+        form_ = std::make_unique<LoopbackForm>(managerServer_.port());
+        form_->Schetchik->setEnabled(false);
+        // Two of the commands that only a writable personal calendar allows.
+        RibbonGroup* file = form_->HomeTab->addGroup("File");
+        for (const char* name : {"BarLargeButton4", "BarButton92"})
+            file->addLargeButton(name, name, QIcon());
+        form_->loaded();
+        form_->broadcasts.clear();
+    }
+
+    // The manager publishes its group calendar: WS07 may write, Anna is shown
+    // to the users, Ben is hidden from them.
+    void publish(const std::string& ownRights = "W") {
+        const std::unique_ptr<TSchedulerStorage> group = MakeProgramStore();
+        for (const char* name : {"WS07", "Anna", "Ben"})
+            AddNamedResource(*group, name);
+        AddEvent(*group, "Review", Variant("WS07"));
+        AddEvent(*group, "Anna's visit", Variant("Anna"), 45421.375);
+        AddEvent(*group, "Ben's leave", Variant("Ben"), 45422.375);
+        WriteCalendarFile(managerFolder_.filePath("kelmoschLAN").toStdString(), *group, 2, true,
+                          {{"WS07", ownRights, "11"}, {"Anna", "W", "11"}, {"Ben", "W", "22"}});
+    }
+    void hear(const char* datagram) { form_->UDPPort1DataIn(QByteArray(datagram), kManager); }
+    void managerAnnounces() {
+        hear("MANAGER");
+        hear("O!M");
+    }
+    bool downloaded() const {
+        return QFile::exists("kelmoschLAN") && !form_->Transfer->ClientSocket1.isActive();
+    }
+    bool commandsEnabled() const {
+        Ribbon& ribbon = form_->ribbon();
+        return ribbon.button("BarLargeButton4")->isEnabled() &&
+               ribbon.button("BarButton92")->isEnabled();
+    }
+
+    ProgramFolder folder_;
+    ScriptedAskService asked_;
+    QTemporaryDir managerFolder_;
+    TransferServer managerServer_{"kelmoschLAN"};
+    std::unique_ptr<LoopbackForm> form_;
+};
+
+TEST_F(GroupExchangeTest, TheFirstOMDownloadsDistributesAndAppliesTheOwnRights) {
+    publish("W");
+    EXPECT_TRUE(form_->Scheduler->readOnly());
+    EXPECT_FALSE(commandsEnabled());
+    form_->statusPanels().setPanelText(TForm1::kServerStatePanel, "waiting");
+
+    managerAnnounces();
+    ASSERT_TRUE(waitUntil([&] { return downloaded() && form_->GroupStorage.GetEventCount() > 0; }));
+    EXPECT_EQ(readFile("kelmoschLAN"), readFile(managerFolder_.filePath("kelmoschLAN")));
+
+    EXPECT_EQ(ResourceNames(form_->StorageTransit), (std::vector<std::string>{"WS07", "Anna"}));
+    EXPECT_EQ(ResourceNames(form_->GroupStorage), (std::vector<std::string>{"WS07", "Anna"}));
+    EXPECT_EQ(Captions(form_->GroupStorage),
+              (std::vector<std::string>{"Review", "Anna's visit", "Ben's leave"}));
+    EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
+    EXPECT_EQ(ResourceNames(form_->Storage), std::vector<std::string>{"WS07"});
+    EXPECT_EQ(form_->GroupScheduler->rowCount(), 3);
+
+    EXPECT_TRUE(form_->MyResourceWritable);
+    EXPECT_FALSE(form_->Scheduler->readOnly());
+    EXPECT_TRUE(commandsEnabled());
+    EXPECT_EQ(form_->statusPanels().panelText(TForm1::kServerStatePanel), "");
+
+    // Later announcements download nothing more.
+    const QDateTime received = QFileInfo("kelmoschLAN").lastModified();
+    publish("R");
+    managerAnnounces();
+    runEvents(200);
+    EXPECT_EQ(QFileInfo("kelmoschLAN").lastModified(), received);
+    EXPECT_TRUE(form_->MyResourceWritable);
+}
+
+TEST_F(GroupExchangeTest, ReadRightsInANewPublicationMakeThePersonalCalendarReadOnly) {
+    publish("W");
+    managerAnnounces();
+    ASSERT_TRUE(waitUntil([&] { return downloaded() && form_->MyResourceWritable; }));
+
+    publish("R");
+    hear("Zabiraite");
+    ASSERT_TRUE(waitUntil([&] { return downloaded() && !form_->MyResourceWritable; }));
+    EXPECT_TRUE(form_->Scheduler->readOnly());
+    EXPECT_FALSE(commandsEnabled());
+}
+
+TEST_F(GroupExchangeTest, GoingOnlineAppliesTheRightsOfTheLastReceivedCalendar) {
+    struct Case {
+        std::string rt;
+        bool writable;
+    } cases[] = {{"W", true}, {"R", false}, {"", false}};
+    for (const Case& c : cases) {
+        publish(c.rt);
+        QFile::remove("kelmoschLAN");
+        ASSERT_TRUE(QFile::copy(managerFolder_.filePath("kelmoschLAN"), "kelmoschLAN"));
+        form_->SetMyResourceReadOnly();
+        form_->OnlineShown = false;
+        form_->ServerCalendarRequested = true; // no download: the file is there
+        managerAnnounces();
+        form_->SchetchikTimer();
+        EXPECT_EQ(form_->Label1->text(), " Online!");
+        EXPECT_EQ(form_->MyResourceWritable, c.writable) << c.rt;
+        EXPECT_EQ(commandsEnabled(), c.writable) << c.rt;
+    }
+}
+
+TEST_F(GroupExchangeTest, ADownloadDuringAnEditIsKeptButNotLoaded) {
+    publish("W");
+    managerAnnounces();
+    ASSERT_TRUE(
+        waitUntil([&] { return downloaded() && form_->GroupStorage.GetEventCount() == 3; }));
+
+    const std::unique_ptr<TSchedulerStorage> changed = MakeProgramStore();
+    AddNamedResource(*changed, "WS07");
+    AddEvent(*changed, "Moved review", Variant("WS07"));
+    WriteCalendarFile(managerFolder_.filePath("kelmoschLAN").toStdString(), *changed, 2, true,
+                      {{"WS07", "W", "11"}});
+    form_->EventEditing = true;
+    hear("Zabiraite");
+    EXPECT_TRUE(form_->GroupReloadPending);
+    ASSERT_TRUE(waitUntil([&] {
+        return downloaded() &&
+               readFile("kelmoschLAN") == readFile(managerFolder_.filePath("kelmoschLAN"));
+    }));
+    runEvents(50);
+    EXPECT_EQ(form_->GroupStorage.GetEventCount(), 3) << "the edit's end loads it";
+    EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
+}
+
+TEST_F(GroupExchangeTest, AReceivedCalendarThatCannotBeReadIsReportedAndChangesNothing) {
+    publish("W");
+    managerAnnounces();
+    ASSERT_TRUE(
+        waitUntil([&] { return downloaded() && form_->GroupStorage.GetEventCount() == 3; }));
+
+    writeFile(managerFolder_.filePath("kelmoschLAN"), "not a calendar at all");
+    hear("Zabiraite");
+    ASSERT_TRUE(waitUntil([&] { return !asked_.messages().isEmpty(); }));
+    EXPECT_EQ(asked_.messages().first().icon, AskIcon::Error);
+    EXPECT_EQ(readFile("kelmoschLAN"), "not a calendar at all");
+    EXPECT_EQ(Captions(form_->GroupStorage),
+              (std::vector<std::string>{"Review", "Anna's visit", "Ben's leave"}));
+    EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
+    EXPECT_TRUE(form_->SchedulerTransit->isEnabled());
+    EXPECT_TRUE(form_->MyResourceWritable);
+
+    // The next publication comes through.
+    publish("R");
+    hear("Zabiraite");
+    ASSERT_TRUE(waitUntil([&] { return downloaded() && !form_->MyResourceWritable; }));
+    EXPECT_EQ(readFile("kelmoschLAN"), readFile(managerFolder_.filePath("kelmoschLAN")));
+    EXPECT_EQ(asked_.messages().size(), 1);
+}
+
+TEST_F(GroupExchangeTest, AChangeWhileOnlineIsUploadedAnnouncedAndServedToTheManagerOnly) {
+    ASSERT_TRUE(form_->Transfer->ServerSocket2.listen(0, QHostAddress::LocalHost));
+    const quint16 userPort = form_->Transfer->ServerSocket2.port();
+    TransferClient fetch("kelmoschLAN2");
+    fetch.setFolder(managerFolder_.path());
+    std::optional<bool> fetched;
+    QObject::connect(&fetch, &TransferClient::disconnected,
+                     [&](bool received) { fetched = received; });
+    QObject::connect(&fetch, &TransferClient::failed, [&] { fetched = false; });
+
+    // Before any manager serves, the own calendar goes to no one.
+    AddEvent(form_->Storage, "Before", Variant("WS07"));
+    form_->UploadOwnCalendar();
+    ASSERT_TRUE(fetch.request(QHostAddress::LocalHost, userPort));
+    ASSERT_TRUE(waitUntil([&] { return fetched.has_value(); }));
+    EXPECT_FALSE(*fetched);
+    EXPECT_FALSE(QFile::exists(managerFolder_.filePath("kelmoschLAN2")));
+
+    publish("W");
+    managerAnnounces();
+    form_->SchetchikTimer();
+    ASSERT_TRUE(waitUntil([&] { return downloaded() && form_->MyResourceWritable; }));
+    form_->broadcasts.clear();
+
+    // The edit, and the upload that its end starts while online.
+    AddEvent(form_->Storage, "Dentist", Variant("WS07"), 45423.5);
+    form_->RecurringDeletePending = true;
+    form_->CalendarPeredacha->setEnabled(true);
+    EXPECT_EQ(form_->CalendarPeredacha->interval(), 100);
+    ASSERT_TRUE(waitUntil([&] { return !form_->broadcasts.isEmpty(); }));
+    EXPECT_EQ(form_->broadcasts, QStringList{"IamIzmen"});
+    EXPECT_FALSE(form_->CalendarPeredacha->enabled()) << "one upload per change";
+    EXPECT_FALSE(form_->RecurringDeletePending);
+
+    const CalendarFileReader upload("kelmoschLAN2");
+    EXPECT_EQ(upload.ResourceSections(), std::vector<std::string>{"WS07"});
+    EXPECT_EQ(Captions(*upload.LoadEvents(LoadFallback::WithoutSyncIDField)),
+              (std::vector<std::string>{"Review", "Dentist"}));
+
+    fetched.reset();
+    ASSERT_TRUE(fetch.request(QHostAddress::LocalHost, userPort));
+    ASSERT_TRUE(waitUntil([&] { return fetched.has_value(); }));
+    EXPECT_TRUE(*fetched);
+    EXPECT_EQ(readFile(managerFolder_.filePath("kelmoschLAN2")), readFile("kelmoschLAN2"));
+}
+
+TEST_F(GroupExchangeTest, LeavingTheNetworkClosesBothSockets) {
+    ASSERT_TRUE(form_->Transfer->ServerSocket2.listen(0, QHostAddress::LocalHost));
+    EXPECT_TRUE(form_->close());
+    EXPECT_FALSE(form_->Transfer->ServerSocket2.isListening());
+    EXPECT_TRUE(form_->broadcasts.contains("n!o"));
+}
+
+TEST(MainWindowReminders, OnlyThePersonalCalendarReminds) {
+    ProgramFolder folder;
+    IsolatedForm form;
+    EXPECT_TRUE(form.Storage.Reminders().Active());
+    for (const TSchedulerStorage* store : {&form.GroupStorage, &form.StorageTransit}) {
+        EXPECT_FALSE(store->Reminders().Active());
+        EXPECT_FALSE(store->Reminders().UseReminderWindow());
+    }
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// What the group calendar exchange reaches of the main window: its state, the
+// personal scheduler's event operations, the status panels, the command
+// buttons by name, the upload timer and the broadcast.
+#include "exchange/exchange_host.h"
+#include "main_window.h"
+#include "widgets/ribbon.h"
+
+namespace kelmo {
+
+class TForm1::ExchangeHostAdapter : public ExchangeHost {
+public:
+    explicit ExchangeHostAdapter(TForm1& form) : form_(form) {}
+
+    std::string MyName() const override { return form_.MyName; }
+    bool GroupEventEditing() const override { return form_.GroupEventEditing; }
+    bool MergedUpdateReceived() const override { return form_.MergedUpdateReceived; }
+    void ClearMergedUpdateReceived() override { form_.MergedUpdateReceived = false; }
+    void SetMyResourceWritableFlag(bool writable) override { form_.MyResourceWritable = writable; }
+    void ClearRecurringDeletePending() override { form_.RecurringDeletePending = false; }
+    void SetPersonalEventOperations(bool allowed) override {
+        form_.Scheduler->setReadOnly(!allowed);
+    }
+    bool MyResourcePageActive() const override {
+        return form_.PageControl1->activePage() == form_.TabSheet1;
+    }
+    void ShowAccessIndicators(bool readWriteLit) override {
+        form_.showAccessIndicators(readWriteLit);
+    }
+    // A command whose button the ribbon does not hold yet has nothing to switch.
+    void SetCommandButtonEnabled(std::string_view name, bool enabled) override {
+        if (RibbonButton* button =
+                form_.ribbon().button(QString::fromLatin1(name.data(), qsizetype(name.size()))))
+            button->setEnabled(enabled);
+    }
+    void SetUploadTimerEnabled(bool enabled) override {
+        form_.CalendarPeredacha->setEnabled(enabled);
+    }
+    bool Broadcast(const std::string& datagram) override { return form_.Broadcast(datagram); }
+
+private:
+    TForm1& form_;
+};
+
+} // namespace kelmo

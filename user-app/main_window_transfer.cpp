@@ -1,0 +1,48 @@
+// The file transfer of the main window: ClientSocket1 downloads the group
+// calendar from the serving manager when the presence datagrams ask for it,
+// and ServerSocket2 serves the own last upload to that manager alone.
+#include "main_window.h"
+#include "presence/peer_list.h"
+#include "transfer/group_calendar_transfer.h"
+
+namespace kelmo {
+
+// Called by the constructor. Only the manager that serves now is asked for
+// the group calendar and answered with the own calendar: an address it left
+// behind may belong to another computer by then.
+void TForm1::buildTransfer() {
+    Transfer = new GroupCalendarTransfer(this);
+    Transfer->setServerAddress([this] { return servingManager(); });
+    connect(Transfer, &GroupCalendarTransfer::downloadEnded, this,
+            &TForm1::ClientSocket1Disconnect);
+    connect(&Transfer->ClientSocket1, &TransferClient::failed, this, [this] {
+        qWarning("The group calendar cannot be downloaded from %s: no connection",
+                 qPrintable(ServerAddress));
+    });
+}
+
+QHostAddress TForm1::servingManager() const {
+    const QString manager = TreeList1->managerAddress();
+    if (manager.isEmpty() || manager != ServerAddress)
+        return {};
+    return QHostAddress(manager);
+}
+
+void TForm1::RequestGroupCalendar() {
+    qInfo("Downloading the group calendar from %s", qPrintable(ServerAddress));
+    Transfer->RequestGroupCalendar();
+}
+
+void TForm1::OpenTransferServer() {
+    if (Transfer->ServerSocket2.isListening())
+        return;
+    if (!Transfer->listen())
+        qWarning("The own calendar cannot be served: port %d cannot be listened on",
+                 GroupCalendarTransfer::kUserPort);
+}
+
+void TForm1::CloseTransferSockets() {
+    Transfer->close();
+}
+
+} // namespace kelmo
