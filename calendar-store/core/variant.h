@@ -2,7 +2,9 @@
 // identifiers and every field value travel as this one dynamically typed
 // value, so that a number read back narrower than it was written still equals
 // the original. It is 16 bytes: texts and arrays live in shared, immutable,
-// reference-counted blocks (the engine is used from one thread only).
+// reference-counted blocks (the engine is used from one thread only). An 8-bit
+// text is one allocation, its bytes behind the block's count: a calendar holds
+// hundreds of thousands of them.
 #pragma once
 
 #include <cstdint>
@@ -76,8 +78,8 @@ public:
     Variant(float value) noexcept : type_(VarType::Single) { data_.f = value; }
     Variant(bool value) noexcept : type_(VarType::Boolean) { data_.b = value; }
     Variant(std::string value);
-    Variant(const char* value) : Variant(std::string(value)) {}
-    Variant(std::string_view value) : Variant(std::string(value)) {}
+    Variant(const char* value) : Variant(std::string_view(value)) {}
+    Variant(std::string_view value);
     Variant(std::u16string value);
     Variant(VariantArray elements);
 
@@ -118,6 +120,9 @@ public:
     std::int64_t RawCurrency() const noexcept { return data_.i; }
     bool RawBoolean() const noexcept { return data_.b; }
     // The held 8-bit text; an empty text for any other kind.
+    std::string_view StringView() const noexcept;
+    // The same as a string object, made on the first call for the text (and
+    // kept with it): prefer StringView.
     const std::string& StringRef() const noexcept;
     const std::u16string& WideStringRef() const noexcept;
     const VariantArray& ArrayRef() const noexcept;
@@ -133,7 +138,12 @@ public:
     std::u16string ToWideString() const;
 
 private:
+    // Every block starts with its count of holders.
+    struct Shared {
+        std::uint32_t refs = 1;
+    };
     struct Block;
+    struct TextBlock;
     static Variant Make(VarType type, std::int64_t value) noexcept {
         Variant v;
         v.type_ = type;
@@ -150,15 +160,17 @@ private:
         if (HoldsBlock(type_))
             ReleaseBlock();
     }
-    void RetainBlock() const noexcept;
+    void RetainBlock() const noexcept { ++data_.shared->refs; }
     void ReleaseBlock() noexcept;
+    Block* AsBlock() const noexcept;
+    TextBlock* AsText() const noexcept;
 
     union Data {
         std::int64_t i;
         double d;
         float f;
         bool b;
-        Block* block;
+        Shared* shared;
     } data_;
     VarType type_;
 };

@@ -100,10 +100,10 @@ void TSchedulerStorageDataController::SetStreamedValue(int record, int item, Var
 void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& stream) {
     TWriter writer(stream);
     const std::vector<int> items = StreamedItems(table);
-    writer.WriteString(std::string(kHeader));
+    writer.WriteString(kHeader);
     writer.WriteInteger(static_cast<std::int32_t>(items.size()));
     for (int item : items)
-        writer.WriteString(std::string(table.GetItemValueType(item)->className));
+        writer.WriteString(table.GetItemValueType(item)->className);
 
     const int records = table.RecordCount();
     writer.WriteInteger(records);

@@ -26,12 +26,12 @@ std::uint64_t HashOf(std::string_view bytes) {
 
 Variant StringPool::Text(std::string_view bytes) {
     if (bytes.size() > kLongestPooled)
-        return Variant(std::string(bytes));
+        return Variant(bytes);
     const std::uint64_t hash = HashOf(bytes);
     Slot& slot = slots_[hash % kSlots];
-    if (slot.hash != hash || !slot.text.IsString() || slot.text.StringRef() != bytes) {
+    if (slot.hash != hash || !slot.text.IsString() || slot.text.StringView() != bytes) {
         slot.hash = hash;
-        slot.text = Variant(std::string(bytes));
+        slot.text = Variant(bytes);
     }
     return slot.text;
 }
