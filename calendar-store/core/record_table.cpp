@@ -8,10 +8,6 @@
 
 namespace kelmo {
 
-namespace {
-const Variant kNull = Variant::Null();
-}
-
 TSchedulerStorageDataController::TSchedulerStorageDataController(TCustomSchedulerStorage* storage)
     : storage_(storage) {
 }
@@ -31,7 +27,7 @@ int TSchedulerStorageDataController::AddSlot(int item) {
     for (int r = 0; r < recordCount_; ++r) {
         for (std::size_t c = 0; c < oldWidth; ++c)
             cells.push_back(std::move(cells_[r * oldWidth + c]));
-        cells.push_back(kNull);
+        cells.push_back(kNullValue);
     }
     cells_.swap(cells);
     slotItems_.push_back(item);
@@ -43,7 +39,7 @@ void TSchedulerStorageDataController::FreeSlot(int item) {
     if (slot < 0)
         return;
     for (int r = 0; r < recordCount_; ++r)
-        Cell(r, slot) = kNull;
+        Cell(r, slot) = kNullValue;
     slotItems_[slot] = -1;
     slots_[item] = -1;
 }
@@ -85,7 +81,7 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
     if (count == 0)
         ForgetSlots();
     else
-        cells_.resize(static_cast<std::size_t>(count) * slotItems_.size(), kNull);
+        cells_.resize(static_cast<std::size_t>(count) * slotItems_.size(), kNullValue);
     if (count < recordCount_) {
         ids_.resize(count);
     } else {
@@ -99,7 +95,12 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
 }
 
 int TSchedulerStorageDataController::AppendRecord() {
-    SetRecordCount(recordCount_ + 1);
+    // SetRecordCount(RecordCount() + 1) without its general resizing: a load
+    // appends every record.
+    cells_.insert(cells_.end(), slotItems_.size(), kNullValue);
+    ids_.push_back(Variant(nextID_++));
+    ++recordCount_;
+    DataChanged();
     return recordCount_ - 1;
 }
 
@@ -142,15 +143,8 @@ void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
     DataChanged();
 }
 
-void TSchedulerStorageDataController::CheckRecord(int record) const {
-    if (record < 0 || record >= recordCount_)
-        throw std::out_of_range(errors::RecordIndexOutOfRange);
-}
-
-const Variant& TSchedulerStorageDataController::GetValue(int record, int item) const {
-    CheckRecord(record);
-    const int slot = slots_[item];
-    return slot < 0 ? kNull : cells_[record * slotItems_.size() + slot];
+void TSchedulerStorageDataController::FailRecordIndex() {
+    throw std::out_of_range(errors::RecordIndexOutOfRange);
 }
 
 void TSchedulerStorageDataController::SetValue(int record, int item, const Variant& value) {

@@ -50,14 +50,22 @@ public:
     // Deletes the records at these indexes (any order, duplicates allowed).
     void DeleteRecords(std::vector<int> indexes);
 
-    const Variant& GetValue(int record, int item) const;
+    const Variant& GetValue(int record, int item) const {
+        CheckRecord(record);
+        const int slot = slots_[item];
+        return slot < 0 ? kNullValue : cells_[record * slotItems_.size() + slot];
+    }
     bool IsNull(int record, int item) const { return GetValue(record, item).IsNull(); }
     // Stores the value cast to the column's type; Null makes the value null.
     void SetValue(int record, int item, const Variant& value);
     // Takes over a value read from a calendar stream, which is already of the
     // column's type, for a record and a column the reader checked; notifies
-    // nothing (stream/data_controller_stream.cpp).
-    void SetStreamedValue(int record, int item, Variant&& value);
+    // nothing.
+    void SetStreamedValue(int record, int item, Variant&& value) {
+        if (slots_[item] >= 0 || !value.IsNull())
+            Cell(record, SlotFor(item)) = std::move(value);
+        ++version_;
+    }
 
     // Record IDs. A negative index raises "RecordIndex out of range".
     const Variant& GetRecordID(int record) const;
@@ -75,7 +83,13 @@ public:
     std::uint64_t Version() const { return version_; }
 
 private:
-    void CheckRecord(int record) const;
+    void CheckRecord(int record) const {
+        if (record < 0 || record >= recordCount_)
+            FailRecordIndex();
+    }
+    [[noreturn]] static void FailRecordIndex();
+    // What a column without a slot reads.
+    static inline const Variant kNullValue = Variant::Null();
     void DataChanged();
     // The slot of a column's values in every record, made when the column is
     // first given a value.

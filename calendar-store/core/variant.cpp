@@ -218,26 +218,6 @@ Variant Variant::Array(std::initializer_list<Variant> elements) {
     return Variant(VariantArray(elements));
 }
 
-bool Variant::IsInteger() const noexcept {
-    switch (type_) {
-    case VarType::Int8:
-    case VarType::Int16:
-    case VarType::Int32:
-    case VarType::Int64:
-    case VarType::UInt8:
-    case VarType::UInt16:
-    case VarType::UInt32:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Variant::IsNumeric() const noexcept {
-    return IsInteger() || type_ == VarType::Single || type_ == VarType::Double ||
-           type_ == VarType::Currency || type_ == VarType::Date;
-}
-
 std::string_view Variant::StringView() const noexcept {
     return type_ == VarType::String ? AsText()->View() : std::string_view();
 }
@@ -259,7 +239,7 @@ const VariantArray& Variant::ArrayRef() const noexcept {
     return type_ == VarType::Array ? AsBlock()->array : kNoArray;
 }
 
-std::int64_t Variant::ToInt64() const {
+std::int64_t Variant::ConvertToInt64() const {
     if (IsIntegral(*this))
         return IntegralValue(*this);
     if (IsNumeric()) {
@@ -276,7 +256,7 @@ std::int64_t Variant::ToInt64() const {
     CastError(type_, "Int64");
 }
 
-double Variant::ToDouble() const {
+double Variant::ConvertToDouble() const {
     if (IsIntegral(*this) || IsNumeric())
         return NumberValue(*this);
     if (IsString() || IsWideString()) {

@@ -15,6 +15,8 @@
 
 namespace kelmo {
 
+// The integers, then the other numbers, lie together (Variant::IsInteger,
+// IsNumeric).
 enum class VarType : std::uint8_t {
     Empty,
     Null,
@@ -107,8 +109,9 @@ public:
     bool IsEmpty() const noexcept { return type_ == VarType::Empty; }
     bool IsNull() const noexcept { return type_ == VarType::Null; }
     bool IsEmptyOrNull() const noexcept { return IsEmpty() || IsNull(); }
-    bool IsInteger() const noexcept;
-    bool IsNumeric() const noexcept; // integers, single, double, currency, date
+    bool IsInteger() const noexcept { return type_ >= VarType::Int8 && type_ <= VarType::UInt32; }
+    // Integers, single, double, currency, date.
+    bool IsNumeric() const noexcept { return type_ >= VarType::Int8 && type_ <= VarType::Date; }
     bool IsString() const noexcept { return type_ == VarType::String; }
     bool IsWideString() const noexcept { return type_ == VarType::WideString; }
     bool IsArray() const noexcept { return type_ == VarType::Array; }
@@ -130,9 +133,13 @@ public:
     // Conversions in the manner of the class library's variant casts. They
     // throw EVariantError when the value has no such form (Null, Empty for
     // numbers, text that is no number, arrays).
-    std::int64_t ToInt64() const;
+    std::int64_t ToInt64() const { return IsInteger() ? data_.i : ConvertToInt64(); }
     int ToInt() const { return static_cast<int>(ToInt64()); }
-    double ToDouble() const;
+    double ToDouble() const {
+        if (type_ == VarType::Double || type_ == VarType::Date)
+            return data_.d;
+        return ConvertToDouble();
+    }
     bool ToBool() const;
     std::string ToString() const; // Null and Empty give an empty text
     std::u16string ToWideString() const;
@@ -160,6 +167,8 @@ private:
         if (HoldsBlock(type_))
             ReleaseBlock();
     }
+    std::int64_t ConvertToInt64() const;
+    double ConvertToDouble() const;
     void RetainBlock() const noexcept { ++data_.shared->refs; }
     void ReleaseBlock() noexcept;
     Block* AsBlock() const noexcept;

@@ -91,12 +91,6 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
 
 } // namespace
 
-void TSchedulerStorageDataController::SetStreamedValue(int record, int item, Variant&& value) {
-    if (slots_[item] >= 0 || !value.IsNull())
-        Cell(record, SlotFor(item)) = std::move(value);
-    ++version_;
-}
-
 void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& stream) {
     TWriter writer(stream);
     const std::vector<int> items = StreamedItems(table);
