@@ -20,10 +20,11 @@ int TSchedulerStorageDataController::AddSlot(int item) {
         return slots_[item] = static_cast<int>(freeSlot - slotItems_.begin());
     }
     // Every record grows by one null value, into room for the records
-    // reserved (a load makes its columns' slots on its first record).
+    // reserved.
     const std::size_t oldWidth = slotItems_.size();
     std::vector<Variant> cells;
-    cells.reserve(std::max<std::size_t>(recordCount_, ids_.capacity()) * (oldWidth + 1));
+    cells.reserve(static_cast<std::size_t>(std::max(recordCount_, reservedRecords_)) *
+                  (oldWidth + 1));
     for (int r = 0; r < recordCount_; ++r) {
         for (std::size_t c = 0; c < oldWidth; ++c)
             cells.push_back(std::move(cells_[r * oldWidth + c]));
@@ -46,6 +47,7 @@ void TSchedulerStorageDataController::FreeSlot(int item) {
 
 void TSchedulerStorageDataController::ForgetSlots() {
     std::vector<Variant>().swap(cells_);
+    reservedRecords_ = 0;
     slotItems_.clear();
     std::fill(slots_.begin(), slots_.end(), -1);
 }
@@ -106,6 +108,7 @@ int TSchedulerStorageDataController::AppendRecord() {
 
 void TSchedulerStorageDataController::ReserveRecords(int count) {
     count = std::max(count, 0);
+    reservedRecords_ = count;
     ids_.reserve(count);
     cells_.reserve(static_cast<std::size_t>(count) * slotItems_.size());
 }

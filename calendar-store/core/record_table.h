@@ -116,6 +116,8 @@ private:
     std::vector<Variant> cells_;
     std::vector<Variant> ids_;
     int recordCount_ = 0;
+    // Records the table makes room for in every slot it adds.
+    int reservedRecords_ = 0;
     int nextID_ = 1;
     int lockCount_ = 0;
     bool pendingChange_ = false;

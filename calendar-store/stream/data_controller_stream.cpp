@@ -66,11 +66,15 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
     if (records < 0 || static_cast<std::size_t>(records) > stream.Remaining())
         ReadError();
     const std::size_t smallestRecord = 5 + items.size();
-    table.ReserveRecords(static_cast<int>(std::min<std::size_t>(
-        static_cast<std::size_t>(records), stream.Remaining() / smallestRecord)));
+    const int sized = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(records),
+                                                             stream.Remaining() / smallestRecord));
 
     std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
     for (int record = 0; record < records; ++record) {
+        // The first record makes the slots of the columns it fills; the
+        // records are then allocated at that width, once.
+        if (record == 1)
+            table.ReserveRecords(sized);
         table.AppendRecord();
         if (reader.ReadBoolean()) {
             // A record without data keeps its provisional ID.
