@@ -55,7 +55,7 @@ int NextIDAfterLoad(std::int64_t recordCount, std::int64_t largestID) {
 }
 
 // Replaces the table's records by those of the stream.
-void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
+void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, StringPool& pool,
                  const std::vector<int>& items) {
     MemoryStream& stream = reader.Stream();
     table.SetRecordCount(0);
@@ -84,10 +84,13 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
         const std::int32_t id = reader.ReadInteger();
         table.SetRecordID(record, Variant(id));
         largestID = std::max<std::int64_t>(largestID, id);
-        for (int item : items) {
-            if (!reader.ReadBoolean())
-                table.SetStreamedValue(record, item,
-                                       ReadDataValue(reader, *table.GetItemValueType(item)));
+        for (std::size_t column = 0; column < items.size(); ++column) {
+            if (reader.ReadBoolean())
+                continue;
+            const int item = items[column];
+            pool.SetColumn(column);
+            table.SetStreamedValue(record, item,
+                                   ReadDataValue(reader, *table.GetItemValueType(item)));
         }
     }
     table.SetNextRecordID(NextIDAfterLoad(records, largestID));
@@ -134,7 +137,7 @@ void LoadFromStream(TSchedulerStorageDataController& table, MemoryStream& stream
     // it must not hide the failure that stopped the load.
     table.BeginUpdate();
     try {
-        ReadRecords(table, reader, items);
+        ReadRecords(table, reader, *pool, items);
     } catch (...) {
         try {
             table.EndUpdate();

@@ -42,14 +42,19 @@ std::uint64_t HashOf(std::string_view bytes) {
 } // namespace
 
 Variant StringPool::Text(std::string_view bytes) {
-    if (bytes.size() > kLongestPooled)
+    Column& column = columns_[column_];
+    if (bytes.size() > kLongestPooled || !column.pooled)
         return Variant(bytes);
     const std::uint64_t hash = HashOf(bytes);
     Slot& slot = slots_[hash % kSlots];
-    if (slot.hash != hash || !slot.text.IsString() || slot.text.StringView() != bytes) {
+    if (slot.hash == hash && slot.text.IsString() && slot.text.StringView() == bytes) {
+        ++column.hits;
+    } else {
         slot.hash = hash;
         slot.text = Variant(bytes);
     }
+    if (++column.lookups == kTrial)
+        column.pooled = column.hits >= kTrial / 16;
     return slot.text;
 }
 
