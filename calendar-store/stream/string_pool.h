@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kTrial = 512;
+    static constexpr std::uint32_t kTrial = 128;
     struct Column {
         std::uint32_t lookups = 0;
         std::uint32_t hits = 0;
