@@ -35,8 +35,7 @@ double RoundTime(double t) {
 }
 
 TSchedulerEvent::TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex)
-    : storage_(storage), recurrenceInfo_(std::make_unique<TSchedulerEventRecurrenceInfo>(this)),
-      recordIndex_(recordIndex) {
+    : storage_(storage), recurrenceInfo_(this), recordIndex_(recordIndex) {
     if (recordIndex >= 0)
         recordID_ = storage_->GetRecordID(recordIndex);
     else
@@ -193,7 +192,7 @@ void TSchedulerEvent::SetEventType(TEventType value) {
     const TEventType old = EventTypeUncached();
     SetValue(storage_->EventTypeField(), Variant(static_cast<int>(value)));
     if (value == etNone && old != etNone)
-        recurrenceInfo_->AssignDefaultValues();
+        recurrenceInfo_.AssignDefaultValues();
 }
 
 double TSchedulerEvent::Start() const {
@@ -208,7 +207,7 @@ void TSchedulerEvent::SetStart(double value) {
     const double start = cachedStart_;
     SetValue(storage_->StartField(), Variant::Date(start + TimeBias()));
     SetReminderDate(start - ReminderMinutesBeforeStart() / 1440.0);
-    recurrenceInfo_->SetDismissDate(std::trunc(ReminderDate()) - 1);
+    recurrenceInfo_.SetDismissDate(std::trunc(ReminderDate()) - 1);
 }
 
 double TSchedulerEvent::Finish() const {
@@ -300,7 +299,7 @@ void TSchedulerEvent::SetRecurrenceIndex(int value) {
 }
 
 void TSchedulerEvent::SetRecurrenceInfo(const TSchedulerEventRecurrenceInfo& value) {
-    recurrenceInfo_->Assign(value);
+    recurrenceInfo_.Assign(value);
 }
 
 double TSchedulerEvent::ReminderDate() const {
@@ -434,7 +433,7 @@ void TSchedulerEvent::AssignDefaultValues() {
     SetStart(storage_->Clock().Now());
     SetFinish(Start() + DefaultEventDuration);
     SetState(2);
-    recurrenceInfo_->AssignDefaultValues();
+    recurrenceInfo_.AssignDefaultValues();
 }
 
 bool TSchedulerEvent::GetRecurrenceInfoValue(std::string& value) const {

@@ -4,6 +4,7 @@
 // gathers changes into one post, and the link to the pattern of a series.
 #pragma once
 
+#include "core/recurrence_info.h"
 #include "core/variant.h"
 
 #include <memory>
@@ -14,13 +15,18 @@ namespace kelmo {
 
 class TCustomSchedulerStorage;
 class TCustomSchedulerStorageField;
-class TSchedulerEventRecurrenceInfo;
 struct TSchedulerOccurrence;
 class TSchedulerStorageResourceItem;
 
 // Stored as an Integer: a stream can carry any value, which then is none of
 // these types.
-enum TEventType : int { etNone = 0, etPattern = 1, etOccurrence = 2, etException = 3, etCustom = 4 };
+enum TEventType : int {
+    etNone = 0,
+    etPattern = 1,
+    etOccurrence = 2,
+    etException = 3,
+    etCustom = 4
+};
 
 // Options bits.
 inline constexpr int optAllDayEvent = 1;
@@ -82,7 +88,7 @@ public:
     void SetParentID(const Variant& value);
     int RecurrenceIndex() const;
     void SetRecurrenceIndex(int value);
-    TSchedulerEventRecurrenceInfo& RecurrenceInfo() const { return *recurrenceInfo_; }
+    TSchedulerEventRecurrenceInfo& RecurrenceInfo() const { return recurrenceInfo_; }
     void SetRecurrenceInfo(const TSchedulerEventRecurrenceInfo& value);
     double ReminderDate() const;
     void SetReminderDate(double value);
@@ -236,24 +242,27 @@ protected:
     bool RecordStillOwn() const;
 
 private:
-    bool modified_ = false;
-    TSchedulerEvent* nextException_ = nullptr;
+    // Every stored record has one of these: the members are ordered to leave
+    // no padding, and the parts every event has are held in place.
     TCustomSchedulerStorage* storage_;
-    std::unique_ptr<TSchedulerEventRecurrenceInfo> recurrenceInfo_;
-    int editCount_ = 0;
-    std::vector<Variant> editValues_;
+    TSchedulerEvent* nextException_ = nullptr;
     TSchedulerEvent* pattern_ = nullptr;
-    int recordIndex_;
-    int listIndex_ = -1;
-    bool inNewEvents_ = false;
-    bool freedByList_ = false;
-    mutable bool cacheValid_ = false;
+    mutable TSchedulerEventRecurrenceInfo recurrenceInfo_;
+    // The values being edited, one per field; none outside an edit.
+    std::unique_ptr<Variant[]> editValues_;
+    Variant recordID_;
     mutable double cachedFinish_ = 0;
     mutable double cachedStart_ = 0;
+    int editCount_ = 0;
+    int recordIndex_;
+    int listIndex_ = -1;
     mutable int cachedStartDay_ = 0;
     mutable int cachedOptions_ = 0;
     mutable int cachedEventType_ = etNone;
-    Variant recordID_;
+    bool modified_ = false;
+    bool inNewEvents_ = false;
+    bool freedByList_ = false;
+    mutable bool cacheValid_ = false;
 };
 
 } // namespace kelmo

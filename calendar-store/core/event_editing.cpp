@@ -50,7 +50,7 @@ void TSchedulerEvent::ClearSeriesLinks() {
 void TSchedulerEvent::BeginEditing() {
     if (editCount_ == 0) {
         const int count = ValueCount();
-        editValues_.resize(count);
+        editValues_ = std::make_unique<Variant[]>(count);
         for (int i = 0; i < count; ++i)
             editValues_[i] = GetValueByIndex(i);
     }
@@ -66,16 +66,14 @@ void TSchedulerEvent::EndEditing() {
         } catch (...) {
             // A failed post ends the edit too: the record keeps its old values.
             editCount_ = 0;
-            editValues_.clear();
+            editValues_.reset();
             cacheValid_ = false;
             storage_->NoteEventsChanged();
             throw;
         }
     }
-    if (--editCount_ == 0) {
-        editValues_.clear();
-        editValues_.shrink_to_fit();
-    }
+    if (--editCount_ == 0)
+        editValues_.reset();
 }
 
 bool TSchedulerEvent::Post() {
@@ -89,7 +87,7 @@ void TSchedulerEvent::Cancel() {
     if (editCount_ != 1)
         return;
     editCount_ = 0;
-    editValues_.clear();
+    editValues_.reset();
     cacheValid_ = false;
     storage_->NoteEventsChanged();
     storage_->CancelEvent(this); // frees a new event: nothing may follow
@@ -241,8 +239,8 @@ void TSchedulerEvent::CalculateActualTimeRange() {
     double start, finish;
     if (EventType() == etPattern) {
         start = std::trunc(Start());
-        finish = recurrenceInfo_->Finish();
-        if (!recurrenceInfo_->GetIsInfinity()) {
+        finish = recurrenceInfo_.Finish();
+        if (!recurrenceInfo_.GetIsInfinity()) {
             if (auto calc =
                     storage_->CreateOccurrenceCalculator(*this, start, kMaxSeriesDate, false)) {
                 while (calc->GetNextOccurrence()) {

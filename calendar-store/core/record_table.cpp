@@ -8,44 +8,63 @@
 
 namespace kelmo {
 
-namespace {
-const Variant kNull = Variant::Null();
-}
-
 TSchedulerStorageDataController::TSchedulerStorageDataController(TCustomSchedulerStorage* storage)
     : storage_(storage) {
 }
 
-void TSchedulerStorageDataController::Relayout(const std::vector<int>& from) {
-    const std::size_t oldWidth = types_.size();
-    const std::size_t newWidth = from.size();
-    std::vector<Variant> cells(recordCount_ * newWidth, kNull);
+int TSchedulerStorageDataController::AddSlot(int item) {
+    // A slot a removed column left is null throughout and is taken over.
+    auto freeSlot = std::find(slotItems_.begin(), slotItems_.end(), -1);
+    if (freeSlot != slotItems_.end()) {
+        *freeSlot = item;
+        return slots_[item] = static_cast<int>(freeSlot - slotItems_.begin());
+    }
+    // Every record grows by one null value, into room for the records
+    // reserved.
+    const std::size_t oldWidth = slotItems_.size();
+    std::vector<Variant> cells;
+    cells.reserve(static_cast<std::size_t>(std::max(recordCount_, reservedRecords_)) *
+                  (oldWidth + 1));
     for (int r = 0; r < recordCount_; ++r) {
-        for (std::size_t c = 0; c < newWidth; ++c) {
-            if (from[c] >= 0)
-                cells[r * newWidth + c] = std::move(cells_[r * oldWidth + from[c]]);
-        }
+        for (std::size_t c = 0; c < oldWidth; ++c)
+            cells.push_back(std::move(cells_[r * oldWidth + c]));
+        cells.push_back(kNullValue);
     }
     cells_.swap(cells);
+    slotItems_.push_back(item);
+    return slots_[item] = static_cast<int>(oldWidth);
+}
+
+void TSchedulerStorageDataController::FreeSlot(int item) {
+    const int slot = slots_[item];
+    if (slot < 0)
+        return;
+    for (int r = 0; r < recordCount_; ++r)
+        Cell(r, slot) = kNullValue;
+    slotItems_[slot] = -1;
+    slots_[item] = -1;
+}
+
+void TSchedulerStorageDataController::ForgetSlots() {
+    std::vector<Variant>().swap(cells_);
+    reservedRecords_ = 0;
+    slotItems_.clear();
+    std::fill(slots_.begin(), slots_.end(), -1);
 }
 
 void TSchedulerStorageDataController::AddItem(const TValueTypeClass* type) {
-    std::vector<int> from(types_.size() + 1);
-    for (std::size_t c = 0; c < types_.size(); ++c)
-        from[c] = static_cast<int>(c);
-    from.back() = -1;
-    Relayout(from);
     types_.push_back(type);
+    slots_.push_back(-1);
 }
 
 void TSchedulerStorageDataController::RemoveItem(int item) {
-    std::vector<int> from;
-    for (int c = 0; c < GetItemCount(); ++c) {
-        if (c != item)
-            from.push_back(c);
-    }
-    Relayout(from);
+    FreeSlot(item);
     types_.erase(types_.begin() + item);
+    slots_.erase(slots_.begin() + item);
+    for (int& owner : slotItems_) {
+        if (owner > item)
+            --owner;
+    }
     DataChanged();
 }
 
@@ -53,8 +72,7 @@ void TSchedulerStorageDataController::SetItemValueType(int item, const TValueTyp
     if (types_[item] == type)
         return;
     types_[item] = type;
-    for (int r = 0; r < recordCount_; ++r)
-        Cell(r, item) = kNull;
+    FreeSlot(item);
     DataChanged();
 }
 
@@ -62,7 +80,10 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
     count = std::max(count, 0);
     if (count == recordCount_)
         return;
-    cells_.resize(static_cast<std::size_t>(count) * types_.size(), kNull);
+    if (count == 0)
+        ForgetSlots();
+    else
+        cells_.resize(static_cast<std::size_t>(count) * slotItems_.size(), kNullValue);
     if (count < recordCount_) {
         ids_.resize(count);
     } else {
@@ -76,8 +97,20 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
 }
 
 int TSchedulerStorageDataController::AppendRecord() {
-    SetRecordCount(recordCount_ + 1);
+    // SetRecordCount(RecordCount() + 1) without its general resizing: a load
+    // appends every record.
+    cells_.insert(cells_.end(), slotItems_.size(), kNullValue);
+    ids_.push_back(Variant(nextID_++));
+    ++recordCount_;
+    DataChanged();
     return recordCount_ - 1;
+}
+
+void TSchedulerStorageDataController::ReserveRecords(int count) {
+    count = std::max(count, 0);
+    reservedRecords_ = count;
+    ids_.reserve(count);
+    cells_.reserve(static_cast<std::size_t>(count) * slotItems_.size());
 }
 
 void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
@@ -91,7 +124,7 @@ void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
     }
     if (!any)
         return;
-    const std::size_t width = types_.size();
+    const std::size_t width = slotItems_.size();
     int kept = 0;
     for (int r = 0; r < recordCount_; ++r) {
         if (doomed[r])
@@ -106,19 +139,15 @@ void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
     cells_.resize(kept * width);
     ids_.resize(kept);
     recordCount_ = kept;
-    if (recordCount_ == 0)
+    if (recordCount_ == 0) {
         nextID_ = 1;
+        ForgetSlots();
+    }
     DataChanged();
 }
 
-void TSchedulerStorageDataController::CheckRecord(int record) const {
-    if (record < 0 || record >= recordCount_)
-        throw std::out_of_range(errors::RecordIndexOutOfRange);
-}
-
-const Variant& TSchedulerStorageDataController::GetValue(int record, int item) const {
-    CheckRecord(record);
-    return cells_[record * types_.size() + item];
+void TSchedulerStorageDataController::FailRecordIndex() {
+    throw std::out_of_range(errors::RecordIndexOutOfRange);
 }
 
 void TSchedulerStorageDataController::SetValue(int record, int item, const Variant& value) {
@@ -126,7 +155,10 @@ void TSchedulerStorageDataController::SetValue(int record, int item, const Varia
     const TValueTypeClass* type = types_[item];
     if (!type)
         return;
-    Cell(record, item) = ConvertToValueType(*type, value);
+    Variant converted = ConvertToValueType(*type, value);
+    // Null into a column without a slot is already there.
+    if (slots_[item] >= 0 || !converted.IsNull())
+        Cell(record, SlotFor(item)) = std::move(converted);
     DataChanged();
 }
 

@@ -44,17 +44,28 @@ public:
     void SetRecordCount(int count);
     // Appends a null record with the next ID; returns its index.
     int AppendRecord();
+    // Makes room for this many records, so that a table filled record by
+    // record (a load) is allocated once.
+    void ReserveRecords(int count);
     // Deletes the records at these indexes (any order, duplicates allowed).
     void DeleteRecords(std::vector<int> indexes);
 
-    const Variant& GetValue(int record, int item) const;
+    const Variant& GetValue(int record, int item) const {
+        CheckRecord(record);
+        const int slot = slots_[item];
+        return slot < 0 ? kNullValue : cells_[record * slotItems_.size() + slot];
+    }
     bool IsNull(int record, int item) const { return GetValue(record, item).IsNull(); }
     // Stores the value cast to the column's type; Null makes the value null.
     void SetValue(int record, int item, const Variant& value);
     // Takes over a value read from a calendar stream, which is already of the
     // column's type, for a record and a column the reader checked; notifies
-    // nothing (stream/data_controller_stream.cpp).
-    void SetStreamedValue(int record, int item, Variant&& value);
+    // nothing.
+    void SetStreamedValue(int record, int item, Variant&& value) {
+        if (slots_[item] >= 0 || !value.IsNull())
+            Cell(record, SlotFor(item)) = std::move(value);
+        ++version_;
+    }
 
     // Record IDs. A negative index raises "RecordIndex out of range".
     const Variant& GetRecordID(int record) const;
@@ -72,20 +83,41 @@ public:
     std::uint64_t Version() const { return version_; }
 
 private:
-    void CheckRecord(int record) const;
+    void CheckRecord(int record) const {
+        if (record < 0 || record >= recordCount_)
+            FailRecordIndex();
+    }
+    [[noreturn]] static void FailRecordIndex();
+    // What a column without a slot reads.
+    static inline const Variant kNullValue = Variant::Null();
     void DataChanged();
-    // Re-lays the values for a new column set: column i of the new layout
-    // takes old column from[i], or starts null when from[i] is -1.
-    void Relayout(const std::vector<int>& from);
-    Variant& Cell(int record, int item) { return cells_[record * types_.size() + item]; }
+    // The slot of a column's values in every record, made when the column is
+    // first given a value.
+    int SlotFor(int item) {
+        const int slot = slots_[item];
+        return slot >= 0 ? slot : AddSlot(item);
+    }
+    int AddSlot(int item);
+    // Gives up a column's slot; its values become null.
+    void FreeSlot(int item);
+    // An empty table starts over with no slots.
+    void ForgetSlots();
+    Variant& Cell(int record, int slot) { return cells_[record * slotItems_.size() + slot]; }
 
     TCustomSchedulerStorage* storage_;
-    // Value types by column; the values record by record (one record's values
-    // lie together, so reading one event touches little memory).
+    // Value types by column.
     std::vector<const TValueTypeClass*> types_;
+    // The values record by record (one record's values lie together, so that
+    // reading one event touches little memory), one slot per column that has
+    // held a value since the table was last empty: the many columns a
+    // calendar never fills cost nothing per record.
+    std::vector<int> slots_;     // by column: its slot, or -1
+    std::vector<int> slotItems_; // by slot: its column, or -1 when free
     std::vector<Variant> cells_;
     std::vector<Variant> ids_;
     int recordCount_ = 0;
+    // Records the table makes room for in every slot it adds.
+    int reservedRecords_ = 0;
     int nextID_ = 1;
     int lockCount_ = 0;
     bool pendingChange_ = false;

@@ -59,14 +59,38 @@ void TSchedulerEventRecurrenceInfo::Assign(const TSchedulerEventRecurrenceInfo& 
     SetValue(value);
 }
 
+namespace {
+int WeekdayOf(double date) {
+    const long long day = static_cast<long long>(std::floor(date));
+    return static_cast<int>(((day + 6) % 7 + 7) % 7); // day 0 was a Saturday
+}
+} // namespace
+
 void TSchedulerEventRecurrenceInfo::AssignDefaultValues() {
+    if (owner_->IsEditing()) {
+        // The writes only gather in the edit buffer: write the record once
+        // (every new event is made this way).
+        std::string data = GetData();
+        const auto put = [&data](int offset, auto value) {
+            std::memcpy(data.data() + offset, &value, sizeof value);
+        };
+        put(kCountOffset, std::int32_t{-1});
+        put(kDayNumberOffset, std::int32_t{1});
+        put(kDayTypeOffset, std::uint8_t{0});
+        put(kFinishOffset, RoundTime(-1.0) + owner_->TimeBias());
+        put(kOccurDaysOffset, static_cast<std::uint8_t>(1u << WeekdayOf(owner_->Start())));
+        put(kPeriodicityOffset, std::int32_t{1});
+        put(kRecurrenceOffset, std::uint8_t{1});
+        put(kYearPeriodicityOffset, std::int32_t{1});
+        SetValue(data);
+        return;
+    }
+    // A stored event posts each member as it is written.
     SetCount(-1);
     SetDayNumber(1);
     SetDayType(0);
     SetFinish(-1.0);
-    const long long day = static_cast<long long>(std::floor(owner_->Start()));
-    const int weekday = static_cast<int>(((day + 6) % 7 + 7) % 7); // day 0 was a Saturday
-    SetOccurDays(static_cast<std::uint8_t>(1u << weekday));
+    SetOccurDays(static_cast<std::uint8_t>(1u << WeekdayOf(owner_->Start())));
     SetPeriodicity(1);
     SetRecurrence(1);
     SetYearPeriodicity(1);

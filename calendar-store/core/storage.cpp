@@ -323,15 +323,21 @@ void TCustomSchedulerStorage::LinkPatternsToExceptions() {
     // Each exception joins the head of its pattern's chain, taken in list
     // order, as if every pattern had been offered every other event.
     std::vector<TSchedulerEvent*> patterns;
+    bool anyException = false;
     for (TSchedulerEvent* event : events_) {
-        if (event->EventType() == etPattern)
+        const TEventType type = event->EventType();
+        if (type == etPattern)
             patterns.push_back(event);
+        anyException = anyException || type == etException || type == etCustom;
     }
-    if (patterns.empty())
+    if (patterns.empty() || !anyException)
         return;
-    std::stable_sort(patterns.begin(), patterns.end(), [](TSchedulerEvent* a, TSchedulerEvent* b) {
+    // Records mostly lie in the order of their IDs.
+    const auto byID = [](TSchedulerEvent* a, TSchedulerEvent* b) {
         return VarCompare(a->CachedRecordID(), b->CachedRecordID()) < 0;
-    });
+    };
+    if (!std::is_sorted(patterns.begin(), patterns.end(), byID))
+        std::stable_sort(patterns.begin(), patterns.end(), byID);
     for (TSchedulerEvent* event : events_) {
         const TEventType type = event->EventType();
         if (type != etException && type != etCustom)

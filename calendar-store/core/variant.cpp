@@ -7,43 +7,72 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <new>
 
 namespace kelmo {
 
-// One shared block for every heap kind; only the member of the holder's kind
+// The block of a wide text or an array; only the member of the holder's kind
 // is constructed.
-struct Variant::Block {
-    mutable std::uint32_t refs = 1;
+struct Variant::Block : Shared {
     VarType type;
     union {
-        std::string text;
         std::u16string wide;
         VariantArray array;
     };
-    explicit Block(std::string v) : type(VarType::String), text(std::move(v)) {}
     explicit Block(std::u16string v) : type(VarType::WideString), wide(std::move(v)) {}
     explicit Block(VariantArray v) : type(VarType::Array), array(std::move(v)) {}
     ~Block() {
-        switch (type) {
-        case VarType::String:
-            text.~basic_string();
-            break;
-        case VarType::WideString:
+        if (type == VarType::WideString)
             wide.~basic_string();
-            break;
-        default:
+        else
             array.~vector();
-            break;
+    }
+};
+
+// An 8-bit text: the count, then the bytes in the same allocation. A text too
+// long for the count (4 GiB and more) is held by the string object instead.
+struct Variant::TextBlock : Shared {
+    static constexpr std::uint32_t kHeld = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t size = 0;
+    // The text as a string object, made by the first StringRef.
+    std::string* copy = nullptr;
+
+    char* Bytes() { return reinterpret_cast<char*>(this + 1); }
+    const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
+    std::string_view View() const {
+        return size == kHeld ? std::string_view(*copy) : std::string_view(Bytes(), size);
+    }
+
+    static TextBlock* Make(std::string_view text) {
+        if (text.size() >= kHeld)
+            return MakeHeld(std::string(text));
+        void* memory = ::operator new(sizeof(TextBlock) + text.size());
+        auto* block = new (memory) TextBlock;
+        block->size = static_cast<std::uint32_t>(text.size());
+        std::memcpy(block->Bytes(), text.data(), text.size());
+        return block;
+    }
+    static TextBlock* MakeHeld(std::string text) {
+        auto* block = new (::operator new(sizeof(TextBlock))) TextBlock;
+        block->size = kHeld;
+        try {
+            block->copy = new std::string(std::move(text));
+        } catch (...) {
+            ::operator delete(block);
+            throw;
         }
+        return block;
+    }
+    static void Destroy(TextBlock* block) noexcept {
+        delete block->copy;
+        block->~TextBlock();
+        ::operator delete(block);
     }
 };
 
 namespace {
-
-bool HoldsBlock(VarType t) {
-    return t == VarType::String || t == VarType::WideString || t == VarType::Array;
-}
 
 const std::string kNoText;
 const std::u16string kNoWide;
@@ -54,7 +83,7 @@ const VariantArray kNoArray;
                         ") into type (" + std::string(to) + ")");
 }
 
-bool ParseNumber(const std::string& text, double& out) {
+bool ParseNumber(std::string_view text, double& out) {
     const char* first = text.data();
     const char* last = first + text.size();
     while (first < last && *first == ' ')
@@ -133,7 +162,7 @@ template <class T> int Order(const T& a, const T& b) {
 
 int CompareText(const Variant& a, const Variant& b) {
     if (a.IsString() && b.IsString()) {
-        int c = a.StringRef().compare(b.StringRef());
+        int c = a.StringView().compare(b.StringView());
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     int c = a.ToWideString().compare(b.ToWideString());
@@ -151,117 +180,66 @@ int CompareArrays(const VariantArray& a, const VariantArray& b) {
 
 } // namespace
 
-Variant::Variant(const Variant& other) noexcept : data_(other.data_), type_(other.type_) {
-    Retain();
-}
-
-Variant::Variant(Variant&& other) noexcept : data_(other.data_), type_(other.type_) {
-    other.type_ = VarType::Empty;
-    other.data_.i = 0;
-}
-
-Variant& Variant::operator=(const Variant& other) noexcept {
-    if (this != &other) {
-        other.Retain();
-        Release();
-        data_ = other.data_;
-        type_ = other.type_;
-    }
-    return *this;
-}
-
-Variant& Variant::operator=(Variant&& other) noexcept {
-    if (this != &other) {
-        Release();
-        data_ = other.data_;
-        type_ = other.type_;
-        other.type_ = VarType::Empty;
-        other.data_.i = 0;
-    }
-    return *this;
-}
-
 Variant::Variant(std::string value) : type_(VarType::String) {
-    data_.block = new Block(std::move(value));
+    data_.shared = value.size() >= TextBlock::kHeld ? TextBlock::MakeHeld(std::move(value))
+                                                    : TextBlock::Make(value);
+}
+
+Variant::Variant(std::string_view value) : type_(VarType::String) {
+    data_.shared = TextBlock::Make(value);
 }
 
 Variant::Variant(std::u16string value) : type_(VarType::WideString) {
-    data_.block = new Block(std::move(value));
+    data_.shared = new Block(std::move(value));
 }
 
 Variant::Variant(VariantArray elements) : type_(VarType::Array) {
-    data_.block = new Block(std::move(elements));
+    data_.shared = new Block(std::move(elements));
 }
 
-void Variant::Retain() const noexcept {
-    if (HoldsBlock(type_))
-        ++data_.block->refs;
+Variant::Block* Variant::AsBlock() const noexcept {
+    return static_cast<Block*>(data_.shared);
 }
 
-void Variant::Release() noexcept {
-    if (HoldsBlock(type_) && --data_.block->refs == 0)
-        delete data_.block;
+Variant::TextBlock* Variant::AsText() const noexcept {
+    return static_cast<TextBlock*>(data_.shared);
 }
 
-Variant Variant::Null() noexcept {
-    Variant v;
-    v.type_ = VarType::Null;
-    return v;
+void Variant::ReleaseBlock() noexcept {
+    if (--data_.shared->refs != 0)
+        return;
+    if (type_ == VarType::String)
+        TextBlock::Destroy(AsText());
+    else
+        delete AsBlock();
 }
-
-#define KELMO_VARIANT_MAKER(Name, Param, Kind, Member)                                             \
-    Variant Variant::Name(Param value) noexcept {                                                  \
-        Variant v;                                                                                 \
-        v.type_ = VarType::Kind;                                                                   \
-        v.data_.Member = value;                                                                    \
-        return v;                                                                                  \
-    }
-KELMO_VARIANT_MAKER(Int8, std::int8_t, Int8, i)
-KELMO_VARIANT_MAKER(Int16, std::int16_t, Int16, i)
-KELMO_VARIANT_MAKER(UInt8, std::uint8_t, UInt8, i)
-KELMO_VARIANT_MAKER(UInt16, std::uint16_t, UInt16, i)
-KELMO_VARIANT_MAKER(UInt32, std::uint32_t, UInt32, i)
-KELMO_VARIANT_MAKER(Currency, std::int64_t, Currency, i)
-KELMO_VARIANT_MAKER(Date, double, Date, d)
-#undef KELMO_VARIANT_MAKER
 
 Variant Variant::Array(std::initializer_list<Variant> elements) {
     return Variant(VariantArray(elements));
 }
 
-bool Variant::IsInteger() const noexcept {
-    switch (type_) {
-    case VarType::Int8:
-    case VarType::Int16:
-    case VarType::Int32:
-    case VarType::Int64:
-    case VarType::UInt8:
-    case VarType::UInt16:
-    case VarType::UInt32:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Variant::IsNumeric() const noexcept {
-    return IsInteger() || type_ == VarType::Single || type_ == VarType::Double ||
-           type_ == VarType::Currency || type_ == VarType::Date;
+std::string_view Variant::StringView() const noexcept {
+    return type_ == VarType::String ? AsText()->View() : std::string_view();
 }
 
 const std::string& Variant::StringRef() const noexcept {
-    return type_ == VarType::String ? data_.block->text : kNoText;
+    if (type_ != VarType::String)
+        return kNoText;
+    TextBlock* text = AsText();
+    if (!text->copy)
+        text->copy = new std::string(text->View());
+    return *text->copy;
 }
 
 const std::u16string& Variant::WideStringRef() const noexcept {
-    return type_ == VarType::WideString ? data_.block->wide : kNoWide;
+    return type_ == VarType::WideString ? AsBlock()->wide : kNoWide;
 }
 
 const VariantArray& Variant::ArrayRef() const noexcept {
-    return type_ == VarType::Array ? data_.block->array : kNoArray;
+    return type_ == VarType::Array ? AsBlock()->array : kNoArray;
 }
 
-std::int64_t Variant::ToInt64() const {
+std::int64_t Variant::ConvertToInt64() const {
     if (IsIntegral(*this))
         return IntegralValue(*this);
     if (IsNumeric()) {
@@ -272,18 +250,18 @@ std::int64_t Variant::ToInt64() const {
     }
     if (IsString() || IsWideString()) {
         double d;
-        if (ParseNumber(IsString() ? StringRef() : Narrow(WideStringRef()), d))
+        if (IsString() ? ParseNumber(StringView(), d) : ParseNumber(Narrow(WideStringRef()), d))
             return Variant(d).ToInt64();
     }
     CastError(type_, "Int64");
 }
 
-double Variant::ToDouble() const {
+double Variant::ConvertToDouble() const {
     if (IsIntegral(*this) || IsNumeric())
         return NumberValue(*this);
     if (IsString() || IsWideString()) {
         double d;
-        if (ParseNumber(IsString() ? StringRef() : Narrow(WideStringRef()), d))
+        if (IsString() ? ParseNumber(StringView(), d) : ParseNumber(Narrow(WideStringRef()), d))
             return d;
     }
     CastError(type_, "Double");
@@ -295,7 +273,7 @@ bool Variant::ToBool() const {
     if (IsNumeric())
         return NumberValue(*this) != 0;
     if (IsString() || IsWideString()) {
-        std::string text = IsString() ? StringRef() : Narrow(WideStringRef());
+        std::string text = IsString() ? std::string(StringView()) : Narrow(WideStringRef());
         for (char& c : text)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (text == "true")
@@ -315,7 +293,7 @@ std::string Variant::ToString() const {
     case VarType::Null:
         return {};
     case VarType::String:
-        return StringRef();
+        return std::string(StringView());
     case VarType::WideString:
         return Narrow(WideStringRef());
     case VarType::Boolean:

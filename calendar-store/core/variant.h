@@ -2,7 +2,9 @@
 // identifiers and every field value travel as this one dynamically typed
 // value, so that a number read back narrower than it was written still equals
 // the original. It is 16 bytes: texts and arrays live in shared, immutable,
-// reference-counted blocks (the engine is used from one thread only).
+// reference-counted blocks (the engine is used from one thread only). An 8-bit
+// text is one allocation, its bytes behind the block's count: a calendar holds
+// hundreds of thousands of them.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,8 @@
 
 namespace kelmo {
 
+// The integers, then the other numbers, lie together (Variant::IsInteger,
+// IsNumeric).
 enum class VarType : std::uint8_t {
     Empty,
     Null,
@@ -28,6 +32,7 @@ enum class VarType : std::uint8_t {
     Currency,
     Date,
     Boolean,
+    // The kinds held in a shared block come last (Variant::HoldsBlock).
     String,
     WideString,
     Array,
@@ -38,11 +43,33 @@ using VariantArray = std::vector<Variant>;
 
 class Variant {
 public:
+    // Copies, moves and destruction sit in the header: the record table and
+    // the stream reader make millions of them, nearly all of plain numbers.
     Variant() noexcept : type_(VarType::Empty) { data_.i = 0; }
-    Variant(const Variant& other) noexcept;
-    Variant(Variant&& other) noexcept;
-    Variant& operator=(const Variant& other) noexcept;
-    Variant& operator=(Variant&& other) noexcept;
+    Variant(const Variant& other) noexcept : data_(other.data_), type_(other.type_) { Retain(); }
+    Variant(Variant&& other) noexcept : data_(other.data_), type_(other.type_) {
+        other.type_ = VarType::Empty;
+        other.data_.i = 0;
+    }
+    Variant& operator=(const Variant& other) noexcept {
+        if (this != &other) {
+            other.Retain();
+            Release();
+            data_ = other.data_;
+            type_ = other.type_;
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& other) noexcept {
+        if (this != &other) {
+            Release();
+            data_ = other.data_;
+            type_ = other.type_;
+            other.type_ = VarType::Empty;
+            other.data_.i = 0;
+        }
+        return *this;
+    }
     ~Variant() { Release(); }
 
     // Integers keep the width they are given; use the named makers for the
@@ -53,31 +80,38 @@ public:
     Variant(float value) noexcept : type_(VarType::Single) { data_.f = value; }
     Variant(bool value) noexcept : type_(VarType::Boolean) { data_.b = value; }
     Variant(std::string value);
-    Variant(const char* value) : Variant(std::string(value)) {}
-    Variant(std::string_view value) : Variant(std::string(value)) {}
+    Variant(const char* value) : Variant(std::string_view(value)) {}
+    Variant(std::string_view value);
     Variant(std::u16string value);
     Variant(VariantArray elements);
 
-    static Variant Null() noexcept;
-    static Variant Int8(std::int8_t value) noexcept;
-    static Variant Int16(std::int16_t value) noexcept;
+    static Variant Null() noexcept { return Make(VarType::Null, 0); }
+    static Variant Int8(std::int8_t value) noexcept { return Make(VarType::Int8, value); }
+    static Variant Int16(std::int16_t value) noexcept { return Make(VarType::Int16, value); }
     static Variant Int32(std::int32_t value) noexcept { return Variant(int(value)); }
     static Variant Int64(std::int64_t value) noexcept { return Variant(value); }
-    static Variant UInt8(std::uint8_t value) noexcept;
-    static Variant UInt16(std::uint16_t value) noexcept;
-    static Variant UInt32(std::uint32_t value) noexcept;
+    static Variant UInt8(std::uint8_t value) noexcept { return Make(VarType::UInt8, value); }
+    static Variant UInt16(std::uint16_t value) noexcept { return Make(VarType::UInt16, value); }
+    static Variant UInt32(std::uint32_t value) noexcept { return Make(VarType::UInt32, value); }
     // The amount times 10 000.
-    static Variant Currency(std::int64_t scaled) noexcept;
+    static Variant Currency(std::int64_t scaled) noexcept {
+        return Make(VarType::Currency, scaled);
+    }
     // Days since 1899-12-30 00:00.
-    static Variant Date(double days) noexcept;
+    static Variant Date(double days) noexcept {
+        Variant v(days);
+        v.type_ = VarType::Date;
+        return v;
+    }
     static Variant Array(std::initializer_list<Variant> elements);
 
     VarType Type() const noexcept { return type_; }
     bool IsEmpty() const noexcept { return type_ == VarType::Empty; }
     bool IsNull() const noexcept { return type_ == VarType::Null; }
     bool IsEmptyOrNull() const noexcept { return IsEmpty() || IsNull(); }
-    bool IsInteger() const noexcept;
-    bool IsNumeric() const noexcept; // integers, single, double, currency, date
+    bool IsInteger() const noexcept { return type_ >= VarType::Int8 && type_ <= VarType::UInt32; }
+    // Integers, single, double, currency, date.
+    bool IsNumeric() const noexcept { return type_ >= VarType::Int8 && type_ <= VarType::Date; }
     bool IsString() const noexcept { return type_ == VarType::String; }
     bool IsWideString() const noexcept { return type_ == VarType::WideString; }
     bool IsArray() const noexcept { return type_ == VarType::Array; }
@@ -89,6 +123,9 @@ public:
     std::int64_t RawCurrency() const noexcept { return data_.i; }
     bool RawBoolean() const noexcept { return data_.b; }
     // The held 8-bit text; an empty text for any other kind.
+    std::string_view StringView() const noexcept;
+    // The same as a string object, made on the first call for the text (and
+    // kept with it): prefer StringView.
     const std::string& StringRef() const noexcept;
     const std::u16string& WideStringRef() const noexcept;
     const VariantArray& ArrayRef() const noexcept;
@@ -96,24 +133,53 @@ public:
     // Conversions in the manner of the class library's variant casts. They
     // throw EVariantError when the value has no such form (Null, Empty for
     // numbers, text that is no number, arrays).
-    std::int64_t ToInt64() const;
+    std::int64_t ToInt64() const { return IsInteger() ? data_.i : ConvertToInt64(); }
     int ToInt() const { return static_cast<int>(ToInt64()); }
-    double ToDouble() const;
+    double ToDouble() const {
+        if (type_ == VarType::Double || type_ == VarType::Date)
+            return data_.d;
+        return ConvertToDouble();
+    }
     bool ToBool() const;
     std::string ToString() const; // Null and Empty give an empty text
     std::u16string ToWideString() const;
 
 private:
+    // Every block starts with its count of holders.
+    struct Shared {
+        std::uint32_t refs = 1;
+    };
     struct Block;
-    void Release() noexcept;
-    void Retain() const noexcept;
+    struct TextBlock;
+    static Variant Make(VarType type, std::int64_t value) noexcept {
+        Variant v;
+        v.type_ = type;
+        v.data_.i = value;
+        return v;
+    }
+    // Texts, wide texts and arrays (the last three kinds) live in a block.
+    static bool HoldsBlock(VarType type) noexcept { return type >= VarType::String; }
+    void Retain() const noexcept {
+        if (HoldsBlock(type_))
+            RetainBlock();
+    }
+    void Release() noexcept {
+        if (HoldsBlock(type_))
+            ReleaseBlock();
+    }
+    std::int64_t ConvertToInt64() const;
+    double ConvertToDouble() const;
+    void RetainBlock() const noexcept { ++data_.shared->refs; }
+    void ReleaseBlock() noexcept;
+    Block* AsBlock() const noexcept;
+    TextBlock* AsText() const noexcept;
 
     union Data {
         std::int64_t i;
         double d;
         float f;
         bool b;
-        Block* block;
+        Shared* shared;
     } data_;
     VarType type_;
 };

@@ -24,9 +24,9 @@ Variant VariantToFieldValue(const Variant& value) {
 }
 
 Variant FieldValueToVariant(const Variant& value) {
-    if (!value.IsString() || value.StringRef().size() <= 8)
+    const std::string_view bytes = value.StringView();
+    if (!value.IsString() || bytes.size() <= 8)
         return value;
-    const std::string& bytes = value.StringRef();
     if (bytes.compare(0, 4, "\x0C\x20\x00\x00", 4) != 0)
         return value; // a plain identifier: no need to copy it into a stream
     MemoryStream stream(bytes.data(), bytes.size());
@@ -43,7 +43,7 @@ Variant FieldValueToVariant(const Variant& value) {
 }
 
 bool IsAbsentResourceID(const Variant& id) {
-    return id.IsEmptyOrNull() || (id.IsString() && id.StringRef().empty()) ||
+    return id.IsEmptyOrNull() || (id.IsString() && id.StringView().empty()) ||
            (id.IsWideString() && id.WideStringRef().empty());
 }
 

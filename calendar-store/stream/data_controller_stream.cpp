@@ -55,7 +55,7 @@ int NextIDAfterLoad(std::int64_t recordCount, std::int64_t largestID) {
 }
 
 // Replaces the table's records by those of the stream.
-void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
+void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, StringPool& pool,
                  const std::vector<int>& items) {
     MemoryStream& stream = reader.Stream();
     table.SetRecordCount(0);
@@ -66,14 +66,16 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
     if (records < 0 || static_cast<std::size_t>(records) > stream.Remaining())
         ReadError();
     const std::size_t smallestRecord = 5 + items.size();
-    int sized = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(records),
-                                                       stream.Remaining() / smallestRecord));
-    table.SetRecordCount(sized);
+    const int sized = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(records),
+                                                             stream.Remaining() / smallestRecord));
 
     std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
     for (int record = 0; record < records; ++record) {
-        if (record == sized)
-            table.SetRecordCount(++sized);
+        // The first record makes the slots of the columns it fills; the
+        // records are then allocated at that width, once.
+        if (record == 1)
+            table.ReserveRecords(sized);
+        table.AppendRecord();
         if (reader.ReadBoolean()) {
             // A record without data keeps its provisional ID.
             table.SetRecordID(record, Variant(record + 1));
@@ -82,10 +84,13 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
         const std::int32_t id = reader.ReadInteger();
         table.SetRecordID(record, Variant(id));
         largestID = std::max<std::int64_t>(largestID, id);
-        for (int item : items) {
-            if (!reader.ReadBoolean())
-                table.SetStreamedValue(record, item,
-                                       ReadDataValue(reader, *table.GetItemValueType(item)));
+        for (std::size_t column = 0; column < items.size(); ++column) {
+            if (reader.ReadBoolean())
+                continue;
+            const int item = items[column];
+            pool.SetColumn(column);
+            table.SetStreamedValue(record, item,
+                                   ReadDataValue(reader, *table.GetItemValueType(item)));
         }
     }
     table.SetNextRecordID(NextIDAfterLoad(records, largestID));
@@ -93,18 +98,13 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader,
 
 } // namespace
 
-void TSchedulerStorageDataController::SetStreamedValue(int record, int item, Variant&& value) {
-    Cell(record, item) = std::move(value);
-    ++version_;
-}
-
 void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& stream) {
     TWriter writer(stream);
     const std::vector<int> items = StreamedItems(table);
-    writer.WriteString(std::string(kHeader));
+    writer.WriteString(kHeader);
     writer.WriteInteger(static_cast<std::int32_t>(items.size()));
     for (int item : items)
-        writer.WriteString(std::string(table.GetItemValueType(item)->className));
+        writer.WriteString(table.GetItemValueType(item)->className);
 
     const int records = table.RecordCount();
     writer.WriteInteger(records);
@@ -137,7 +137,7 @@ void LoadFromStream(TSchedulerStorageDataController& table, MemoryStream& stream
     // it must not hide the failure that stopped the load.
     table.BeginUpdate();
     try {
-        ReadRecords(table, reader, items);
+        ReadRecords(table, reader, *pool, items);
     } catch (...) {
         try {
             table.EndUpdate();

@@ -59,7 +59,7 @@ Variant TReader::ReadStringValue(std::size_t count) {
     const char* at = reinterpret_cast<const char*>(stream_.Take(count));
     if (pool_)
         return pool_->Text(std::string_view(at, count));
-    return Variant(std::string(at, count));
+    return Variant(std::string_view(at, count));
 }
 
 Variant TReader::ReadStringValue() {
@@ -80,7 +80,7 @@ void TWriter::WriteFloat(double value) {
     stream_.Write(bytes.data(), bytes.size());
 }
 
-void TWriter::WriteString(const std::string& value) {
+void TWriter::WriteString(std::string_view value) {
     WriteInteger(WritableCount(value.size()));
     stream_.Write(value.data(), value.size());
 }

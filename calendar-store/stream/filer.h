@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kelmo {
 
@@ -96,7 +97,7 @@ public:
     void WriteFloat(double value);
     void WriteCurrency(std::int64_t value) { WriteLargeInt(value); }
     // Fails with "Stream write error" for texts longer than an Integer can count.
-    void WriteString(const std::string& value);
+    void WriteString(std::string_view value);
     void WriteWideString(const std::u16string& value);
     void WriteBytes(const void* data, std::size_t count) { stream_.Write(data, count); }
     // A tagged value; integers take the narrowest tag whose range holds them.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
 
@@ -20,7 +21,26 @@ public:
 
     Variant Text(std::string_view bytes);
 
+    // The column the next texts belong to. Some columns' texts never repeat
+    // (keys, recurrence records), and looking them up only costs: each column
+    // is on trial for its first texts and then read without the pool when
+    // they hardly ever met a twin.
+    void SetColumn(std::size_t column) {
+        if (column >= columns_.size())
+            columns_.resize(column + 1);
+        column_ = column;
+    }
+
 private:
+    static constexpr std::uint32_t kTrial = 128;
+    struct Column {
+        std::uint32_t lookups = 0;
+        std::uint32_t hits = 0;
+        bool pooled = true;
+    };
+    std::vector<Column> columns_ = std::vector<Column>(1);
+    std::size_t column_ = 0;
+
     // The hash sits beside the text so that a miss does not reach into the
     // block, which is most likely out of the cache.
     struct Slot {

@@ -10,7 +10,7 @@ void WriteDataValue(TWriter& writer, const TValueTypeClass& type, const Variant&
     case ValueTypeKind::String:
         // Not through ?: — that would copy the held text.
         if (value.IsString())
-            writer.WriteString(value.StringRef());
+            writer.WriteString(value.StringView());
         else
             writer.WriteString(value.ToString());
         return;

@@ -81,7 +81,7 @@ void TWriter::WriteVariantAt(const Variant& value, int depth) {
         WriteWideString(value.WideStringRef());
         return;
     case VarType::String: {
-        const std::string& text = value.StringRef();
+        const std::string_view text = value.StringView();
         if (text.size() <= 255) {
             tag(VariantTag::ShortString);
             WriteByte(static_cast<std::uint8_t>(text.size()));

@@ -52,6 +52,10 @@ TEST_F(CoreEvent, NewEventHasTheDefaultsInOrder) {
     EXPECT_EQ(info.Count(), -1);
     EXPECT_EQ(info.Recurrence(), 1);
     EXPECT_EQ(info.OccurDays(), 1 << 5);
+    EXPECT_EQ(info.DayNumber(), 1);
+    EXPECT_EQ(info.DayType(), 0);
+    EXPECT_EQ(info.Periodicity(), 1);
+    EXPECT_EQ(info.YearPeriodicity(), 1);
     EXPECT_EQ(info.Finish(), -1.0);
     EXPECT_EQ(info.DismissDate(), EncodeDate(2024, 5, 9));
     EXPECT_EQ(storage.GetEventCount(), 0);

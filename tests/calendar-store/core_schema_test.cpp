@@ -2,6 +2,7 @@
 #include "core/storage.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace kelmo {
 namespace {
@@ -160,6 +161,53 @@ TEST(CoreRecordTable, VariantColumnsKeepEmptyOtherColumnsMakeItNull) {
     EXPECT_FALSE(table.IsNull(0, caption));
     table.SetValue(0, resource, Variant::Null());
     EXPECT_TRUE(table.IsNull(0, resource));
+}
+
+// Columns take room in the records only once they hold a value; filling one
+// late, dropping one and emptying the table must keep every other value.
+TEST(CoreRecordTable, ColumnsFilledLateRemovedOrEmptiedKeepTheOtherValues) {
+    TSchedulerStorage storage;
+    DeclareProgramCustomFields(storage);
+    auto& table = storage.DataController();
+    const int caption = storage.CaptionField()->Index();
+    const int start = storage.StartField()->Index();
+    TSchedulerStorageField* cc = storage.CustomFields().ItemByName("FEditCc");
+    TSchedulerStorageField* to = storage.CustomFields().ItemByName("FEditTo");
+    table.SetRecordCount(3);
+    for (int r = 0; r < 3; ++r)
+        table.SetValue(r, caption, Variant("c" + std::to_string(r)));
+    table.SetValue(2, start, Variant::Date(45002));
+    cc->SetValue(1, Variant("cc1"));
+    table.AppendRecord();
+    table.SetValue(3, start, Variant::Date(45003));
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(table.GetValue(r, caption).StringRef(), "c" + std::to_string(r));
+        EXPECT_EQ(table.IsNull(r, start), r != 2) << r;
+        EXPECT_EQ(cc->GetValue(r).IsNull(), r != 1) << r;
+    }
+    EXPECT_TRUE(table.IsNull(3, caption));
+    EXPECT_EQ(table.GetValue(3, start).RawDouble(), 45003);
+
+    // The dropped column's values are gone; a column filled after it reads
+    // null wherever it was not given a value.
+    storage.CustomFields().Delete(cc->CollectionIndex());
+    to->SetValue(0, Variant("to0"));
+    EXPECT_EQ(to->GetValue(0).StringRef(), "to0");
+    for (int r = 1; r < 4; ++r)
+        EXPECT_TRUE(to->GetValue(r).IsNull()) << r;
+    EXPECT_EQ(table.GetValue(1, caption).StringRef(), "c1");
+
+    table.SetValue(1, caption, Variant::Null());
+    EXPECT_TRUE(table.IsNull(1, caption));
+    table.DeleteRecords({0, 1, 2, 3});
+    table.SetRecordCount(2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_TRUE(table.IsNull(r, caption));
+        EXPECT_TRUE(to->GetValue(r).IsNull());
+    }
+    to->SetValue(1, Variant("again"));
+    EXPECT_EQ(to->GetValue(1).StringRef(), "again");
+    EXPECT_TRUE(table.IsNull(1, start));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "core/variant.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 
 namespace kelmo {
 namespace {
@@ -56,6 +58,28 @@ TEST(CoreVariant, CopiesShareTextAndArraysSafely) {
     EXPECT_TRUE(b.IsEmpty());
     EXPECT_EQ(moved.ArrayRef()[1].RawInteger(), 2);
     EXPECT_EQ(sizeof(Variant), 16u);
+}
+
+// A text keeps every byte (zeros included) however it was made, and its
+// string object stays the same text for as long as a copy holds it.
+TEST(CoreVariant, TextsKeepEveryByteAsViewAndAsString) {
+    const std::string bytes = std::string("Ref\0\xFF", 5) + std::string(100, 'x');
+    for (const Variant& made :
+         {Variant(bytes), Variant(std::string_view(bytes)),
+          Variant(std::string_view(bytes).substr(0, 4)), Variant(""), Variant(std::string())}) {
+        Variant copy = made;
+        const std::string& text = copy.StringRef();
+        EXPECT_EQ(copy.StringView(), made.StringView());
+        EXPECT_EQ(text, std::string(made.StringView()));
+        EXPECT_EQ(&made.StringRef(), &text);
+        EXPECT_EQ(made.ToString(), text);
+    }
+    EXPECT_EQ(Variant(bytes).StringView().size(), 105u);
+    EXPECT_EQ(Variant(std::string_view(bytes).substr(0, 4)).StringView(),
+              std::string_view("Ref\0", 4));
+    EXPECT_TRUE(Variant(5).StringView().empty());
+    EXPECT_TRUE(Variant(5).StringRef().empty());
+    EXPECT_EQ(Variant(" 42 ").ToInt(), 42);
 }
 
 TEST(CoreVariant, CastsFailClearly) {
