@@ -244,22 +244,22 @@ void CheckSameOccurrences() {
     }
 }
 
-void BM_Kelmo(benchmark::State& state) {
+// Both engines are timed the same way over the same window.
+void TimeExpansion(benchmark::State& state, std::int64_t (*expand)(double, double)) {
     const int window = static_cast<int>(state.range(0));
     std::int64_t found = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(found = ExpandOurs(kViewStart, WindowFinish(window)));
+        benchmark::DoNotOptimize(found = expand(kViewStart, WindowFinish(window)));
     state.SetLabel(kWindowNames[window]);
     state.counters["occurrences"] = static_cast<double>(found);
 }
 
+void BM_Kelmo(benchmark::State& state) {
+    TimeExpansion(state, ExpandOurs);
+}
+
 void BM_Libical(benchmark::State& state) {
-    const int window = static_cast<int>(state.range(0));
-    std::int64_t found = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(found = ExpandLibical(kViewStart, WindowFinish(window)));
-    state.SetLabel(kWindowNames[window]);
-    state.counters["occurrences"] = static_cast<double>(found);
+    TimeExpansion(state, ExpandLibical);
 }
 
 void BM_KelmoStoreGetEvents(benchmark::State& state) {
