@@ -77,7 +77,7 @@ TEST_F(Conflicts, EventsWithoutResourceFollowTheRule) {
 }
 
 TEST_F(Conflicts, ASeriesIsTestedAMonthAheadButNeverAgainstItself) {
-    TSchedulerEvent* pattern = AddDailyPattern(storage, day + 9 * hour, day + 10 * hour);
+    TSchedulerEvent* pattern = AddPattern(storage, day + 9 * hour, day + 10 * hour);
     pattern->SetResourceID(ann);
     TSchedulerEvent* custom = AddOccurrenceRecord(storage, pattern, 3, etCustom);
     custom->SetStart(day + 3 + 9.5 * hour);
@@ -176,7 +176,7 @@ TEST_F(Conflicts, AllDaySearchNeedsWholeFreeDays) {
 }
 
 TEST_F(Conflicts, SeriesSearchShiftsInTenMinuteStepsAndLeavesTheSeries) {
-    TSchedulerEvent* pattern = AddDailyPattern(storage, day + 9 * hour, day + 10 * hour);
+    TSchedulerEvent* pattern = AddPattern(storage, day + 9 * hour, day + 10 * hour);
     pattern->SetResourceID(ann);
     Busy(9.5, 10.25, ann);
     double start = 0, finish = 0;

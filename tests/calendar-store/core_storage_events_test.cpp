@@ -16,13 +16,7 @@ protected:
     TestStorage storage{&clock};
 
     TSchedulerEvent* MakePattern(double start, double finish, const std::string& caption) {
-        TSchedulerEvent* event = storage.createEvent();
-        event->SetCaption(caption);
-        event->SetStart(start);
-        event->SetFinish(finish);
-        event->SetEventType(etPattern);
-        event->Post();
-        return event;
+        return AddPattern(storage, start, finish, caption);
     }
     TSchedulerEvent* MakeException(TSchedulerEvent* pattern, int index, TEventType type) {
         TSchedulerEvent* event = storage.createEvent();

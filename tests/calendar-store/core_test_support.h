@@ -128,4 +128,17 @@ inline TSchedulerEvent* AddEvent(TCustomSchedulerStorage& storage, double start,
     return event;
 }
 
+// Makes and posts a pattern; its occurrences are what the store's calculator
+// makes of its recurrence record.
+inline TSchedulerEvent* AddPattern(TCustomSchedulerStorage& storage, double start, double finish,
+                                   const std::string& caption = "") {
+    TSchedulerEvent* event = storage.createEvent();
+    event->SetCaption(caption);
+    event->SetStart(start);
+    event->SetFinish(finish);
+    event->SetEventType(etPattern);
+    event->Post();
+    return event;
+}
+
 } // namespace kelmo::test

@@ -99,7 +99,7 @@ TEST_F(ListsCachedList, DroppingADraggedEventMovesItWithOneNotice) {
 }
 
 TEST_F(ListsCachedList, MovingAnOccurrenceMakesACustomOccurrenceOfTheSeries) {
-    TSchedulerEvent* pattern = AddDailyPattern(storage, day + 9 * hour, day + 10 * hour, "daily");
+    TSchedulerEvent* pattern = AddPattern(storage, day + 9 * hour, day + 10 * hour, "daily");
     Fill(day, day + 0.99);
     ASSERT_EQ(list.GetCount(), 1);
     TSchedulerControlEvent* clone = StartDrag(list.GetItem(0));
@@ -121,7 +121,7 @@ TEST_F(ListsCachedList, MovingAnOccurrenceMakesACustomOccurrenceOfTheSeries) {
 }
 
 TEST_F(ListsCachedList, CopyDraggingAnOccurrenceMakesAPlainEventAndLeavesTheSeries) {
-    TSchedulerEvent* pattern = AddDailyPattern(storage, day + 9 * hour, day + 10 * hour, "daily");
+    TSchedulerEvent* pattern = AddPattern(storage, day + 9 * hour, day + 10 * hour, "daily");
     Fill(day, day + 0.99);
     TSchedulerControlEvent* clone = StartDrag(list.GetItem(0));
     clone->MoveTo(day + 15 * hour);
@@ -250,7 +250,7 @@ TEST_F(ListsCachedList, FailedMoveLeavesTheStoredEventAsItWas) {
 }
 
 TEST_F(ListsCachedList, HalfBuiltNewEventsAreFreedNotPostedLater) {
-    AddDailyPattern(storage, day + 9 * hour, day + 10 * hour, "daily");
+    AddPattern(storage, day + 9 * hour, day + 10 * hour, "daily");
     Fill(day, day + 0.99);
     StartDrag(list.GetItem(0))->MoveTo(day + 11 * hour);
     storage.failField = storage.StartField()->Index();

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(ListsEventList, PatternOccurrencesSkipThoseReplacedByRecords) {
-    TSchedulerEvent* pattern = AddDailyPattern(storage, day + 0.375, day + 0.4, "daily");
+    TSchedulerEvent* pattern = AddPattern(storage, day + 0.375, day + 0.4, "daily");
     AddOccurrenceRecord(storage, pattern, 1, etException);
     TSchedulerEvent* custom = AddOccurrenceRecord(storage, pattern, 2, etCustom);
     custom->SetCaption("moved");
@@ -57,7 +57,7 @@ TEST_F(ListsEventList, RangeIncludesBothEnds) {
 }
 
 TEST_F(ListsEventList, NullValueOfAnOccurrenceComesFromItsPattern) {
-    TSchedulerEvent* pattern = AddDailyPattern(storage, day + 0.375, day + 0.4, "standup");
+    TSchedulerEvent* pattern = AddPattern(storage, day + 0.375, day + 0.4, "standup");
     TSchedulerFilteredEventList list;
     storage.GetEvents(list, day, day + 0.9);
     ASSERT_EQ(list.GetCount(), 1);
@@ -198,7 +198,7 @@ TEST_F(ListsEventList, CopySelectedStateGoesThroughItsList) {
 
 TEST_F(ListsEventList, ReminderModeKeepsTheLatestEarlierReminderOfAPattern) {
     clock.now = day + 0.5; // 12:00
-    TSchedulerEvent* pattern = AddDailyPattern(storage, day - 2 + 0.4167, day - 2 + 0.45);
+    TSchedulerEvent* pattern = AddPattern(storage, day - 2 + 0.4167, day - 2 + 0.45);
     pattern->SetReminder(true);
     AddEvent(storage, day + 0.6, day + 0.7, "later today")->SetReminder(true);
     AddEvent(storage, day + 2, day + 2.1, "in two days")->SetReminder(true);
@@ -233,7 +233,7 @@ TEST_F(ListsEventList, ReminderModeKeepsTheLatestEarlierReminderOfAPattern) {
 }
 
 TEST_F(ListsEventList, FilterHandlerHidesEventsAndOccurrences) {
-    AddDailyPattern(storage, day + 0.375, day + 0.4, "daily");
+    AddPattern(storage, day + 0.375, day + 0.4, "daily");
     AddEvent(storage, day + 0.5, day + 0.6, "plain");
     storage.SetOnFilterEvent([](TCustomSchedulerStorage*, TSchedulerEvent* e, bool& accept) {
         accept = e->EventType() != etOccurrence;

@@ -44,17 +44,6 @@ public:
     }
 };
 
-inline TSchedulerEvent* AddDailyPattern(TCustomSchedulerStorage& storage, double start,
-                                        double finish, const std::string& caption = "") {
-    TSchedulerEvent* event = storage.createEvent();
-    event->SetCaption(caption);
-    event->SetStart(start);
-    event->SetFinish(finish);
-    event->SetEventType(etPattern);
-    event->Post();
-    return event;
-}
-
 // A stored exception or custom occurrence standing for occurrence index of
 // a daily pattern.
 inline TSchedulerEvent* AddOccurrenceRecord(TCustomSchedulerStorage& storage,

@@ -76,7 +76,7 @@ protected:
         return event;
     }
     TSchedulerEvent* AddReminderPattern(double start, const std::string& caption, int lead) {
-        TSchedulerEvent* pattern = AddDailyPattern(*storage, start, start + 0.5 * hour, caption);
+        TSchedulerEvent* pattern = AddPattern(*storage, start, start + 0.5 * hour, caption);
         pattern->SetReminderMinutesBeforeStart(lead);
         pattern->SetReminder(true);
         return pattern;
