@@ -1,8 +1,8 @@
 // Speed of the calendar store's core: making and posting many events in one
 // update bracket, and listing one week of a large calendar.
-#include "core/custom_fields.h"
-#include "core/event_list.h"
-#include "core/storage.h"
+#include "calendar-store/core/custom_fields.h"
+#include "calendar-store/core/event_list.h"
+#include "calendar-store/core/storage.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

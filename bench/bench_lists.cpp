@@ -1,10 +1,10 @@
 // Reminder refresh over a large calendar, and the conflict check with the
 // free-time search that the editor and the views run for one new event.
-#include "conflicts/conflicts_info.h"
-#include "conflicts/free_time.h"
-#include "core/control_event.h"
-#include "core/recurrence_info.h"
-#include "core/storage.h"
+#include "calendar-store/conflicts/conflicts_info.h"
+#include "calendar-store/conflicts/free_time.h"
+#include "calendar-store/core/control_event.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/storage.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Laying out and painting the scheduler's views with 2 000 events in view,
 // into an image of a full-screen control: a repaint must stay well inside one
 // frame (16 ms).
-#include "../tests/support/scheduler_sample.h"
-#include "scheduler/scheduler_control.h"
+#include "tests/support/scheduler_sample.h"
+#include "platform/scheduler/control/scheduler_control.h"
 
 #include <QApplication>
 #include <QImage>

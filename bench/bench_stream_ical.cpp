@@ -2,10 +2,10 @@
 // libical parsing the same events written as iCalendar text and with a plain
 // copy of the stream's bytes. The loaded calendar's heap is measured against
 // the stream's size.
-#include "core/custom_fields.h"
-#include "core/storage.h"
-#include "resources/resource_id_codec.h"
-#include "stream/memory_stream.h"
+#include "calendar-store/core/custom_fields.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/resources/resource_id_codec.h"
+#include "calendar-store/stream/memory_stream.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

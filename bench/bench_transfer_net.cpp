@@ -1,8 +1,8 @@
 // One 20 MB calendar download over loopback, beside a plain copy of the same
 // bytes from a file through a socket into a file. Both put the sending side
 // in a thread of its own, as another computer would be.
-#include "transfer/transfer_client.h"
-#include "transfer/transfer_server.h"
+#include "user-app/transfer/transfer_client.h"
+#include "user-app/transfer/transfer_server.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "email_reminder_form.h"
+#include "dialogs/email_reminder_form.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Email Reminder Options window: the SMTP settings of reminder e-mails.
-#include "main_window_context.h"
-#include "widgets/dialog_form.h"
+#include "dialogs/main_window_context.h"
+#include "platform/widgets/dialog_form.h"
 
 namespace kelmo {
 

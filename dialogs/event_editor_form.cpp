@@ -1,4 +1,4 @@
-#include "event_editor_form.h"
+#include "dialogs/event_editor_form.h"
 
 namespace kelmo {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The event editor of both programs, with the e-mail reminder panel. The main
 // window registers it as the editor every scheduler control opens.
-#include "main_window_context.h"
-#include "scheduler/event_editor_form.h"
+#include "dialogs/main_window_context.h"
+#include "platform/scheduler/editors/event_editor_form.h"
 
 namespace kelmo {
 

@@ -1,4 +1,4 @@
-#include "form10_backup.h"
+#include "dialogs/form10_backup.h"
 
 namespace kelmo {
 

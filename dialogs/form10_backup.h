@@ -1,7 +1,7 @@
 #pragma once
 // The Backup window: automatic backup settings and a backup at once.
-#include "main_window_context.h"
-#include "widgets/dialog_form.h"
+#include "dialogs/main_window_context.h"
+#include "platform/widgets/dialog_form.h"
 
 namespace kelmo {
 

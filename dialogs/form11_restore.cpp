@@ -1,4 +1,4 @@
-#include "form11_restore.h"
+#include "dialogs/form11_restore.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Restore window: chooses the backup to restore the calendar from.
-#include "main_window_context.h"
-#include "widgets/dialog_form.h"
+#include "dialogs/main_window_context.h"
+#include "platform/widgets/dialog_form.h"
 
 namespace kelmo {
 

@@ -1,4 +1,4 @@
-#include "form2_about.h"
+#include "dialogs/form2_about.h"
 
 namespace kelmo {
 

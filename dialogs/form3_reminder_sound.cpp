@@ -1,4 +1,4 @@
-#include "form3_reminder_sound.h"
+#include "dialogs/form3_reminder_sound.h"
 
 namespace kelmo {
 

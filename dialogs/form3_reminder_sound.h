@@ -1,7 +1,7 @@
 #pragma once
 // The Reminder Sound Options window: whether, which and how often the reminder sound plays.
-#include "main_window_context.h"
-#include "widgets/dialog_form.h"
+#include "dialogs/main_window_context.h"
+#include "platform/widgets/dialog_form.h"
 
 namespace kelmo {
 

@@ -1,4 +1,4 @@
-#include "form4_my_resource.h"
+#include "dialogs/form4_my_resource.h"
 
 namespace kelmo {
 

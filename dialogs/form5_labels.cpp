@@ -1,4 +1,4 @@
-#include "form5_labels.h"
+#include "dialogs/form5_labels.h"
 
 namespace kelmo {
 

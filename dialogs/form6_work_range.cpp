@@ -1,4 +1,4 @@
-#include "form6_work_range.h"
+#include "dialogs/form6_work_range.h"
 
 namespace kelmo {
 

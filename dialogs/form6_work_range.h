@@ -1,7 +1,7 @@
 #pragma once
 // The Work Range window: the work days and hours.
-#include "main_window_context.h"
-#include "widgets/dialog_form.h"
+#include "dialogs/main_window_context.h"
+#include "platform/widgets/dialog_form.h"
 
 namespace kelmo {
 

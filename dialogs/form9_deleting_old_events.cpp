@@ -1,4 +1,4 @@
-#include "form9_deleting_old_events.h"
+#include "dialogs/form9_deleting_old_events.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Deleting Old Events window: removes single events that ended before a date.
-#include "main_window_context.h"
-#include "widgets/dialog_form.h"
+#include "dialogs/main_window_context.h"
+#include "platform/widgets/dialog_form.h"
 
 namespace kelmo {
 

@@ -1,4 +1,4 @@
-#include "network_setup.h"
+#include "dialogs/network_setup.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Traffic Management window: the network interface the program uses.
-#include "main_window_context.h"
-#include "widgets/dialog_form.h"
+#include "dialogs/main_window_context.h"
+#include "platform/widgets/dialog_form.h"
 
 namespace kelmo {
 

@@ -1,11 +1,11 @@
 // Datagrams come from any computer on the network: whatever arrives, in any
 // order and between any ageing ticks, the handler must not crash and no
 // datagram word may become a peer.
-#include "main_window.h"
-#include "presence/datagrams.h"
-#include "presence/peer_list.h"
-#include "program_settings.h"
-#include "text/code_page.h"
+#include "user-app/main_window.h"
+#include "user-app/presence/datagrams.h"
+#include "user-app/presence/peer_list.h"
+#include "user-app/program_settings.h"
+#include "platform/text/code_page.h"
 
 #include <QApplication>
 #include <cstdint>

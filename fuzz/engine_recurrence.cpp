@@ -1,6 +1,6 @@
 // Pattern records arrive in calendars from other computers: whatever their 40
 // bytes and the event's times hold, the calculator must end and stay in bounds.
-#include "recurrence/occurrence_calculator.h"
+#include "calendar-store/recurrence/occurrence_calculator.h"
 
 #include <cstdint>
 #include <cstring>

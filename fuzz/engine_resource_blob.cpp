@@ -1,9 +1,9 @@
 // The resource-array blob decoder on untrusted bytes: a ResourceID value comes
 // with every calendar received from another computer. Decoding never fails,
 // and a decoded list encodes back to a blob that decodes to the same list.
-#include "core/variant.h"
-#include "resources/resource_id_codec.h"
-#include "stream/stream_error.h"
+#include "calendar-store/core/variant.h"
+#include "calendar-store/resources/resource_id_codec.h"
+#include "calendar-store/stream/stream_error.h"
 
 #include <cstdint>
 #include <cstdlib>

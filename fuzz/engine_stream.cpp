@@ -2,10 +2,10 @@
 // computers. Every input must either load or fail with a stream error, leave
 // the previous records in place on failure, and save back to the same bytes
 // it was loaded from when it loaded.
-#include "core/custom_fields.h"
-#include "core/storage.h"
-#include "stream/memory_stream.h"
-#include "stream/stream_error.h"
+#include "calendar-store/core/custom_fields.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/stream/memory_stream.h"
+#include "calendar-store/stream/stream_error.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Profile files come from disk and from the network (calendar files): reading
 // any bytes must not crash, and a write must keep the leading stream's bytes
 // and read back what it wrote.
-#include "files/profile_file.h"
+#include "platform/files/profile_file.h"
 
 #include <cstdint>
 #include <cstdlib>

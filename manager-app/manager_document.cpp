@@ -1,16 +1,16 @@
 // The group calendar as a document: the own resource, opening a calendar
 // file with its resources table, and saving it with the table's rights.
-#include "app/ask_service.h"
-#include "app/silent_abort.h"
-#include "calendar/calendar_file_reader.h"
-#include "calendar/calendar_file_writer.h"
-#include "calendar/calendar_replace.h"
-#include "calendar/calendar_store.h"
-#include "manager_form.h"
-#include "resources/resource_rights.h"
-#include "resources/resources_table.h"
-#include "settings/settings_file.h"
-#include "text/code_page.h"
+#include "platform/app/ask_service.h"
+#include "platform/app/silent_abort.h"
+#include "user-app/calendar/calendar_file_reader.h"
+#include "user-app/calendar/calendar_file_writer.h"
+#include "user-app/calendar/calendar_replace.h"
+#include "user-app/calendar/calendar_store.h"
+#include "manager-app/manager_form.h"
+#include "manager-app/resources/resource_rights.h"
+#include "manager-app/resources/resources_table.h"
+#include "user-app/settings/settings_file.h"
+#include "platform/text/code_page.h"
 
 namespace kelmo {
 

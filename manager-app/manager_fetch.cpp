@@ -5,12 +5,12 @@
 // Whose events a file replaces is decided by the peer row it was fetched
 // from, never by the file: a file that names anyone else, and a user whose
 // rights read "Read", are not merged.
-#include "exchange/event_copy.h"
-#include "manager_form.h"
-#include "presence/peer_list.h"
-#include "resources/resources_table.h"
-#include "text/code_page.h"
-#include "transfer/transfer_client.h"
+#include "user-app/exchange/event_copy.h"
+#include "manager-app/manager_form.h"
+#include "user-app/presence/peer_list.h"
+#include "manager-app/resources/resources_table.h"
+#include "platform/text/code_page.h"
+#include "user-app/transfer/transfer_client.h"
 
 #include <stdexcept>
 

@@ -1,12 +1,12 @@
 // The components of the manager's main window and their wiring.
-#include "manager_form.h"
+#include "manager-app/manager_form.h"
 
-#include "app/end_session.h"
-#include "presence/peer_list.h"
-#include "resources/resources_table.h"
-#include "transfer/transfer_client.h"
-#include "transfer/transfer_server.h"
-#include "widgets/radio_group.h"
+#include "platform/app/end_session.h"
+#include "user-app/presence/peer_list.h"
+#include "manager-app/resources/resources_table.h"
+#include "user-app/transfer/transfer_client.h"
+#include "user-app/transfer/transfer_server.h"
+#include "platform/widgets/radio_group.h"
 
 #include <QLayout>
 #include <QSpinBox>

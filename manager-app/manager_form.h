@@ -4,9 +4,9 @@
 // table, the automatic save and the manager's side of the network: serving
 // the group calendar, registering users, fetching and merging their changed
 // calendars and publishing the group calendar.
-#include "calendars/scheduler_calendar_view.h"
-#include "main_window.h"
-#include "transfer/group_calendar_transfer.h"
+#include "user-app/calendar/scheduler_calendar_view.h"
+#include "user-app/main_window.h"
+#include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QHostAddress>
 #include <functional>

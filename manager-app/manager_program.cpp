@@ -1,6 +1,6 @@
-#include "manager_program.h"
+#include "manager-app/manager_program.h"
 
-#include "manager_form.h"
+#include "manager-app/manager_form.h"
 
 namespace kelmo {
 

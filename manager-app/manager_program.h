@@ -1,7 +1,7 @@
 #pragma once
 // What sets KelmoManager apart where it shares the program entry: its names,
 // its files and its main window.
-#include "program_settings.h"
+#include "user-app/program_settings.h"
 
 namespace kelmo {
 

@@ -1,11 +1,11 @@
 // Publication of the group calendar: ".\kelmoschLAN" replaced whole by the
 // calendar stream and its sections with every user's Rt and SW, then the
 // announcement that tells the user programs to fetch it.
-#include "calendar/calendar_file_writer.h"
-#include "manager_form.h"
-#include "presence/datagrams.h"
-#include "resources/resource_rights.h"
-#include "resources/resources_table.h"
+#include "user-app/calendar/calendar_file_writer.h"
+#include "manager-app/manager_form.h"
+#include "user-app/presence/datagrams.h"
+#include "manager-app/resources/resource_rights.h"
+#include "manager-app/resources/resources_table.h"
 
 namespace kelmo {
 

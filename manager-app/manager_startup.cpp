@@ -1,12 +1,12 @@
 // The manager's creation handler, its settings save, the automatic save of
 // the group calendar and its leaving the network at close.
-#include "manager_form.h"
-#include "presence/datagrams.h"
-#include "settings/manager_settings.h"
-#include "text/code_page.h"
-#include "transfer/transfer_client.h"
-#include "transfer/transfer_server.h"
-#include "widgets/radio_group.h"
+#include "manager-app/manager_form.h"
+#include "user-app/presence/datagrams.h"
+#include "manager-app/settings/manager_settings.h"
+#include "platform/text/code_page.h"
+#include "user-app/transfer/transfer_client.h"
+#include "user-app/transfer/transfer_server.h"
+#include "platform/widgets/radio_group.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,5 @@
 // KelmoUser: the scheduler of a workstation.
-#include "program_entry.h"
+#include "user-app/program_entry.h"
 
 int main(int argc, char** argv) {
     return kelmo::WinMain(argc, argv, kelmo::kelmoUserSettings());

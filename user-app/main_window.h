@@ -7,16 +7,16 @@
 // export commands add their components to the places this class offers
 // (ribbon tabs, pages, navigator panel, status panels) and fill the hooks
 // below; the manager derives its own main window from it.
-#include "core/storage.h"
-#include "main_window_context.h"
-#include "net/network_info.h"
-#include "program_settings.h"
-#include "reminders/qt_timer_service.h"
-#include "scheduler/scheduler_control.h"
-#include "widgets/page_control.h"
-#include "widgets/ribbon_form.h"
-#include "widgets/text_tray_icon.h"
-#include "widgets/timer.h"
+#include "calendar-store/core/storage.h"
+#include "dialogs/main_window_context.h"
+#include "platform/net/network_info.h"
+#include "user-app/program_settings.h"
+#include "platform/reminders/qt_timer_service.h"
+#include "platform/scheduler/control/scheduler_control.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/ribbon_form.h"
+#include "platform/widgets/text_tray_icon.h"
+#include "platform/widgets/timer.h"
 
 #include <QDate>
 #include <QHostAddress>

@@ -4,12 +4,12 @@
 // with its status panels and command buttons, and the upload of the personal
 // calendar. The group calendar exchange does the work; the main window gives
 // it its state, its scheduler controls, its timer and its broadcast.
-#include "app/application.h"
-#include "calendars/scheduler_calendar_view.h"
-#include "exchange/group_calendar_exchange.h"
-#include "main_window.h"
-#include "main_window_exchange_host.h"
-#include "text/code_page.h"
+#include "platform/app/application.h"
+#include "user-app/calendar/scheduler_calendar_view.h"
+#include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/main_window.h"
+#include "user-app/main_window_exchange_host.h"
+#include "platform/text/code_page.h"
 
 #include <QLabel>
 #include <QPainter>

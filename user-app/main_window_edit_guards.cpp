@@ -3,10 +3,10 @@
 // only when the edit ends; every change of the personal calendar made while
 // online is uploaded to the manager 100 ms after it. The status bar shows the
 // access state of the page shown.
-#include "app/application.h"
-#include "exchange/group_calendar_exchange.h"
-#include "main_window.h"
-#include "widgets/page_control.h"
+#include "platform/app/application.h"
+#include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/main_window.h"
+#include "platform/widgets/page_control.h"
 
 #include <QLabel>
 

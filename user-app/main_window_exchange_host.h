@@ -2,9 +2,9 @@
 // What the group calendar exchange reaches of the main window: its state, the
 // personal scheduler's event operations, the status panels, the command
 // buttons by name, the upload timer and the broadcast.
-#include "exchange/exchange_host.h"
-#include "main_window.h"
-#include "widgets/ribbon.h"
+#include "user-app/exchange/exchange_host.h"
+#include "user-app/main_window.h"
+#include "platform/widgets/ribbon.h"
 
 namespace kelmo {
 

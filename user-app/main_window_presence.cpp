@@ -1,13 +1,13 @@
 // The presence of the program on the network: the peer list, the presence
 // broadcast, the datagram handler, the ageing of the list and the online and
 // offline states that follow from the presence of a serving manager.
-#include "main_window.h"
-#include "net/udp_endpoint.h"
-#include "presence/datagrams.h"
-#include "presence/online_pictures.h"
-#include "presence/peer_list.h"
-#include "settings/settings_file.h"
-#include "widgets/frame_animator.h"
+#include "user-app/main_window.h"
+#include "platform/net/udp_endpoint.h"
+#include "user-app/presence/datagrams.h"
+#include "user-app/presence/online_pictures.h"
+#include "user-app/presence/peer_list.h"
+#include "user-app/settings/settings_file.h"
+#include "platform/widgets/frame_animator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

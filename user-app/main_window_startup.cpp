@@ -2,17 +2,17 @@
 // the program's name on the network, reads the settings, loads the last known
 // calendars, opens the network endpoints and restores the chosen view. The
 // program starts offline, its personal calendar read-only.
-#include "app/application.h"
-#include "app/ask_service.h"
-#include "app/end_session.h"
-#include "main_window.h"
-#include "net/udp_endpoint.h"
-#include "presence/datagrams.h"
-#include "scheduler/event_labels.h"
-#include "settings/label_file.h"
-#include "settings/settings_file.h"
-#include "text/code_page.h"
-#include "widgets/frame_animator.h"
+#include "platform/app/application.h"
+#include "platform/app/ask_service.h"
+#include "platform/app/end_session.h"
+#include "user-app/main_window.h"
+#include "platform/net/udp_endpoint.h"
+#include "user-app/presence/datagrams.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "user-app/settings/label_file.h"
+#include "user-app/settings/settings_file.h"
+#include "platform/text/code_page.h"
+#include "platform/widgets/frame_animator.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The file transfer of the main window: ClientSocket1 downloads the group
 // calendar from the serving manager when the presence datagrams ask for it,
 // and ServerSocket2 serves the own last upload to that manager alone.
-#include "main_window.h"
-#include "presence/peer_list.h"
-#include "transfer/group_calendar_transfer.h"
+#include "user-app/main_window.h"
+#include "user-app/presence/peer_list.h"
+#include "user-app/transfer/group_calendar_transfer.h"
 
 namespace kelmo {
 

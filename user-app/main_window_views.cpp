@@ -2,9 +2,9 @@
 // both of them alike: the personal scheduler on "My Resource", the group
 // scheduler on "Group Resources" and the hidden transit scheduler. Both shown
 // controls open read-only; the rights in the group calendar open the personal one.
-#include "calendars/scheduler_calendar_view.h"
-#include "main_window.h"
-#include "widgets/ribbon.h"
+#include "user-app/calendar/scheduler_calendar_view.h"
+#include "user-app/main_window.h"
+#include "platform/widgets/ribbon.h"
 
 #include <QLayout>
 

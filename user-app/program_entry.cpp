@@ -1,14 +1,14 @@
-#include "program_entry.h"
+#include "user-app/program_entry.h"
 
-#include "app/application.h"
-#include "app/ask_service.h"
-#include "app/end_session.h"
-#include "app/instance_mutex.h"
-#include "main_window.h"
-#include "reminders/clock_change_watcher.h"
-#include "reminders/reminder_form.h"
-#include "secondary_windows.h"
-#include "text/code_page.h"
+#include "platform/app/application.h"
+#include "platform/app/ask_service.h"
+#include "platform/app/end_session.h"
+#include "platform/app/instance_mutex.h"
+#include "user-app/main_window.h"
+#include "platform/reminders/clock_change_watcher.h"
+#include "platform/reminders/reminder_form.h"
+#include "user-app/secondary_windows.h"
+#include "platform/text/code_page.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "program_settings.h"
+#include "user-app/program_settings.h"
 
 namespace kelmo {
 

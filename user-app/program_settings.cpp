@@ -1,6 +1,6 @@
-#include "program_settings.h"
+#include "user-app/program_settings.h"
 
-#include "main_window.h"
+#include "user-app/main_window.h"
 
 namespace kelmo {
 

@@ -1,16 +1,16 @@
-#include "secondary_windows.h"
+#include "user-app/secondary_windows.h"
 
-#include "email_reminder_form.h"
-#include "event_editor_form.h"
-#include "form10_backup.h"
-#include "form11_restore.h"
-#include "form2_about.h"
-#include "form3_reminder_sound.h"
-#include "form4_my_resource.h"
-#include "form5_labels.h"
-#include "form6_work_range.h"
-#include "form9_deleting_old_events.h"
-#include "network_setup.h"
+#include "dialogs/email_reminder_form.h"
+#include "dialogs/event_editor_form.h"
+#include "dialogs/form10_backup.h"
+#include "dialogs/form11_restore.h"
+#include "dialogs/form2_about.h"
+#include "dialogs/form3_reminder_sound.h"
+#include "dialogs/form4_my_resource.h"
+#include "dialogs/form5_labels.h"
+#include "dialogs/form6_work_range.h"
+#include "dialogs/form9_deleting_old_events.h"
+#include "dialogs/network_setup.h"
 
 namespace kelmo {
 namespace {

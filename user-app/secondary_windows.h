@@ -1,8 +1,8 @@
 #pragma once
 // The eleven secondary windows that the program entry creates hidden at start,
 // in their order, each after its creation handler ran.
-#include "main_window_context.h"
-#include "widgets/dialog_form.h"
+#include "dialogs/main_window_context.h"
+#include "platform/widgets/dialog_form.h"
 
 #include <memory>
 #include <vector>

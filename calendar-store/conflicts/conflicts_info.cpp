@@ -1,6 +1,6 @@
-#include "conflicts/conflicts_info.h"
+#include "calendar-store/conflicts/conflicts_info.h"
 
-#include "core/storage.h"
+#include "calendar-store/core/storage.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // copies only, never the store's own events.
 #pragma once
 
-#include "conflicts/time_ranges.h"
-#include "core/event_list.h"
-#include "lists/control_event_id.h"
+#include "calendar-store/conflicts/time_ranges.h"
+#include "calendar-store/core/event_list.h"
+#include "calendar-store/lists/control_event_id.h"
 
 #include <memory>
 

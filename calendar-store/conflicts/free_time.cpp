@@ -1,7 +1,7 @@
-#include "conflicts/free_time.h"
+#include "calendar-store/conflicts/free_time.h"
 
-#include "conflicts/conflicts_info.h"
-#include "core/storage.h"
+#include "calendar-store/conflicts/conflicts_info.h"
+#include "calendar-store/core/storage.h"
 
 #include <algorithm>
 #include <cmath>

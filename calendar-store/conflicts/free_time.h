@@ -3,7 +3,7 @@
 // whether it found a place; start and finish are set only then.
 #pragma once
 
-#include "core/variant.h"
+#include "calendar-store/core/variant.h"
 
 namespace kelmo {
 

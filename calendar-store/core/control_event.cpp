@@ -1,6 +1,6 @@
-#include "core/control_event.h"
+#include "calendar-store/core/control_event.h"
 
-#include "core/storage.h"
+#include "calendar-store/core/storage.h"
 
 namespace kelmo {
 

@@ -4,8 +4,8 @@
 // not outlive its store.
 #pragma once
 
-#include "core/event.h"
-#include "lists/selection_adapter.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/lists/selection_adapter.h"
 
 #include <vector>
 

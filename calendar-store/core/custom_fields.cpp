@@ -1,6 +1,6 @@
-#include "core/custom_fields.h"
+#include "calendar-store/core/custom_fields.h"
 
-#include "core/storage.h"
+#include "calendar-store/core/storage.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "calendar-store/core/errors.h"
 
 namespace kelmo {
 

@@ -1,8 +1,8 @@
-#include "core/event.h"
+#include "calendar-store/core/event.h"
 
-#include "core/errors.h"
-#include "core/recurrence_info.h"
-#include "core/storage.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/storage.h"
 
 #include <algorithm>
 #include <cmath>

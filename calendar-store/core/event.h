@@ -4,8 +4,8 @@
 // gathers changes into one post, and the link to the pattern of a series.
 #pragma once
 
-#include "core/recurrence_info.h"
-#include "core/variant.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/variant.h"
 
 #include <memory>
 #include <string>

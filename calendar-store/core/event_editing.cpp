@@ -1,8 +1,8 @@
 // The editing cycle, deletion and the exception chain of an event.
-#include "core/event.h"
-#include "core/occurrences.h"
-#include "core/recurrence_info.h"
-#include "core/storage.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/occurrences.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/storage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // one per event and one per occurrence of a pattern, and owns them.
 #pragma once
 
-#include "core/control_event.h"
-#include "core/variant.h"
+#include "calendar-store/core/control_event.h"
+#include "calendar-store/core/variant.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "core/event_range_index.h"
+#include "calendar-store/core/event_range_index.h"
 
-#include "core/event.h"
+#include "calendar-store/core/event.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "core/record_table.h"
+#include "calendar-store/core/record_table.h"
 
-#include "core/errors.h"
-#include "core/storage.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/core/storage.h"
 
 #include <algorithm>
 #include <stdexcept>

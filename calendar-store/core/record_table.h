@@ -5,8 +5,8 @@
 // their IDs, and per value a null flag or the value.
 #pragma once
 
-#include "core/value_types.h"
-#include "core/variant.h"
+#include "calendar-store/core/value_types.h"
+#include "calendar-store/core/variant.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "core/recurrence_info.h"
+#include "calendar-store/core/recurrence_info.h"
 
-#include "core/event.h"
+#include "calendar-store/core/event.h"
 
 #include <cmath>
 #include <cstring>

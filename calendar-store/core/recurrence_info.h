@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "recurrence/recurrence_info_data.h"
+#include "calendar-store/recurrence/recurrence_info_data.h"
 
 namespace kelmo {
 

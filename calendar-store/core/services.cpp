@@ -1,4 +1,4 @@
-#include "core/services.h"
+#include "calendar-store/core/services.h"
 
 #include <ctime>
 

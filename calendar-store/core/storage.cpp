@@ -1,6 +1,6 @@
-#include "core/storage.h"
+#include "calendar-store/core/storage.h"
 
-#include "core/errors.h"
+#include "calendar-store/core/errors.h"
 
 #include <algorithm>
 #include <exception>

@@ -5,15 +5,15 @@
 // outermost EndUpdate posts, deletes and notifies the listeners.
 #pragma once
 
-#include "core/event.h"
-#include "core/event_range_index.h"
-#include "core/occurrences.h"
-#include "core/record_table.h"
-#include "reminders/reminders.h"
-#include "core/services.h"
-#include "core/storage_fields.h"
-#include "core/variant.h"
-#include "resources/resources.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/event_range_index.h"
+#include "calendar-store/core/occurrences.h"
+#include "calendar-store/core/record_table.h"
+#include "calendar-store/reminders/reminders.h"
+#include "calendar-store/core/services.h"
+#include "calendar-store/core/storage_fields.h"
+#include "calendar-store/core/variant.h"
+#include "calendar-store/resources/resources.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 // What a store does with its events: making, posting, cancelling, deleting,
 // finding and listing them, and the handlers through which its owner may veto.
-#include "core/errors.h"
-#include "core/event_list.h"
-#include "core/occurrences.h"
-#include "core/storage.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/core/event_list.h"
+#include "calendar-store/core/occurrences.h"
+#include "calendar-store/core/storage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "core/storage_fields.h"
+#include "calendar-store/core/storage_fields.h"
 
-#include "core/storage.h"
-#include "core/text.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/core/text.h"
 
 namespace kelmo {
 

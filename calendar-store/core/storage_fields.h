@@ -4,8 +4,8 @@
 // store's field list, which is also the column order of the calendar stream.
 #pragma once
 
-#include "core/value_types.h"
-#include "core/variant.h"
+#include "calendar-store/core/value_types.h"
+#include "calendar-store/core/variant.h"
 
 #include <memory>
 #include <string>

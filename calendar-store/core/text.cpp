@@ -1,4 +1,4 @@
-#include "core/text.h"
+#include "calendar-store/core/text.h"
 
 namespace kelmo {
 

@@ -1,6 +1,6 @@
-#include "core/value_types.h"
+#include "calendar-store/core/value_types.h"
 
-#include "core/errors.h"
+#include "calendar-store/core/errors.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 // the registered list, in its fixed order.
 #pragma once
 
-#include "core/variant.h"
+#include "calendar-store/core/variant.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "core/variant.h"
+#include "calendar-store/core/variant.h"
 
-#include "core/errors.h"
+#include "calendar-store/core/errors.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "lists/cached_event_list.h"
+#include "calendar-store/lists/cached_event_list.h"
 
-#include "core/storage.h"
-#include "resources/resources.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/resources/resources.h"
 
 #include <algorithm>
 #include <cmath>

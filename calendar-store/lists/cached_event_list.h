@@ -5,9 +5,9 @@
 // class computes and decides.
 #pragma once
 
-#include "core/event_list.h"
-#include "lists/event_selection.h"
-#include "lists/selection_adapter.h"
+#include "calendar-store/core/event_list.h"
+#include "calendar-store/lists/event_selection.h"
+#include "calendar-store/lists/selection_adapter.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "lists/control_event_id.h"
+#include "calendar-store/lists/control_event_id.h"
 
-#include "core/event.h"
+#include "calendar-store/core/event.h"
 
 #include <utility>
 

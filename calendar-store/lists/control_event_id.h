@@ -3,7 +3,7 @@
 // selection or a reminder finds its event again in a list made later.
 #pragma once
 
-#include "core/variant.h"
+#include "calendar-store/core/variant.h"
 
 namespace kelmo {
 

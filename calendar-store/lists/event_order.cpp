@@ -1,6 +1,6 @@
-#include "lists/event_order.h"
+#include "calendar-store/lists/event_order.h"
 
-#include "core/event.h"
+#include "calendar-store/core/event.h"
 
 namespace kelmo {
 

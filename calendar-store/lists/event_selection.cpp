@@ -1,6 +1,6 @@
-#include "lists/event_selection.h"
+#include "calendar-store/lists/event_selection.h"
 
-#include "core/event_list.h"
+#include "calendar-store/core/event_list.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // events again among the new copies at each Update.
 #pragma once
 
-#include "lists/control_event_id.h"
-#include "lists/selection_adapter.h"
+#include "calendar-store/lists/control_event_id.h"
+#include "calendar-store/lists/selection_adapter.h"
 
 #include <functional>
 #include <memory>

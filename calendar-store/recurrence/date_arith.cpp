@@ -1,4 +1,4 @@
-#include "recurrence/date_arith.h"
+#include "calendar-store/recurrence/date_arith.h"
 
 #include <bit>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The event operations that find single occurrences of a series.
-#include "core/control_event.h"
-#include "core/event.h"
-#include "core/storage.h"
-#include "recurrence/event_occurrence.h"
-#include "recurrence/occurrence_calculator.h"
+#include "calendar-store/core/control_event.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/recurrence/event_occurrence.h"
+#include "calendar-store/recurrence/occurrence_calculator.h"
 
 #include <algorithm>
 #include <cmath>

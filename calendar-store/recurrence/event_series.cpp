@@ -1,8 +1,8 @@
 // Where the calculator meets the store's events: the series an event belongs
 // to, and the factory through which the store asks for calculators.
-#include "core/event.h"
-#include "core/recurrence_info.h"
-#include "recurrence/occurrence_calculator.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/recurrence/occurrence_calculator.h"
 
 namespace kelmo {
 

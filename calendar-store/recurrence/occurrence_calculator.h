@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/occurrences.h"
-#include "recurrence/recurrence_info_data.h"
+#include "calendar-store/core/occurrences.h"
+#include "calendar-store/recurrence/recurrence_info_data.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "recurrence/recurrence_description.h"
+#include "calendar-store/recurrence/recurrence_description.h"
 
-#include "core/event.h"
-#include "core/recurrence_info.h"
-#include "locale/scheduler_locale.h"
-#include "recurrence/recurrence_info_data.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/locale/scheduler_locale.h"
+#include "calendar-store/recurrence/recurrence_info_data.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "recurrence/recurrence_info_data.h"
+#include "calendar-store/recurrence/recurrence_info_data.h"
 
-#include "core/recurrence_info.h"
+#include "calendar-store/core/recurrence_info.h"
 
 #include <bit>
 #include <cstring>

@@ -1,13 +1,13 @@
 // The members of the recurrence info that need the occurrence calculator:
 // the end of a series, the judgement of a pattern and the move onto its first
 // occurrence, and the occurrences of one period.
-#include "core/errors.h"
-#include "core/event.h"
-#include "core/event_list.h"
-#include "core/recurrence_info.h"
-#include "core/storage.h"
-#include "recurrence/date_arith.h"
-#include "recurrence/occurrence_calculator.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/event_list.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/recurrence/date_arith.h"
+#include "calendar-store/recurrence/occurrence_calculator.h"
 
 #include <cmath>
 

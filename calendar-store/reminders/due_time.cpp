@@ -1,4 +1,4 @@
-#include "reminders/due_time.h"
+#include "calendar-store/reminders/due_time.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "reminders/reminder_index.h"
+#include "calendar-store/reminders/reminder_index.h"
 
-#include "core/event_list.h"
+#include "calendar-store/core/event_list.h"
 
 #include <algorithm>
 

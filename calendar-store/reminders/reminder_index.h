@@ -2,7 +2,7 @@
 // reminder finds its copy in one pass however long both lists are.
 #pragma once
 
-#include "lists/control_event_id.h"
+#include "calendar-store/lists/control_event_id.h"
 
 #include <utility>
 #include <vector>

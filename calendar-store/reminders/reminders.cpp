@@ -1,8 +1,8 @@
-#include "reminders/reminders.h"
+#include "calendar-store/reminders/reminders.h"
 
-#include "core/recurrence_info.h"
-#include "core/storage.h"
-#include "reminders/reminder_index.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/reminders/reminder_index.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,12 +11,12 @@
 // and Snooze find their event again by its identifier.
 #pragma once
 
-#include "core/event_list.h"
-#include "core/services.h"
-#include "lists/control_event_id.h"
-#include "reminders/due_time.h"
-#include "reminders/reminder_window.h"
-#include "reminders/time_change.h"
+#include "calendar-store/core/event_list.h"
+#include "calendar-store/core/services.h"
+#include "calendar-store/lists/control_event_id.h"
+#include "calendar-store/reminders/due_time.h"
+#include "calendar-store/reminders/reminder_window.h"
+#include "calendar-store/reminders/time_change.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "reminders/time_change.h"
+#include "calendar-store/reminders/time_change.h"
 
 #include <algorithm>
 #include <vector>

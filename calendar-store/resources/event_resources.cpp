@@ -1,8 +1,8 @@
 // The resources an event belongs to: the ResourceID field holds nothing, one
 // identifier, or the resource-array blob listing several.
-#include "core/event.h"
-#include "core/storage.h"
-#include "resources/resource_id_codec.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/resources/resource_id_codec.h"
 
 namespace kelmo {
 namespace {

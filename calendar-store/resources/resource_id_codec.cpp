@@ -1,7 +1,7 @@
-#include "resources/resource_id_codec.h"
+#include "calendar-store/resources/resource_id_codec.h"
 
-#include "stream/filer.h"
-#include "stream/stream_error.h"
+#include "calendar-store/stream/filer.h"
+#include "calendar-store/stream/stream_error.h"
 
 namespace kelmo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/variant.h"
+#include "calendar-store/core/variant.h"
 
 namespace kelmo {
 

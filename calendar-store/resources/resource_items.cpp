@@ -1,7 +1,7 @@
-#include "resources/resource_items.h"
+#include "calendar-store/resources/resource_items.h"
 
-#include "core/event.h"
-#include "resources/resources.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/resources/resources.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "resources/resources.h"
+#include "calendar-store/resources/resources.h"
 
-#include "core/storage.h"
+#include "calendar-store/core/storage.h"
 
 namespace kelmo {
 

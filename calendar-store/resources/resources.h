@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/resource_items.h"
+#include "calendar-store/resources/resource_items.h"
 
 #include <functional>
 #include <memory>

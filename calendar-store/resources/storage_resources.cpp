@@ -1,5 +1,5 @@
 // The store's answers about its resources.
-#include "core/storage.h"
+#include "calendar-store/core/storage.h"
 
 namespace kelmo {
 

@@ -1,10 +1,10 @@
-#include "stream/data_controller_stream.h"
+#include "calendar-store/stream/data_controller_stream.h"
 
-#include "core/errors.h"
-#include "stream/filer.h"
-#include "stream/stream_error.h"
-#include "stream/string_pool.h"
-#include "stream/value_codec.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/stream/filer.h"
+#include "calendar-store/stream/stream_error.h"
+#include "calendar-store/stream/string_pool.h"
+#include "calendar-store/stream/value_codec.h"
 
 #include <algorithm>
 #include <cstdint>

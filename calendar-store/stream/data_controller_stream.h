@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/record_table.h"
-#include "stream/memory_stream.h"
+#include "calendar-store/core/record_table.h"
+#include "calendar-store/stream/memory_stream.h"
 
 namespace kelmo {
 

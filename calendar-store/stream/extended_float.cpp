@@ -1,4 +1,4 @@
-#include "stream/extended_float.h"
+#include "calendar-store/stream/extended_float.h"
 
 #include <bit>
 

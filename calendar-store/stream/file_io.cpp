@@ -1,6 +1,6 @@
-#include "stream/file_io.h"
+#include "calendar-store/stream/file_io.h"
 
-#include "stream/stream_error.h"
+#include "calendar-store/stream/stream_error.h"
 
 #include <atomic>
 #include <cerrno>

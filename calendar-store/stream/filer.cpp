@@ -1,9 +1,9 @@
-#include "stream/filer.h"
+#include "calendar-store/stream/filer.h"
 
-#include "core/variant.h"
-#include "stream/extended_float.h"
-#include "stream/stream_error.h"
-#include "stream/string_pool.h"
+#include "calendar-store/core/variant.h"
+#include "calendar-store/stream/extended_float.h"
+#include "calendar-store/stream/stream_error.h"
+#include "calendar-store/stream/string_pool.h"
 
 #include <bit>
 #include <limits>

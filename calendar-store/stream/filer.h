@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stream/memory_stream.h"
+#include "calendar-store/stream/memory_stream.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "stream/memory_stream.h"
+#include "calendar-store/stream/memory_stream.h"
 
-#include "stream/stream_error.h"
+#include "calendar-store/stream/stream_error.h"
 
 #include <cstring>
 

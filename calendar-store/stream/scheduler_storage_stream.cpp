@@ -1,8 +1,8 @@
 // The calendar stream entry points of the store.
-#include "core/storage.h"
-#include "stream/data_controller_stream.h"
-#include "stream/file_io.h"
-#include "stream/memory_stream.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/stream/data_controller_stream.h"
+#include "calendar-store/stream/file_io.h"
+#include "calendar-store/stream/memory_stream.h"
 
 namespace kelmo {
 

@@ -1,4 +1,4 @@
-#include "stream/stream_error.h"
+#include "calendar-store/stream/stream_error.h"
 
 namespace kelmo {
 

@@ -1,4 +1,4 @@
-#include "stream/string_pool.h"
+#include "calendar-store/stream/string_pool.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
-#include "stream/value_codec.h"
+#include "calendar-store/stream/value_codec.h"
 
-#include "core/errors.h"
-#include "stream/stream_error.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/stream/stream_error.h"
 
 namespace kelmo {
 

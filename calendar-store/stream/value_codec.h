@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/value_types.h"
-#include "core/variant.h"
-#include "stream/filer.h"
+#include "calendar-store/core/value_types.h"
+#include "calendar-store/core/variant.h"
+#include "calendar-store/stream/filer.h"
 
 namespace kelmo {
 

@@ -1,8 +1,8 @@
-#include "stream/variant_codec.h"
+#include "calendar-store/stream/variant_codec.h"
 
-#include "core/variant.h"
-#include "stream/filer.h"
-#include "stream/stream_error.h"
+#include "calendar-store/core/variant.h"
+#include "calendar-store/stream/filer.h"
+#include "calendar-store/stream/stream_error.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "resources/resource_rights.h"
+#include "manager-app/resources/resource_rights.h"
 
 namespace kelmo {
 

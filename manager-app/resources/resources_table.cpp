@@ -1,6 +1,6 @@
-#include "resources/resources_table.h"
+#include "manager-app/resources/resources_table.h"
 
-#include "text/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
-#include "settings/manager_settings.h"
+#include "manager-app/settings/manager_settings.h"
 
-#include "files/profile_file.h"
-#include "settings/settings_file.h"
+#include "platform/files/profile_file.h"
+#include "user-app/settings/settings_file.h"
 
 namespace kelmo {
 

@@ -1,8 +1,8 @@
-#include "app/application.h"
+#include "platform/app/application.h"
 
-#include "app/ask_service.h"
-#include "app/silent_abort.h"
-#include "text/code_page.h"
+#include "platform/app/ask_service.h"
+#include "platform/app/silent_abort.h"
+#include "platform/text/code_page.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "app/ask_service.h"
+#include "platform/app/ask_service.h"
 
-#include "app/application.h"
-#include "app/dialog_ask_service.h"
+#include "platform/app/application.h"
+#include "platform/app/dialog_ask_service.h"
 
 namespace kelmo {
 

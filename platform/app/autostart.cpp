@@ -1,6 +1,6 @@
-#include "app/autostart.h"
+#include "platform/app/autostart.h"
 
-#include "files/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include <QDir>
 #include <QFile>

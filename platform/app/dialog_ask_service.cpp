@@ -1,4 +1,4 @@
-#include "app/dialog_ask_service.h"
+#include "platform/app/dialog_ask_service.h"
 
 #include <QApplication>
 #include <QFileDialog>

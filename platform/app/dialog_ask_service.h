@@ -1,6 +1,6 @@
 #pragma once
 // The ask service of the running program: real message boxes and file dialogs.
-#include "app/ask_service.h"
+#include "platform/app/ask_service.h"
 
 namespace kelmo {
 

@@ -1,4 +1,4 @@
-#include "app/end_session.h"
+#include "platform/app/end_session.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

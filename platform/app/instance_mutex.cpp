@@ -1,4 +1,4 @@
-#include "app/instance_mutex.h"
+#include "platform/app/instance_mutex.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/scripted_ask_service.h"
+#include "platform/app/scripted_ask_service.h"
 
 #include <QDialog>
 #include <stdexcept>

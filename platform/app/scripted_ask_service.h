@@ -3,7 +3,7 @@
 // tests of commands that ask the user. Notices with only an OK button are
 // recorded without an answer; a question, file dialog or modal window that the
 // script has no answer for raises std::logic_error naming it.
-#include "app/ask_service.h"
+#include "platform/app/ask_service.h"
 
 #include <QStringList>
 #include <deque>

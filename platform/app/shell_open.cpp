@@ -1,4 +1,4 @@
-#include "app/shell_open.h"
+#include "platform/app/shell_open.h"
 
 #include <QDesktopServices>
 

@@ -1,7 +1,7 @@
-#include "files/profile_file.h"
+#include "platform/files/profile_file.h"
 
-#include "files/whole_file.h"
-#include "text/code_page.h"
+#include "platform/files/whole_file.h"
+#include "platform/text/code_page.h"
 
 #include <algorithm>
 #include <charconv>

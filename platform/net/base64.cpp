@@ -1,4 +1,4 @@
-#include "net/base64.h"
+#include "platform/net/base64.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "net/network_info.h"
+#include "platform/net/network_info.h"
 
 #include <QHostInfo>
 #include <QMetaEnum>

@@ -1,6 +1,6 @@
-#include "net/tcp_client.h"
+#include "platform/net/tcp_client.h"
 
-#include "net/tcp_connection.h"
+#include "platform/net/tcp_connection.h"
 
 #include <QTcpSocket>
 

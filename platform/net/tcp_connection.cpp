@@ -1,4 +1,4 @@
-#include "net/tcp_connection.h"
+#include "platform/net/tcp_connection.h"
 
 #include <QTcpSocket>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "net/tcp_server.h"
+#include "platform/net/tcp_server.h"
 
-#include "net/tcp_connection.h"
+#include "platform/net/tcp_connection.h"
 
 #include <QTcpSocket>
 

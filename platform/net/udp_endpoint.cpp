@@ -1,6 +1,6 @@
-#include "net/udp_endpoint.h"
+#include "platform/net/udp_endpoint.h"
 
-#include "net/network_info.h"
+#include "platform/net/network_info.h"
 
 #include <QNetworkDatagram>
 

@@ -1,6 +1,6 @@
-#include "reminders/clock_change_watcher.h"
+#include "platform/reminders/clock_change_watcher.h"
 
-#include "reminders/time_change.h"
+#include "calendar-store/reminders/time_change.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "reminders/qt_timer_service.h"
+#include "platform/reminders/qt_timer_service.h"
 
-#include "widgets/timer.h"
+#include "platform/widgets/timer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's timers on the event loop: each one a program timer that calls
 // back until the engine lets it go.
-#include "core/services.h"
+#include "calendar-store/core/services.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "reminders/reminder_form.h"
+#include "platform/reminders/reminder_form.h"
 
-#include "core/storage.h"
-#include "text/code_page.h"
+#include "calendar-store/core/storage.h"
+#include "platform/text/code_page.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,8 +4,8 @@
 // commands Dismiss, Dismiss All, Snooze for a chosen time, Snooze All and
 // Open. It comes up without taking the focus from the window the user works
 // in, and asks the desktop for attention when new reminders arrive.
-#include "lists/control_event_id.h"
-#include "reminders/reminders.h"
+#include "calendar-store/lists/control_event_id.h"
+#include "calendar-store/reminders/reminders.h"
 
 #include <QWidget>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "text/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <QStringDecoder>
 #include <memory>

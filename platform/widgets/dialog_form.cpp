@@ -1,6 +1,6 @@
-#include "widgets/dialog_form.h"
+#include "platform/widgets/dialog_form.h"
 
-#include "app/application.h"
+#include "platform/app/application.h"
 
 #include <QGuiApplication>
 #include <QScreen>

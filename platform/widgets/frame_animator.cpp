@@ -1,4 +1,4 @@
-#include "widgets/frame_animator.h"
+#include "platform/widgets/frame_animator.h"
 
 namespace kelmo {
 

@@ -1,4 +1,4 @@
-#include "widgets/page_control.h"
+#include "platform/widgets/page_control.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
-#include "widgets/property_store.h"
+#include "platform/widgets/property_store.h"
 
-#include "files/profile_file.h"
+#include "platform/files/profile_file.h"
 
 #include <QFile>
 #include <QObject>

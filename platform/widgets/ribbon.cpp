@@ -1,4 +1,4 @@
-#include "widgets/ribbon.h"
+#include "platform/widgets/ribbon.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 // The ribbon of a main window: tabs holding groups, groups holding large and
 // small buttons, labels and edit items. Items are found by their component
 // names; buttons with the same group index act as one set of radio buttons.
-#include "widgets/ribbon_button.h"
-#include "widgets/ribbon_edit_item.h"
+#include "platform/widgets/ribbon_button.h"
+#include "platform/widgets/ribbon_edit_item.h"
 
 #include <QFrame>
 #include <QMap>

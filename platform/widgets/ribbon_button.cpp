@@ -1,4 +1,4 @@
-#include "widgets/ribbon_button.h"
+#include "platform/widgets/ribbon_button.h"
 
 namespace kelmo {
 

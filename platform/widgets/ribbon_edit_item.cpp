@@ -1,4 +1,4 @@
-#include "widgets/ribbon_edit_item.h"
+#include "platform/widgets/ribbon_edit_item.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "widgets/ribbon_form.h"
+#include "platform/widgets/ribbon_form.h"
 
-#include "app/application.h"
+#include "platform/app/application.h"
 
 #include <QCloseEvent>
 #include <cstdio>

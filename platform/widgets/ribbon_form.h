@@ -5,9 +5,9 @@
 // the creation handler FormCreate, closing runs FormClose (an exception in it,
 // a silent abort included, keeps the window open), and destruction stores the
 // states again.
-#include "widgets/property_store.h"
-#include "widgets/ribbon.h"
-#include "widgets/status_bar.h"
+#include "platform/widgets/property_store.h"
+#include "platform/widgets/ribbon.h"
+#include "platform/widgets/status_bar.h"
 
 #include <QMainWindow>
 

@@ -1,4 +1,4 @@
-#include "widgets/status_bar.h"
+#include "platform/widgets/status_bar.h"
 
 #include <QLabel>
 

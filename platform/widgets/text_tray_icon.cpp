@@ -1,4 +1,4 @@
-#include "widgets/text_tray_icon.h"
+#include "platform/widgets/text_tray_icon.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "widgets/tree_list.h"
+#include "platform/widgets/tree_list.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "conflicts/conflicts_info.h"
-#include "conflicts/free_time.h"
-#include "lists_test_support.h"
+#include "calendar-store/conflicts/conflicts_info.h"
+#include "calendar-store/conflicts/free_time.h"
+#include "tests/calendar-store/lists_test_support.h"
 
 #include <gtest/gtest.h>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "core/errors.h"
-#include "core/recurrence_info.h"
-#include "core_test_support.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "tests/calendar-store/core_test_support.h"
 
 #include <gtest/gtest.h>
 

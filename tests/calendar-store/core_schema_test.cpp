@@ -1,5 +1,5 @@
-#include "core/custom_fields.h"
-#include "core/storage.h"
+#include "calendar-store/core/custom_fields.h"
+#include "calendar-store/core/storage.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "core/errors.h"
-#include "core/event_list.h"
-#include "core_test_support.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/core/event_list.h"
+#include "tests/calendar-store/core_test_support.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "core/errors.h"
-#include "core_test_support.h"
+#include "calendar-store/core/errors.h"
+#include "tests/calendar-store/core_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // uses it.
 #pragma once
 
-#include "core/custom_fields.h"
-#include "core/event.h"
-#include "core/occurrences.h"
-#include "core/storage.h"
+#include "calendar-store/core/custom_fields.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/occurrences.h"
+#include "calendar-store/core/storage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "core/errors.h"
-#include "core/value_types.h"
-#include "core/variant.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/core/value_types.h"
+#include "calendar-store/core/variant.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "lists/cached_event_list.h"
-#include "lists_test_support.h"
-#include "resources/resources.h"
+#include "calendar-store/lists/cached_event_list.h"
+#include "tests/calendar-store/lists_test_support.h"
+#include "calendar-store/resources/resources.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

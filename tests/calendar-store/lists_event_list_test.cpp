@@ -1,9 +1,9 @@
-#include "core/event_list.h"
-#include "lists/cached_event_list.h"
-#include "lists/control_event_id.h"
-#include "lists/event_order.h"
-#include "lists/event_selection.h"
-#include "lists_test_support.h"
+#include "calendar-store/core/event_list.h"
+#include "calendar-store/lists/cached_event_list.h"
+#include "calendar-store/lists/control_event_id.h"
+#include "calendar-store/lists/event_order.h"
+#include "calendar-store/lists/event_selection.h"
+#include "tests/calendar-store/lists_test_support.h"
 
 #include <gtest/gtest.h>
 #include <vector>

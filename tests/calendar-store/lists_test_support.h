@@ -2,10 +2,10 @@
 // patterns repeat every day without end, and helpers that make events.
 #pragma once
 
-#include "core/event.h"
-#include "core/recurrence_info.h"
-#include "core/storage.h"
-#include "core_test_support.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/storage.h"
+#include "tests/calendar-store/core_test_support.h"
 
 #include <cmath>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "locale/scheduler_locale.h"
-#include "recurrence_test_support.h"
+#include "calendar-store/locale/scheduler_locale.h"
+#include "tests/calendar-store/recurrence_test_support.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "core/recurrence_info.h"
-#include "core/storage.h"
-#include "locale/scheduler_locale.h"
-#include "recurrence/recurrence_description.h"
-#include "recurrence_test_support.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/locale/scheduler_locale.h"
+#include "calendar-store/recurrence/recurrence_description.h"
+#include "tests/calendar-store/recurrence_test_support.h"
 
 #include <cmath>
 #include <cstdio>

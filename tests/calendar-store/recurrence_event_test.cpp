@@ -1,9 +1,9 @@
-#include "core/errors.h"
-#include "core/event_list.h"
-#include "core/recurrence_info.h"
-#include "core/storage.h"
-#include "recurrence/event_occurrence.h"
-#include "recurrence_test_support.h"
+#include "calendar-store/core/errors.h"
+#include "calendar-store/core/event_list.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/recurrence/event_occurrence.h"
+#include "tests/calendar-store/recurrence_test_support.h"
 
 #include <functional>
 #include <gtest/gtest.h>

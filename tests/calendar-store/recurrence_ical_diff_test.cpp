@@ -1,5 +1,5 @@
-#include "recurrence_ical_rule.h"
-#include "recurrence_test_support.h"
+#include "tests/calendar-store/recurrence_ical_rule.h"
+#include "tests/calendar-store/recurrence_test_support.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/event.h"
-#include "recurrence/date_arith.h"
-#include "recurrence/occurrence_calculator.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/recurrence/date_arith.h"
+#include "calendar-store/recurrence/occurrence_calculator.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "lists_test_support.h"
-#include "recurrence/recurrence_info_data.h"
-#include "reminders/reminders.h"
+#include "tests/calendar-store/lists_test_support.h"
+#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "calendar-store/reminders/reminders.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "core_test_support.h"
-#include "resources/resource_id_codec.h"
-#include "stream_fixtures.h"
+#include "tests/calendar-store/core_test_support.h"
+#include "calendar-store/resources/resource_id_codec.h"
+#include "tests/calendar-store/stream_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <string>

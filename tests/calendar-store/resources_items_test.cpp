@@ -1,5 +1,5 @@
-#include "core_test_support.h"
-#include "resources/resources.h"
+#include "tests/calendar-store/core_test_support.h"
+#include "calendar-store/resources/resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "stream/extended_float.h"
-#include "stream/filer.h"
-#include "stream/stream_error.h"
+#include "calendar-store/stream/extended_float.h"
+#include "calendar-store/stream/filer.h"
+#include "calendar-store/stream/stream_error.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "core_test_support.h"
-#include "stream/memory_stream.h"
-#include "stream/stream_error.h"
+#include "tests/calendar-store/core_test_support.h"
+#include "calendar-store/stream/memory_stream.h"
+#include "calendar-store/stream/stream_error.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "core/custom_fields.h"
-#include "core/storage.h"
-#include "stream/memory_stream.h"
-#include "stream/stream_error.h"
-#include "stream_fixtures.h"
+#include "calendar-store/core/custom_fields.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/stream/memory_stream.h"
+#include "calendar-store/stream/stream_error.h"
+#include "tests/calendar-store/stream_fixtures.h"
 
 #include <filesystem>
 #include <fstream>

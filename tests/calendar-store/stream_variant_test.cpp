@@ -1,7 +1,7 @@
-#include "core/variant.h"
-#include "stream/filer.h"
-#include "stream/stream_error.h"
-#include "stream_fixtures.h"
+#include "calendar-store/core/variant.h"
+#include "calendar-store/stream/filer.h"
+#include "calendar-store/stream/stream_error.h"
+#include "tests/calendar-store/stream_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <string>

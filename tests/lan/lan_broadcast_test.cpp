@@ -1,8 +1,8 @@
-#include "../support/datagram_listener.h"
-#include "../support/wait_until.h"
-#include "net/network_info.h"
-#include "net/udp_endpoint.h"
-#include "virtual_lan.h"
+#include "tests/support/datagram_listener.h"
+#include "tests/support/wait_until.h"
+#include "platform/net/network_info.h"
+#include "platform/net/udp_endpoint.h"
+#include "tests/lan/support/virtual_lan.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -5,13 +5,13 @@
 // changed calendar and announces it with "IamIzmen"; the manager fetches and
 // merges it and publishes with "ZabirVGr"; both real users download and load
 // the group calendar, which then holds the change.
-#include "../support/wait_until.h"
-#include "calendar/calendar_file_reader.h"
-#include "calendar/calendar_file_writer.h"
-#include "calendar/calendar_store.h"
-#include "core/storage.h"
-#include "line_log.h"
-#include "virtual_lan.h"
+#include "tests/support/wait_until.h"
+#include "user-app/calendar/calendar_file_reader.h"
+#include "user-app/calendar/calendar_file_writer.h"
+#include "user-app/calendar/calendar_store.h"
+#include "calendar-store/core/storage.h"
+#include "tests/lan/support/line_log.h"
+#include "tests/lan/support/virtual_lan.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // KelmoUser as a real process on a virtual LAN finds a serving manager (the
 // peer program announcing a name followed by "O!M" every 2 s), goes online,
 // and goes offline when the announcements stop.
-#include "../support/wait_until.h"
-#include "line_log.h"
-#include "virtual_lan.h"
+#include "tests/support/wait_until.h"
+#include "tests/lan/support/line_log.h"
+#include "tests/lan/support/virtual_lan.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The manager's datagram handler with synthetic datagrams: registration,
 // renaming, marks of changed calendars, another serving manager, ageing.
-#include "app/scripted_ask_service.h"
-#include "files/profile_file.h"
-#include "manager_test_support.h"
-#include "widgets/radio_group.h"
+#include "platform/app/scripted_ask_service.h"
+#include "platform/files/profile_file.h"
+#include "tests/manager-app/manager_test_support.h"
+#include "platform/widgets/radio_group.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Fetch and merge of changed user calendars, against user programs' serving
 // sockets on loopback addresses of their own.
-#include "../support/wait_until.h"
-#include "app/scripted_ask_service.h"
-#include "manager_test_support.h"
-#include "transfer/transfer_client.h"
-#include "transfer/transfer_server.h"
+#include "tests/support/wait_until.h"
+#include "platform/app/scripted_ask_service.h"
+#include "tests/manager-app/manager_test_support.h"
+#include "user-app/transfer/transfer_client.h"
+#include "user-app/transfer/transfer_server.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The manager's start-up in a temporary program folder, and its settings save.
-#include "app/scripted_ask_service.h"
-#include "files/profile_file.h"
-#include "manager_test_support.h"
-#include "transfer/transfer_server.h"
-#include "widgets/radio_group.h"
+#include "platform/app/scripted_ask_service.h"
+#include "platform/files/profile_file.h"
+#include "tests/manager-app/manager_test_support.h"
+#include "user-app/transfer/transfer_server.h"
+#include "platform/widgets/radio_group.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "../support/private_network.h"
-#include "net/network_info.h"
+#include "tests/support/private_network.h"
+#include "platform/net/network_info.h"
 
 #include <gtest/gtest.h>
 

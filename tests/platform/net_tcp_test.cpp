@@ -1,7 +1,7 @@
-#include "../support/wait_until.h"
-#include "net/tcp_client.h"
-#include "net/tcp_connection.h"
-#include "net/tcp_server.h"
+#include "tests/support/wait_until.h"
+#include "platform/net/tcp_client.h"
+#include "platform/net/tcp_connection.h"
+#include "platform/net/tcp_server.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "../support/datagram_listener.h"
-#include "../support/private_network.h"
-#include "../support/wait_until.h"
-#include "net/udp_endpoint.h"
+#include "tests/support/datagram_listener.h"
+#include "tests/support/private_network.h"
+#include "tests/support/wait_until.h"
+#include "platform/net/udp_endpoint.h"
 
 #include <QUdpSocket>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/application.h"
-#include "app/scripted_ask_service.h"
-#include "app/silent_abort.h"
+#include "platform/app/application.h"
+#include "platform/app/scripted_ask_service.h"
+#include "platform/app/silent_abort.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

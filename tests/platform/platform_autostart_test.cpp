@@ -1,4 +1,4 @@
-#include "app/autostart.h"
+#include "platform/app/autostart.h"
 
 #include <QDir>
 #include <QFile>

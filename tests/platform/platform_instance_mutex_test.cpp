@@ -1,4 +1,4 @@
-#include "app/instance_mutex.h"
+#include "platform/app/instance_mutex.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

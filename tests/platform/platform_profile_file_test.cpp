@@ -1,5 +1,5 @@
-#include "files/profile_file.h"
-#include "text/code_page.h"
+#include "platform/files/profile_file.h"
+#include "platform/text/code_page.h"
 
 #include <filesystem>
 #include <fstream>

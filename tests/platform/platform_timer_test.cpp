@@ -1,4 +1,4 @@
-#include "widgets/timer.h"
+#include "platform/widgets/timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "app/scripted_ask_service.h"
-#include "app/silent_abort.h"
-#include "widgets/property_store.h"
-#include "widgets/ribbon_form.h"
-#include "widgets/text_tray_icon.h"
-#include "widgets/tree_list.h"
+#include "platform/app/scripted_ask_service.h"
+#include "platform/app/silent_abort.h"
+#include "platform/widgets/property_store.h"
+#include "platform/widgets/ribbon_form.h"
+#include "platform/widgets/text_tray_icon.h"
+#include "platform/widgets/tree_list.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "reminders/clock_change_watcher.h"
-#include "reminders/qt_timer_service.h"
+#include "platform/reminders/clock_change_watcher.h"
+#include "platform/reminders/qt_timer_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

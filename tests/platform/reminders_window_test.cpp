@@ -1,5 +1,5 @@
-#include "../calendar-store/lists_test_support.h"
-#include "reminders/reminder_form.h"
+#include "tests/calendar-store/lists_test_support.h"
+#include "platform/reminders/reminder_form.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The event editor the control opens, its recurrence editor, and the class a
 // program registers as its editor.
-#include "core/recurrence_info.h"
-#include "scheduler/event_labels.h"
-#include "scheduler/recurrence_editor_form.h"
-#include "scheduler_test_support.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "platform/scheduler/editors/recurrence_editor_form.h"
+#include "tests/platform/scheduler_test_support.h"
 
 namespace kelmo::test {
 namespace {

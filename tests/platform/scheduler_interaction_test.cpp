@@ -1,7 +1,7 @@
 // What the user does with the mouse and keys in the scheduler control, and
 // what reaches the store and the program's handlers.
-#include "scheduler/event_labels.h"
-#include "scheduler_test_support.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "tests/platform/scheduler_test_support.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "scheduler/event_labels.h"
+#include "platform/scheduler/control/event_labels.h"
 
 #include <QGuiApplication>
 #include <QPalette>

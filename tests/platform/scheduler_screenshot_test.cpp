@@ -1,8 +1,8 @@
 // Pictures of the scheduler control for people to look at: a realistic week
 // in every kind of view, the editor and the recurrence editor. Runs only when
 // KELMO_SCREENSHOT_DIR names a folder (under Xvfb, for example).
-#include "scheduler/recurrence_editor_form.h"
-#include "scheduler_test_support.h"
+#include "platform/scheduler/editors/recurrence_editor_form.h"
+#include "tests/platform/scheduler_test_support.h"
 
 #include <QDir>
 #include <QPainter>

@@ -3,9 +3,9 @@
 // input as the user gives it, and an ask service that drives modal windows.
 #pragma once
 
-#include "../support/scheduler_sample.h"
-#include "app/scripted_ask_service.h"
-#include "scheduler/scheduler_control.h"
+#include "tests/support/scheduler_sample.h"
+#include "platform/app/scripted_ask_service.h"
+#include "platform/scheduler/control/scheduler_control.h"
 
 #include <QApplication>
 #include <QDialog>

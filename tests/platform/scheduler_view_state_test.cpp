@@ -1,9 +1,9 @@
 // The view commands of the programs as the control carries them out, the
 // saved view options, the date navigator's drawing hooks and moving an event
 // to another resource.
-#include "scheduler/date_navigator.h"
-#include "scheduler/scheduler_dates.h"
-#include "scheduler_test_support.h"
+#include "platform/scheduler/views/date_navigator.h"
+#include "platform/scheduler/control/scheduler_dates.h"
+#include "tests/platform/scheduler_test_support.h"
 
 #include <QImage>
 #include <QPainter>

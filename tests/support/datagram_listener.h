@@ -1,7 +1,7 @@
 #pragma once
 
 // Collects what a UDP endpoint receives, for tests.
-#include "net/udp_endpoint.h"
+#include "platform/net/udp_endpoint.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // Tests that broadcast must run inside the namespace of scripts/in-netns.sh,
 // whose only adapter besides loopback is "kelmo0"; elsewhere they skip, so no
 // datagram of theirs can reach a real network.
-#include "net/network_info.h"
+#include "platform/net/network_info.h"
 
 #include <cstdlib>
 #include <cstring>

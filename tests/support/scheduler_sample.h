@@ -3,10 +3,10 @@
 // recurring ones, overlaps and every label.
 #pragma once
 
-#include "core/custom_fields.h"
-#include "core/recurrence_info.h"
-#include "core/storage.h"
-#include "resources/resources.h"
+#include "calendar-store/core/custom_fields.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/resources/resources.h"
 
 #include <string>
 

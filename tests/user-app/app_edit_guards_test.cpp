@@ -2,15 +2,15 @@
 // they are uploaded and announced, while offline they are refused, and a
 // calendar that arrives during an edit is loaded when the edit ends. The view
 // commands act on both schedulers alike.
-#include "../platform/scheduler_test_support.h"
-#include "../support/wait_until.h"
-#include "calendar_files.h"
-#include "calendar_test_support.h"
-#include "event_editor_form.h"
-#include "isolated_form.h"
-#include "scheduler/scheduler_dates.h"
-#include "widgets/ribbon.h"
-#include "widgets/status_bar.h"
+#include "tests/platform/scheduler_test_support.h"
+#include "tests/support/wait_until.h"
+#include "tests/user-app/calendar_files.h"
+#include "tests/user-app/calendar_test_support.h"
+#include "dialogs/event_editor_form.h"
+#include "tests/user-app/isolated_form.h"
+#include "platform/scheduler/control/scheduler_dates.h"
+#include "platform/widgets/ribbon.h"
+#include "platform/widgets/status_bar.h"
 
 #include <QFile>
 #include <QLabel>

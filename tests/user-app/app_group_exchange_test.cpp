@@ -2,17 +2,17 @@
 // manager's transfer sockets on loopback: the download on the manager's
 // notice, the load with the rights, the distribution, the upload after a
 // change and the manager's fetch of it.
-#include "../support/wait_until.h"
-#include "app/scripted_ask_service.h"
-#include "calendar/calendar_file_reader.h"
-#include "calendar/calendar_file_writer.h"
-#include "calendar_test_support.h"
-#include "isolated_form.h"
-#include "transfer/group_calendar_transfer.h"
-#include "transfer/transfer_client.h"
-#include "transfer/transfer_server.h"
-#include "transfer_test_support.h"
-#include "widgets/ribbon.h"
+#include "tests/support/wait_until.h"
+#include "platform/app/scripted_ask_service.h"
+#include "user-app/calendar/calendar_file_reader.h"
+#include "user-app/calendar/calendar_file_writer.h"
+#include "tests/user-app/calendar_test_support.h"
+#include "tests/user-app/isolated_form.h"
+#include "user-app/transfer/group_calendar_transfer.h"
+#include "user-app/transfer/transfer_client.h"
+#include "user-app/transfer/transfer_server.h"
+#include "tests/user-app/transfer_test_support.h"
+#include "platform/widgets/ribbon.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "app/scripted_ask_service.h"
-#include "app/shell_open.h"
-#include "app/silent_abort.h"
-#include "isolated_form.h"
-#include "main_window.h"
-#include "secondary_windows.h"
+#include "platform/app/scripted_ask_service.h"
+#include "platform/app/shell_open.h"
+#include "platform/app/silent_abort.h"
+#include "tests/user-app/isolated_form.h"
+#include "user-app/main_window.h"
+#include "user-app/secondary_windows.h"
 
 #include <QCoreApplication>
 #include <QDir>

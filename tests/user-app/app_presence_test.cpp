@@ -1,8 +1,8 @@
 // Presence on the network with synthetic datagrams and ageing ticks.
-#include "app/scripted_ask_service.h"
-#include "isolated_form.h"
-#include "presence/peer_list.h"
-#include "widgets/frame_animator.h"
+#include "platform/app/scripted_ask_service.h"
+#include "tests/user-app/isolated_form.h"
+#include "user-app/presence/peer_list.h"
+#include "platform/widgets/frame_animator.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

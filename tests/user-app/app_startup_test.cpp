@@ -1,12 +1,12 @@
 // The start-up of the user program in a temporary program folder: settings,
 // network name, adapter, calendars and labels.
-#include "app/application.h"
-#include "app/scripted_ask_service.h"
-#include "calendar_files.h"
-#include "isolated_form.h"
-#include "presence/peer_list.h"
-#include "scheduler/event_labels.h"
-#include "widgets/frame_animator.h"
+#include "platform/app/application.h"
+#include "platform/app/scripted_ask_service.h"
+#include "tests/user-app/calendar_files.h"
+#include "tests/user-app/isolated_form.h"
+#include "user-app/presence/peer_list.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "platform/widgets/frame_animator.h"
 
 #include <QDateTime>
 #include <QFile>

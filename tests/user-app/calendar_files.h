@@ -2,8 +2,8 @@
 // Calendar files for tests, as the manager publishes them: the calendar
 // stream of the given events, each shared with one resource, followed by the
 // sections, where every resource is shown to the users and may write.
-#include "calendar/calendar_file_writer.h"
-#include "calendar/calendar_store.h"
+#include "user-app/calendar/calendar_file_writer.h"
+#include "user-app/calendar/calendar_store.h"
 
 #include <algorithm>
 #include <string>

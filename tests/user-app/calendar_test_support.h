@@ -3,10 +3,10 @@
 // events made the way the programs make them.
 #pragma once
 
-#include "calendar/calendar_store.h"
-#include "calendar/calendar_view.h"
-#include "core/storage.h"
-#include "files/whole_file.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/calendar_view.h"
+#include "calendar-store/core/storage.h"
+#include "platform/files/whole_file.h"
 
 #include <QTemporaryDir>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "exchange_test_support.h"
+#include "tests/user-app/exchange_test_support.h"
 
 using namespace kelmo;
 using namespace kelmo::test;

@@ -2,9 +2,9 @@
 // the exchange asks of it.
 #pragma once
 
-#include "calendar_test_support.h"
-#include "exchange/exchange_host.h"
-#include "exchange/group_calendar_exchange.h"
+#include "tests/user-app/calendar_test_support.h"
+#include "user-app/exchange/exchange_host.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 
 #include <map>
 

@@ -1,5 +1,5 @@
-#include "calendar/calendar_file_reader.h"
-#include "exchange_test_support.h"
+#include "user-app/calendar/calendar_file_reader.h"
+#include "tests/user-app/exchange_test_support.h"
 
 #include <sys/stat.h>
 

@@ -4,7 +4,7 @@
 // an adapter) no endpoint can open, broadcasts recorded instead of sent, and
 // downloads and the transfer server counted instead of connected and opened.
 // No test datagram or connection can reach any network.
-#include "main_window.h"
+#include "user-app/main_window.h"
 
 #include <QDir>
 #include <QStringList>

@@ -1,11 +1,11 @@
 // The transfer endpoints against peers that send exactly the bytes a test
 // scripts: split, joined, cut, refused and stalled transfers.
-#include "../support/wait_until.h"
-#include "net/tcp_client.h"
-#include "net/tcp_connection.h"
-#include "net/tcp_server.h"
-#include "transfer/group_calendar_transfer.h"
-#include "transfer_test_support.h"
+#include "tests/support/wait_until.h"
+#include "platform/net/tcp_client.h"
+#include "platform/net/tcp_connection.h"
+#include "platform/net/tcp_server.h"
+#include "user-app/transfer/group_calendar_transfer.h"
+#include "tests/user-app/transfer_test_support.h"
 
 #include <QPointer>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
-#include "calendar/calendar_file_reader.h"
+#include "user-app/calendar/calendar_file_reader.h"
 
-#include "calendar/calendar_store.h"
-#include "calendar/calendar_stream_length.h"
-#include "core/storage.h"
-#include "files/whole_file.h"
-#include "stream/memory_stream.h"
-#include "stream/stream_error.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/calendar_stream_length.h"
+#include "calendar-store/core/storage.h"
+#include "platform/files/whole_file.h"
+#include "calendar-store/stream/memory_stream.h"
+#include "calendar-store/stream/stream_error.h"
 
 #include <exception>
 

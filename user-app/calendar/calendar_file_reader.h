@@ -4,7 +4,7 @@
 // events are read into a scratch store, so a file that cannot be read leaves
 // every calendar as it was; the caller replaces its calendar only with what
 // was read whole.
-#include "files/profile_file.h"
+#include "platform/files/profile_file.h"
 
 #include <memory>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "calendar/calendar_file_writer.h"
+#include "user-app/calendar/calendar_file_writer.h"
 
-#include "calendar/calendar_stream_length.h"
-#include "core/storage.h"
-#include "files/profile_file.h"
-#include "files/whole_file.h"
-#include "stream/stream_error.h"
+#include "user-app/calendar/calendar_stream_length.h"
+#include "calendar-store/core/storage.h"
+#include "platform/files/profile_file.h"
+#include "platform/files/whole_file.h"
+#include "calendar-store/stream/stream_error.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
-#include "calendar/calendar_replace.h"
+#include "user-app/calendar/calendar_replace.h"
 
-#include "calendar/calendar_store.h"
-#include "calendar/calendar_view.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/calendar_view.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
-#include "calendar/calendar_store.h"
+#include "user-app/calendar/calendar_store.h"
 
-#include "calendar/calendar_view.h"
-#include "core/custom_fields.h"
+#include "user-app/calendar/calendar_view.h"
+#include "calendar-store/core/custom_fields.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stores of the programs' schema, and the changes of a store's resources and
 // events that the calendar files and the group exchange share.
-#include "core/storage.h"
+#include "calendar-store/core/storage.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "calendar/calendar_stream_length.h"
+#include "user-app/calendar/calendar_stream_length.h"
 
-#include "core/value_types.h"
-#include "stream/filer.h"
-#include "stream/memory_stream.h"
-#include "stream/stream_error.h"
-#include "stream/value_codec.h"
+#include "calendar-store/core/value_types.h"
+#include "calendar-store/stream/filer.h"
+#include "calendar-store/stream/memory_stream.h"
+#include "calendar-store/stream/stream_error.h"
+#include "calendar-store/stream/value_codec.h"
 
 #include <cstdint>
 #include <string>

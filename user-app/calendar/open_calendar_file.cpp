@@ -1,9 +1,9 @@
-#include "calendar/open_calendar_file.h"
+#include "user-app/calendar/open_calendar_file.h"
 
-#include "calendar/calendar_file_reader.h"
-#include "calendar/calendar_replace.h"
-#include "calendar/calendar_view.h"
-#include "core/storage.h"
+#include "user-app/calendar/calendar_file_reader.h"
+#include "user-app/calendar/calendar_replace.h"
+#include "user-app/calendar/calendar_view.h"
+#include "calendar-store/core/storage.h"
 
 namespace kelmo {
 namespace {

@@ -1,7 +1,7 @@
-#include "exchange/event_copy.h"
+#include "user-app/exchange/event_copy.h"
 
-#include "calendar/calendar_store.h"
-#include "core/storage.h"
+#include "user-app/calendar/calendar_store.h"
+#include "calendar-store/core/storage.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 // Whether the user may change the personal calendar, and its own resource.
-#include "calendar/calendar_store.h"
-#include "exchange/exchange_host.h"
-#include "exchange/group_calendar_exchange.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/exchange/exchange_host.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 
 namespace kelmo {
 

@@ -1,9 +1,9 @@
 // Distributing the transit calendar into the personal and group calendars.
-#include "calendar/calendar_store.h"
-#include "core/storage.h"
-#include "exchange/event_copy.h"
-#include "exchange/exchange_host.h"
-#include "exchange/group_calendar_exchange.h"
+#include "user-app/calendar/calendar_store.h"
+#include "calendar-store/core/storage.h"
+#include "user-app/exchange/event_copy.h"
+#include "user-app/exchange/exchange_host.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 
 #include <algorithm>
 

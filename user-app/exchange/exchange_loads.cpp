@@ -1,9 +1,9 @@
 // Loading a calendar file into the transit calendar, and the own rights.
-#include "calendar/calendar_file_reader.h"
-#include "calendar/calendar_replace.h"
-#include "core/storage.h"
-#include "exchange/exchange_host.h"
-#include "exchange/group_calendar_exchange.h"
+#include "user-app/calendar/calendar_file_reader.h"
+#include "user-app/calendar/calendar_replace.h"
+#include "calendar-store/core/storage.h"
+#include "user-app/exchange/exchange_host.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 
 namespace kelmo {
 

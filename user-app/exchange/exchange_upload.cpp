@@ -1,9 +1,9 @@
 // Uploading the personal calendar after a change.
-#include "calendar/calendar_file_writer.h"
-#include "core/storage.h"
-#include "exchange/exchange_host.h"
-#include "exchange/group_calendar_exchange.h"
-#include "presence/datagrams.h"
+#include "user-app/calendar/calendar_file_writer.h"
+#include "calendar-store/core/storage.h"
+#include "user-app/exchange/exchange_host.h"
+#include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/presence/datagrams.h"
 
 #include <exception>
 #include <string>

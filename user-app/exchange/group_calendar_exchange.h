@@ -4,7 +4,7 @@
 // and the group calendar; the user's rights in the received group calendar
 // switch the personal calendar between writable and read-only; after each
 // change the personal calendar is uploaded as "kelmoschLAN2" and announced.
-#include "calendar/calendar_view.h"
+#include "user-app/calendar/calendar_view.h"
 
 #include <array>
 #include <filesystem>

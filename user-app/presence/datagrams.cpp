@@ -1,4 +1,4 @@
-#include "presence/datagrams.h"
+#include "user-app/presence/datagrams.h"
 
 #include <algorithm>
 #include <array>

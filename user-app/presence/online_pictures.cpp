@@ -1,4 +1,4 @@
-#include "presence/online_pictures.h"
+#include "user-app/presence/online_pictures.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "presence/peer_list.h"
+#include "user-app/presence/peer_list.h"
 
-#include "presence/datagrams.h"
-#include "text/code_page.h"
+#include "user-app/presence/datagrams.h"
+#include "platform/text/code_page.h"
 
 namespace kelmo {
 namespace {

@@ -3,7 +3,7 @@
 // program in order of first appearance: its image, the announced name, and
 // hidden, the sender's address, the age in ticks of the ageing timer, and "Y"
 // for the serving manager.
-#include "widgets/tree_list.h"
+#include "platform/widgets/tree_list.h"
 
 #include <optional>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "settings/label_file.h"
+#include "user-app/settings/label_file.h"
 
-#include "files/profile_file.h"
-#include "settings/settings_file.h"
+#include "platform/files/profile_file.h"
+#include "user-app/settings/settings_file.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "settings/settings_file.h"
+#include "user-app/settings/settings_file.h"
 
-#include "files/profile_file.h"
+#include "platform/files/profile_file.h"
 
 #include <QRegularExpression>
 #include <charconv>

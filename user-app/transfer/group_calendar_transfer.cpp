@@ -1,4 +1,4 @@
-#include "transfer/group_calendar_transfer.h"
+#include "user-app/transfer/group_calendar_transfer.h"
 
 #include <utility>
 

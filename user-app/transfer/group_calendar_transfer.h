@@ -4,8 +4,8 @@
 // user's own calendar ".\kelmoschLAN2" to that manager and to no one else.
 // The main window owns one, tells it where the manager is, and loads the
 // calendar when a download has ended.
-#include "transfer/transfer_client.h"
-#include "transfer/transfer_server.h"
+#include "user-app/transfer/transfer_client.h"
+#include "user-app/transfer/transfer_server.h"
 
 #include <QHostAddress>
 #include <QObject>

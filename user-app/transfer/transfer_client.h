@@ -3,8 +3,8 @@
 // a peer for the file and writes it into the folder (ClientSocket1 of the
 // user program with "kelmoschLAN", ClientSocket2 of the manager with
 // "kelmoschLAN2").
-#include "net/tcp_client.h"
-#include "transfer/transfer_endpoint.h"
+#include "platform/net/tcp_client.h"
+#include "user-app/transfer/transfer_endpoint.h"
 
 #include <QHostAddress>
 

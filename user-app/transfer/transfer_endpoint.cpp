@@ -1,6 +1,6 @@
-#include "transfer/transfer_endpoint.h"
+#include "user-app/transfer/transfer_endpoint.h"
 
-#include "net/tcp_connection.h"
+#include "platform/net/tcp_connection.h"
 
 #include <QDir>
 #include <algorithm>

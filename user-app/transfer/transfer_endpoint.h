@@ -3,7 +3,7 @@
 // both programs. An endpoint plays one role: it either serves its file to the
 // peers that ask for it by name, or receives its file from the peer it asked.
 // Its connections' read and write events run the steps on their own.
-#include "transfer/transfer_record.h"
+#include "user-app/transfer/transfer_record.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "transfer/transfer_header.h"
+#include "user-app/transfer/transfer_header.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the connection's data slot from the moment the connection is taken until
 // it is released; releasing it closes the file, and a received file that was
 // not complete is thrown away with it, leaving the old file as it was.
-#include "transfer/transfer_header.h"
+#include "user-app/transfer/transfer_header.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "transfer/transfer_server.h"
+#include "user-app/transfer/transfer_server.h"
 
-#include "net/tcp_connection.h"
+#include "platform/net/tcp_connection.h"
 
 namespace kelmo {
 

@@ -2,8 +2,8 @@
 // The serving side of the file transfer: a listening socket that answers
 // every request for its file (ServerSocket2 of the user program with
 // "kelmoschLAN2", ServerSocket1 of the manager with "kelmoschLAN").
-#include "net/tcp_server.h"
-#include "transfer/transfer_endpoint.h"
+#include "platform/net/tcp_server.h"
+#include "user-app/transfer/transfer_endpoint.h"
 
 namespace kelmo {
 

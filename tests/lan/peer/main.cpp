@@ -4,10 +4,10 @@
 //
 // Output lines: "ready", "heard <address> <percent-encoded datagram>",
 // "request <hex of the request header>", "served <bytes>".
-#include "net/network_info.h"
-#include "net/tcp_connection.h"
-#include "net/tcp_server.h"
-#include "net/udp_endpoint.h"
+#include "platform/net/network_info.h"
+#include "platform/net/tcp_connection.h"
+#include "platform/net/tcp_server.h"
+#include "platform/net/udp_endpoint.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "virtual_lan.h"
+#include "tests/lan/support/virtual_lan.h"
 
 #include <QStandardPaths>
 #include <csignal>

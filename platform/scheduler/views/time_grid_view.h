@@ -2,8 +2,8 @@
 // The time-grid (timeline) view: time runs from left to right in columns of
 // the minor unit under a band of the major unit, one row per resource, and
 // events are bars with their times below the caption.
-#include "scheduler/event_painter.h"
-#include "scheduler/scheduler_view.h"
+#include "platform/scheduler/views/event_painter.h"
+#include "platform/scheduler/views/scheduler_view.h"
 
 #include <QScrollBar>
 

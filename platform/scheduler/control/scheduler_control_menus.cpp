@@ -1,10 +1,10 @@
 // The pop-up menus of the control: of an event, of the empty cells, and of
 // the day view's time ruler.
-#include "app/ask_service.h"
-#include "scheduler/event_labels.h"
-#include "scheduler/scheduler_control.h"
-#include "scheduler/scheduler_dates.h"
-#include "widgets/dialog_form.h"
+#include "platform/app/ask_service.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "platform/scheduler/control/scheduler_control.h"
+#include "platform/scheduler/control/scheduler_dates.h"
+#include "platform/widgets/dialog_form.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>

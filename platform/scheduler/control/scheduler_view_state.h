@@ -2,7 +2,7 @@
 // What the programs' view commands drive on a scheduler control: the kind of
 // view, its time scales, the selected days, the date navigator, grouping and
 // the event-time display. Both programs drive their controls through it alike.
-#include "scheduler/scheduler_types.h"
+#include "platform/scheduler/control/scheduler_types.h"
 
 #include <vector>
 

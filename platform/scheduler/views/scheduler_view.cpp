@@ -1,6 +1,6 @@
-#include "scheduler/scheduler_view.h"
+#include "platform/scheduler/views/scheduler_view.h"
 
-#include "scheduler/scheduler_dates.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

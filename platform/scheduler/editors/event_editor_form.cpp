@@ -1,14 +1,14 @@
-#include "scheduler/event_editor_form.h"
+#include "platform/scheduler/editors/event_editor_form.h"
 
-#include "app/ask_service.h"
-#include "core/event.h"
-#include "core/recurrence_info.h"
-#include "recurrence/recurrence_info_data.h"
-#include "scheduler/event_labels.h"
-#include "scheduler/recurrence_editor_form.h"
-#include "scheduler/recurrence_status.h"
-#include "scheduler/scheduler_dates.h"
-#include "text/code_page.h"
+#include "platform/app/ask_service.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "platform/scheduler/editors/recurrence_editor_form.h"
+#include "platform/scheduler/editors/recurrence_status.h"
+#include "platform/scheduler/control/scheduler_dates.h"
+#include "platform/text/code_page.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "scheduler/scheduler_dates.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "scheduler/event_painter.h"
+#include "platform/scheduler/views/event_painter.h"
 
-#include "scheduler/event_cache.h"
+#include "platform/scheduler/control/event_cache.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,8 +2,8 @@
 // A scheduler control as the calendar files, the group exchange and the merge
 // see it: the resources shown per page, refresh, selection and enabling. It
 // keeps nothing of its own, so any number of them may adapt one control.
-#include "calendar/calendar_view.h"
-#include "scheduler/scheduler_control.h"
+#include "user-app/calendar/calendar_view.h"
+#include "platform/scheduler/control/scheduler_control.h"
 
 namespace kelmo {
 

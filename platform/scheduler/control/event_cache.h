@@ -5,9 +5,9 @@
 // the selection, the conflicts between events of one resource, and the clone
 // that follows the mouse. Every change the control makes to its store goes
 // through here, so that the cached list writes it back.
-#include "core/event.h"
-#include "core/variant.h"
-#include "lists/cached_event_list.h"
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/variant.h"
+#include "calendar-store/lists/cached_event_list.h"
 
 #include <QColor>
 #include <QString>

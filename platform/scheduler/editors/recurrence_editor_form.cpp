@@ -1,8 +1,8 @@
-#include "scheduler/recurrence_editor_form.h"
+#include "platform/scheduler/editors/recurrence_editor_form.h"
 
-#include "app/ask_service.h"
-#include "scheduler/recurrence_status.h"
-#include "scheduler/scheduler_dates.h"
+#include "platform/app/ask_service.h"
+#include "platform/scheduler/editors/recurrence_status.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
-#include "scheduler/event_cache.h"
+#include "platform/scheduler/control/event_cache.h"
 
-#include "core/storage.h"
-#include "lists/event_order.h"
-#include "scheduler/event_labels.h"
-#include "text/code_page.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/lists/event_order.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "platform/text/code_page.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "scheduler/recurrence_status.h"
+#include "platform/scheduler/editors/recurrence_status.h"
 
-#include "core/control_event.h"
-#include "core/recurrence_info.h"
-#include "recurrence/recurrence_description.h"
-#include "text/code_page.h"
+#include "calendar-store/core/control_event.h"
+#include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/recurrence/recurrence_description.h"
+#include "platform/text/code_page.h"
 
 #include <memory>
 

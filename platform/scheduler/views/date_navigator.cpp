@@ -1,6 +1,6 @@
-#include "scheduler/date_navigator.h"
+#include "platform/scheduler/views/date_navigator.h"
 
-#include "scheduler/scheduler_dates.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 
 #include <QLocale>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "scheduler/day_view.h"
+#include "platform/scheduler/views/day_view.h"
 
-#include "scheduler/scheduler_dates.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 
 #include <QDateTime>
 #include <QPainter>

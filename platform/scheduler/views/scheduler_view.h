@@ -3,8 +3,8 @@
 // cache holds and turn the user's mouse and keys into intents (open, create,
 // rename, move, size, delete) that they hand to their host, the control; the
 // control changes the store. Drawing code never changes data.
-#include "scheduler/event_cache.h"
-#include "scheduler/scheduler_types.h"
+#include "platform/scheduler/control/event_cache.h"
+#include "platform/scheduler/control/scheduler_types.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // The year view: a row per month, the days aligned by weekday, and the
 // all-day and longer events as bars under the day numbers.
-#include "scheduler/scheduler_view.h"
+#include "platform/scheduler/views/scheduler_view.h"
 
 namespace kelmo {
 

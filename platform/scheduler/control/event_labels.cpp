@@ -1,6 +1,6 @@
-#include "scheduler/event_labels.h"
+#include "platform/scheduler/control/event_labels.h"
 
-#include "core/event.h"
+#include "calendar-store/core/event.h"
 
 #include <QGuiApplication>
 #include <QPalette>

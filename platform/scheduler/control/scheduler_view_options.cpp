@@ -1,6 +1,6 @@
 // The view options of the control as one text, for the property store of the
 // window that holds it.
-#include "scheduler/scheduler_control.h"
+#include "platform/scheduler/control/scheduler_control.h"
 
 #include <cmath>
 

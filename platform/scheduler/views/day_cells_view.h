@@ -2,8 +2,8 @@
 // Views of whole-day cells: the week view (seven cells in one or two columns)
 // and the weeks view of a month (a row of seven cells per week, long events
 // drawn as bars across the days of a row).
-#include "scheduler/event_painter.h"
-#include "scheduler/scheduler_view.h"
+#include "platform/scheduler/views/event_painter.h"
+#include "platform/scheduler/views/scheduler_view.h"
 
 namespace kelmo {
 

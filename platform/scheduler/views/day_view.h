@@ -2,8 +2,8 @@
 // The day view: one column per day (and resource), a time ruler, an all-day
 // area for long events, rows of the time scale with the work hours shaded.
 // It serves the day, work-week and any selection of up to fourteen days.
-#include "scheduler/event_painter.h"
-#include "scheduler/scheduler_view.h"
+#include "platform/scheduler/views/event_painter.h"
+#include "platform/scheduler/views/scheduler_view.h"
 
 #include <QScrollBar>
 

@@ -4,14 +4,14 @@
 // views turn the user's actions into intents; the control carries them out
 // through its event cache (the view's cached event list, which writes back into
 // the store) and tells the program before and after each change.
-#include "core/storage.h"
-#include "scheduler/date_navigator.h"
-#include "scheduler/event_cache.h"
-#include "scheduler/event_editor_form.h"
-#include "scheduler/event_painter.h"
-#include "scheduler/scheduler_types.h"
-#include "scheduler/scheduler_view.h"
-#include "scheduler/scheduler_view_state.h"
+#include "calendar-store/core/storage.h"
+#include "platform/scheduler/views/date_navigator.h"
+#include "platform/scheduler/control/event_cache.h"
+#include "platform/scheduler/editors/event_editor_form.h"
+#include "platform/scheduler/views/event_painter.h"
+#include "platform/scheduler/control/scheduler_types.h"
+#include "platform/scheduler/views/scheduler_view.h"
+#include "platform/scheduler/control/scheduler_view_state.h"
 
 #include <QList>
 #include <QPixmap>

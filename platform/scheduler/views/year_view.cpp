@@ -1,6 +1,6 @@
-#include "scheduler/year_view.h"
+#include "platform/scheduler/views/year_view.h"
 
-#include "scheduler/scheduler_dates.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 
 #include <QLocale>
 #include <QPainter>

@@ -2,9 +2,9 @@
 // The recurrence editor: the pattern (daily, weekly, monthly, yearly with all
 // their day kinds) and the range of a series. It edits the 40-byte pattern
 // record of one event and refuses a pattern that cannot be saved, saying why.
-#include "recurrence/recurrence_info_data.h"
-#include "scheduler/recurrence_status.h"
-#include "widgets/dialog_form.h"
+#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "platform/scheduler/editors/recurrence_status.h"
+#include "platform/widgets/dialog_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 // from it, adds its controls to the place holder, and extends the loading and
 // saving of values; the program registers its class as the one every
 // scheduler control opens.
-#include "scheduler/event_cache.h"
-#include "scheduler/recurrence_status.h"
-#include "widgets/dialog_form.h"
+#include "platform/scheduler/control/event_cache.h"
+#include "platform/scheduler/editors/recurrence_status.h"
+#include "platform/widgets/dialog_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>

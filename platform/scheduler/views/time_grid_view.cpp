@@ -1,6 +1,6 @@
-#include "scheduler/time_grid_view.h"
+#include "platform/scheduler/views/time_grid_view.h"
 
-#include "scheduler/scheduler_dates.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 
 #include <QLocale>
 #include <QPainter>
