@@ -4,6 +4,7 @@
 // gathers changes into one post, and the link to the pattern of a series.
 #pragma once
 
+#include "calendar-store/core/event_link.h"
 #include "calendar-store/core/recurrence_info.h"
 #include "calendar-store/core/variant.h"
 
@@ -196,10 +197,12 @@ public:
     std::vector<TSchedulerEvent*> GetRecurrenceChain() const;
     void CheckRecurrenceLink(TSchedulerEvent* event);
     void CheckRecurrenceLinkEx(TSchedulerEvent* event);
-    TSchedulerEvent* Pattern() const { return pattern_; }
+    // The pattern of an occurrence, exception or custom occurrence; none when
+    // it has none or the store has freed it.
+    TSchedulerEvent* Pattern() const { return pattern_.Get(); }
     // The cache goes with the link: null options are read from the pattern.
     void SetPattern(TSchedulerEvent* pattern) {
-        pattern_ = pattern;
+        pattern_ = TSchedulerEventLink(pattern);
         cacheValid_ = false;
     }
     TSchedulerEvent* NextException() const { return nextException_; }
@@ -242,11 +245,17 @@ protected:
     bool RecordStillOwn() const;
 
 private:
+    friend class TSchedulerEventLink;
+    // Links to this event read none from now on (core/event_link.cpp).
+    void ForgetAnchor();
+
     // Every stored record has one of these: the members are ordered to leave
     // no padding, and the parts every event has are held in place.
     TCustomSchedulerStorage* storage_;
     TSchedulerEvent* nextException_ = nullptr;
-    TSchedulerEvent* pattern_ = nullptr;
+    TSchedulerEventLink pattern_;
+    // Made by the first link to this event.
+    TSchedulerEventAnchor* anchor_ = nullptr;
     mutable TSchedulerEventRecurrenceInfo recurrenceInfo_;
     // The values being edited, one per field; none outside an edit.
     std::unique_ptr<Variant[]> editValues_;
@@ -256,7 +265,6 @@ private:
     int editCount_ = 0;
     int recordIndex_;
     int listIndex_ = -1;
-    mutable int cachedStartDay_ = 0;
     mutable int cachedOptions_ = 0;
     mutable int cachedEventType_ = etNone;
     bool modified_ = false;

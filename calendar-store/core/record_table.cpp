@@ -58,6 +58,7 @@ void TSchedulerStorageDataController::AddItem(const TValueTypeClass* type) {
 }
 
 void TSchedulerStorageDataController::RemoveItem(int item) {
+    CheckItem(item);
     FreeSlot(item);
     types_.erase(types_.begin() + item);
     slots_.erase(slots_.begin() + item);
@@ -69,7 +70,7 @@ void TSchedulerStorageDataController::RemoveItem(int item) {
 }
 
 void TSchedulerStorageDataController::SetItemValueType(int item, const TValueTypeClass* type) {
-    if (types_[item] == type)
+    if (GetItemValueType(item) == type)
         return;
     types_[item] = type;
     FreeSlot(item);
@@ -152,7 +153,7 @@ void TSchedulerStorageDataController::FailRecordIndex() {
 
 void TSchedulerStorageDataController::SetValue(int record, int item, const Variant& value) {
     CheckRecord(record);
-    const TValueTypeClass* type = types_[item];
+    const TValueTypeClass* type = GetItemValueType(item);
     if (!type)
         return;
     Variant converted = ConvertToValueType(*type, value);

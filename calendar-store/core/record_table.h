@@ -5,6 +5,7 @@
 // their IDs, and per value a null flag or the value.
 #pragma once
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/value_types.h"
 #include "calendar-store/core/variant.h"
 
@@ -31,8 +32,11 @@ public:
     // Columns, one per storage field in field order. A field with no value
     // type has a slot without values (it reads null and is not streamed).
     int GetItemCount() const { return static_cast<int>(types_.size()); }
-    const TValueTypeClass* GetItemValueType(int item) const { return types_[item]; }
-    bool HasValues(int item) const { return types_[item] != nullptr; }
+    const TValueTypeClass* GetItemValueType(int item) const {
+        CheckItem(item);
+        return types_[item];
+    }
+    bool HasValues(int item) const { return GetItemValueType(item) != nullptr; }
     void AddItem(const TValueTypeClass* type);
     void RemoveItem(int item);
     // A different type discards the column's values: every record reads null.
@@ -52,6 +56,7 @@ public:
 
     const Variant& GetValue(int record, int item) const {
         CheckRecord(record);
+        CheckItem(item);
         const int slot = slots_[item];
         return slot < 0 ? kNullValue : cells_[record * slotItems_.size() + slot];
     }
@@ -88,6 +93,7 @@ private:
             FailRecordIndex();
     }
     [[noreturn]] static void FailRecordIndex();
+    void CheckItem(int item) const { CheckIndex(item, types_.size()); }
     // What a column without a slot reads.
     static inline const Variant kNullValue = Variant::Null();
     void DataChanged();

@@ -128,12 +128,14 @@ void TCustomSchedulerStorage::UpdateItemIndexes() {
 }
 
 Variant TCustomSchedulerStorage::GetValue(int recordIndex, int itemIndex) const {
+    CheckIndex(itemIndex, items_.size());
     if (recordIndex < 0 || recordIndex >= dataController_->RecordCount())
         return Variant::Null();
     return dataController_->GetValue(recordIndex, itemIndex);
 }
 
 void TCustomSchedulerStorage::SetValue(int recordIndex, int itemIndex, const Variant& value) {
+    CheckIndex(itemIndex, items_.size());
     if (recordIndex == kDetachedRecordIndex)
         return;
     dataController_->SetValue(recordIndex, itemIndex, value);

@@ -5,6 +5,7 @@
 // outermost EndUpdate posts, deletes and notifies the listeners.
 #pragma once
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/event_range_index.h"
 #include "calendar-store/core/occurrences.h"
@@ -58,7 +59,10 @@ public:
     TCustomSchedulerStorageField* GetFieldByName(const std::string& name) const;
     int GetFieldCount() const { return static_cast<int>(items_.size()); }
     // The field at a position of the field list (standard and custom).
-    TCustomSchedulerStorageField* GetField(int index) const { return items_[index]; }
+    TCustomSchedulerStorageField* GetField(int index) const {
+        CheckIndex(index, items_.size());
+        return items_[index];
+    }
     TCustomSchedulerStorageFields& StandardFields() { return *fields_; }
 
     // The standard fields.
@@ -118,9 +122,15 @@ public:
 
     // --- Events -------------------------------------------------------------
     int GetEventCount() const { return static_cast<int>(events_.size()); }
-    TSchedulerEvent* GetEvent(int index) const { return events_[index]; }
+    // The event at a position of the events list. Deleting a pattern removes
+    // its exceptions too, so a caller that deletes while it walks by position
+    // must check the count each step: a position past the end raises.
+    TSchedulerEvent* GetEvent(int index) const {
+        CheckIndex(index, events_.size());
+        return events_[index];
+    }
     // The event at index assigns the values of the given one.
-    void SetEvent(int index, const TSchedulerEvent& event) { events_[index]->Assign(event); }
+    void SetEvent(int index, const TSchedulerEvent& event) { GetEvent(index)->Assign(event); }
     int NewEventCount() const { return static_cast<int>(newEvents_.size()); }
     // A new event with default values, at edit level 1, in the new-events
     // list; it becomes a record when posted (or at the outermost EndUpdate).

@@ -125,7 +125,7 @@ void TCustomSchedulerStorage::CancelEvent(TSchedulerEvent* event) {
 }
 
 bool TCustomSchedulerStorage::DoDeleteEvent(int index) {
-    TSchedulerEvent* event = events_[index];
+    TSchedulerEvent* event = GetEvent(index);
     if (event == lastEditedEvent_)
         lastEditedEvent_ = nullptr;
     if (GetIsUpdatingMode() || deleting_)

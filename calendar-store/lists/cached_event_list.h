@@ -90,7 +90,10 @@ public:
 
     // --- Items --------------------------------------------------------------------
     int GetAbsoluteCount() const { return static_cast<int>(absoluteItems_.size()); }
-    TSchedulerControlEvent* GetAbsoluteItem(int index) const { return absoluteItems_[index]; }
+    TSchedulerControlEvent* GetAbsoluteItem(int index) const {
+        CheckIndex(index, absoluteItems_.size());
+        return absoluteItems_[index];
+    }
     TSchedulerControlEvent* GetItem(int index) const { return GetEvent(index); }
     TSchedulerFilteredEventList& Clones() { return *clones_; }
     bool CloneMode() const { return cloneMode_; }
