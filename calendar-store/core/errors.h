@@ -29,6 +29,7 @@ inline constexpr const char* InvalidRecurrencePattern = "The recurrence pattern 
 inline constexpr const char* RecordIndexOutOfRange = "RecordIndex out of range";
 inline constexpr const char* EventNoLongerStored =
     "The event is no longer in the calendar: the change was not saved";
+inline constexpr const char* NoRecordIDLeft = "Every record ID is in use";
 inline constexpr const char* ClearRefused =
     "The calendar could not be cleared: an event was not deleted";
 } // namespace errors

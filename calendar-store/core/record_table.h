@@ -10,6 +10,7 @@
 #include "calendar-store/core/variant.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kelmo {
@@ -75,9 +76,12 @@ public:
     // Record IDs. A negative index raises "RecordIndex out of range".
     const Variant& GetRecordID(int record) const;
     void SetRecordID(int record, Variant id);
-    // The next ID to hand out: 1 at first and whenever the table becomes empty.
-    int NextRecordID() const { return nextID_; }
-    void SetNextRecordID(int id) { nextID_ = id; }
+    // The next ID to hand out: 1 at first and whenever the table becomes
+    // empty. IDs are Integers in the calendar stream: once the counter has
+    // passed the largest one, each new record gets the lowest positive ID
+    // that no record holds.
+    std::int64_t NextRecordID() const { return nextID_; }
+    void SetNextRecordID(std::int64_t id);
 
     // Update bracket: changes made inside it are reported once, when the
     // outermost bracket ends; changes outside any bracket at once.
@@ -109,6 +113,18 @@ private:
     // An empty table starts over with no slots.
     void ForgetSlots();
     Variant& Cell(int record, int slot) { return cells_[record * slotItems_.size() + slot]; }
+    Variant TakeNextID();
+    int TakeFreeID();
+    // The IDs changed otherwise than by a new record.
+    void IDsChanged() { freeIDs_.reset(); }
+
+    // The search for free IDs once the counter is spent: the positive IDs in
+    // use, sorted, and where the search stands.
+    struct FreeIDs {
+        std::vector<std::int32_t> used;
+        std::size_t at = 0;
+        std::int64_t next = 1;
+    };
 
     TCustomSchedulerStorage* storage_;
     // Value types by column.
@@ -124,7 +140,8 @@ private:
     int recordCount_ = 0;
     // Records the table makes room for in every slot it adds.
     int reservedRecords_ = 0;
-    int nextID_ = 1;
+    std::int64_t nextID_ = 1;
+    std::unique_ptr<FreeIDs> freeIDs_;
     int lockCount_ = 0;
     bool pendingChange_ = false;
     std::uint64_t version_ = 0;
