@@ -10,10 +10,6 @@
 
 namespace kelmo {
 
-namespace {
-
-// Whole days of a date, truncated toward zero. A stream from elsewhere can hold
-// any double: dates beyond the Integer range stop at its ends, NaN is day 0.
 int WholeDays(double date) {
     if (std::isnan(date))
         return 0;
@@ -24,8 +20,6 @@ int WholeDays(double date) {
         return std::numeric_limits<int>::max();
     return static_cast<int>(days);
 }
-
-} // namespace
 
 double RoundTime(double t) {
     const double days = std::trunc(t);

@@ -47,6 +47,10 @@ inline constexpr double kMaxSeriesDate = 767010.0;
 
 // Whole days plus hours and minutes of the time of day; seconds are dropped.
 double RoundTime(double t);
+// Whole days of a date, truncated toward zero. An event received from
+// elsewhere can hold any double: dates beyond the Integer range stop at its
+// ends, NaN is day 0.
+int WholeDays(double date);
 
 class TSchedulerEvent {
 public:
