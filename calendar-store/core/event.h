@@ -183,7 +183,8 @@ public:
     // At the outermost level of a stored event, posts the buffered changes.
     virtual void EndEditing();
     // Hands a new event at edit level 1 to the store; false when it did not
-    // become a record (an insert handler refused it: it is then freed).
+    // become a record (an insert handler refused it: it is then freed). A
+    // value that cannot be written raises; the event is then freed too.
     bool Post();
     // Drops the buffered changes. A cancelled new event is freed.
     void Cancel();

@@ -137,8 +137,10 @@ public:
     TSchedulerEvent* createEvent();
     virtual void PostEvents();
     // Turns a new event into a record; false when it did not become one (an
-    // insert handler refused it, and it has been freed).
+    // insert handler refused it, and it has been freed). When its values
+    // cannot all be written it raises, leaves no record and is freed.
     virtual bool PostEvent(TSchedulerEvent* event);
+    // Writes the edited values into the record, all of them or none.
     virtual void PostEditingData(TSchedulerEvent* event);
     virtual void SetPostFieldValue(TSchedulerEvent* event, int itemIndex);
     virtual void CancelEvent(TSchedulerEvent* event);
