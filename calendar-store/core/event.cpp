@@ -434,7 +434,10 @@ void TSchedulerEvent::AssignDefaultValues() {
 }
 
 bool TSchedulerEvent::GetRecurrenceInfoValue(std::string& value) const {
-    value = GetValueDef(storage_->RecurrenceInfoField(), Variant::Null()).ToString();
+    // The field holds any value a stream brings; one that is no text (an
+    // array, a number) reads as none, so the record reads as the default.
+    const Variant stored = GetValueDef(storage_->RecurrenceInfoField(), Variant::Null());
+    value = stored.IsString() || stored.IsWideString() ? stored.ToString() : std::string();
     return !value.empty();
 }
 

@@ -174,7 +174,8 @@ public:
     virtual void AssignAttributes(const TSchedulerEvent& source, bool assignTime);
     virtual void AssignDefaultValues();
 
-    // The recurrence field as text; whether it is non-empty.
+    // The recurrence field as text (empty when it holds no text); whether it
+    // is non-empty.
     virtual bool GetRecurrenceInfoValue(std::string& value) const;
     virtual void SetRecurrenceInfoValue(const std::string& value);
 
