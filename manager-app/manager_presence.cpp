@@ -12,6 +12,7 @@
 #include "user-app/transfer/transfer_server.h"
 #include "platform/widgets/frame_animator.h"
 #include "platform/widgets/radio_group.h"
+#include "calendar-store/resources/resources.h"
 
 namespace kelmo {
 

@@ -10,6 +10,7 @@
 #include "user-app/main_window.h"
 #include "user-app/main_window_exchange_host.h"
 #include "platform/text/code_page.h"
+#include "calendar-store/reminders/reminders.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "calendar-store/core/event.h"
-#include "calendar-store/lists/selection_adapter.h"
+#include "calendar-store/core/selection_adapter.h"
 
 #include <vector>
 

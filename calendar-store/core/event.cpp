@@ -416,7 +416,7 @@ void TSchedulerEvent::AssignAttributes(const TSchedulerEvent& source, bool assig
 }
 
 void TSchedulerEvent::AssignDefaultValues() {
-    const TSchedulerReminders& reminders = storage_->Reminders();
+    const ISchedulerStorageReminders& reminders = storage_->StorageReminders();
     SetAllDayEvent(false);
     SetCaption("");
     SetEnabled(true);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "calendar-store/core/recurrence_info_data.h"
 
 namespace kelmo {
 

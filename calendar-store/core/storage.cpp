@@ -17,7 +17,7 @@ TCustomSchedulerStorage::TCustomSchedulerStorage(const ISchedulerClock* clock,
     : clock_(clock ? clock : &kSystemClock), timers_(timers) {
     // Nothing refreshes or notifies while the parts are built.
     refreshing_ = true;
-    resources_ = std::make_unique<TSchedulerStorageResources>(this);
+    resources_ = CreateResources();
     fields_ = CreateFields();
     customFields_ = CreateFields();
     dataController_ = std::make_unique<TSchedulerStorageDataController>(this);
@@ -46,10 +46,6 @@ TCustomSchedulerStorage::~TCustomSchedulerStorage() {
     }
 }
 
-std::unique_ptr<TSchedulerReminders> TCustomSchedulerStorage::CreateReminders() {
-    return std::make_unique<TSchedulerReminders>(this);
-}
-
 TSchedulerEvent* TCustomSchedulerStorage::CreateEventObject(int recordIndex) {
     return new TSchedulerEvent(this, recordIndex);
 }
@@ -57,7 +53,7 @@ TSchedulerEvent* TCustomSchedulerStorage::CreateEventObject(int recordIndex) {
 void TCustomSchedulerStorage::Assign(const TCustomSchedulerStorage& source) {
     if (&source == this)
         return;
-    resources_->Assign(*source.resources_);
+    AssignResources(source);
     customFields_->Assign(*source.customFields_);
     const int count = std::min(fields_->Count(), source.fields_->Count());
     for (int i = 0; i < count; ++i)

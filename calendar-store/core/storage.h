@@ -10,11 +10,10 @@
 #include "calendar-store/core/event_range_index.h"
 #include "calendar-store/core/occurrences.h"
 #include "calendar-store/core/record_table.h"
-#include "calendar-store/reminders/reminders.h"
 #include "calendar-store/core/services.h"
 #include "calendar-store/core/storage_fields.h"
+#include "calendar-store/core/storage_parts.h"
 #include "calendar-store/core/variant.h"
-#include "calendar-store/resources/resources.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +24,8 @@ namespace kelmo {
 
 class TCustomSchedulerStorage;
 class TSchedulerFilteredEventList;
+class TSchedulerReminders;
+class TSchedulerStorageResources;
 
 // Handlers through which the owner of a store may veto an insert, a change or
 // a deletion (handled = true) or hide an event from every list (accept = false).
@@ -191,11 +192,16 @@ public:
     virtual void DoRefresh();
 
     // --- Settings -------------------------------------------------------------
-    TSchedulerReminders& Reminders() { return *reminders_; }
-    const TSchedulerReminders& Reminders() const { return *reminders_; }
-    // The resources (resources/storage_resources.cpp).
-    TSchedulerStorageResources& Resources() { return *resources_; }
-    const TSchedulerStorageResources& Resources() const { return *resources_; }
+    // The reminders engine (reminders/storage_reminders.cpp; include
+    // reminders/reminders.h to use it).
+    TSchedulerReminders& Reminders();
+    const TSchedulerReminders& Reminders() const;
+    // What the store itself asks of its reminders engine.
+    const ISchedulerStorageReminders& StorageReminders() const { return *reminders_; }
+    // The resources (resources/storage_resources.cpp; include
+    // resources/resources.h to use them).
+    TSchedulerStorageResources& Resources();
+    const TSchedulerStorageResources& Resources() const;
     int GetResourceCount() const;
     std::string GetResourceName(int index) const;
     Variant GetResourceID(int index) const;
@@ -250,9 +256,12 @@ protected:
     virtual void EndUpdateDataController();
     // The event object made for a record (or -1 for a new event).
     virtual TSchedulerEvent* CreateEventObject(int recordIndex);
-    virtual std::unique_ptr<TSchedulerReminders> CreateReminders();
 
 private:
+    // The parts made and copied in their own folders.
+    std::unique_ptr<ISchedulerStorageReminders> CreateReminders();
+    std::unique_ptr<ISchedulerStorageResources> CreateResources();
+    void AssignResources(const TCustomSchedulerStorage& source);
     void UpdateRemindersTimerEvent();
     void LinkPatternsToExceptions();
     void FreeDetachedEvents();
@@ -268,8 +277,8 @@ private:
     std::unique_ptr<TSchedulerStorageFields> customFields_;
     std::vector<TCustomSchedulerStorageField*> items_;
     std::vector<IcxSchedulerStorageListener*> listeners_;
-    std::unique_ptr<TSchedulerReminders> reminders_;
-    std::unique_ptr<TSchedulerStorageResources> resources_;
+    std::unique_ptr<ISchedulerStorageReminders> reminders_;
+    std::unique_ptr<ISchedulerStorageResources> resources_;
     std::unique_ptr<ISchedulerTimer> remindersTimer_;
     std::vector<TSchedulerEvent*> events_;
     std::vector<TSchedulerEvent*> newEvents_;

@@ -7,7 +7,7 @@
 
 #include "calendar-store/core/event_list.h"
 #include "calendar-store/lists/event_selection.h"
-#include "calendar-store/lists/selection_adapter.h"
+#include "calendar-store/core/selection_adapter.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "calendar-store/core/errors.h"
 #include "calendar-store/lists/control_event_id.h"
-#include "calendar-store/lists/selection_adapter.h"
+#include "calendar-store/core/selection_adapter.h"
 
 #include <functional>
 #include <memory>

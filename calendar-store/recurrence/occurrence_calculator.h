@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar-store/core/occurrences.h"
-#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "calendar-store/core/recurrence_info_data.h"
 
 #include <cstdint>
 

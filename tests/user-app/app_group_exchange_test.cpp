@@ -13,6 +13,7 @@
 #include "user-app/transfer/transfer_server.h"
 #include "tests/user-app/transfer_test_support.h"
 #include "platform/widgets/ribbon.h"
+#include "calendar-store/reminders/reminders.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

@@ -7,6 +7,7 @@
 #include "user-app/presence/peer_list.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/widgets/frame_animator.h"
+#include "calendar-store/resources/resources.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "tests/user-app/calendar_test_support.h"
 #include "platform/files/profile_file.h"
 #include "calendar-store/stream/stream_error.h"
+#include "calendar-store/resources/resources.h"
 
 #include <sys/stat.h>
 

@@ -4,6 +4,7 @@
 #include "user-app/exchange/event_copy.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
+#include "calendar-store/resources/resources.h"
 
 #include <algorithm>
 
