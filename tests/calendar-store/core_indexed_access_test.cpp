@@ -88,18 +88,15 @@ TEST_F(IndexedAccess, EveryPositionOutsideTheListRaises) {
         {"GetEvent", storage.GetEventCount(), [&](int i) { storage.GetEvent(i); }},
         {"SetEvent", storage.GetEventCount(), [&](int i) { storage.SetEvent(i, *event); }},
         {"GetField", storage.GetFieldCount(), [&](int i) { storage.GetField(i); }},
-        {"GetResourceName", storage.GetResourceCount(),
-         [&](int i) { storage.GetResourceName(i); }},
+        {"GetResourceName", storage.GetResourceCount(), [&](int i) { storage.GetResourceName(i); }},
         {"GetResourceID", storage.GetResourceCount(), [&](int i) { storage.GetResourceID(i); }},
         {"record value", storage.GetFieldCount(), [&](int i) { storage.GetValue(0, i); }},
         {"event value", event->ValueCount(), [&](int i) { event->GetValueByIndex(i); }},
-        {"event write", event->ValueCount(),
-         [&](int i) { event->SetValueByIndex(i, Variant(1)); }},
+        {"event write", event->ValueCount(), [&](int i) { event->SetValueByIndex(i, Variant(1)); }},
         {"copy value", event->ValueCount(), [&](int i) { list.GetItem(0)->GetValueByIndex(i); }},
         {"list item", list.GetCount(), [&](int i) { list.GetEvent(i); }},
         {"visible item", list.GetAbsoluteCount(), [&](int i) { list.GetAbsoluteItem(i); }},
-        {"selected copy", list.Selection().GetCount(),
-         [&](int i) { list.Selection().GetItem(i); }},
+        {"selected copy", list.Selection().GetCount(), [&](int i) { list.Selection().GetItem(i); }},
         {"selection key", list.Selection().GetKeyCount(),
          [&](int i) { list.Selection().GetKey(i); }},
     };
@@ -139,8 +136,8 @@ TEST_F(IndexedAccess, DeletingASeriesWithADeletedOccurrenceWhileWalkingRepeatsSa
         EXPECT_TRUE(storage.GetEvent(0)->IsSharedWithResource(kBob));
         EXPECT_EQ(storage.RecordCount(), 1);
         view.BeforeUpdate();
-        EXPECT_TRUE(storage.GetEvents(view, WeeklySeries::kFirstMonday,
-                                      WeeklySeries::kFirstMonday + 27));
+        EXPECT_TRUE(
+            storage.GetEvents(view, WeeklySeries::kFirstMonday, WeeklySeries::kFirstMonday + 27));
         EXPECT_EQ(view.GetCount(), 1);
     }
 }

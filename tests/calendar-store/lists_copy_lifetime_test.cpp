@@ -106,25 +106,25 @@ TEST_P(CopyLifetime, ConflictCopiesOutliveTheSeries) {
 
 INSTANTIATE_TEST_SUITE_P(
     StoreFreesThePattern, CopyLifetime,
-    ::testing::Values(
-        Freeing{"DeleteSeries",
-                [](TSchedulerStorage& storage, const WeeklySeries& series) {
-                    series.pattern->Delete();
-                    // So does Ann's first busy event: no copy's source is left.
-                    storage.GetEvent(0)->Delete();
-                }},
-        Freeing{"Clear", [](TSchedulerStorage& storage, const WeeklySeries&) { storage.Clear(); }},
-        Freeing{"Load",
-                [](TSchedulerStorage& storage, const WeeklySeries&) {
-                    MemoryStream stream;
-                    TSchedulerStorage().SaveToStream(stream);
-                    stream.Seek(0);
-                    storage.LoadFromStream(stream);
-                }},
-        Freeing{"ReplaceWholeCalendar",
-                [](TSchedulerStorage& storage, const WeeklySeries&) {
-                    storage.Assign(TSchedulerStorage());
-                }}),
+    ::testing::Values(Freeing{"DeleteSeries",
+                              [](TSchedulerStorage& storage, const WeeklySeries& series) {
+                                  series.pattern->Delete();
+                                  // So does Ann's first busy event: no copy's source is left.
+                                  storage.GetEvent(0)->Delete();
+                              }},
+                      Freeing{"Clear", [](TSchedulerStorage& storage,
+                                          const WeeklySeries&) { storage.Clear(); }},
+                      Freeing{"Load",
+                              [](TSchedulerStorage& storage, const WeeklySeries&) {
+                                  MemoryStream stream;
+                                  TSchedulerStorage().SaveToStream(stream);
+                                  stream.Seek(0);
+                                  storage.LoadFromStream(stream);
+                              }},
+                      Freeing{"ReplaceWholeCalendar",
+                              [](TSchedulerStorage& storage, const WeeklySeries&) {
+                                  storage.Assign(TSchedulerStorage());
+                              }}),
     [](const ::testing::TestParamInfo<Freeing>& info) { return info.param.name; });
 
 } // namespace
