@@ -41,7 +41,8 @@ public:
     // A brand-new copy with the defaults of a new event, not yet in the store.
     TSchedulerControlEvent* CreateEvent();
     // Deletes the stored event behind the copy (an occurrence becomes a
-    // deleted exception); a brand-new copy is simply dropped.
+    // deleted exception); a brand-new copy, or one whose event is already
+    // gone, is simply dropped.
     void DeleteEvent(TSchedulerControlEvent* event);
     // Remembers which event is edited so that LastEditedEvent finds it again.
     void BeforeEditing(TSchedulerControlEvent* event, bool dragging);
@@ -50,11 +51,13 @@ public:
     TSchedulerFilteredEventList& CreateClones();
     void CancelClones();
     // Writes the clones back in one update bracket: moved, or with copy set
-    // as new events. The selection is cleared and clone mode ends.
+    // as new events (a clone of a brand-new copy always as a new event). The
+    // selection is cleared and clone mode ends.
     void PostClones(bool copy);
     // Writes back one copy that the view changed: a brand-new copy becomes a
     // new event (selected at the next re-fill), a changed occurrence a custom
-    // occurrence of its series.
+    // occurrence of its series. A copy whose event (or series) the store has
+    // freed meanwhile raises EcxScheduler and writes nothing.
     void PostEvent(TSchedulerControlEvent* event);
 
     // --- Questions ------------------------------------------------------------

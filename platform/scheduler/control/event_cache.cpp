@@ -1,5 +1,6 @@
 #include "platform/scheduler/control/event_cache.h"
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/lists/event_order.h"
 #include "platform/scheduler/control/event_labels.h"
@@ -157,9 +158,13 @@ void SchedulerEventCache::post(TSchedulerControlEvent* copy) {
 }
 
 void SchedulerEventCache::postSeries(TSchedulerControlEvent& copy) {
+    // The series may have been deleted while its editor was open.
+    TSchedulerEvent* pattern = copy.Source();
+    if (!pattern)
+        SchedulerError(errors::EventNoLongerStored);
     storage_->BeginUpdate();
     try {
-        copy.Source()->Assign(copy);
+        pattern->Assign(copy);
     } catch (...) {
         storage_->EndUpdateAfterFailure();
         throw;
