@@ -298,13 +298,12 @@ void BM_MemcpyStreamBytes(benchmark::State& state) {
     SetSizeCounters(state, calendar);
 }
 
-// Heap of a loaded calendar: what the store holds afterwards and the most
-// held at once while loading, both against the stream's size.
-void BM_StreamLoadedHeap(benchmark::State& state) {
-    const Calendar& calendar = CalendarOf(static_cast<int>(state.range(0)));
+// Heap of loading a stream: what the store holds afterwards and the most held
+// at once while loading, both against the stream's size.
+void MeasureLoadedHeap(benchmark::State& state, const std::string& bytes) {
     double retained = 0, peak = 0;
     for (auto _ : state) {
-        MemoryStream stream(calendar.stream);
+        MemoryStream stream(bytes);
         gHeld = gPeak = 0;
         gCounting = true;
         auto storage = std::make_unique<TSchedulerStorage>();
@@ -315,12 +314,41 @@ void BM_StreamLoadedHeap(benchmark::State& state) {
         peak = static_cast<double>(gPeak);
         storage.reset();
     }
-    const double size = static_cast<double>(calendar.stream.size());
+    const double size = static_cast<double>(bytes.size());
     state.counters["retained_bytes"] = retained;
     state.counters["retained_per_stream_byte"] = retained / size;
     state.counters["peak_bytes"] = peak;
     state.counters["peak_per_stream_byte"] = peak / size;
+}
+
+void BM_StreamLoadedHeap(benchmark::State& state) {
+    const Calendar& calendar = CalendarOf(static_cast<int>(state.range(0)));
+    MeasureLoadedHeap(state, calendar.stream);
     SetSizeCounters(state, calendar);
+}
+
+// What a hostile peer can send: one record that fills every column, then
+// records of the single byte that says "no data".
+std::string HostileStream(int records) {
+    TSchedulerStorage storage;
+    DeclareProgramCustomFields(storage);
+    // The record count is the last Integer of an empty calendar's stream.
+    const std::size_t countAt = storage.GetBinaryData().size() - 4;
+    auto& table = storage.DataController();
+    table.SetRecordCount(1);
+    for (int item = 0; item < table.GetItemCount(); ++item)
+        table.SetValue(0, item, Variant(std::to_string(item)));
+    std::string bytes = storage.GetBinaryData();
+    for (int i = 0; i < 4; ++i)
+        bytes[countAt + i] = static_cast<char>(static_cast<unsigned>(records) >> (8 * i));
+    bytes.append(static_cast<std::size_t>(records - 1), '\1');
+    return bytes;
+}
+
+void BM_HostileStreamLoadedHeap(benchmark::State& state) {
+    const std::string bytes = HostileStream(static_cast<int>(state.range(0)));
+    MeasureLoadedHeap(state, bytes);
+    state.counters["stream_bytes"] = static_cast<double>(bytes.size());
 }
 
 #define KELMO_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
@@ -329,6 +357,7 @@ BENCHMARK(BM_IcalParse) KELMO_SIZES;
 BENCHMARK(BM_StreamSave) KELMO_SIZES;
 BENCHMARK(BM_MemcpyStreamBytes) KELMO_SIZES;
 BENCHMARK(BM_StreamLoadedHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileStreamLoadedHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelmo
