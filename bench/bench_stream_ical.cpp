@@ -327,9 +327,10 @@ void BM_StreamLoadedHeap(benchmark::State& state) {
     SetSizeCounters(state, calendar);
 }
 
-// What a hostile peer can send: one record that fills every column, then
-// records of the single byte that says "no data".
-std::string HostileStream(int records) {
+// What a hostile peer can send: one record that fills every column, then the
+// records that take the fewest bytes: without data (the single byte that says
+// so), or with data whose every field is null.
+std::string HostileStream(int records, bool laterRecordsWithData) {
     TSchedulerStorage storage;
     DeclareProgramCustomFields(storage);
     // The record count is the last Integer of an empty calendar's stream.
@@ -341,12 +342,23 @@ std::string HostileStream(int records) {
     std::string bytes = storage.GetBinaryData();
     for (int i = 0; i < 4; ++i)
         bytes[countAt + i] = static_cast<char>(static_cast<unsigned>(records) >> (8 * i));
-    bytes.append(static_cast<std::size_t>(records - 1), '\1');
+    // With data: the no-data byte 0, the ID 0, a null flag per field.
+    const std::string later = laterRecordsWithData
+                                  ? std::string(5, '\0') + std::string(table.GetItemCount(), '\1')
+                                  : std::string(1, '\1');
+    for (int record = 1; record < records; ++record)
+        bytes += later;
     return bytes;
 }
 
 void BM_HostileStreamLoadedHeap(benchmark::State& state) {
-    const std::string bytes = HostileStream(static_cast<int>(state.range(0)));
+    const std::string bytes = HostileStream(static_cast<int>(state.range(0)), false);
+    MeasureLoadedHeap(state, bytes);
+    state.counters["stream_bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_NullRecordsStreamLoadedHeap(benchmark::State& state) {
+    const std::string bytes = HostileStream(static_cast<int>(state.range(0)), true);
     MeasureLoadedHeap(state, bytes);
     state.counters["stream_bytes"] = static_cast<double>(bytes.size());
 }
@@ -357,7 +369,12 @@ BENCHMARK(BM_IcalParse) KELMO_SIZES;
 BENCHMARK(BM_StreamSave) KELMO_SIZES;
 BENCHMARK(BM_MemcpyStreamBytes) KELMO_SIZES;
 BENCHMARK(BM_StreamLoadedHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostileStreamLoadedHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileStreamLoadedHeap)
+    ->Arg(100000)
+    ->Arg(3000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NullRecordsStreamLoadedHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelmo
