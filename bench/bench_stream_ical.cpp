@@ -374,7 +374,10 @@ BENCHMARK(BM_HostileStreamLoadedHeap)
     ->Arg(3000000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NullRecordsStreamLoadedHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NullRecordsStreamLoadedHeap)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelmo

@@ -91,8 +91,7 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
                 continue;
             const int item = items[column];
             pool.SetColumn(column);
-            table.SetStreamedValue(row, item,
-                                   ReadDataValue(reader, *table.GetItemValueType(item)));
+            table.SetStreamedValue(row, item, ReadDataValue(reader, *table.GetItemValueType(item)));
         }
     }
     table.SetNextRecordID(NextIDAfterLoad(table.RecordCount(), largestID));

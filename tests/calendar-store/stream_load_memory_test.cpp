@@ -182,8 +182,8 @@ TEST(StreamLoadMemory, HeapStaysWithinASmallMultipleOfTheStream) {
         {"full records", FullRecords(), kRecords, ""},
         // A record without data holds nothing to keep.
         {"full record, then records without data", FullRecordThenRecordsWithoutData(), 1, ""},
-        {"full record, then records with every field null", FullRecordThenNullRecords(),
-         kRecords, ""},
+        {"full record, then records with every field null", FullRecordThenNullRecords(), kRecords,
+         ""},
         {"nested arrays declaring every byte left", NestedArraysDeclaringEveryByteLeft(), 0,
          "Stream read error"},
     };

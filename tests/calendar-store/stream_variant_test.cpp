@@ -115,8 +115,7 @@ TEST(StreamVariant, InnerArrayMayNotClaimTheBytesOfTheOuterArraysElements) {
     // [[Null], Null]: the inner count leaves exactly one byte for the outer
     // array's second element.
     const std::string tight = Bytes().Raw({1, 2, 2, 1, 2, 1, 0, 0}).Str();
-    EXPECT_EQ(Written(Variant::Array({Variant::Array({Variant::Null()}), Variant::Null()})),
-              tight);
+    EXPECT_EQ(Written(Variant::Array({Variant::Array({Variant::Null()}), Variant::Null()})), tight);
     const Variant back = Read(tight);
     ASSERT_EQ(back.ArrayRef().size(), 2u);
     EXPECT_EQ(back.ArrayRef()[0].ArrayRef().size(), 1u);
