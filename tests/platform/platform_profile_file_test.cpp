@@ -165,6 +165,7 @@ TEST_F(ProfileFileTest, LastLineEndingInALoneCRKeepsItsValue) {
     const std::vector<Case> cases = {
         {"key line", "[S]\r\nK=V\r", "[S]\r\nK=V\r\nNew=1\r\n[T]\r\nX=2\r\n", "V"},
         {"section line", "[S]\r", "[S]\r\nNew=1\r\n[T]\r\nX=2\r\n", "none"},
+        {"section line without its bracket", "[S\r", "[S\r\nNew=1\r\n[T]\r\nX=2\r\n", "none"},
         {"CR CR LF left by an older writer", "[S]\r\nK=V\r\r\n",
          "[S]\r\nK=V\r\r\nNew=1\r\n[T]\r\nX=2\r\n", "V"},
     };
