@@ -41,13 +41,29 @@ void Free(void* p) noexcept {
     std::free(block);
 }
 
+void* AllocateOrNull(std::size_t size) noexcept {
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
+// Every form that a block with a size header may pass through: the sanitizers
+// bring forms of their own for any left out.
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
 void* operator new[](std::size_t size) {
     return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(size);
 }
 void operator delete(void* p) noexcept {
     Free(p);
@@ -59,6 +75,12 @@ void operator delete(void* p, std::size_t) noexcept {
     Free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
+    Free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    Free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     Free(p);
 }
 
