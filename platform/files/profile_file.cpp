@@ -313,11 +313,12 @@ void ProfileFile::save() {
         "Unable to write to " + toCodePage(QString::fromStdString(path_.string()));
     if (unreadable_)
         throw ProfileWriteError(message);
-    std::string bytes = stream_;
-    for (const std::string& line : lines_)
-        bytes += line;
     try {
-        writeFileAtomically(path_, bytes);
+        WholeFileWriter file(path_);
+        file.write(stream_);
+        for (const std::string& line : lines_)
+            file.write(line);
+        file.commit();
     } catch (const FileError&) {
         throw ProfileWriteError(message);
     }
