@@ -2,6 +2,7 @@
 // only when committed; a full disk, a writer given up and a program killed
 // while writing all leave the old file as it was.
 #include "platform/files/whole_file.h"
+#include "tests/support/killed_writer.h"
 #include "tests/support/small_disk.h"
 
 #include <QTemporaryDir>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kelmo {
 namespace {
@@ -95,16 +94,7 @@ TEST(WholeFileOnASmallDisk, AFullDiskKeepsTheOldFileAndSaysWhy) {
 TEST_F(WholeFile, TheCleanUpRemovesOnlyTemporariesOfWritersThatDied) {
     writeFileAtomically(target_, "old");
     writeFileAtomically(folder_ / ".kelmoschLAN.backup", "a file of the user");
-    // A program killed in the middle of a save: its writer never ends.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto* killed = new WholeFileWriter(target_);
-        killed->write("half of a calendar");
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    test::leaveStaleTemporary(target_);
     ASSERT_EQ(entries(folder_).size(), 3u) << "the killed writer left its temporary";
 
     WholeFileWriter working(folder_ / "kelmoschLAN2");
