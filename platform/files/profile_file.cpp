@@ -199,8 +199,9 @@ std::vector<std::string> ProfileFile::readSections() const {
     for (const std::string& line : lines_) {
         if (!sectionName(line, name))
             continue;
-        const bool known = std::any_of(names.begin(), names.end(),
-                                       [&](const std::string& n) { return sameSectionName(n, name); });
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return sameSectionName(n, name);
+        });
         if (!known)
             names.emplace_back(name);
     }
@@ -225,8 +226,9 @@ ProfileFile::readSectionValues(std::string_view section) const {
     for (std::size_t i = static_cast<std::size_t>(s) + 1; i < end; ++i) {
         if (!keyLine(lines_[i], key, value))
             continue;
-        const bool known = std::any_of(values.begin(), values.end(),
-                                       [&](const auto& kv) { return sameSectionName(kv.first, key); });
+        const bool known = std::any_of(values.begin(), values.end(), [&](const auto& kv) {
+            return sameSectionName(kv.first, key);
+        });
         if (!known)
             values.emplace_back(std::string(key), readValue(value));
     }

@@ -53,7 +53,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 // True while the open file is the one the path names.
 bool stillNamed(int fd, const std::filesystem::path& path) {
-    struct stat opened {}, named {};
+    struct stat opened {};
+    struct stat named {};
     return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
            sameFile(opened, named);
 }
@@ -101,8 +102,7 @@ WholeFileWriter::~WholeFileWriter() {
     discard();
 }
 
-void WholeFileWriter::fail(const std::string& what, const std::filesystem::path& path,
-                           int error) {
+void WholeFileWriter::fail(const std::string& what, const std::filesystem::path& path, int error) {
     discard();
     throwError(what, path, error);
 }

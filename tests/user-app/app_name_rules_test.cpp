@@ -20,7 +20,7 @@ TEST(NameRules, EachRuleFoldsTheLettersItsFilesAndPeersExpect) {
         {"WS07", "ws07", true, true},
         {"Reception", "Reception", true, true},
         {"\xC4rzte", "\xE4rzte", false, true},
-        {"Stra\xDF" "e", "STRASSE", false, false},
+        {"Ma\xDF", "MASS", false, false},
         {"WS07", "WS07 ", false, false},
         {"[A]", "{a}", false, false}, // '[' and '{' are 32 apart, and no letters
         {"@", "`", false, false},

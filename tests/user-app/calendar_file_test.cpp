@@ -1,10 +1,10 @@
+#include "calendar-store/stream/stream_error.h"
+#include "platform/files/profile_file.h"
+#include "tests/user-app/calendar_test_support.h"
 #include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_stream_length.h"
 #include "user-app/calendar/open_calendar_file.h"
-#include "tests/user-app/calendar_test_support.h"
-#include "platform/files/profile_file.h"
-#include "calendar-store/stream/stream_error.h"
 
 #include <sys/stat.h>
 

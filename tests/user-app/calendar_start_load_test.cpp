@@ -1,7 +1,7 @@
 // The calendar loads of the start-up: a file that cannot be loaded, or whose
 // load ended the program, is set aside and never loaded again.
-#include "user-app/calendar/start_load_guard.h"
 #include "tests/user-app/calendar_test_support.h"
+#include "user-app/calendar/start_load_guard.h"
 
 #include <stdexcept>
 #include <sys/wait.h>

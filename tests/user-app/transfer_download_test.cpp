@@ -1,9 +1,9 @@
 // Both programs' transfer endpoints talking to each other over loopback.
-#include "tests/support/wait_until.h"
 #include "platform/net/tcp_client.h"
 #include "platform/net/tcp_connection.h"
-#include "user-app/transfer/group_calendar_transfer.h"
+#include "tests/support/wait_until.h"
 #include "tests/user-app/transfer_test_support.h"
+#include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The transfer endpoints against peers that send exactly the bytes a test
 // scripts: split, joined, cut, refused and stalled transfers.
-#include "tests/support/small_disk.h"
-#include "tests/support/wait_until.h"
 #include "platform/net/tcp_client.h"
 #include "platform/net/tcp_connection.h"
 #include "platform/net/tcp_server.h"
-#include "user-app/transfer/group_calendar_transfer.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/wait_until.h"
 #include "tests/user-app/transfer_test_support.h"
+#include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QPointer>
 #include <QTemporaryDir>

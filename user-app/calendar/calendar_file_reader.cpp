@@ -1,11 +1,11 @@
 #include "user-app/calendar/calendar_file_reader.h"
 
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/calendar_stream_length.h"
 #include "calendar-store/core/storage.h"
-#include "platform/files/whole_file.h"
 #include "calendar-store/stream/memory_stream.h"
 #include "calendar-store/stream/stream_error.h"
+#include "platform/files/whole_file.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/calendar_stream_length.h"
 
 #include <algorithm>
 #include <exception>
@@ -71,9 +71,9 @@ void CopyRecordsByField(const TSchedulerStorage& source, TSchedulerStorage& targ
 } // namespace
 
 std::size_t SmallestCalendarFileSize() {
-    static const std::size_t smallest = std::min(
-        MakeOlderStore(LoadFallback::WithoutIDD)->GetBinaryData().size(),
-        MakeOlderStore(LoadFallback::WithoutSyncIDField)->GetBinaryData().size());
+    static const std::size_t smallest =
+        std::min(MakeOlderStore(LoadFallback::WithoutIDD)->GetBinaryData().size(),
+                 MakeOlderStore(LoadFallback::WithoutSyncIDField)->GetBinaryData().size());
     return smallest;
 }
 

@@ -19,8 +19,8 @@ std::string StartLoadGuard::setAsideAfterKilledLoad() const {
     }
     std::error_code ignored;
     std::filesystem::remove(marker_, ignored);
-    if (!file || file->empty())
-        return {};
+    if (!file || file->empty() || !std::filesystem::exists(*file, ignored))
+        return {}; // nothing left to set aside
     return "The program ended while it loaded the calendar file " + *file + " at its last start. " +
            SetCalendarAside(*file);
 }

@@ -150,7 +150,9 @@ bool TransferEndpoint::acceptHeader(TcpConnection* connection, TMySocketData& re
 QString TransferEndpoint::refusal(const TransferHeader& header) const {
     const QString name = QString::fromLatin1(header.Name);
     if (header.Command != accepts_ || header.Name != fileName_)
-        return QStringLiteral("Command %1 for \"%2\" is not taken here").arg(header.Command).arg(name);
+        return QStringLiteral("Command %1 for \"%2\" is not taken here")
+            .arg(header.Command)
+            .arg(name);
     if (header.Offset < 0 || header.Offset > header.Size)
         return QStringLiteral("Offset %1 lies outside the %2 bytes of \"%3\"")
             .arg(header.Offset)
@@ -220,7 +222,8 @@ void TransferEndpoint::TransferWrite(TcpConnection* connection) {
         return;
     }
     if (!record->Request.empty()) {
-        const qint64 sent = connection->send(record->Request.data(), qint64(record->Request.size()));
+        const qint64 sent =
+            connection->send(record->Request.data(), qint64(record->Request.size()));
         if (sent >= 0) {
             record->Request.clear();
             record->Moved += sent;
