@@ -16,6 +16,7 @@
 #include "platform/widgets/frame_animator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -65,7 +66,7 @@ void TForm1::FormCreate() {
 // backups must exist, or nothing after it can run. What a killed save or
 // download left behind goes, and so does a calendar that killed a start.
 void TForm1::prepareProgramFolder() {
-    for (const std::string& name : removeStaleTemporaries(programFolder().toStdString()))
+    for (const std::string& name : removeStaleTemporaries("."))
         qInfo("Removed %s, left by a save or download that did not end", name.c_str());
     if (const std::string report = startLoadGuard().setAsideAfterKilledLoad(); !report.empty())
         reportSetAside(toQString(report));
@@ -286,7 +287,7 @@ void TForm1::minimizeOnStartup() {
 }
 
 StartLoadGuard TForm1::startLoadGuard() const {
-    return StartLoadGuard((programFolder() + settings_.startLoadMarker).toStdString());
+    return StartLoadGuard(QFile::encodeName(settings_.startLoadMarker).toStdString());
 }
 
 void TForm1::reportSetAside(const QString& text) {
