@@ -6,8 +6,8 @@
 #pragma once
 
 #include "calendar-store/core/event_list.h"
-#include "calendar-store/lists/event_selection.h"
 #include "calendar-store/core/selection_adapter.h"
+#include "calendar-store/lists/event_selection.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "calendar-store/core/errors.h"
-#include "calendar-store/lists/control_event_id.h"
 #include "calendar-store/core/selection_adapter.h"
+#include "calendar-store/lists/control_event_id.h"
 
 #include <functional>
 #include <memory>
