@@ -136,7 +136,7 @@ def authenticator(user, password):
     def check(server, session, envelope, mechanism, data):
         ok = isinstance(data, LoginPassword) and \
             data.login.decode() == user and data.password.decode() == password
-        return AuthResult(success=ok)
+        return AuthResult(success=ok, handled=False, auth_data=data)
     return check
 
 
@@ -159,7 +159,7 @@ async def serve(args):
             return RecordingSMTP(
                 recorder, hostname="kelmo-test",
                 tls_context=None if args.implicit_tls else context,
-                auth_require_tls=not args.auth_without_tls,
+                auth_require_tls=not (args.auth_without_tls or args.implicit_tls),
                 auth_required=args.user is not None,
                 authenticator=authenticator(args.user, args.password) if args.user else None,
                 enable_SMTPUTF8=True)
