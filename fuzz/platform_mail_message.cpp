@@ -91,15 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check(kelmo::subjectError(message.subject).isEmpty());
 
-    const kelmo::MimeHeaders headers{envelope.from, envelope.to, envelope.cc, message.subject,
+    const kelmo::MimeHeaders headers{envelope.from,
+                                     envelope.to,
+                                     envelope.cc,
+                                     message.subject,
                                      QDateTime(QDate(2024, 1, 2), QTime(3, 4), QTimeZone(0)),
                                      "fuzz@kelmo.invalid"};
     const bool withAttachment = !fields[6].isEmpty();
     QList<kelmo::MailAttachment> attachments;
     if (withAttachment)
         attachments.append({field(6), "application/octet-stream", fields[7]});
-    const QByteArray composed =
-        kelmo::composeMessage(headers, message.text, attachments, "=_fuzz");
+    const QByteArray composed = kelmo::composeMessage(headers, message.text, attachments, "=_fuzz");
     checkComposed(composed, message.text, fields[7], withAttachment);
 
     QList<QByteArray> recipients;

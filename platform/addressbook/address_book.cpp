@@ -54,7 +54,8 @@ QString firstEmail(const VCard& card) {
 
 QStringList members(const VCard& card) {
     QStringList references;
-    for (const QByteArray& name : {QByteArray("MEMBER"), QByteArray("X-ADDRESSBOOKSERVER-MEMBER")}) {
+    for (const QByteArray& name :
+         {QByteArray("MEMBER"), QByteArray("X-ADDRESSBOOKSERVER-MEMBER")}) {
         for (const VCardProperty* member : card.all(name)) {
             const QString value = member->value.trimmed();
             references.append(value.startsWith(kMailtoPrefix, Qt::CaseInsensitive)

@@ -50,8 +50,7 @@ AddressBookPicker::AddressBookPicker(const AddressBook& book, QWidget* parent)
         bookList_->addItem(item({Recipient::Kind::Contact, contact.id}));
     for (const ContactGroup& group : book.groups())
         bookList_->addItem(item({Recipient::Kind::Group, group.id}));
-    connect(bookList_, &QListWidget::itemDoubleClicked, this,
-            [this] { addSelected(focused_); });
+    connect(bookList_, &QListWidget::itemDoubleClicked, this, [this] { addSelected(focused_); });
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Address book:"), this), 0, 0);

@@ -11,9 +11,9 @@
 namespace kelmo {
 
 struct VCardProperty {
-    QByteArray name; // upper case, without its group prefix
+    QByteArray name;                                 // upper case, without its group prefix
     QList<QPair<QByteArray, QByteArray>> parameters; // names upper case
-    QString value;   // decoded, escapes undone
+    QString value;                                   // decoded, escapes undone
     // The value's components, for structured values such as N.
     QStringList components;
 };

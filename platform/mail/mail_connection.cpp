@@ -20,8 +20,8 @@ std::optional<QByteArray> serverUrl(const QString& server, int port) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
     char* text = nullptr;
     if (!url ||
-        curl_url_set(url.get(), CURLUPART_SCHEME, port == kImplicitTlsPort ? "smtps" : "smtp",
-                     0) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_SCHEME, port == kImplicitTlsPort ? "smtps" : "smtp", 0) !=
+            CURLUE_OK ||
         curl_url_set(url.get(), CURLUPART_HOST, host.constData(), 0) != CURLUE_OK ||
         curl_url_set(url.get(), CURLUPART_PORT, QByteArray::number(port).constData(), 0) !=
             CURLUE_OK ||
@@ -33,8 +33,7 @@ std::optional<QByteArray> serverUrl(const QString& server, int port) {
 }
 
 long encryptionLevel(const MailServerSettings& settings) {
-    return !settings.user.isEmpty() && settings.requireEncryption ? CURLUSESSL_ALL
-                                                                  : CURLUSESSL_TRY;
+    return !settings.user.isEmpty() && settings.requireEncryption ? CURLUSESSL_ALL : CURLUSESSL_TRY;
 }
 
 } // namespace

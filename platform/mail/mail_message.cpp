@@ -44,7 +44,8 @@ AddressList parseAddressList(const QString& field, const QString& fieldName) {
 
 QString subjectError(const QString& subject) {
     if (std::any_of(subject.begin(), subject.end(), isControl))
-        return QStringLiteral("Invalid Subject: it holds a line break or another control character");
+        return QStringLiteral(
+            "Invalid Subject: it holds a line break or another control character");
     return {};
 }
 

@@ -86,9 +86,8 @@ QByteArray parameter(const char* name, const QString& value) {
 
 QByteArray safeContentType(const QByteArray& type) {
     const bool token = type.count('/') == 1 && !type.startsWith('/') && !type.endsWith('/') &&
-                       std::all_of(type.begin(), type.end(), [](char c) {
-                           return c == '/' || isAttributeChar(c);
-                       });
+                       std::all_of(type.begin(), type.end(),
+                                   [](char c) { return c == '/' || isAttributeChar(c); });
     return token ? type : QByteArray("application/octet-stream");
 }
 
@@ -143,8 +142,8 @@ QByteArray quotedPrintable(const QString& text) {
         }
         const bool atLineEnd = i + 1 == utf8.size() || utf8[i + 1] == '\r' || utf8[i + 1] == '\n';
         const auto byte = static_cast<unsigned char>(c);
-        const bool literal = (byte >= 33 && byte <= 126 && c != '=') ||
-                             ((c == ' ' || c == '\t') && !atLineEnd);
+        const bool literal =
+            (byte >= 33 && byte <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atLineEnd);
         // A leading dot is encoded too, so that no line of the body reads as
         // the end of the SMTP data even to a client that does not escape it.
         const QByteArray encoded = literal && !(c == '.' && lineLength == 0)
@@ -178,15 +177,14 @@ QByteArray composeMessage(const MimeHeaders& headers, const QString& text,
     if (!headers.cc.isEmpty())
         message += addressHeader("Cc", headers.cc);
     message += header("Subject", encodeHeaderText(headers.subject)) +
-               header("Message-ID", '<' + headers.messageId + '>') +
-               header("MIME-Version", "1.0");
+               header("Message-ID", '<' + headers.messageId + '>') + header("MIME-Version", "1.0");
     if (attachments.isEmpty())
         return message + textPartHeaders() + kCrLf + quotedPrintable(text) + kCrLf;
 
     const QByteArray delimiter = "\r\n--" + boundary;
-    message += header("Content-Type", "multipart/mixed;\r\n boundary=\"" + boundary + '"') +
-               kCrLf + "This is a message with attachments in MIME format." + delimiter +
-               kCrLf + textPartHeaders() + kCrLf + quotedPrintable(text);
+    message += header("Content-Type", "multipart/mixed;\r\n boundary=\"" + boundary + '"') + kCrLf +
+               "This is a message with attachments in MIME format." + delimiter + kCrLf +
+               textPartHeaders() + kCrLf + quotedPrintable(text);
     for (const MailAttachment& attachment : attachments)
         message += delimiter + kCrLf + attachmentPart(attachment);
     return message + delimiter + "--" + kCrLf;

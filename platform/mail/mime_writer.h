@@ -13,7 +13,7 @@
 namespace kelmo {
 
 struct MailAttachment {
-    QString fileName;      // shown to the recipient; no folder
+    QString fileName;       // shown to the recipient; no folder
     QByteArray contentType; // "application/pdf"
     QByteArray bytes;
 };

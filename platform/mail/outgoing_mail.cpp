@@ -38,10 +38,8 @@ std::optional<MailAttachment> readAttachment(const QString& path, QString& error
     }
     MailAttachment attachment;
     attachment.fileName = info.fileName();
-    attachment.contentType = QMimeDatabase()
-                                 .mimeTypeForFile(info, QMimeDatabase::MatchExtension)
-                                 .name()
-                                 .toLatin1();
+    attachment.contentType =
+        QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toLatin1();
     attachment.bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = QStringLiteral("Cannot attach %1: %2").arg(path, file.errorString());
@@ -72,11 +70,15 @@ std::optional<OutgoingMail> prepareMail(const MailMessage& message, QString& err
             return std::nullopt;
         attachments.append(std::move(*attachment));
     }
-    const MimeHeaders headers{envelope.from, envelope.to, envelope.cc, message.subject,
-                              QDateTime::currentDateTime(), messageId(envelope.from)};
-    return OutgoingMail{envelope.from.toUtf8(), utf8(envelope.recipients()),
-                        composeMessage(headers, message.text, attachments,
-                                       "=_kelmo_" + randomHex(12))};
+    const MimeHeaders headers{envelope.from,
+                              envelope.to,
+                              envelope.cc,
+                              message.subject,
+                              QDateTime::currentDateTime(),
+                              messageId(envelope.from)};
+    return OutgoingMail{
+        envelope.from.toUtf8(), utf8(envelope.recipients()),
+        composeMessage(headers, message.text, attachments, "=_kelmo_" + randomHex(12))};
 }
 
 } // namespace kelmo

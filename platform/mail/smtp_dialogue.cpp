@@ -44,9 +44,9 @@ QByteArray dataSection(const QByteArray& message) {
     return data + ".\r\n";
 }
 
-SmtpDialogue::SmtpDialogue(QByteArray from, QList<QByteArray> recipients,
-                           const QByteArray& message)
-    : from_(std::move(from)), recipients_(std::move(recipients)), message_(dataSection(message)) {}
+SmtpDialogue::SmtpDialogue(QByteArray from, QList<QByteArray> recipients, const QByteArray& message)
+    : from_(std::move(from)), recipients_(std::move(recipients)), message_(dataSection(message)) {
+}
 
 QByteArray SmtpDialogue::start() {
     return "MAIL FROM:<" + from_ + ">\r\n";
@@ -67,7 +67,8 @@ QByteArray SmtpDialogue::receive(const QByteArray& bytes) {
             line_.chop(1);
         const QByteArray line = std::exchange(line_, {});
         if (!isReplyLine(line)) {
-            failWith(QStringLiteral("The mail server sent an invalid reply: %1").arg(printable(line)));
+            failWith(
+                QStringLiteral("The mail server sent an invalid reply: %1").arg(printable(line)));
             break;
         }
         if (replyText_.size() < kLongestReplyText)

@@ -77,7 +77,8 @@ std::string open(const SecretKey& key, std::string sealed) {
 
 } // namespace
 
-SecretProtector::SecretProtector(std::filesystem::path keyFile) : keyFile_(std::move(keyFile)) {}
+SecretProtector::SecretProtector(std::filesystem::path keyFile) : keyFile_(std::move(keyFile)) {
+}
 
 SecretProtector SecretProtector::forCurrentUser() {
     return SecretProtector(userConfigFolder() / "secret.key");

@@ -34,7 +34,8 @@ TEST_F(AddressbookPicker, ShowsTheBooksContactsAndGroups) {
     QStringList shown;
     for (int row = 0; row < picker.bookList()->count(); ++row)
         shown.append(picker.bookList()->item(row)->text());
-    EXPECT_EQ(shown, QStringList({"Anna <anna@x.org>", "Bert <bert@x.org>", "Carl", "Team (group)"}));
+    EXPECT_EQ(shown,
+              QStringList({"Anna <anna@x.org>", "Bert <bert@x.org>", "Carl", "Team (group)"}));
     EXPECT_EQ(picker.windowTitle(), "Select Recipients");
 }
 
@@ -71,8 +72,8 @@ TEST_F(AddressbookPicker, RunsThroughTheAskServiceAndKeepsItsListsAfterwards) {
 
 TEST_F(AddressbookPicker, RecipientsStandForTheirNonEmptyAddresses) {
     const QList<Recipient> recipients{
-        {Kind::Contact, "a"},       {Kind::Group, "g"},         {Kind::Contact, "c"},
-        {Kind::Contact, "unknown"}, {Kind::Group, "unknown"},   {Kind::Address, "typed@z.org"},
+        {Kind::Contact, "a"},       {Kind::Group, "g"},       {Kind::Contact, "c"},
+        {Kind::Contact, "unknown"}, {Kind::Group, "unknown"}, {Kind::Address, "typed@z.org"},
         {Kind::Address, ""},
     };
     EXPECT_EQ(recipientAddresses(book, recipients),

@@ -10,53 +10,52 @@ namespace {
 // Cards as three address programs write them: folded lines, escapes, the
 // old version's quoted-printable in another character set, groups of both
 // newer kinds, a card inside a card.
-const QByteArray kBook =
-    "BEGIN:VCARD\r\n"
-    "VERSION:3.0\r\n"
-    "UID:urn:uuid:AAA-1\r\n"
-    "FN:Anna Smith\\, Sales\r\n"
-    "item1.EMAIL;TYPE=work:anna@\r\n"
-    " example.org\r\n"
-    "EMAIL;TYPE=home:anna@home.example\r\n"
-    "END:VCARD\r\n"
-    "BEGIN:VCARD\n"
-    "VERSION:2.1\n"
-    "UID:bbb-2\n"
-    "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCr=\n"
-    "gen;;Dr.;\n"
-    "EMAIL;INTERNET:juergen@example.org\n"
-    "AGENT:\n"
-    "BEGIN:VCARD\n"
-    "FN:Nested Agent\n"
-    "EMAIL:agent@example.org\n"
-    "END:VCARD\n"
-    "END:VCARD\n"
-    "BEGIN:VCARD\r\n"
-    "VERSION:4.0\r\n"
-    "UID:ccc-3\r\n"
-    "EMAIL:mailto:no.name@example.org\r\n"
-    "END:VCARD\r\n"
-    "BEGIN:VCARD\r\n"
-    "VERSION:4.0\r\n"
-    "FN:Without Address\r\n"
-    "END:VCARD\r\n"
-    "BEGIN:VCARD\r\n"
-    "VERSION:4.0\r\n"
-    "KIND:group\r\n"
-    "UID:urn:uuid:grp-1\r\n"
-    "FN:Team\r\n"
-    "MEMBER:urn:uuid:aaa-1\r\n"
-    "MEMBER:urn:uuid:missing\r\n"
-    "MEMBER:mailto:outside@example.org\r\n"
-    "MEMBER:urn:uuid:#2\r\n"
-    "MEMBER:bbb-2\r\n"
-    "END:VCARD\r\n"
-    "BEGIN:VCARD\r\n"
-    "VERSION:3.0\r\n"
-    "X-ADDRESSBOOKSERVER-KIND:group\r\n"
-    "FN:Apple Group\r\n"
-    "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:ccc-3\r\n"
-    "END:VCARD\r\n";
+const QByteArray kBook = "BEGIN:VCARD\r\n"
+                         "VERSION:3.0\r\n"
+                         "UID:urn:uuid:AAA-1\r\n"
+                         "FN:Anna Smith\\, Sales\r\n"
+                         "item1.EMAIL;TYPE=work:anna@\r\n"
+                         " example.org\r\n"
+                         "EMAIL;TYPE=home:anna@home.example\r\n"
+                         "END:VCARD\r\n"
+                         "BEGIN:VCARD\n"
+                         "VERSION:2.1\n"
+                         "UID:bbb-2\n"
+                         "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCr=\n"
+                         "gen;;Dr.;\n"
+                         "EMAIL;INTERNET:juergen@example.org\n"
+                         "AGENT:\n"
+                         "BEGIN:VCARD\n"
+                         "FN:Nested Agent\n"
+                         "EMAIL:agent@example.org\n"
+                         "END:VCARD\n"
+                         "END:VCARD\n"
+                         "BEGIN:VCARD\r\n"
+                         "VERSION:4.0\r\n"
+                         "UID:ccc-3\r\n"
+                         "EMAIL:mailto:no.name@example.org\r\n"
+                         "END:VCARD\r\n"
+                         "BEGIN:VCARD\r\n"
+                         "VERSION:4.0\r\n"
+                         "FN:Without Address\r\n"
+                         "END:VCARD\r\n"
+                         "BEGIN:VCARD\r\n"
+                         "VERSION:4.0\r\n"
+                         "KIND:group\r\n"
+                         "UID:urn:uuid:grp-1\r\n"
+                         "FN:Team\r\n"
+                         "MEMBER:urn:uuid:aaa-1\r\n"
+                         "MEMBER:urn:uuid:missing\r\n"
+                         "MEMBER:mailto:outside@example.org\r\n"
+                         "MEMBER:urn:uuid:#2\r\n"
+                         "MEMBER:bbb-2\r\n"
+                         "END:VCARD\r\n"
+                         "BEGIN:VCARD\r\n"
+                         "VERSION:3.0\r\n"
+                         "X-ADDRESSBOOKSERVER-KIND:group\r\n"
+                         "FN:Apple Group\r\n"
+                         "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:ccc-3\r\n"
+                         "END:VCARD\r\n";
 
 TEST(Addressbook, ContactsTakeTheirFirstAddressAndAReadableName) {
     const AddressBook book = AddressBook::fromVCards(kBook);
@@ -114,9 +113,9 @@ TEST(Addressbook, NoFileIsAnEmptyBookAndAnUnreadableOneAnError) {
 }
 
 TEST(Addressbook, TextThatIsNoVCardGivesNoContacts) {
-    for (const QByteArray& text : {QByteArray(), QByteArray("EMAIL:x@y.z\r\n"),
-                                  QByteArray("BEGIN:VCARD\r\nEMAIL:x@y.z"),
-                                  QByteArray("END:VCARD\r\nEND:VCARD\r\n:\r\n;;;\r\n\xff\xfe")}) {
+    for (const QByteArray& text :
+         {QByteArray(), QByteArray("EMAIL:x@y.z\r\n"), QByteArray("BEGIN:VCARD\r\nEMAIL:x@y.z"),
+          QByteArray("END:VCARD\r\nEND:VCARD\r\n:\r\n;;;\r\n\xff\xfe")}) {
         const AddressBook book = AddressBook::fromVCards(text);
         EXPECT_LE(book.contacts().size(), 1);
     }

@@ -129,8 +129,8 @@ TEST_F(MailFileMailer, AMessageArrivesWholeAfterStartTlsAndAuthentication) {
     ASSERT_EQ(messages.size(), 1);
     const QJsonObject& got = messages.front();
     EXPECT_EQ(got["mail_from"].toString(), "me@kelmo.test");
-    EXPECT_EQ(strings(got["rcpt_tos"]), QStringList({"a@kelmo.test", "b@kelmo.test",
-                                                     "c@kelmo.test", "hidden@kelmo.test"}));
+    EXPECT_EQ(strings(got["rcpt_tos"]),
+              QStringList({"a@kelmo.test", "b@kelmo.test", "c@kelmo.test", "hidden@kelmo.test"}));
     EXPECT_TRUE(got["tls"].toBool());
     EXPECT_EQ(got["login"].toString(), "kelmo");
     // Bcc is in the envelope only.
@@ -198,11 +198,10 @@ TEST_F(MailFileMailer, RefusedFieldsAndAttachmentsSendNothing) {
         c.change(message, missing, files.path());
         const Result refused = send(message);
         EXPECT_FALSE(refused.sent);
-        EXPECT_EQ(refused.error.toStdString(),
-                  QString(c.error)
-                      .replace("{missing}", missing)
-                      .replace("{folder}", files.path())
-                      .toStdString());
+        EXPECT_EQ(refused.error.toStdString(), QString(c.error)
+                                                   .replace("{missing}", missing)
+                                                   .replace("{folder}", files.path())
+                                                   .toStdString());
     }
     test::runEvents(100);
     EXPECT_EQ(server.count("connect"), 0);

@@ -53,7 +53,7 @@ TEST(MailMessage, SubjectsWithControlCharactersAreRefused) {
     EXPECT_EQ(subjectError(""), "");
     EXPECT_EQ(subjectError("Meeting <today> at 10, \u00e9t\u00e9 \u2603"), "");
     for (const QString& subject : {QString("Hi\r\nBcc: evil@x.org"), QString("Hi\n"),
-                                  QString("Hi\r"), QString("Tab\there"), QString("\x1b[1m")}) {
+                                   QString("Hi\r"), QString("Tab\there"), QString("\x1b[1m")}) {
         EXPECT_EQ(subjectError(subject),
                   "Invalid Subject: it holds a line break or another control character")
             << subject.toStdString();

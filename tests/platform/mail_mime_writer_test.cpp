@@ -75,8 +75,8 @@ TEST(MailMimeWriter, QuotedPrintableKeepsTextExactAndLinesShort) {
     for (const auto& c : cases)
         EXPECT_EQ(quotedPrintable(c.text), c.encoded) << c.text.toStdString();
 
-    const QString longText = QString(300, u'\u00fc') + " " + QString(300, u'=') + "\n" +
-                             QString(200, u'a');
+    const QString longText =
+        QString(300, u'\u00fc') + " " + QString(300, u'=') + "\n" + QString(200, u'a');
     const QByteArray encoded = quotedPrintable(longText);
     for (const QByteArray& line : encoded.split('\n'))
         EXPECT_LE(line.size(), 77); // 76 and the CR

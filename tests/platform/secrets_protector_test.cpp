@@ -30,8 +30,8 @@ protected:
 };
 
 TEST_F(SecretsProtector, ValuesRoundTripAndNeverShowInClear) {
-    for (const std::string& plain : {std::string(), std::string("s3cret pass"),
-                                    std::string("\xE9t\xE9=;[x]\r\n\0end", 15)}) {
+    for (const std::string& plain :
+         {std::string(), std::string("s3cret pass"), std::string("\xE9t\xE9=;[x]\r\n\0end", 15)}) {
         const std::string sealed = protector.protect(plain);
         EXPECT_TRUE(SecretProtector::isProtected(sealed));
         EXPECT_EQ(sealed.find_first_of("\r\n"), std::string::npos);

@@ -20,8 +20,8 @@ namespace kelmo::test {
 
 struct SmtpServerOptions {
     QString certificate = "server"; // "server", "rogue", "othername" or "" for no TLS at all
-    bool implicitTls = false;        // TLS from the first byte instead of STARTTLS
-    QString user;                    // set: AUTH is required, with this user and password
+    bool implicitTls = false;       // TLS from the first byte instead of STARTTLS
+    QString user;                   // set: AUTH is required, with this user and password
     QString password;
     bool authWithoutTls = false; // the server takes AUTH also before TLS
     double delaySeconds = 0;     // before the reply to the end of a message
@@ -72,8 +72,8 @@ public:
         }
         QStringList arguments{"serve", folder, "--port", QString::number(options.port)};
         if (!options.certificate.isEmpty())
-            arguments << "--cert" << folder + "/" + options.certificate + ".pem" << "--key"
-                      << folder + "/" + options.certificate + ".key";
+            arguments << "--cert" << folder + "/" + options.certificate + ".pem"
+                      << "--key" << folder + "/" + options.certificate + ".key";
         if (options.implicitTls)
             arguments << "--implicit-tls";
         if (!options.user.isEmpty())
@@ -88,10 +88,12 @@ public:
         process_.setArguments(QStringList{script()} + arguments);
         process_.start();
         QByteArray out;
-        waitUntil([&] {
-            out += process_.readAllStandardOutput();
-            return out.contains('\n') || process_.state() == QProcess::NotRunning;
-        }, 10000);
+        waitUntil(
+            [&] {
+                out += process_.readAllStandardOutput();
+                return out.contains('\n') || process_.state() == QProcess::NotRunning;
+            },
+            10000);
         if (out.startsWith("PORT "))
             port_ = quint16(out.mid(5).trimmed().toUInt());
         else
