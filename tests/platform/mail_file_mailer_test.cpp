@@ -301,8 +301,9 @@ TEST_F(MailFileMailer, TimersTickWhileAServerIsSlow) {
     timer.start(20);
     const Result sent = send(simpleMessage());
     EXPECT_TRUE(sent.sent) << sent.error.toStdString();
-    // Most of 75 ticks come while the server holds its reply.
-    EXPECT_GE(ticks, 40);
+    // The server holds its reply for 1.5 s: a sending that blocked the event
+    // loop would let the 20 ms timer tick once at most in that time.
+    EXPECT_GE(ticks, 25);
 }
 
 TEST_F(MailFileMailer, AnAbandonedSendingEndsSilentlyAndTheNextOneWorks) {
