@@ -152,6 +152,13 @@ void SchedulerEventCache::dropNewCopy(TSchedulerControlEvent* copy) {
 }
 
 void SchedulerEventCache::post(TSchedulerControlEvent* copy) {
+    // A stored plain event made recurring in the editor is now a series'
+    // pattern, which the cached list writes back for no copy: it is written
+    // whole, as a series edited as such is.
+    if (copy->Source() && copy->EventType() == etPattern) {
+        postSeries(*copy);
+        return;
+    }
     list_.BeforeEditing(copy, false);
     list_.PostEvent(copy);
 }

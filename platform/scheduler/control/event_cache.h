@@ -85,7 +85,8 @@ public:
     // Drops a brand-new copy that was not saved.
     void dropNewCopy(TSchedulerControlEvent* copy);
     // Writes a changed copy back: a brand-new one becomes an event (selected
-    // after the rebuild), a changed occurrence a custom occurrence.
+    // after the rebuild), a changed occurrence a custom occurrence, a plain
+    // event made recurring the pattern of its series.
     void post(TSchedulerControlEvent* copy);
     // Writes a copy of a series' pattern back into the pattern.
     void postSeries(TSchedulerControlEvent& copy);
