@@ -44,6 +44,10 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildExchange();
     connectViewCommands();
     connectEditGuards();
+    // "Open Item" and a double click in the reminder window.
+    Storage.Reminders().OnOpenEvent = [this](TSchedulerReminders*, TSchedulerControlEvent* event) {
+        Scheduler->EditEvent(*event);
+    };
 
     // Centred on the screen unless the property store brings a stored place.
     resize(1024, 700);

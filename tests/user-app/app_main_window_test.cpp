@@ -1,3 +1,4 @@
+#include "calendar-store/core/control_event.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/app/shell_open.h"
 #include "platform/app/silent_abort.h"
@@ -187,6 +188,17 @@ TEST_F(MainWindowTest, HelpAndLinksOpenThroughTheDesktopOrSayWhyNot) {
         EXPECT_EQ(said, c.said);
     }
     EXPECT_EQ(form_.ribbon().button("BarLargeButton9")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(MainWindowTest, OpenItemOfTheReminderWindowOpensThePersonalEditor) {
+    TSchedulerEvent* event = form_.Storage.createEvent();
+    event->SetCaption("Dentist");
+    event->Post();
+    TSchedulerControlEvent reminded(event);
+    asked_.closeModal(QDialog::Rejected);
+    form_.Storage.Reminders().DoOpenEvent(&reminded);
+    // Offline, the personal calendar is read-only: the editor shows the event.
+    EXPECT_EQ(asked_.modalWindows(), QStringList{"Dentist - Event [Read only]"});
 }
 
 TEST_F(MainWindowTest, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {

@@ -1,6 +1,7 @@
 #include "platform/scheduler/control/event_cache.h"
 
 #include "calendar-store/core/storage.h"
+#include "calendar-store/lists/control_event_id.h"
 #include "calendar-store/lists/event_order.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/text/code_page.h"
@@ -114,6 +115,19 @@ void SchedulerEventCache::markConflicts() {
 void SchedulerEventCache::readSelection() {
     for (DisplayEvent& e : events_)
         e.selected = list_.IsSelected(e.event);
+}
+
+int SchedulerEventCache::indexOf(const TSchedulerEvent& event) const {
+    // Copies keep the identifier they were made with, also of an occurrence.
+    const auto key = [](const TSchedulerEvent& copy) {
+        return TSchedulerControlEventID(copy.CachedRecordID(), copy.ParentID(),
+                                        copy.RecurrenceIndex());
+    };
+    const TSchedulerControlEventID wanted = key(event);
+    const auto found = std::find_if(events_.begin(), events_.end(), [&](const DisplayEvent& shown) {
+        return wanted.Equals(key(*shown.event));
+    });
+    return found == events_.end() ? -1 : static_cast<int>(found - events_.begin());
 }
 
 void SchedulerEventCache::select(int index, bool add, bool toggle) {
