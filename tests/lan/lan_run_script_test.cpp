@@ -80,9 +80,11 @@ int processesIn(const QString& folder) {
 
 TEST(RunScript, RefusesWrongArgumentsBeforeStartingAnything) {
     QTemporaryDir folder;
-    for (const QStringList& arguments :
-         {QStringList{"--users", "0"}, {"--users", "many"}, {"--users"}, {"KelmoUser"},
-          {"--manager"}}) {
+    for (const QStringList& arguments : {QStringList{"--users", "0"},
+                                         {"--users", "many"},
+                                         {"--users"},
+                                         {"KelmoUser"},
+                                         {"--manager"}}) {
         RunScript run(arguments, folder.path());
         ASSERT_TRUE(run.script.waitForFinished(10000));
         EXPECT_EQ(run.script.exitCode(), 2) << arguments.join(' ').toStdString();
