@@ -13,14 +13,10 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-#if defined(KELMO_USER_BIN) && defined(KELMO_MANAGER_BIN)
+#if defined(KELMO_USER_BIN) && defined(KELMO_MANAGER_BIN) && defined(KELMO_RUN_SCRIPT)
 
 namespace kelmo {
 namespace {
-
-QString runScript() {
-    return QDir(qEnvironmentVariable("KELMO_SOURCE_DIR")).filePath("scripts/run.sh");
-}
 
 // The script started as from a terminal without a display, on the programs
 // of this build, with its program folders in folder.
@@ -36,7 +32,7 @@ struct RunScript {
         // Ctrl+C must reach the script even when this test was started with
         // the interrupt ignored.
         script.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
-        script.start("bash", QStringList{runScript()} + arguments);
+        script.start("bash", QStringList{KELMO_RUN_SCRIPT} + arguments);
     }
     ~RunScript() {
         if (script.state() != QProcess::NotRunning) {
