@@ -3,12 +3,12 @@
 #include "platform/app/ask_service.h"
 #include "platform/app/autostart.h"
 #include "platform/app/end_session.h"
-#include "platform/app/shell_open.h"
 #include "platform/app/silent_abort.h"
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "calendar-store/core/custom_fields.h"
 #include "dialogs/event_editor_form.h"
 #include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/help/help_commands.h"
 #include "platform/files/whole_file.h"
 #include "dialogs/form2_about.h"
 #include "user-app/main_window_exchange_host.h"
@@ -16,14 +16,12 @@
 #include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
-#include <QUrl>
 #include <cstdio>
 #include <utility>
 
@@ -46,6 +44,10 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildExchange();
     connectViewCommands();
     connectEditGuards();
+    // "Open Item" and a double click in the reminder window.
+    Storage.Reminders().OnOpenEvent = [this](TSchedulerReminders*, TSchedulerControlEvent* event) {
+        Scheduler->EditEvent(*event);
+    };
 
     // Centred on the screen unless the property store brings a stored place.
     resize(1024, 700);
@@ -231,7 +233,7 @@ void TForm1::AboutClick() {
 }
 
 void TForm1::HelpClick() {
-    shellOpen(QUrl::fromLocalFile(QDir::current().absoluteFilePath(settings_.helpFile)));
+    openHelp(settings_.helpFile);
 }
 
 void TForm1::BarLargeButton15Click() {
@@ -239,19 +241,19 @@ void TForm1::BarLargeButton15Click() {
 }
 
 void TForm1::BarLargeButton16Click() {
-    shellOpen(QUrl(settings_.links.webSite));
+    openLink(settings_.links.webSite);
 }
 
 void TForm1::BarLargeButton17Click() {
-    shellOpen(QUrl(settings_.links.updates));
+    openLink(settings_.links.updates);
 }
 
 void TForm1::BarButton107Click() {
-    shellOpen(QUrl(settings_.links.support));
+    openLink(settings_.links.support);
 }
 
 void TForm1::BarButton108Click() {
-    shellOpen(QUrl(settings_.links.sales));
+    openLink(settings_.links.sales);
 }
 
 // The entry starts this very program file from its folder; failures are not
