@@ -6,6 +6,7 @@
 #include "platform/app/silent_abort.h"
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "calendar-store/core/custom_fields.h"
+#include "calendar-store/reminders/reminders.h"
 #include "dialogs/event_editor_form.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/help/help_commands.h"

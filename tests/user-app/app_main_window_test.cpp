@@ -4,6 +4,7 @@
 #include "platform/app/silent_abort.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/main_window.h"
+#include "calendar-store/reminders/reminders.h"
 #include "user-app/secondary_windows.h"
 
 #include <QCoreApplication>
