@@ -9,6 +9,7 @@
 // below; the manager derives its own main window from it.
 #include "calendar-store/core/storage.h"
 #include "dialogs/main_window_context.h"
+#include "platform/app/error_source.h"
 #include "platform/net/network_info.h"
 #include "user-app/program_settings.h"
 #include "platform/reminders/qt_timer_service.h"
@@ -217,6 +218,9 @@ public:
     static constexpr int kReadWriteText = 2;
     static constexpr int kReadOnlyIndicator = 3;
     static constexpr int kReadOnlyText = 4;
+    // Failures that must not interrupt the user again, such as a reload that
+    // failed while its error box is still open.
+    static constexpr int kNotePanel = 5;
     // The frame of GIFAnimator1 that shows the offline state.
     static constexpr int kOfflineFrame = 5;
 
@@ -261,6 +265,8 @@ protected:
     bool openPresence();
     // A damaged value or file that start-up sets aside.
     void reportSetAside(const QString& text);
+    // A text in the note panel.
+    void showNote(const QString& text);
 
 private:
     void buildRibbon();
@@ -297,6 +303,9 @@ private:
     std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
+    // Loads of a received calendar: after a download and at the end of an edit.
+    ErrorSource reloadErrors_{
+        [this](const QString& text) { showNote("The group calendar cannot be loaded: " + text); }};
     ProgramSettings settings_;
 };
 

@@ -4,7 +4,6 @@
 // with its status panels and command buttons, and the upload of the personal
 // calendar. The group calendar exchange does the work; the main window gives
 // it its state, its scheduler controls, its timer and its broadcast.
-#include "platform/app/application.h"
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
@@ -62,6 +61,7 @@ void TForm1::buildStatusBar() {
     bar.addPanel(80); // "Read/Write"
     bar.addPanel(18); // read-only indicator
     bar.addPanel(80); // "Read Only"
+    bar.addPanel();   // notes
     bar.setPanelText(kReadWriteText, "Read/Write");
     bar.setPanelText(kReadOnlyText, "Read Only");
     for (int panel : {kReadWriteIndicator, kReadOnlyIndicator})
@@ -117,7 +117,7 @@ void TForm1::ClientSocket1Disconnect(bool received) {
     if (EventEditing)
         return;
     bool loaded = false;
-    Application::guarded([&] { loaded = exchange_->ReloadReceivedCalendar(); });
+    reloadErrors_.guarded([&] { loaded = exchange_->ReloadReceivedCalendar(); });
     if (!loaded)
         return;
     statusPanels().setPanelText(kServerStatePanel, QString());
@@ -139,6 +139,10 @@ void TForm1::ShowGroupAccessState() {
     StatusBar& bar = statusPanels();
     bar.panel(kReadWriteIndicator)->hide();
     bar.panel(kReadWriteText)->hide();
+}
+
+void TForm1::showNote(const QString& text) {
+    statusPanels().setPanelText(kNotePanel, text);
 }
 
 void TForm1::showAccessIndicators(bool readWriteLit) {

@@ -3,7 +3,6 @@
 // only when the edit ends; every change of the personal calendar made while
 // online is uploaded to the manager 100 ms after it. The status bar shows the
 // access state of the page shown.
-#include "platform/app/application.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "platform/widgets/page_control.h"
@@ -83,7 +82,7 @@ void TForm1::SchedulerAfterSizingEvent(TSchedulerEvent*) {
 // to the manager.
 void TForm1::endPersonalEdit() {
     if (GroupReloadPending)
-        Application::guarded([this] {
+        reloadErrors_.guarded([this] {
             exchange_->ReloadReceivedCalendar();
             GroupReloadPending = false;
         });
@@ -141,7 +140,7 @@ void TForm1::GroupSchedulerAfterSizingEvent(TSchedulerEvent*) {
 void TForm1::endGroupEdit() {
     GroupEventEditing = false;
     if (exchange_->DistributionSkipped())
-        Application::guarded([this] { DistributeTransitCalendar(); });
+        reloadErrors_.guarded([this] { DistributeTransitCalendar(); });
 }
 
 } // namespace kelmo

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace kelmo {
 
@@ -25,6 +26,8 @@ public:
 
     // Shows the exception as the standard error box does; SilentAbort shows nothing.
     static void showException(std::exception_ptr error);
+    // The text the standard error box shows for the exception; none for SilentAbort.
+    static std::optional<QString> errorMessage(std::exception_ptr error);
     // Runs a handler outside the event delivery (a creation handler, for
     // example) with the same treatment of an escaping exception.
     static void guarded(const std::function<void()>& handler);

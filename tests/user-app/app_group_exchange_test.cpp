@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -246,6 +247,53 @@ TEST_F(GroupExchangeTest, LeavingTheNetworkClosesBothSockets) {
     EXPECT_TRUE(form_->close());
     EXPECT_FALSE(form_->Transfer->ServerSocket2.isListening());
     EXPECT_TRUE(form_->broadcasts.contains("n!o"));
+}
+
+// An ask service whose error box stays open while the program goes on: the
+// reload that failed fails again, as the next download would at 20 a second.
+class OpenErrorBox : public ScriptedAskService {
+public:
+    std::function<void()> whileOpen;
+    int depth = 0;
+    int deepest = 0;
+
+    AskButton message(const AskMessage& message) override {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        const AskButton answer = ScriptedAskService::message(message);
+        if (whileOpen && depth < 3)
+            whileOpen();
+        --depth;
+        return answer;
+    }
+};
+
+TEST(ReloadErrors, AFailureWhileItsErrorBoxIsOpenGoesToTheStatusBarNotIntoASecondBox) {
+    ProgramFolder folder;
+    OpenErrorBox asked;
+    IsolatedForm form;
+    form.Schetchik->setEnabled(false);
+    form.loaded();
+    writeFile("kelmoschLAN", "not a calendar at all");
+    asked.whileOpen = [&] { form.ClientSocket1Disconnect(true); };
+
+    testing::internal::CaptureStderr();
+    form.ClientSocket1Disconnect(true);
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(asked.deepest, 1) << "no box inside the box";
+    ASSERT_EQ(asked.messages().size(), 1);
+    EXPECT_EQ(asked.messages().first().icon, AskIcon::Error);
+    const QString note = form.statusPanels().panelText(TForm1::kNotePanel);
+    EXPECT_TRUE(note.startsWith("The group calendar cannot be loaded: ")) << note.toStdString();
+    EXPECT_NE(errors.find(asked.messages().first().text.toStdString()),
+              errors.rfind(asked.messages().first().text.toStdString()))
+        << "both failures on standard error\n"
+        << errors;
+
+    asked.whileOpen = nullptr;
+    form.ClientSocket1Disconnect(true);
+    EXPECT_EQ(asked.messages().size(), 2) << "a failure after the box closed has a box again";
 }
 
 TEST(MainWindowReminders, OnlyThePersonalCalendarReminds) {
