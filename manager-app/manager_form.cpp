@@ -1,7 +1,6 @@
 // The components of the manager's main window and their wiring.
 #include "manager-app/manager_form.h"
 
-#include "platform/app/end_session.h"
 #include "user-app/presence/peer_list.h"
 #include "manager-app/resources/resources_table.h"
 #include "user-app/transfer/transfer_client.h"
@@ -106,10 +105,6 @@ bool ManagerForm::IsKnownPeer(const QHostAddress& peer) const {
 void ManagerForm::Note(const QString& text) {
     qWarning("%s", qPrintable(text));
     statusPanels().setPanelText(kServerStatePanel, text);
-}
-
-void ManagerForm::EndProgram(int exitCode) {
-    endProcess(exitCode);
 }
 
 } // namespace kelmo

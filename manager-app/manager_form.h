@@ -88,8 +88,6 @@ public:
     void BarButton29Click(); // "Save"
 
 protected:
-    // Ends the program at once; a conflict with another manager ends here.
-    [[noreturn]] virtual void EndProgram(int exitCode);
     // The peer that a user's download of ".\kelmoschLAN" comes from.
     bool IsKnownPeer(const QHostAddress& peer) const;
     // A note on the status bar and in the log.

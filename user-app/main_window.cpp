@@ -194,6 +194,10 @@ void TForm1::WMQueryEndSession() {
     endProcess(0);
 }
 
+void TForm1::EndProgram(int exitCode) {
+    endProcess(exitCode);
+}
+
 void TForm1::Minimize() {
     propertiesStore().store();
     if (EventEditing) {

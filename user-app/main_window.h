@@ -234,6 +234,8 @@ protected:
     // Drops an edit in progress from the personal scheduler's view when the
     // window goes to the tray.
     virtual void RefreshSchedulerAfterDroppedEdit() { Scheduler->RefreshView(); }
+    // Ends the program at once with the exit code.
+    [[noreturn]] virtual void EndProgram(int exitCode);
     // Broadcasts one datagram through UDPPort1; false when it could not be sent.
     virtual bool Broadcast(const std::string& datagram);
 

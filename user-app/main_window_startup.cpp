@@ -4,7 +4,6 @@
 // program starts offline, its personal calendar read-only.
 #include "platform/app/application.h"
 #include "platform/app/ask_service.h"
-#include "platform/app/end_session.h"
 #include "user-app/main_window.h"
 #include "platform/net/udp_endpoint.h"
 #include "user-app/presence/datagrams.h"
@@ -25,6 +24,7 @@ namespace {
 // last uploaded to it.
 const char* const kReceivedCalendar = "kelmoschLAN";
 const char* const kOwnUpload = "kelmoschLAN2";
+const char* const kNoNetworkInterface = " Sorry! Network interface not found!";
 
 bool inProgramFolder(const QString& name) {
     return QFileInfo::exists(TForm1::programFolder() + name);
@@ -71,11 +71,18 @@ void TForm1::prepareProgramFolder() {
         throw std::runtime_error(toCodePage("Cannot create " + backup + " directory."));
 }
 
+// Without an adapter that is up and has an IPv4 address (loopback aside) the
+// program could neither hear nor reach anyone, and would look as if no
+// manager served: it says so and ends.
 void TForm1::findNetworkName() {
     const QString host = IPInfo1.hostName();
     if (host.isEmpty()) {
-        ask().showMessage(" Sorry! Network interface not found!");
-        endProcess(0);
+        Application::showFinalMessage(kNoNetworkInterface);
+        EndProgram(0);
+    }
+    if (IPInfo1.adapters().isEmpty()) {
+        Application::showFinalMessage(kNoNetworkInterface);
+        EndProgram(2);
     }
     MyName = toCodePage(host);
     selectAdapter();

@@ -52,6 +52,17 @@ bool Application::showMainForm() {
     return showMain();
 }
 
+bool Application::interactive() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+void Application::showFinalMessage(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (interactive())
+        ask().showMessage(text);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

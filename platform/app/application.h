@@ -22,6 +22,12 @@ public:
     static void setShowMainForm(bool show);
     static bool showMainForm();
 
+    // Whether a user can answer a box: not on the offscreen or minimal platform.
+    static bool interactive();
+    // A message that ends the program: on standard error, and in the plain
+    // message box when a user can answer it.
+    static void showFinalMessage(const QString& text);
+
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows the exception as the standard error box does; SilentAbort shows nothing.

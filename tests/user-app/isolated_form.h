@@ -4,6 +4,7 @@
 // an adapter) no endpoint can open, broadcasts recorded instead of sent, and
 // downloads and the transfer server counted instead of connected and opened.
 // No test datagram or connection can reach any network.
+#include "platform/app/silent_abort.h"
 #include "user-app/main_window.h"
 
 #include <QDir>
@@ -31,8 +32,13 @@ public:
     QStringList broadcasts;
     int downloads = 0;
     int transferServerOpenings = 0;
+    std::optional<int> endedWith;
 
 protected:
+    [[noreturn]] void EndProgram(int exitCode) override {
+        endedWith = exitCode;
+        throw SilentAbort();
+    }
     bool Broadcast(const std::string& datagram) override {
         broadcasts << QString::fromStdString(datagram);
         return true;
