@@ -1,6 +1,7 @@
 // Datagrams come from any computer on the network: whatever arrives, in any
-// order and between any ageing ticks, the handler must not crash and no
-// datagram word may become a peer.
+// order and between any ageing ticks, the handler must not crash, no datagram
+// word may become a peer, and no socket may be opened.
+#include "fuzz/open_sockets.h"
 #include "user-app/main_window.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
@@ -12,6 +13,18 @@
 #include <cstdlib>
 
 namespace {
+
+// The window with its transfer left out: what the datagrams ask to download
+// or send goes nowhere.
+class UnconnectedForm : public kelmo::TForm1 {
+public:
+    using TForm1::TForm1;
+
+protected:
+    bool Broadcast(const std::string&) override { return true; }
+    void RequestGroupCalendar() override {}
+    void OpenTransferServer() override {}
+};
 
 kelmo::TForm1& form() {
     static int argc = 1;
@@ -25,7 +38,7 @@ kelmo::TForm1& form() {
     // Never destroyed: its end would store component states in the working
     // directory. Without its creation handler no endpoint is opened, so nothing
     // is sent.
-    static kelmo::TForm1* window = new kelmo::TForm1(kelmo::kelmoUserSettings());
+    static kelmo::TForm1* window = new UnconnectedForm(kelmo::kelmoUserSettings());
     return *window;
 }
 
@@ -35,6 +48,7 @@ kelmo::TForm1& form() {
 // after the datagram), a length byte, then that many datagram bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kelmo::TForm1& window = form();
+    static const int sockets = kelmo::fuzz::openSockets();
     window.TreeList1->clear();
     size_t at = 0;
     while (at + 2 <= size) {
@@ -51,5 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::abort();
         }
     }
+    if (kelmo::fuzz::openSockets() > sockets)
+        std::abort();
     return 0;
 }
