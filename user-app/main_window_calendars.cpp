@@ -16,8 +16,6 @@
 namespace kelmo {
 namespace {
 
-constexpr int kUploadDelayMs = 100;
-
 QPixmap indicator(bool lit) {
     QPixmap pixmap(12, 12);
     pixmap.fill(Qt::transparent);

@@ -4,6 +4,7 @@
 // buttons by name, the upload timer and the broadcast.
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/main_window.h"
+#include "platform/text/code_page.h"
 #include "platform/widgets/ribbon.h"
 
 namespace kelmo {
@@ -36,6 +37,8 @@ public:
     void SetUploadTimerEnabled(bool enabled) override {
         form_.CalendarPeredacha->setEnabled(enabled);
     }
+    void SetUploadTimerInterval(int ms) override { form_.CalendarPeredacha->setInterval(ms); }
+    void ShowNote(const std::string& text) override { form_.showNote(toQString(text)); }
     bool Broadcast(const std::string& datagram) override { return form_.Broadcast(datagram); }
 
 private:

@@ -21,6 +21,8 @@ struct RecordingHost : ExchangeHost {
     bool readWriteLit = false;
     std::map<std::string, bool, std::less<>> buttons;
     bool uploadTimer = false;
+    int uploadInterval = 100;
+    std::vector<std::string> notes;
     bool broadcastWorks = true;
     std::vector<std::string> broadcasts;
 
@@ -37,6 +39,8 @@ struct RecordingHost : ExchangeHost {
         buttons[std::string(name)] = enabled;
     }
     void SetUploadTimerEnabled(bool enabled) override { uploadTimer = enabled; }
+    void SetUploadTimerInterval(int ms) override { uploadInterval = ms; }
+    void ShowNote(const std::string& text) override { notes.push_back(text); }
     bool Broadcast(const std::string& datagram) override {
         broadcasts.push_back(datagram);
         return broadcastWorks;

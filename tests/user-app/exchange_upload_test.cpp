@@ -41,22 +41,34 @@ TEST_F(UploadTest, ACalendarWithoutResourcesGoesAsItsStreamAlone) {
     EXPECT_EQ(host.broadcasts, std::vector<std::string>{"IamIzmen"});
 }
 
-TEST_F(UploadTest, AnUnwritableUploadIsRetriedAndNotAnnounced) {
+TEST_F(UploadTest, AnUnwritableUploadIsRetriedAfterAGrowingPauseNotedOnceAndNotAnnounced) {
     writeFileAtomically(Upload(), "previous upload");
     ::chmod(Upload().c_str(), 0444);
-    exchange.CalendarPeredachaTimer();
-    EXPECT_TRUE(host.uploadTimer);
+    std::vector<int> pauses;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        exchange.CalendarPeredachaTimer();
+        EXPECT_TRUE(host.uploadTimer);
+        pauses.push_back(host.uploadInterval);
+    }
+    EXPECT_EQ(pauses, (std::vector<int>{100, 200, 400, 800, 1600, 3200, 6400, 12800, 25600, 30000,
+                                        30000, 30000}));
     EXPECT_TRUE(host.broadcasts.empty());
     EXPECT_EQ(Bytes(Upload()), "previous upload");
-
-    exchange.CalendarPeredachaTimer(); // the retry 100 ms later, still read-only
-    EXPECT_TRUE(host.uploadTimer);
-    EXPECT_TRUE(host.broadcasts.empty());
+    ASSERT_EQ(host.notes.size(), 1u) << "the failure is shown once";
+    EXPECT_TRUE(host.notes[0].starts_with("The own calendar cannot be uploaded")) << host.notes[0];
 
     ::chmod(Upload().c_str(), 0644);
     exchange.CalendarPeredachaTimer();
     EXPECT_FALSE(host.uploadTimer);
+    EXPECT_EQ(host.uploadInterval, 100) << "the next change goes up 100 ms after it again";
+    EXPECT_EQ(host.notes.back(), "") << "the note goes";
     EXPECT_EQ(host.broadcasts, std::vector<std::string>{"IamIzmen"});
+
+    ::chmod(Upload().c_str(), 0444);
+    exchange.CalendarPeredachaTimer();
+    EXPECT_EQ(host.uploadInterval, 100) << "a new run of failures starts short";
+    EXPECT_EQ(host.notes.size(), 3u) << "and is shown again";
+    ::chmod(Upload().c_str(), 0644);
 }
 
 TEST_F(UploadTest, AFailedBroadcastIsIgnored) {

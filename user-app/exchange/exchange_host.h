@@ -30,8 +30,12 @@ public:
     // One of the command buttons named in group_calendar_exchange.h.
     virtual void SetCommandButtonEnabled(std::string_view name, bool enabled) = 0;
 
-    // The one-shot upload timer CalendarPeredacha (100 ms).
+    // The one-shot upload timer CalendarPeredacha: 100 ms after a change,
+    // longer while uploads fail.
     virtual void SetUploadTimerEnabled(bool enabled) = 0;
+    virtual void SetUploadTimerInterval(int ms) = 0;
+    // A note in the status bar (8-bit text); empty clears it.
+    virtual void ShowNote(const std::string& text) = 0;
     // Broadcasts a datagram; false when it could not be sent.
     virtual bool Broadcast(const std::string& datagram) = 0;
 };

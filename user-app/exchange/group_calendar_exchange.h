@@ -5,6 +5,7 @@
 // switch the personal calendar between writable and read-only; after each
 // change the personal calendar is uploaded as "kelmoschLAN2" and announced.
 #include "user-app/calendar/calendar_view.h"
+#include "user-app/exchange/retry_pause.h"
 
 #include <array>
 #include <filesystem>
@@ -28,6 +29,9 @@ struct ShownCalendar {
 inline constexpr std::array<std::string_view, 9> kMyResourceCommandButtons = {
     "BarLargeButton4", "BarLargeButton5",  "BarLargeButton28", "BarLargeButton30", "BarButton37",
     "BarButton105",    "BarLargeButton13", "BarLargeButton11", "BarButton92"};
+
+// The pause between a change of the personal calendar and its upload.
+inline constexpr int kUploadDelayMs = 100;
 
 class GroupCalendarExchange {
 public:
@@ -64,7 +68,8 @@ public:
 
     // The upload timer's tick, and the upload: the personal calendar and its
     // sections written as "kelmoschLAN2" in one write, then "IamIzmen". A
-    // failed write re-enables the timer and announces nothing.
+    // failed write announces nothing and is tried again after a growing
+    // pause; the first failure of a run is noted in the status bar.
     void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
@@ -84,6 +89,7 @@ private:
     ShownCalendar transit_;
     std::filesystem::path folder_;
     bool distributionSkipped_ = false;
+    RetryPause uploadRetry_;
 };
 
 } // namespace kelmo
