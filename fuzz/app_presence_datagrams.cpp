@@ -1,45 +1,54 @@
 // Datagrams come from any computer on the network: whatever arrives, in any
-// order and between any ageing ticks, the handler must not crash, no datagram
-// word may become a peer, and no socket may be opened.
+// order and between any ageing ticks, presence must not crash, no datagram
+// word may become a peer, a notice counts only from the manager's row, and no
+// socket may be opened. Presence runs on an endpoint that touches no network.
 #include "fuzz/open_sockets.h"
-#include "user-app/main_window.h"
 #include "user-app/presence/datagrams.h"
-#include "user-app/presence/peer_list.h"
-#include "user-app/program_settings.h"
-#include "platform/text/code_page.h"
+#include "user-app/presence/presence.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-// The window with its transfer left out: what the datagrams ask to download
-// or send goes nowhere.
-class UnconnectedForm : public kelmo::TForm1 {
+class SilentPort : public kelmo::DatagramPort {
 public:
-    using TForm1::TForm1;
+    void deliver(const QByteArray& datagram, const QHostAddress& from) {
+        receiver_(datagram, from);
+    }
+    void setReceiver(Receiver receiver) override { receiver_ = std::move(receiver); }
+    bool open(const QHostAddress&) override { return true; }
+    void close() override {}
+    bool send(const QByteArray&) override { return true; }
+    QString errorString() const override { return {}; }
 
-protected:
-    bool Broadcast(const std::string&) override { return true; }
-    void RequestGroupCalendar() override {}
-    void OpenTransferServer() override {}
+private:
+    Receiver receiver_;
 };
 
-kelmo::TForm1& form() {
+struct Fixture {
+    kelmo::Presence presence{kelmo::PresenceRole::User};
+    SilentPort* port = nullptr;
+    QString notified; // the sender of the last notice
+};
+
+Fixture& fixture() {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+    static QCoreApplication application(argc, argv);
+    static Fixture* made = [] {
+        auto* f = new Fixture;
+        auto port = std::make_unique<SilentPort>();
+        f->port = port.get();
+        f->presence.setPort(std::move(port));
+        f->presence.ageingTimer()->setEnabled(false);
+        QObject::connect(&f->presence, &kelmo::Presence::noticeFromManager,
+                         [f](const QByteArray&, const QString& address) { f->notified = address; });
+        return f;
     }();
-    (void)application;
-    // Never destroyed: its end would store component states in the working
-    // directory. Without its creation handler no endpoint is opened, so nothing
-    // is sent.
-    static kelmo::TForm1* window = new UnconnectedForm(kelmo::kelmoUserSettings());
-    return *window;
+    return *made;
 }
 
 } // namespace
@@ -47,9 +56,9 @@ kelmo::TForm1& form() {
 // Records: a control byte (bits 0-1 the sender of four, bit 2 an ageing tick
 // after the datagram), a length byte, then that many datagram bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kelmo::TForm1& window = form();
+    Fixture& f = fixture();
     static const int sockets = kelmo::fuzz::openSockets();
-    window.TreeList1->clear();
+    f.presence.peers().clear();
     size_t at = 0;
     while (at + 2 <= size) {
         const uint8_t control = data[at];
@@ -57,11 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray datagram(reinterpret_cast<const char*>(data + at + 2),
                                   static_cast<qsizetype>(length));
         at += 2 + length;
-        window.UDPPort1DataIn(datagram, QHostAddress(0x0AD50001u + (control & 3)));
+        const QString manager = f.presence.peers().managerAddress();
+        f.notified.clear();
+        f.port->deliver(datagram, QHostAddress(0x0AD50001u + (control & 3)));
+        if (!f.notified.isEmpty() && f.notified != manager)
+            std::abort();
         if (control & 4)
-            window.SchetchikTimer();
-        for (int row = 0; row < window.TreeList1->rowCount(); ++row) {
-            if (kelmo::isDatagramWord(kelmo::toCodePage(window.TreeList1->hostName(row))))
+            f.presence.age();
+        for (const kelmo::Peer& peer : f.presence.peers().rows()) {
+            if (kelmo::isDatagramWord(peer.name))
                 std::abort();
         }
     }

@@ -12,6 +12,7 @@
 #include "platform/files/whole_file.h"
 #include "dialogs/form2_about.h"
 #include "user-app/main_window_exchange_host.h"
+#include "user-app/settings/settings_file.h"
 #include "platform/text/code_page.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
@@ -41,7 +42,9 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildClientArea();
     buildStatusBar();
     buildTray();
-    buildTimersAndEndpoint();
+    buildPresence();
+    AutoBackupTimer = new Timer(kDefaultBackupIntervalMs, false, this);
+    connect(AutoBackupTimer, &Timer::timeout, this, &TForm1::AutoBackupTimerTimer);
     buildTransfer();
     buildExchange();
     connectViewCommands();

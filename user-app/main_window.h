@@ -35,8 +35,8 @@ class FrameAnimator;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class PeerList;
+class Presence;
 class SchedulerCalendarView;
-class UdpEndpoint;
 
 // The network-information component: the computer's host name (empty when it
 // cannot be read) and the adapters on offer, in their stable order.
@@ -79,8 +79,6 @@ public:
     bool GroupReloadPending = false;
     bool MergedUpdateReceived = false;
     bool ServerCalendarRequested = false;
-    bool OnlineShown = false;
-    bool OfflineShown = false;
     bool MyResourceWritable = false;
     bool RecurringDeletePending = false;
 
@@ -123,9 +121,10 @@ public:
     QLabel* ImageGrpColor;
     QLabel* ImageMyBW;
     QLabel* ImageGrpBW;
-    UdpEndpoint* UDPPort1;
-    Timer* TimerRassylki;   // presence broadcast, 2000 ms
-    Timer* Schetchik;       // ageing of the peer list, 4000 ms
+    // The presence's timers: its broadcast, 2000 ms, and the ageing of the
+    // peer table, 4000 ms.
+    Timer* TimerRassylki;
+    Timer* Schetchik;
     Timer* AutoBackupTimer; // automatic backup
     // One-shot, 100 ms: the user program uploads its personal calendar, the
     // manager publishes the group calendar.
@@ -152,10 +151,11 @@ public:
     void BarButton108Click();     // "Client C&enter"
     void BarButton71Click();      // "Enable on Windows startup"
 
-    // Presence on the network.
+    // Presence on the network: the endpoint UDPPort1, the peer table that
+    // TreeList1 shows and the online state that Label1 shows.
+    Presence& presence() const { return *presence_; }
+    // Every datagram heard, after the peer table took it.
     virtual void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender);
-    virtual void TimerRassylkiTimer();
-    virtual void SchetchikTimer();
     int TreeList1GetNodeImageIndex(int row) const;
 
     // The calendars.
@@ -189,7 +189,7 @@ public:
     void GroupSchedulerAfterSizingEvent(TSchedulerEvent* event);
     // The access indicators of the page shown.
     void PageControl1PageChanging(QWidget* page);
-    // Label1 reads " Online!": the serving manager is present.
+    // The serving manager is present; Label1 reads " Online!" then.
     bool Online() const;
 
     // View commands, on both schedulers alike.
@@ -237,7 +237,7 @@ protected:
     // Ends the program at once with the exit code.
     [[noreturn]] virtual void EndProgram(int exitCode);
     // Broadcasts one datagram through UDPPort1; false when it could not be sent.
-    virtual bool Broadcast(const std::string& datagram);
+    bool Broadcast(const std::string& datagram);
 
     // Hooks of the file transfer: download the group calendar "kelmoschLAN"
     // from ServerAddress unless a download runs; listen for the manager's
@@ -276,7 +276,7 @@ private:
     void buildNavigatorPanel();
     void buildStatusBar();
     void buildTray();
-    void buildTimersAndEndpoint();
+    void buildPresence();
     void buildSchedulers();
     void connectViewCommands();
     void enableNavigatorPlacement();
@@ -289,6 +289,9 @@ private:
     // and renamed aside, so that it is not read again at the next start.
     void loadCalendarFile(const std::string& fileName);
 
+    // What the serving manager's presence and notices do.
+    void managerAnnounced(const QString& address);
+    void noticeFromManager(const QByteArray& notice, const QString& address);
     void goOnline();
     void goOffline();
     void showAccessIndicators(bool readWriteLit);
@@ -299,6 +302,7 @@ private:
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
 
+    Presence* presence_;
     class ExchangeHostAdapter;
     std::unique_ptr<SchedulerCalendarView> personalView_;
     std::unique_ptr<SchedulerCalendarView> groupView_;

@@ -47,10 +47,6 @@ void TForm1::PageControl1PageChanging(QWidget* page) {
         ShowGroupAccessState();
 }
 
-bool TForm1::Online() const {
-    return Label1->text() == " Online!";
-}
-
 void TForm1::SchedulerBeforeDragEvent(TSchedulerEvent*) {
     EventEditing = true;
 }

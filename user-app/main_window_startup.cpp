@@ -5,7 +5,7 @@
 #include "platform/app/application.h"
 #include "platform/app/ask_service.h"
 #include "user-app/main_window.h"
-#include "platform/net/udp_endpoint.h"
+#include "user-app/presence/presence.h"
 #include "user-app/presence/datagrams.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "user-app/settings/label_file.h"
@@ -247,12 +247,9 @@ bool TForm1::openPresence() {
         qWarning("No network adapter is chosen: presence on the network is off");
         return false;
     }
-    UDPPort1->setLocalHost(SelectedAdapter->address);
-    UDPPort1->setLocalPort(UdpEndpoint::defaultPort);
-    UDPPort1->setRemotePort(UdpEndpoint::defaultPort);
-    UDPPort1->setRemoteHost(QHostAddress::Broadcast);
-    if (!UDPPort1->open()) {
-        qWarning("The presence endpoint cannot be opened: %s", qPrintable(UDPPort1->errorString()));
+    if (!presence_->open(SelectedAdapter->address)) {
+        qWarning("The presence endpoint cannot be opened: %s",
+                 qPrintable(presence_->errorString()));
         return false;
     }
     return true;

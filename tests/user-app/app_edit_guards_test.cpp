@@ -43,8 +43,8 @@ protected:
     void goOnline() {
         form_.ServerCalendarRequested = true;
         for (const char* datagram : {"MANAGER", "O!M"})
-            form_.UDPPort1DataIn(QByteArray(datagram), kManager);
-        form_.SchetchikTimer();
+            form_.port.deliver(datagram, kManager);
+        form_.presence().age();
         ASSERT_TRUE(form_.Online());
         ASSERT_FALSE(form_.Scheduler->ReadOnly());
     }
@@ -182,7 +182,7 @@ TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
     holdMeetingOver(to);
 
     // The manager publishes; the download lands in the file meanwhile.
-    form_.UDPPort1DataIn(QByteArray("Zabiraite"), kManager);
+    form_.port.deliver("Zabiraite", kManager);
     EXPECT_TRUE(form_.GroupReloadPending);
     writeCalendarFile("kelmoschLAN", {{"Manager's review", "WS07"}, {"Anna's visit", "Anna"}});
     form_.ClientSocket1Disconnect(true);
@@ -202,7 +202,7 @@ TEST_F(EditGuardsTest, ACalendarThatCannotBeLoadedAfterAnEditIsReportedAndTheEdi
     goOnline();
     const QPointF to = PointAt(view(), kMeetingDay + 11.5 * kHour);
     holdMeetingOver(to);
-    form_.UDPPort1DataIn(QByteArray("Zabiraite"), kManager);
+    form_.port.deliver("Zabiraite", kManager);
     std::ofstream("kelmoschLAN", std::ios::binary) << "not a calendar at all";
     Mouse(view(), QEvent::MouseButtonRelease, to);
 

@@ -63,7 +63,7 @@ protected:
         WriteCalendarFile(managerFolder_.filePath("kelmoschLAN").toStdString(), *group, 2, true,
                           {{"WS07", ownRights, "11"}, {"Anna", "W", "11"}, {"Ben", "W", "22"}});
     }
-    void hear(const char* datagram) { form_->UDPPort1DataIn(QByteArray(datagram), kManager); }
+    void hear(const char* datagram) { form_->port.deliver(datagram, kManager); }
     void managerAnnounces() {
         hear("MANAGER");
         hear("O!M");
@@ -137,11 +137,13 @@ TEST_F(GroupExchangeTest, GoingOnlineAppliesTheRightsOfTheLastReceivedCalendar) 
         publish(c.rt);
         QFile::remove("kelmoschLAN");
         ASSERT_TRUE(QFile::copy(managerFolder_.filePath("kelmoschLAN"), "kelmoschLAN"));
-        form_->SetMyResourceReadOnly();
-        form_->OnlineShown = false;
+        // The manager leaves and comes back.
+        hear("n!o");
+        form_->presence().age();
+        ASSERT_FALSE(form_->MyResourceWritable);
         form_->ServerCalendarRequested = true; // no download: the file is there
         managerAnnounces();
-        form_->SchetchikTimer();
+        form_->presence().age();
         EXPECT_EQ(form_->Label1->text(), " Online!");
         EXPECT_EQ(form_->MyResourceWritable, c.writable) << c.rt;
         EXPECT_EQ(commandsEnabled(), c.writable) << c.rt;
@@ -216,7 +218,7 @@ TEST_F(GroupExchangeTest, AChangeWhileOnlineIsUploadedAnnouncedAndServedToTheMan
 
     publish("W");
     managerAnnounces();
-    form_->SchetchikTimer();
+    form_->presence().age();
     ASSERT_TRUE(waitUntil([&] { return downloaded() && form_->MyResourceWritable; }));
     form_->broadcasts.clear();
 
