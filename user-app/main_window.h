@@ -303,6 +303,7 @@ private:
     QHostAddress servingManager() const;
 
     Presence* presence_;
+    Timer* peerListRepaint_;
     class ExchangeHostAdapter;
     std::unique_ptr<SchedulerCalendarView> personalView_;
     std::unique_ptr<SchedulerCalendarView> groupView_;

@@ -16,6 +16,8 @@
 namespace kelmo {
 namespace {
 
+constexpr int kPeerListRepaintMs = 500;
+
 QLabel* picture(const QString& name, const QPixmap& pixmap, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -70,8 +72,15 @@ void TForm1::buildPresence() {
     Schetchik = presence_->ageingTimer();
     presence_->setAnnouncement([this] { return std::vector<std::string>{MyName}; });
     connect(presence_, &Presence::heard, this, &TForm1::UDPPort1DataIn);
+    // The peer list follows the table at most once per repaint tick: a
+    // flood of datagrams would otherwise rebuild it for every one.
+    peerListRepaint_ = new Timer(kPeerListRepaintMs, false, this);
     connect(presence_, &Presence::tableChanged, this,
-            [this] { TreeList1->showPeers(presence_->peers()); });
+            [this] { peerListRepaint_->setEnabled(true); });
+    connect(peerListRepaint_, &Timer::timeout, this, [this] {
+        peerListRepaint_->setEnabled(false);
+        TreeList1->showPeers(presence_->peers());
+    });
     connect(presence_, &Presence::managerAnnounced, this, &TForm1::managerAnnounced);
     connect(presence_, &Presence::noticeFromManager, this, &TForm1::noticeFromManager);
     connect(presence_, &Presence::managerFound, this, &TForm1::goOnline);

@@ -3,6 +3,7 @@
 // and reactions to the serving manager.
 #include "platform/app/scripted_ask_service.h"
 #include "platform/widgets/frame_animator.h"
+#include "tests/support/wait_until.h"
 #include "tests/user-app/fake_datagram_port.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/presence/peer_list.h"
@@ -143,6 +144,23 @@ TEST_F(PresenceTest, OnlineStateChangesOncePerChangeFromTheFirstTick) {
     EXPECT_FALSE(presence_.online());
 }
 
+TEST_F(PresenceTest, ANewNameBeyondAFullTableIsNotHeardAndAKnownOneStillIs) {
+    for (int index = 0; index < PeerTable::kMaxRows; ++index)
+        hear(("PC" + std::to_string(index)).c_str(), kOther);
+    heard_.clear();
+    hear("LATE", kOwn);
+    hear("PC7", kOther);
+    managerAnnounces(); // a new name too
+    EXPECT_EQ(presence_.peers().size(), PeerTable::kMaxRows);
+    EXPECT_EQ(heard_, (QStringList{"PC7", "O!M"}));
+    EXPECT_EQ(presence_.peers().at(7).age, 0);
+    EXPECT_EQ(presence_.peers().takeIgnoredNames(), 2);
+
+    hear("n!o", kOther); // every row goes: room again
+    hear("LATE", kOwn);
+    EXPECT_EQ(rows(), QStringList{"LATE@10.213.0.1"});
+}
+
 TEST_F(PresenceTest, LeavingRemovesEveryRowOfTheAddress) {
     hear("OLDNAME", kOther);
     hear("WS07", kOwn);
@@ -217,12 +235,31 @@ TEST_F(OnlineDisplayTest, TheOwnNameIsAnnouncedAndShownInThePeerList) {
     ASSERT_EQ(form_.broadcasts, QStringList{"WS07"});
     hear("WS07", kOwn);
     EXPECT_EQ(form_.LastDatagram, "WS07");
-    ASSERT_EQ(form_.TreeList1->rowCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return form_.TreeList1->rowCount() == 1; }));
     EXPECT_EQ(form_.TreeList1->hostName(0), "WS07");
     EXPECT_EQ(form_.TreeList1->cell(0, "clnIPAddress"), "10.213.0.1");
     EXPECT_EQ(form_.TreeList1GetNodeImageIndex(0), 0);
     managerAnnounces();
+    ASSERT_TRUE(waitUntil([&] { return form_.TreeList1->rowCount() == 2; }));
     EXPECT_EQ(form_.TreeList1GetNodeImageIndex(1), 1);
+}
+
+TEST_F(OnlineDisplayTest, AFloodOfNamesIsCappedAndRepaintedOncePerTick) {
+    for (int index = 0; index < 1000; ++index)
+        hear(("FLOOD" + std::to_string(index)).c_str(), kOther);
+    EXPECT_EQ(form_.presence().peers().size(), PeerTable::kMaxRows);
+    EXPECT_EQ(form_.TreeList1->rowCount(), 0) << "not repainted for every datagram";
+    ASSERT_TRUE(
+        waitUntil([&] { return form_.TreeList1->rowCount() == PeerTable::kMaxRows; }));
+    EXPECT_EQ(form_.TreeList1->hostName(PeerTable::kMaxRows - 1), "FLOOD255");
+
+    testing::internal::CaptureStderr();
+    tick();
+    tick();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string counted = "744 new names were ignored: 256 programs are listed already\n";
+    EXPECT_NE(errors.find(counted), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("ignored"), errors.rfind("ignored")) << "counted once, at the next tick";
 }
 
 TEST_F(OnlineDisplayTest, ManagerGoesOnlineAtTheNextTickAndIsAskedForTheCalendarOnce) {
@@ -267,7 +304,7 @@ TEST_F(OnlineDisplayTest, SilentManagerAgesOutAtTheThirdTickWhichGoesOffline) {
     tick();
     EXPECT_EQ(form_.Label1->text(), " Online!");
     tick();
-    EXPECT_EQ(form_.TreeList1->rowCount(), 0);
+    EXPECT_EQ(form_.presence().peers().size(), 0);
     EXPECT_EQ(form_.Label1->text(), " Offline...") << "the tick that removes the row";
     EXPECT_EQ(serverState(), kOfflineText);
     EXPECT_FALSE(form_.MyResourceWritable);

@@ -42,12 +42,12 @@ void PeerTable::removeAddress(const QString& address, LeavingRows leaving) {
     }
 }
 
-int PeerTable::takeDatagram(std::string_view datagram, const QString& address,
-                            LeavingRows leaving) {
+TakenDatagram PeerTable::takeDatagram(std::string_view datagram, const QString& address,
+                                     LeavingRows leaving) {
     if (datagram == kLeaving)
         removeAddress(address, leaving);
     if (datagram != kManagerHere && isDatagramWord(datagram))
-        return -1;
+        return {};
     bool found = false;
     for (Peer& peer : rows_) {
         if (peer.name == datagram) {
@@ -56,16 +56,21 @@ int PeerTable::takeDatagram(std::string_view datagram, const QString& address,
         }
     }
     if (datagram != kManagerHere) {
-        if (!found)
-            rows_.push_back({std::string(datagram), address, std::nullopt, false, false});
-        return -1;
+        if (found)
+            return {};
+        if (size() == kMaxRows) {
+            ++ignoredNames_;
+            return {-1, true};
+        }
+        rows_.push_back({std::string(datagram), address, std::nullopt, false, false});
+        return {};
     }
     // The sender's row, wherever it stands: a third program heard between the
     // manager's name and its "O!M" must not hide the manager.
     const int managerRow = lastRowOf(address);
     if (managerRow >= 0)
         at(managerRow).manager = true;
-    return managerRow;
+    return {managerRow, false};
 }
 
 // A row heard once and never again counts as age 0, so it goes at the third
@@ -83,6 +88,12 @@ bool PeerTable::age() {
         ++row;
     }
     return managerStays;
+}
+
+int PeerTable::takeIgnoredNames() {
+    const int ignored = ignoredNames_;
+    ignoredNames_ = 0;
+    return ignored;
 }
 
 } // namespace kelmo

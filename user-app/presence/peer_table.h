@@ -26,8 +26,18 @@ struct Peer {
 // same address stays until it ages out).
 enum class LeavingRows { Every, FirstOnly };
 
+// What the table made of one datagram.
+struct TakenDatagram {
+    int managerRow = -1; // the row "O!M" marked
+    bool ignored = false; // a new name that the full table left out
+};
+
 class PeerTable {
 public:
+    // More programs than an office network holds: a flood of made-up names
+    // stops here instead of growing the table without end.
+    static constexpr int kMaxRows = 256;
+
     const std::vector<Peer>& rows() const { return rows_; }
     std::vector<Peer>& rows() { return rows_; }
     int size() const { return static_cast<int>(rows_.size()); }
@@ -43,19 +53,23 @@ public:
 
     // What a datagram from the address does to the rows: "n!o" removes the
     // sender's rows as leaving says; a name announcement refreshes every row
-    // of the name, or adds a row when none has it;
+    // of the name, or adds a row when none has it and the table is not full;
     // "O!M" refreshes likewise and marks the sender's row, wherever it stands
-    // in the table, as the manager's. Answers the row "O!M" marked, or -1.
-    int takeDatagram(std::string_view datagram, const QString& address, LeavingRows leaving);
+    // in the table, as the manager's.
+    TakenDatagram takeDatagram(std::string_view datagram, const QString& address,
+                               LeavingRows leaving);
     // One tick of the ageing timer: every row grows a tick older and a row not
     // refreshed for more than two ticks goes. Answers whether a row marked as
     // the manager's stays.
     bool age();
+    // The new names left out since the last call because the table was full.
+    int takeIgnoredNames();
 
 private:
     void removeAddress(const QString& address, LeavingRows leaving);
 
     std::vector<Peer> rows_;
+    int ignoredNames_ = 0;
 };
 
 } // namespace kelmo

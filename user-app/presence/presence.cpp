@@ -3,6 +3,8 @@
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/udp_datagram_port.h"
 
+#include <cstdio>
+
 namespace kelmo {
 
 Presence::Presence(PresenceRole role, QObject* parent)
@@ -52,9 +54,11 @@ void Presence::receive(const QByteArray& datagram, const QHostAddress& sender) {
     const QString address = sender.toString();
     const LeavingRows leaving =
         role_ == PresenceRole::User ? LeavingRows::Every : LeavingRows::FirstOnly;
-    const int managerRow = peers_.takeDatagram(word, address, leaving);
+    const TakenDatagram taken = peers_.takeDatagram(word, address, leaving);
+    if (taken.ignored)
+        return;
     if (role_ == PresenceRole::User) {
-        if (managerRow >= 0)
+        if (taken.managerRow >= 0)
             emit managerAnnounced(address);
         const bool notice = word == kTakeCalendar || word == kTakeGroupOnly || word == kAllClose;
         if (notice && fromManager(address))
@@ -69,6 +73,9 @@ void Presence::receive(const QByteArray& datagram, const QHostAddress& sender) {
 void Presence::age() {
     const bool managerPresent = peers_.age();
     emit tableChanged();
+    if (const int ignored = peers_.takeIgnoredNames())
+        std::fprintf(stderr, "%d new names were ignored: %d programs are listed already\n",
+                     ignored, PeerTable::kMaxRows);
     if (role_ != PresenceRole::User)
         return;
     if (managerPresent && state_ != OnlineState::Online) {

@@ -48,9 +48,11 @@ public:
     void setAnnouncement(std::function<std::vector<std::string>()> words);
     // The broadcast timer's tick.
     void announce();
-    // One datagram from the endpoint.
+    // One datagram from the endpoint; a new name that the full table leaves
+    // out is not heard at all.
     void receive(const QByteArray& datagram, const QHostAddress& sender);
-    // The ageing timer's tick.
+    // The ageing timer's tick; it also counts on standard error the new
+    // names that the full table left out since the last tick.
     void age();
 
     const PeerTable& peers() const { return peers_; }
