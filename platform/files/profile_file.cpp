@@ -13,10 +13,13 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// A line without its end: the LF and the CRs before it, or the CR that ends
+// the file. No value holds a CR (see oneLine), so CRs that an older writer
+// doubled belong to the end too.
 std::string_view content(std::string_view line) {
     if (!line.empty() && line.back() == '\n')
         line.remove_suffix(1);
-    if (!line.empty() && line.back() == '\r')
+    while (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     return line;
 }
@@ -75,8 +78,14 @@ std::string oneLine(std::string_view text) {
     return result;
 }
 
-bool terminated(const std::string& line) {
-    return !line.empty() && line.back() == '\n';
+// Completes the end of the file's last line before a line is added after it:
+// a CR there already ends the line for the reader.
+void terminate(std::string& line) {
+    if (line.ends_with('\n'))
+        return;
+    if (!line.ends_with('\r'))
+        line.push_back('\r');
+    line.push_back('\n');
 }
 
 } // namespace
@@ -247,11 +256,12 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
     std::ptrdiff_t s = findSection(section);
     if (s < 0) {
         // A new section starts on a line of its own, also right after a stream.
-        if (!lines_.empty() && !terminated(lines_.back()))
-            lines_.back() += kLineEnd;
-        else if (lines_.empty() && !stream_.empty() && stream_.back() != '\n')
+        if (!lines_.empty())
+            terminate(lines_.back());
+        else if (!stream_.empty() && stream_.back() != '\n')
             lines_.emplace_back(kLineEnd);
-        lines_.push_back("[" + oneLine(trim(section)) + "]" + std::string(kLineEnd));
+        lines_.push_back(
+            std::string("[").append(oneLine(trim(section))).append("]").append(kLineEnd));
         lines_.push_back(line + std::string(kLineEnd));
     } else if (const std::ptrdiff_t k = findKey(static_cast<std::size_t>(s), key); k >= 0) {
         std::string& old = lines_[static_cast<std::size_t>(k)];
@@ -264,8 +274,7 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
         std::size_t at = sectionEnd(static_cast<std::size_t>(s));
         while (at > static_cast<std::size_t>(s) + 1 && trim(content(lines_[at - 1])).empty())
             --at;
-        if (!terminated(lines_[at - 1]))
-            lines_[at - 1] += kLineEnd;
+        terminate(lines_[at - 1]);
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                       line + std::string(kLineEnd));
     }
