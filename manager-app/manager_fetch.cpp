@@ -7,6 +7,7 @@
 // rights read "Read", are not merged.
 #include "user-app/exchange/event_copy.h"
 #include "manager-app/manager_form.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/presence/presence.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/text/code_page.h"
@@ -25,7 +26,7 @@ public:
 } // namespace
 
 void ManagerForm::VertushkaZaboraTimer() {
-    if (!EventEditing && !FetchInProgress)
+    if (!exchange().EventEditing() && !FetchInProgress)
         FetchNextChangedCalendar();
 }
 
@@ -65,7 +66,7 @@ void ManagerForm::ClientSocket2Disconnect(bool received) {
 // this download brought whole is merged; during an edit the user stays
 // marked and is fetched again when the edit is over.
 void ManagerForm::endFetch(bool received) {
-    if (received && EventEditing) {
+    if (received && exchange().EventEditing()) {
         setMark(UserIP);
     } else if (received) {
         try {

@@ -4,6 +4,7 @@
 #include "platform/app/ask_service.h"
 #include "user-app/calendar/calendar_store.h"
 #include "manager-app/manager_form.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/presence.h"
 #include "manager-app/resources/resources_table.h"
@@ -29,7 +30,7 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
     }
     // A user program's name. Only a name that can head a section of the
     // published calendar becomes a user.
-    if (!isDatagramWord(word) && word != MyName && !EventEditing &&
+    if (!isDatagramWord(word) && word != MyName && !exchange().EventEditing() &&
         networkNameProblem(word).empty()) {
         try {
             bool renamed = false;

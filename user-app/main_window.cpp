@@ -203,9 +203,9 @@ void TForm1::EndProgram(int exitCode) {
 
 void TForm1::Minimize() {
     propertiesStore().store();
-    if (EventEditing) {
+    if (exchange_->EventEditing()) {
         RefreshSchedulerAfterDroppedEdit();
-        EventEditing = false;
+        exchange_->editDropped();
     }
 }
 

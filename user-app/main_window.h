@@ -9,7 +9,6 @@
 // below; the manager derives its own main window from it.
 #include "calendar-store/core/storage.h"
 #include "dialogs/main_window_context.h"
-#include "platform/app/error_source.h"
 #include "platform/net/network_info.h"
 #include "user-app/program_settings.h"
 #include "platform/reminders/qt_timer_service.h"
@@ -74,13 +73,8 @@ public:
     std::string BackupRemove;
     std::string EmailRemindersOn = "No";
     bool Modified = false;
-    bool EventEditing = false;
-    bool GroupEventEditing = false;
-    bool GroupReloadPending = false;
-    bool MergedUpdateReceived = false;
     bool ServerCalendarRequested = false;
     bool MyResourceWritable = false;
-    bool RecurringDeletePending = false;
 
     // The timers of the stores' reminders engines, on the event loop.
     QtSchedulerTimerService SchedulerTimers;
@@ -126,8 +120,8 @@ public:
     Timer* TimerRassylki;
     Timer* Schetchik;
     Timer* AutoBackupTimer; // automatic backup
-    // One-shot, 100 ms: the user program uploads its personal calendar, the
-    // manager publishes the group calendar.
+    // The exchange's one-shot timer, 100 ms: the user program uploads its
+    // personal calendar, the manager publishes the group calendar.
     Timer* CalendarPeredacha;
     // ClientSocket1, downloading the group calendar, and ServerSocket2,
     // serving the own calendar to the serving manager.
@@ -158,7 +152,9 @@ public:
     virtual void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender);
     int TreeList1GetNodeImageIndex(int row) const;
 
-    // The calendars.
+    // The calendars, and their exchange with the manager, which keeps the
+    // state of the edits that a received calendar waits for.
+    GroupCalendarExchange& exchange() const { return *exchange_; }
     virtual void AddOwnResource();
     void LoadReceivedCalendar();
     void LoadTransitCalendar();
@@ -170,8 +166,8 @@ public:
     void ShowGroupAccessState();
 
     // The edit guards of the personal scheduler: an edit runs from a before
-    // to its after handler with EventEditing set; a change made while online
-    // is uploaded 100 ms after it. The manager's variants replace them.
+    // to its after handler; a change made while online is uploaded 100 ms
+    // after it. The manager's variants replace them.
     virtual void SchedulerBeforeDragEvent(TSchedulerEvent* event);
     virtual void SchedulerBeforeEditing(TSchedulerEvent* event);
     virtual void SchedulerBeforeSizingEvent(TSchedulerEvent* event);
@@ -200,9 +196,6 @@ public:
     void BarButton36Click();      // "Date Navigator"
     void BarButton102Click();     // "Always Show Event Time"
 
-    // The group calendar's download has ended: unless an event is being
-    // edited, the received file is loaded and distributed.
-    void ClientSocket1Disconnect(bool received);
     // CalendarPeredacha's tick: here the upload of the personal calendar as
     // "kelmoschLAN2", announced by "IamIzmen"; the manager publishes instead.
     // A failed write is tried again 100 ms later.
@@ -283,7 +276,9 @@ private:
     void connectEditGuards();
     // The end of every edit of the personal calendar.
     void endPersonalEdit();
-    void endGroupEdit();
+    // A received calendar loaded after its download: the server state's
+    // text goes.
+    void receivedCalendarLoaded();
 
     // The calendar file loads of the start-up: the damaged file is reported
     // and renamed aside, so that it is not read again at the next start.
@@ -310,9 +305,6 @@ private:
     std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
-    // Loads of a received calendar: after a download and at the end of an edit.
-    ErrorSource reloadErrors_{
-        [this](const QString& text) { showNote("The group calendar cannot be loaded: " + text); }};
     ProgramSettings settings_;
 };
 

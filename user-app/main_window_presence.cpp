@@ -2,6 +2,7 @@
 // the online display that show the presence's table and state, and what the
 // serving manager's announcement and notices make the user program do.
 #include "platform/widgets/frame_animator.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/online_pictures.h"
@@ -104,7 +105,7 @@ void TForm1::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&) {
 // Only the first announcement after start downloads the group calendar; the
 // manager's notices bring the later ones.
 void TForm1::managerAnnounced(const QString& address) {
-    if (ServerCalendarRequested || EventEditing)
+    if (ServerCalendarRequested || exchange_->EventEditing())
         return;
     ServerAddress = address;
     RequestGroupCalendar();
@@ -120,10 +121,7 @@ void TForm1::noticeFromManager(const QByteArray& datagram, const QString& addres
         return;
     }
     ServerAddress = address;
-    if (EventEditing)
-        GroupReloadPending = true;
-    if (notice == kTakeGroupOnly)
-        MergedUpdateReceived = true;
+    exchange_->publicationAnnounced(notice == kTakeGroupOnly);
     RequestGroupCalendar();
 }
 

@@ -4,6 +4,7 @@
 // program starts offline, its personal calendar read-only.
 #include "platform/app/application.h"
 #include "platform/app/ask_service.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "user-app/presence/presence.h"
 #include "user-app/presence/datagrams.h"
@@ -45,7 +46,7 @@ void TForm1::FormCreate() {
     readSettingsFile();
     setDocumentName(toQString(MyName));
     AddOwnResource();
-    if (!EventEditing)
+    if (!exchange().EventEditing())
         loadLastCalendar();
     SetMyResourceReadOnly();
     showOfflinePicture();

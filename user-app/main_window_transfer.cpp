@@ -13,8 +13,6 @@ namespace kelmo {
 void TForm1::buildTransfer() {
     Transfer = new GroupCalendarTransfer(this);
     Transfer->setServerAddress([this] { return servingManager(); });
-    connect(Transfer, &GroupCalendarTransfer::downloadEnded, this,
-            &TForm1::ClientSocket1Disconnect);
     connect(&Transfer->ClientSocket1, &TransferClient::failed, this, [this] {
         qWarning("The group calendar cannot be downloaded from %s: no connection",
                  qPrintable(ServerAddress));

@@ -161,9 +161,9 @@ TEST_F(GroupExchangeTest, ADownloadDuringAnEditIsKeptButNotLoaded) {
     AddEvent(*changed, "Moved review", Variant("WS07"));
     WriteCalendarFile(managerFolder_.filePath("kelmoschLAN").toStdString(), *changed, 2, true,
                       {{"WS07", "W", "11"}});
-    form_->EventEditing = true;
+    form_->exchange().editBegan();
     hear("Zabiraite");
-    EXPECT_TRUE(form_->GroupReloadPending);
+    EXPECT_TRUE(form_->exchange().GroupReloadPending());
     ASSERT_TRUE(waitUntil([&] {
         return downloaded() &&
                readFile("kelmoschLAN") == readFile(managerFolder_.filePath("kelmoschLAN"));
@@ -224,13 +224,13 @@ TEST_F(GroupExchangeTest, AChangeWhileOnlineIsUploadedAnnouncedAndServedToTheMan
 
     // The edit, and the upload that its end starts while online.
     AddEvent(form_->Storage, "Dentist", Variant("WS07"), 45423.5);
-    form_->RecurringDeletePending = true;
-    form_->CalendarPeredacha->setEnabled(true);
+    form_->exchange().deletionBegins(true);
+    EXPECT_TRUE(form_->CalendarPeredacha->enabled());
     EXPECT_EQ(form_->CalendarPeredacha->interval(), 100);
     ASSERT_TRUE(waitUntil([&] { return !form_->broadcasts.isEmpty(); }));
     EXPECT_EQ(form_->broadcasts, QStringList{"IamIzmen"});
     EXPECT_FALSE(form_->CalendarPeredacha->enabled()) << "one upload per change";
-    EXPECT_FALSE(form_->RecurringDeletePending);
+    EXPECT_FALSE(form_->exchange().RecurringDeletePending());
 
     const CalendarFileReader upload("kelmoschLAN2");
     EXPECT_EQ(upload.ResourceSections(), std::vector<std::string>{"WS07"});
@@ -277,10 +277,10 @@ TEST(ReloadErrors, AFailureWhileItsErrorBoxIsOpenGoesToTheStatusBarNotIntoASecon
     form.Schetchik->setEnabled(false);
     form.loaded();
     writeFile("kelmoschLAN", "not a calendar at all");
-    asked.whileOpen = [&] { form.ClientSocket1Disconnect(true); };
+    asked.whileOpen = [&] { form.exchange().downloadEnded(true); };
 
     testing::internal::CaptureStderr();
-    form.ClientSocket1Disconnect(true);
+    form.exchange().downloadEnded(true);
     const std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(asked.deepest, 1) << "no box inside the box";
@@ -294,7 +294,7 @@ TEST(ReloadErrors, AFailureWhileItsErrorBoxIsOpenGoesToTheStatusBarNotIntoASecon
         << errors;
 
     asked.whileOpen = nullptr;
-    form.ClientSocket1Disconnect(true);
+    form.exchange().downloadEnded(true);
     EXPECT_EQ(asked.messages().size(), 2) << "a failure after the box closed has a box again";
 }
 

@@ -73,7 +73,7 @@ TEST_F(PresenceTest, TheAnnouncementIsSentEveryTickAndAFailedSendSkipsTheRest) {
     EXPECT_EQ(port_.sent, (QStringList{"MGR", "O!M"}));
     port_.sends = false;
     presence_.announce();
-    EXPECT_EQ(port_.sent.size(), 2);
+    EXPECT_EQ(port_.sent, (QStringList{"MGR", "O!M", "MGR"}));
 }
 
 TEST_F(PresenceTest, NamesGetARowInOrderOfFirstAppearanceAndARefreshedAge) {
@@ -285,11 +285,11 @@ TEST_F(OnlineDisplayTest, ManagerGoesOnlineAtTheNextTickAndIsAskedForTheCalendar
 }
 
 TEST_F(OnlineDisplayTest, TheFirstAnnouncementDuringAnEditDownloadsNothing) {
-    form_.EventEditing = true;
+    form_.exchange().editBegan();
     managerAnnounces();
     EXPECT_EQ(form_.downloads, 0);
     EXPECT_FALSE(form_.ServerCalendarRequested);
-    form_.EventEditing = false;
+    form_.exchange().editEnded();
     managerAnnounces();
     EXPECT_EQ(form_.downloads, 1);
 }
@@ -323,13 +323,13 @@ TEST_F(OnlineDisplayTest, NoticesFromTheManagerAct) {
 
     hear("Zabiraite", kManager);
     EXPECT_EQ(form_.downloads, before + 1);
-    EXPECT_FALSE(form_.MergedUpdateReceived);
+    EXPECT_FALSE(form_.exchange().MergedUpdateReceived());
     hear("ZabirVGr", kManager);
     EXPECT_EQ(form_.downloads, before + 2);
-    EXPECT_TRUE(form_.MergedUpdateReceived);
-    form_.EventEditing = true;
+    EXPECT_TRUE(form_.exchange().MergedUpdateReceived());
+    form_.exchange().editBegan();
     hear("Zabiraite", kManager);
-    EXPECT_TRUE(form_.GroupReloadPending);
+    EXPECT_TRUE(form_.exchange().GroupReloadPending());
     EXPECT_EQ(form_.downloads, before + 3) << "the download runs at once during an edit";
 
     hear("VsemZakr", kManager);
@@ -343,15 +343,15 @@ TEST_F(OnlineDisplayTest, NoticesFromAnyOtherAddressChangeNothing) {
     hear("INTRUDER", kOther);
     tick();
     form_.SetMyResourceWritable();
-    form_.EventEditing = true;
+    form_.exchange().editBegan();
     const int before = form_.downloads;
 
     for (const char* notice : {"Zabiraite", "ZabirVGr", "VsemZakr"})
         hear(notice, kOther);
     EXPECT_EQ(form_.downloads, before);
     EXPECT_EQ(form_.ServerAddress, "10.213.0.2");
-    EXPECT_FALSE(form_.MergedUpdateReceived);
-    EXPECT_FALSE(form_.GroupReloadPending);
+    EXPECT_FALSE(form_.exchange().MergedUpdateReceived());
+    EXPECT_FALSE(form_.exchange().GroupReloadPending());
     EXPECT_TRUE(form_.MyResourceWritable);
     EXPECT_EQ(serverState(), "");
 }

@@ -22,11 +22,10 @@ public:
     void setReceiver(Receiver receiver) override { receiver_ = std::move(receiver); }
     bool open(const QHostAddress&) override { return opens; }
     void close() override {}
+    // Every datagram tried is recorded, sent or not.
     bool send(const QByteArray& datagram) override {
-        if (!sends)
-            return false;
         sent << QString::fromLatin1(datagram);
-        return true;
+        return sends;
     }
     QString errorString() const override { return opens ? QString() : "cannot be opened"; }
 

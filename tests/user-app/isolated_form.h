@@ -7,6 +7,7 @@
 // left silently. No test datagram or connection can reach any network.
 #include "platform/app/silent_abort.h"
 #include "tests/user-app/fake_datagram_port.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/presence/datagrams.h"
+#include "user-app/presence/presence.h"
 
 #include <cstdio>
 #include <exception>
@@ -11,16 +12,11 @@
 
 namespace kelmo {
 
-void GroupCalendarExchange::CalendarPeredachaTimer() {
-    host_.ClearRecurringDeletePending();
-    UploadOwnCalendar();
-}
-
 // The stream and its sections reach the file in one write, so the manager's
 // fetch, which may be sending the previous version, always sends a whole one.
 // The manager is told nothing until the file is written.
 void GroupCalendarExchange::UploadOwnCalendar() {
-    host_.SetUploadTimerEnabled(false);
+    uploadTimer_.setEnabled(false);
     TSchedulerStorage& store = personal_.store;
     try {
         WriteCalendarFile(UploadFile().string(), store, personal_.view.ResourcesPerPage(),
@@ -31,15 +27,15 @@ void GroupCalendarExchange::UploadOwnCalendar() {
         std::fprintf(stderr, "%s\n", text.c_str());
         if (!uploadRetry_.failing())
             host_.ShowNote(text);
-        host_.SetUploadTimerInterval(uploadRetry_.failed());
-        host_.SetUploadTimerEnabled(true);
+        uploadTimer_.setInterval(uploadRetry_.failed());
+        uploadTimer_.setEnabled(true);
         return;
     }
     if (uploadRetry_.succeeded()) {
         host_.ShowNote({});
-        host_.SetUploadTimerInterval(kUploadDelayMs);
+        uploadTimer_.setInterval(kUploadDelayMs);
     }
-    host_.Broadcast(std::string(kIChanged));
+    presence_.broadcast(kIChanged);
 }
 
 } // namespace kelmo
