@@ -198,7 +198,7 @@ public:
 
     // CalendarPeredacha's tick: here the upload of the personal calendar as
     // "kelmoschLAN2", announced by "IamIzmen"; the manager publishes instead.
-    // A failed write is tried again 100 ms later.
+    // A failed write is tried again after a growing pause.
     virtual void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
