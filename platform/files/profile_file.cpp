@@ -1,5 +1,6 @@
 #include "platform/files/profile_file.h"
 
+#include "platform/files/section_names.h"
 #include "platform/files/whole_file.h"
 #include "platform/text/code_page.h"
 
@@ -31,14 +32,6 @@ std::string_view trim(std::string_view text) {
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    const CodePage& page = CodePage::current();
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return page.foldCase(static_cast<unsigned char>(x)) ==
-                      page.foldCase(static_cast<unsigned char>(y));
-           });
 }
 
 // The name of a section line "[name]", or false for any other line.
@@ -132,7 +125,7 @@ ProfileFile::~ProfileFile() {
 std::ptrdiff_t ProfileFile::findSection(std::string_view section) const {
     std::string_view name;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (sectionName(lines_[i], name) && sameName(name, section))
+        if (sectionName(lines_[i], name) && sameSectionName(name, section))
             return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
@@ -150,7 +143,7 @@ std::ptrdiff_t ProfileFile::findKey(std::size_t sectionLine, std::string_view ke
     std::string_view name, value;
     const std::size_t end = sectionEnd(sectionLine);
     for (std::size_t i = sectionLine + 1; i < end; ++i) {
-        if (keyLine(lines_[i], name, value) && sameName(name, key))
+        if (keyLine(lines_[i], name, value) && sameSectionName(name, key))
             return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
@@ -215,8 +208,9 @@ std::vector<std::string> ProfileFile::readSections() const {
     for (const std::string& line : lines_) {
         if (!sectionName(line, name))
             continue;
-        const bool known = std::any_of(names.begin(), names.end(),
-                                       [&](const std::string& n) { return sameName(n, name); });
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return sameSectionName(n, name);
+        });
         if (!known)
             names.emplace_back(name);
     }
@@ -241,8 +235,9 @@ ProfileFile::readSectionValues(std::string_view section) const {
     for (std::size_t i = static_cast<std::size_t>(s) + 1; i < end; ++i) {
         if (!keyLine(lines_[i], key, value))
             continue;
-        const bool known = std::any_of(values.begin(), values.end(),
-                                       [&](const auto& kv) { return sameName(kv.first, key); });
+        const bool known = std::any_of(values.begin(), values.end(), [&](const auto& kv) {
+            return sameSectionName(kv.first, key);
+        });
         if (!known)
             values.emplace_back(std::string(key), readValue(value));
     }
@@ -322,11 +317,12 @@ void ProfileFile::save() {
         "Unable to write to " + toCodePage(QString::fromStdString(path_.string()));
     if (unreadable_)
         throw ProfileWriteError(message);
-    std::string bytes = stream_;
-    for (const std::string& line : lines_)
-        bytes += line;
     try {
-        writeFileAtomically(path_, bytes);
+        WholeFileWriter file(path_);
+        file.write(stream_);
+        for (const std::string& line : lines_)
+            file.write(line);
+        file.commit();
     } catch (const FileError&) {
         throw ProfileWriteError(message);
     }
