@@ -13,6 +13,7 @@
 #include "platform/files/whole_file.h"
 #include "dialogs/form2_about.h"
 #include "user-app/main_window_exchange_host.h"
+#include "user-app/settings/settings_file.h"
 #include "platform/text/code_page.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
@@ -40,7 +41,9 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildClientArea();
     buildStatusBar();
     buildTray();
-    buildTimersAndEndpoint();
+    buildPresence();
+    AutoBackupTimer = new Timer(kDefaultBackupIntervalMs, false, this);
+    connect(AutoBackupTimer, &Timer::timeout, this, &TForm1::AutoBackupTimerTimer);
     buildTransfer();
     buildExchange();
     connectViewCommands();
@@ -197,11 +200,15 @@ void TForm1::WMQueryEndSession() {
     endProcess(0);
 }
 
+void TForm1::EndProgram(int exitCode) {
+    endProcess(exitCode);
+}
+
 void TForm1::Minimize() {
     propertiesStore().store();
-    if (EventEditing) {
+    if (exchange_->EventEditing()) {
         RefreshSchedulerAfterDroppedEdit();
-        EventEditing = false;
+        exchange_->editDropped();
     }
 }
 

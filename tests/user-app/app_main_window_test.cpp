@@ -109,9 +109,9 @@ TEST_F(MainWindowTest, TrayTextIsTheDayOfTheMonth) {
 
 TEST_F(MainWindowTest, MinimisingStoresTheStatesAndDropsAnEdit) {
     form_.ribbon().button("BarButton72")->setChecked(true);
-    form_.EventEditing = true;
+    form_.exchange().editBegan();
     form_.Minimize();
-    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_EQ(form_.calls, QStringList{"refresh"});
     QFile store("Usr2barV.ini");
     ASSERT_TRUE(store.open(QIODevice::ReadOnly));

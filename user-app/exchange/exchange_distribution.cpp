@@ -34,16 +34,6 @@ template <typename Steps> void Rebuild(ShownCalendar calendar, Steps&& steps) {
 
 } // namespace
 
-void GroupCalendarExchange::DistributeTransitCalendar() {
-    distributionSkipped_ = host_.GroupEventEditing();
-    if (distributionSkipped_)
-        return;
-    if (!host_.MergedUpdateReceived())
-        DistributePersonal();
-    DistributeGroup();
-    host_.ClearMergedUpdateReceived();
-}
-
 // The personal calendar keeps its resources and takes the transit events of
 // the own resource, last first.
 void GroupCalendarExchange::DistributePersonal() {
