@@ -50,6 +50,9 @@ public:
 
     bool Serving() const;
 
+    // The manager keeps the group calendar itself and receives none.
+    TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
+
     // Start-up, settings and close.
     void FormCreate() override;
     void SaveManagerSettings();

@@ -35,7 +35,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     for (TSchedulerStorage* store : {&Storage, &GroupStorage, &StorageTransit})
         DeclareProgramCustomFields(*store);
     SetEventEditorFormClass([this](QWidget* parent) {
-        return std::make_unique<TMySchedulerEventEditorForm>(*this, parent);
+        return std::make_unique<TMySchedulerEventEditorForm>(windowContext(), parent);
     });
     buildRibbon();
     buildClientArea();
@@ -236,7 +236,7 @@ void TForm1::Close1Click() {
 }
 
 void TForm1::AboutClick() {
-    TForm2 about(*this, this);
+    TForm2 about(windowContext(), this);
     ask().runModal(about);
 }
 

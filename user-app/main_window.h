@@ -45,7 +45,10 @@ struct NetworkInformation {
     std::function<QList<NetworkAdapter>()> adapters = networkAdapters;
 };
 
-class TForm1 : public RibbonForm, public MainWindowContext {
+class TForm1 : public RibbonForm,
+               public ProgramContext,
+               public CalendarsContext,
+               public ServerStateContext {
     Q_OBJECT
 public:
     explicit TForm1(const ProgramSettings& settings, QWidget* parent = nullptr);
@@ -53,10 +56,14 @@ public:
 
     const ProgramSettings& settings() const { return settings_; }
 
-    // MainWindowContext
+    // What the secondary windows may use of this window.
+    MainWindowContext windowContext() { return {*this, *this, *this}; }
     QString applicationTitle() const override { return settings_.title; }
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
+    TSchedulerStorage& ownCalendar() override { return Storage; }
+    TSchedulerStorage* receivedGroupCalendar() override { return &GroupStorage; }
+    QString serverStateText() const override;
 
     // The program folder, with a trailing separator: the working directory,
     // in which settings, label and calendar files are opened by their names.

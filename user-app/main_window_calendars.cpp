@@ -143,4 +143,8 @@ void TForm1::showAccessIndicators(bool readWriteLit) {
     bar.panel(kReadOnlyText)->setStyleSheet(readWriteLit ? gray : black);
 }
 
+QString TForm1::serverStateText() const {
+    return statusPanels().panelText(kServerStatePanel);
+}
+
 } // namespace kelmo
