@@ -15,6 +15,7 @@ namespace kelmo {
 void ManagerForm::FormCreate() {
     prepareProgramFolder();
     findNetworkName();
+    readEmailSettings();
     readNetworkNameSetting();
     // Nothing is announced before the serving choice is known.
     openPresence();

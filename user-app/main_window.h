@@ -36,6 +36,7 @@ class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class PeerList;
 class Presence;
+class ReminderMail;
 class SchedulerCalendarView;
 
 // The network-information component: the computer's host name (empty when it
@@ -61,8 +62,12 @@ public:
     QString applicationTitle() const override { return settings_.title; }
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
+    std::string myName() const override { return MyName; }
+    std::optional<MailSettings> storedMailSettings() const override;
+    QString ownMailServer() const override;
     TSchedulerStorage& ownCalendar() override { return Storage; }
     TSchedulerStorage* receivedGroupCalendar() override { return &GroupStorage; }
+    bool ownCalendarReadOnly() const override;
     QString serverStateText() const override;
 
     // The program folder, with a trailing separator: the working directory,
@@ -72,14 +77,12 @@ public:
     // State shared by the handlers of the main window; 8-bit text in the code page.
     std::string MyName;
     std::string CurrentFile;
-    std::string MailFrom;
     std::string LastDatagram;
     QString ServerAddress; // the serving manager, host of the group calendar's download
     std::string BackupAuto;
     std::string BackupAutoRun;
     std::string BackupFolder;
     std::string BackupRemove;
-    std::string EmailRemindersOn = "No";
     bool Modified = false;
     bool ServerCalendarRequested = false;
     bool MyResourceWritable = false;
@@ -184,8 +187,11 @@ public:
     virtual void SchedulerAfterSizingEvent(TSchedulerEvent* event);
     virtual void SchedulerBeforeDeleting(TSchedulerEvent* event, bool recurring);
     virtual void SchedulerEventPopupMenuClick(int item, int subItemIndex);
-    // The personal store's deletion notice: the upload of a recurring event's deletion.
+    // The personal store's deletion notice: the event's e-mail is not sent,
+    // and the upload of a recurring event's deletion starts.
     virtual void StorageEventDeleted(TSchedulerEvent* event);
+    // Every change of a personal event: it shows its e-mail image from then on.
+    virtual void StorageEventModified(TSchedulerEvent* event);
     // The group scheduler's edits hold back the distribution of a download.
     void GroupSchedulerBeforeEditing(TSchedulerEvent* event);
     void GroupSchedulerBeforeSizingEvent(TSchedulerEvent* event);
@@ -203,6 +209,19 @@ public:
     void BarButton28Click();      // "at Left"
     void BarButton36Click();      // "Date Navigator"
     void BarButton102Click();     // "Always Show Event Time"
+
+    // Reminder e-mails: the queue TreeListEmail with its pump EmailVertushka,
+    // the sending through FileMailer1, the results parked in TreeListInfoMemo
+    // during an edit, EmailRemindersOn and MailFrom.
+    ReminderMail& mail() const { return *mail_; }
+    void BarButton91Click(); // "Email Reminders"
+    void EmailVertushkaTimer();
+    void SendQueuedReminderEmail();
+    void ApplyQueuedMailStatus();
+    void SchedulerInitEventImages(TcxScheduler* scheduler, TSchedulerControlEvent* event,
+                                  std::vector<int>& images);
+    void GroupSchedulerInitEventImages(TcxScheduler* scheduler, TSchedulerControlEvent* event,
+                                       std::vector<int>& images);
 
     // CalendarPeredacha's tick: here the upload of the personal calendar as
     // "kelmoschLAN2", announced by "IamIzmen"; the manager publishes instead.
@@ -255,6 +274,8 @@ protected:
     void selectAdapter();
     void readNetworkNameSetting();
     void readSettingsFile();
+    // The e-mail settings of ".\zazevi.dat"; errors leave e-mails off.
+    void readEmailSettings();
     void applyWorkRange();
     void applyBackupSettings();
     void applyDefaultBackup();
@@ -303,6 +324,7 @@ private:
 
     void buildExchange();
     void buildTransfer();
+    void buildMail();
     // The serving manager's address while it serves: the host of the
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
@@ -315,6 +337,9 @@ private:
     std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
+    class MailHostAdapter;
+    std::unique_ptr<MailHostAdapter> mailHost_;
+    std::unique_ptr<ReminderMail> mail_;
     ProgramSettings settings_;
 };
 

@@ -3,6 +3,7 @@
 // exchange decides what waits for the edit and what is uploaded. The status
 // bar shows the access state of the page shown.
 #include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/mail/reminder_mail.h"
 #include "user-app/main_window.h"
 #include "platform/widgets/page_control.h"
 
@@ -73,15 +74,18 @@ void TForm1::SchedulerAfterSizingEvent(TSchedulerEvent*) {
 
 void TForm1::endPersonalEdit() {
     exchange_->editEnded();
-    if (Online())
+    if (Online()) {
         Modified = true;
+        ApplyQueuedMailStatus();
+    }
 }
 
 void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
     exchange_->deletionBegins(recurring);
 }
 
-void TForm1::StorageEventDeleted(TSchedulerEvent*) {
+void TForm1::StorageEventDeleted(TSchedulerEvent* event) {
+    mail_->eventDeleted(*event);
     exchange_->eventDeleted();
 }
 

@@ -42,7 +42,7 @@ QString TForm1::programFolder() {
 void TForm1::FormCreate() {
     prepareProgramFolder();
     findNetworkName();
-    // E-mail reminders stay off: the e-mail settings of ".\zazevi.dat" are not read.
+    readEmailSettings();
     readNetworkNameSetting();
     PageControl1->setActivePage(TabSheet1);
     readSettingsFile();

@@ -13,6 +13,9 @@ public:
     virtual TSchedulerStorage& ownCalendar() = 0;
     // The group calendar KelmoUser receives; none in KelmoManager.
     virtual TSchedulerStorage* receivedGroupCalendar() = 0;
+    // The own calendar may not be changed now (KelmoUser offline, or without
+    // write rights); the manager's never is read-only.
+    virtual bool ownCalendarReadOnly() const = 0;
 };
 
 } // namespace kelmo

@@ -1,7 +1,11 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
 // its settings file and the window it belongs to.
+#include "platform/mail/mail_settings.h"
+
 #include <QString>
+#include <optional>
+#include <string>
 
 class QWidget;
 
@@ -17,6 +21,15 @@ public:
     virtual QString settingsFileName() const = 0;
     // The window the secondary windows belong to.
     virtual QWidget* mainWindow() = 0;
+    // The program's name on the network, its own resource (MyName).
+    virtual std::string myName() const = 0;
+
+    // The settings of reminder e-mails as the program stored them; nullopt
+    // when none are stored.
+    virtual std::optional<MailSettings> storedMailSettings() const = 0;
+    // The mail server this program sends through: "User's mail server" in
+    // KelmoUser, "Manager's mail server" in KelmoManager.
+    virtual QString ownMailServer() const = 0;
 };
 
 } // namespace kelmo

@@ -22,11 +22,9 @@ using test::SmtpTestServer;
 struct FakeMailHost : ReminderMailHost {
     std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
     bool editing = false;
-    int changes = 0;
 
     TSchedulerStorage& mailCalendar() override { return *store; }
     bool eventEditing() const override { return editing; }
-    void mailResultsChanged() override { ++changes; }
 };
 
 std::string value(const TSchedulerEvent& event, const char* name) {
@@ -98,7 +96,7 @@ protected:
     FakeMailHost host;
     test::TestFolder files;
     AttachmentRecord record{files.Path() / "record"};
-    ReminderMail mail{host, record};
+    ReminderMail mail{host, files.Path(), SecretProtector(files.Path() / "key"), record};
 };
 
 TEST_F(MailReminder, QueuedEventsGoOnePerTickInOrderAndThePumpStops) {
@@ -226,7 +224,7 @@ TEST_F(MailReminder, UnreachableServersReadAsTheKnownTexts) {
     EXPECT_EQ(value(*event(id), "FMemoInfo"), stamp() + "  Error\nNo route to mail server");
     EXPECT_EQ(value(*event(id), "FLblStatus"), "n");
     ReminderMail::eventModified(*event(id)); // what Storage's change handler does
-    EXPECT_EQ(mail.imageIndex(*event(id)), kMailFailedImage);
+    EXPECT_EQ(mail.imageIndex(*event(id), *host.store), kMailFailedImage);
 }
 
 TEST_F(MailReminder, ResultsDuringAnEditWaitAndTheNewestStands) {
@@ -306,12 +304,12 @@ TEST_F(MailReminder, ImagesFollowTheFieldsAndTheSwitch) {
         e->SetCustomFieldValueByName("FcbEmail", Variant(c.email));
         e->SetCustomFieldValueByName("FLblStatus", Variant(c.status));
         e->SetCustomFieldValueByName("FMemoInfo", Variant(c.memo));
-        EXPECT_EQ(mail.imageIndex(*e), -1) << "never changed since created: no image";
+        EXPECT_EQ(mail.imageIndex(*e, *host.store), -1) << "never changed since created: no image";
         ReminderMail::eventModified(*e);
         mail.EmailRemindersOn = "Yes";
-        EXPECT_EQ(mail.imageIndex(*e), c.image) << c.reminder << c.email << c.status << c.memo;
+        EXPECT_EQ(mail.imageIndex(*e, *host.store), c.image) << c.reminder << c.email << c.status << c.memo;
         mail.EmailRemindersOn = "No";
-        EXPECT_EQ(mail.imageIndex(*e), -1);
+        EXPECT_EQ(mail.imageIndex(*e, *host.store), -1);
     }
 }
 
@@ -320,7 +318,7 @@ TEST_F(MailReminder, AClearedEmailBoxLosesItsStatusAfterTheDraw) {
     e->SetCustomFieldValueByName("FcbEmail", Variant("False"));
     e->SetCustomFieldValueByName("FLblStatus", Variant("n"));
     ReminderMail::eventModified(*e);
-    EXPECT_EQ(mail.imageIndex(*e), -1);
+    EXPECT_EQ(mail.imageIndex(*e, *host.store), -1);
     EXPECT_EQ(value(*e, "FLblStatus"), "n") << "the draw itself writes nothing";
     test::runEvents(20);
     EXPECT_EQ(value(*e, "FLblStatus"), "");

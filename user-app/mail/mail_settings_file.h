@@ -3,6 +3,7 @@
 // folder: the Base64 text of a small INI file, apart from the program's
 // settings file. The INI is built and read in memory only; the password in it
 // is always protected for the user who saved it.
+#include "platform/mail/mail_settings.h"
 #include "platform/secrets/secret_protector.h"
 
 #include <filesystem>
@@ -15,21 +16,8 @@ inline constexpr const char* kMailSettingsFile = "zazevi.dat";
 // A plain copy that older versions kept beside it for a moment; never written.
 inline constexpr const char* kPlainMailSettingsFile = "zazeviorig.dat";
 
-// The values as text, in the code page, as the options window shows them.
-struct MailSettings {
-    std::string enabled;  // [cbEReminder] Checked: "Yes" or "No"
-    std::string server;   // [SMTPServer] Edit
-    std::string port;     // [Port] Edit
-    std::string from;     // [From] Edit
-    std::string auth;     // [Auth] Checked: "Yes" or "No"
-    std::string user;     // [User] Edit
-    std::string password; // [Password] Edit, in clear here
-    // [TLS] Checked: "Yes" (a missing key reads so) unless the user allows a
-    // password to go to a server that offers no encryption.
-    std::string requireEncryption = "Yes";
-
-    bool operator==(const MailSettings&) const = default;
-};
+// [TLS] Checked holds requireEncryption; it comes last, and a missing key
+// reads "Yes".
 
 // The settings of the folder's file; nullopt without the file. A text that is
 // not Base64, or keys that are missing, read as empty values; a password that

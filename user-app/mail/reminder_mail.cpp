@@ -37,8 +37,10 @@ int mailEventId(const TSchedulerEvent& event) {
     return event.ID().ToInt();
 }
 
-ReminderMail::ReminderMail(ReminderMailHost& host, AttachmentRecord attachments, QObject* parent)
+ReminderMail::ReminderMail(ReminderMailHost& host, std::filesystem::path folder,
+                           SecretProtector protector, AttachmentRecord attachments, QObject* parent)
     : QObject(parent), EmailVertushka(new Timer(kPumpMs, false, this)), host_(host),
+      folder_(std::move(folder)), protector_(std::move(protector)),
       attachments_(std::move(attachments)) {
     connect(EmailVertushka, &Timer::timeout, this, &ReminderMail::EmailVertushkaTimer);
     connect(&FileMailer1, &FileMailer::finished, this, &ReminderMail::finished);
@@ -70,6 +72,20 @@ void ReminderMail::applySettings(const MailSettings& settings) {
     server.requireEncryption = settings.requireEncryption != "No";
     FileMailer1.setServer(server);
     MailFrom = settings.from;
+}
+
+std::optional<MailSettings> ReminderMail::storedSettings() const {
+    return readMailSettings(folder_, protector_);
+}
+
+void ReminderMail::applyStoredSettings() {
+    if (const std::optional<MailSettings> stored = storedSettings())
+        applySettings(*stored);
+}
+
+void ReminderMail::saveSettings(const MailSettings& settings) {
+    writeMailSettings(folder_, settings, protector_);
+    applySettings(settings);
 }
 
 void ReminderMail::EmailVertushkaTimer() {
@@ -159,7 +175,6 @@ void ReminderMail::writeResult(int id, const std::string& text, const std::strin
     event->SetCustomFieldValueByName("FMemoInfo", Variant(text));
     event->SetCustomFieldValueByName("FLblStatus", Variant(status));
     event->EndEditing();
-    host_.mailResultsChanged();
 }
 
 void ReminderMail::ApplyQueuedMailStatus() {
@@ -175,7 +190,6 @@ void ReminderMail::eventDeleted(const TSchedulerEvent& event) {
     const int id = mailEventId(event);
     queue_.remove(id);
     std::erase_if(parked_, [id](const ParkedMailResult& row) { return row.id == id; });
-    std::erase(statusToClear_, id);
     if (sendingId_ == id) {
         sendingId_.reset();
         orphanSending_ = true;
@@ -190,7 +204,7 @@ void ReminderMail::eventModified(TSchedulerEvent& event) {
     }
 }
 
-int ReminderMail::imageIndex(const TSchedulerEvent& event) {
+int ReminderMail::imageIndex(const TSchedulerEvent& event, TSchedulerStorage& store) {
     try {
         const Variant icon = event.GetCustomFieldValueByName("IconIndex");
         if (icon.IsEmptyOrNull() || icon.ToInt() == -1 || EmailRemindersOn != "Yes")
@@ -204,22 +218,21 @@ int ReminderMail::imageIndex(const TSchedulerEvent& event) {
         if (email == "True" && status == "n")
             return kMailFailedImage;
         if (email == "False" && !status.empty())
-            clearStatusLater(mailEventId(event));
+            clearStatusLater(store, mailEventId(event));
     } catch (const std::exception&) {
         // drawing goes on without the image
     }
     return -1;
 }
 
-void ReminderMail::clearStatusLater(int id) {
-    if (std::find(statusToClear_.begin(), statusToClear_.end(), id) != statusToClear_.end())
+void ReminderMail::clearStatusLater(TSchedulerStorage& store, int id) {
+    const std::pair<TSchedulerStorage*, int> key{&store, id};
+    if (std::find(statusToClear_.begin(), statusToClear_.end(), key) != statusToClear_.end())
         return;
-    statusToClear_.push_back(id);
-    QTimer::singleShot(0, this, [this, id] {
-        if (std::find(statusToClear_.begin(), statusToClear_.end(), id) == statusToClear_.end())
-            return;
-        std::erase(statusToClear_, id);
-        TSchedulerEvent* event = host_.mailCalendar().GetEventByID(Variant(id));
+    statusToClear_.push_back(key);
+    QTimer::singleShot(0, this, [this, key] {
+        std::erase(statusToClear_, key);
+        TSchedulerEvent* event = key.first->GetEventByID(Variant(key.second));
         if (event && field(*event, "FcbEmail") == "False" && !field(*event, "FLblStatus").empty())
             event->SetCustomFieldValueByName("FLblStatus", Variant(std::string()));
     });

@@ -30,8 +30,6 @@ public:
     virtual TSchedulerStorage& mailCalendar() = 0;
     // EventEditing: an edit holds the calendar, results wait.
     virtual bool eventEditing() const = 0;
-    // A result went into an event: its image may have changed.
-    virtual void mailResultsChanged() = 0;
 };
 
 // A row of TreeListInfoMemo: a result that waits for the edit to end.
@@ -52,7 +50,9 @@ class ReminderMail : public QObject {
 public:
     static constexpr int kPumpMs = 500;
 
-    ReminderMail(ReminderMailHost& host, AttachmentRecord attachments, QObject* parent = nullptr);
+    // folder: where ".\zazevi.dat" is; protector: that of the password in it.
+    ReminderMail(ReminderMailHost& host, std::filesystem::path folder, SecretProtector protector,
+                 AttachmentRecord attachments, QObject* parent = nullptr);
 
     std::string EmailRemindersOn = "No";
     std::string MailFrom;
@@ -70,6 +70,16 @@ public:
     // "Yes" or "No"; any other value keeps them) the user and password
     // taken; a port that is not a number keeps the old server settings.
     void applySettings(const MailSettings& settings);
+    // The stored settings; nullopt without the file. Throws FileError when it
+    // cannot be read.
+    std::optional<MailSettings> storedSettings() const;
+    // Start-up: the stored settings, when there are any, are applied; without
+    // them e-mail reminders stay off.
+    void applyStoredSettings();
+    // The options window's Save: the file is replaced, then the settings are
+    // applied. Throws FileError or SecretError; the old file and the settings
+    // in use then stay as they were.
+    void saveSettings(const MailSettings& settings);
 
     void EmailVertushkaTimer();
     void SendQueuedReminderEmail();
@@ -82,9 +92,9 @@ public:
     void eventDeleted(const TSchedulerEvent& event);
     // IconIndex := 0 on every change, so the event shows its image from then on.
     static void eventModified(TSchedulerEvent& event);
-    // The image of an event drawn, or -1. Draws never write: an event whose
-    // e-mail box was cleared loses its status afterwards.
-    int imageIndex(const TSchedulerEvent& event);
+    // The image of an event of the store drawn, or -1. Draws never write: an
+    // event whose e-mail box was cleared loses its status afterwards.
+    int imageIndex(const TSchedulerEvent& event, TSchedulerStorage& store);
     // The window closes: a sending in progress is abandoned.
     void abandon();
 
@@ -98,9 +108,11 @@ private:
     std::string resultText(bool sent, const QString& errorText) const;
     std::optional<QString> refusedAttachment(const TSchedulerEvent& event,
                                              const QStringList& paths) const;
-    void clearStatusLater(int id);
+    void clearStatusLater(TSchedulerStorage& store, int id);
 
     ReminderMailHost& host_;
+    std::filesystem::path folder_;
+    SecretProtector protector_;
     AttachmentRecord attachments_;
     MailQueue queue_;
     std::vector<ParkedMailResult> parked_;
@@ -108,7 +120,7 @@ private:
     // The event of the sending in progress was deleted: its result goes nowhere.
     bool orphanSending_ = false;
     bool mailFailed_ = false;
-    std::vector<int> statusToClear_;
+    std::vector<std::pair<TSchedulerStorage*, int>> statusToClear_;
 };
 
 // The event's ID as the queue and the parked rows hold it.
