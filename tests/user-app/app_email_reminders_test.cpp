@@ -1,0 +1,73 @@
+// The main window's e-mail settings: read at start, stored by the "Email
+// Reminders" command only after Save, a failed save keeping file and
+// settings as they were.
+#include "platform/app/scripted_ask_service.h"
+#include "platform/files/whole_file.h"
+#include "tests/user-app/isolated_form.h"
+#include "user-app/mail/mail_settings_file.h"
+#include "user-app/mail/reminder_mail.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace kelmo {
+namespace {
+
+using test::IsolatedForm;
+
+class EmailRemindersCommand : public testing::Test {
+protected:
+    EmailRemindersCommand() {
+        writeMailSettings(".", stored, SecretProtector(keys.path().toStdString() + "/key"));
+        writeFileAtomically(kPlainMailSettingsFile, "[Password]\r\nEdit=left behind\r\n");
+        form.Schetchik->setEnabled(false);
+        form.loaded();
+    }
+
+    static std::string bytes() { return readWholeFile(kMailSettingsFile).value_or(""); }
+
+    test::ProgramFolder folder;
+    QTemporaryDir keys;
+    ScriptedAskService asked;
+    // Without a password, so that no key of the user's is needed.
+    MailSettings stored{"Yes", "smtp.kelmo.test", "2525", "office@kelmo.test", "No", "", "", "Yes"};
+    IsolatedForm form;
+};
+
+TEST_F(EmailRemindersCommand, StartUpAppliesTheStoredSettingsAndRemovesAPlainCopy) {
+    EXPECT_EQ(form.mail().EmailRemindersOn, "Yes");
+    EXPECT_EQ(form.mail().MailFrom, "office@kelmo.test");
+    EXPECT_EQ(form.mail().FileMailer1.server().host, "smtp.kelmo.test");
+    EXPECT_EQ(form.mail().FileMailer1.server().port, 2525);
+    EXPECT_FALSE(QFile::exists(kPlainMailSettingsFile));
+    EXPECT_TRUE(form.ribbon().button("BarButton91")->isEnabled());
+}
+
+TEST_F(EmailRemindersCommand, CancelLeavesFileAndSettingsAndOkStoresTheWindowsValues) {
+    const std::string before = bytes();
+    asked.closeModal(QDialog::Rejected);
+    form.BarButton91Click();
+    EXPECT_EQ(asked.modalWindows(), QStringList{"Email Reminder Options"});
+    EXPECT_EQ(bytes(), before);
+
+    asked.closeModal(QDialog::Accepted);
+    form.BarButton91Click();
+    EXPECT_EQ(readMailSettings(".", SecretProtector(keys.path().toStdString() + "/key")), stored);
+    EXPECT_FALSE(QFile::exists(kPlainMailSettingsFile));
+}
+
+TEST_F(EmailRemindersCommand, AFailedSaveShowsWhyAndChangesNothing) {
+    const std::string before = bytes();
+    ::chmod(kMailSettingsFile, 0400);
+    form.mail().EmailRemindersOn = "No"; // as if the window had been saved with the box cleared
+    asked.closeModal(QDialog::Accepted);
+    form.BarButton91Click();
+    EXPECT_EQ(bytes(), before);
+    ASSERT_EQ(asked.messages().size(), 1);
+    EXPECT_EQ(asked.messages().front().icon, AskIcon::Error);
+    EXPECT_EQ(form.mail().EmailRemindersOn, "No") << "the settings in use stay";
+}
+
+} // namespace
+} // namespace kelmo
