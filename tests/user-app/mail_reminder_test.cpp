@@ -270,6 +270,35 @@ TEST_F(MailReminder, AnEventDeletedMidSendingLeavesTheNextMailIntact) {
     EXPECT_EQ(server.messages()[1]["subject"].toString(), "next");
 }
 
+TEST_F(MailReminder, DeletingASeriesDropsTheMailsAndResultsOfItsExceptions) {
+    host.store->OnEventDeleted = [this](TCustomSchedulerStorage*, TSchedulerEvent* e, bool&) {
+        mail.eventDeleted(*e);
+    };
+    TSchedulerEvent* pattern = addMailEvent("weekly", "a@kelmo.test");
+    pattern->SetEventType(etPattern);
+    pattern->RecurrenceInfo().SetRecurrence(1);
+    pattern->RecurrenceInfo().SetPeriodicity(1);
+    pattern->RecurrenceInfo().SetOccurDays(std::uint8_t(1 << 2));
+    pattern->RecurrenceInfo().SetCount(-1);
+    TSchedulerEvent* moved = addMailEvent("moved", "a@kelmo.test");
+    moved->SetEventType(etException);
+    moved->SetRecurrenceIndex(1);
+    moved->SetParentID(pattern->ID());
+    const int other = mailEventId(*addMailEvent("other", "a@kelmo.test"));
+    ASSERT_EQ(pattern->GetRecurrenceChain(), std::vector<TSchedulerEvent*>{moved});
+    host.editing = true;
+    mail.FileMailer1.setServer({});
+    mail.queue(mailEventId(*moved));
+    drain();
+    ASSERT_EQ(mail.TreeListInfoMemo().size(), 1);
+    for (int id : {mailEventId(*pattern), mailEventId(*moved), other})
+        mail.queue(id);
+
+    pattern->Delete();
+    EXPECT_EQ(mail.TreeListEmail().rows(), std::vector<int>{other});
+    EXPECT_TRUE(mail.TreeListInfoMemo().empty());
+}
+
 TEST_F(MailReminder, EmptyingTheCalendarEmptiesQueueAndParkedRows) {
     host.store->OnEventDeleted = [this](TCustomSchedulerStorage*, TSchedulerEvent* e, bool&) {
         mail.eventDeleted(*e);
