@@ -35,6 +35,8 @@ class FrameAnimator;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class PeerList;
+class PrintCommands;
+class PrintHost;
 class SchedulerCalendarView;
 class UdpEndpoint;
 
@@ -209,6 +211,15 @@ public:
     virtual void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
+    // Print commands of the group "Print Options", on the report link of the
+    // page shown.
+    void BarLargeButton8Click(); // "Print Designer"
+    void BarLargeButton6Click(); // "Print..."
+    void BarLargeButton7Click(); // "Print Preview"
+    void BarButton1Click();      // "Page Setup..."
+    void ComponentPrinter1EndGenerateReport();
+    PrintCommands& printing() { return *printing_; }
+
     // The tray text for a day: the day of the month without leading zero.
     static QString TrayText(const QDate& day);
 
@@ -290,6 +301,7 @@ private:
 
     void buildExchange();
     void buildTransfer();
+    void buildPrinting();
     // The serving manager's address while it serves: the host of the
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
@@ -300,6 +312,8 @@ private:
     std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
+    std::unique_ptr<PrintHost> printHost_;
+    std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;
 };
 
