@@ -13,6 +13,7 @@
 #include "tests/support/pdf_pages.h"
 #include "tests/support/scheduler_sample.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -420,6 +421,37 @@ TEST_F(PrinterFixture, PageSetupAndDesignChangeTheLinkOnlyWhenAccepted) {
     EXPECT_TRUE(printer_.DesignReport());
     EXPECT_EQ(link_.settings.title, "Three days");
     EXPECT_EQ(reports_, 0);
+}
+
+} // namespace
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace {
+
+// Pictures of the preview window and the settings dialogs for people to look
+// at. Runs only when KELMO_SCREENSHOT_DIR names a folder (under Xvfb, for example).
+TEST_F(PrinterFixture, Screenshots) {
+    const QString folder = qEnvironmentVariable("KELMO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KELMO_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    const auto shoot = [&](const QString& name, QSize size = {}) {
+        asks_.drive([=](QDialog& dialog) {
+            if (size.isValid())
+                dialog.resize(size);
+            dialog.show();
+            QApplication::processEvents();
+            dialog.grab().save(folder + '/' + name + ".png");
+            return int(QDialog::Rejected);
+        });
+    };
+    shoot("print_01_preview", QSize(900, 760));
+    printer_.Preview();
+    shoot("print_02_page_setup");
+    printer_.PageSetup();
+    shoot("print_03_designer");
+    printer_.DesignReport();
 }
 
 } // namespace
