@@ -69,5 +69,34 @@ TEST_F(EmailRemindersCommand, AFailedSaveShowsWhyAndChangesNothing) {
     EXPECT_EQ(form.mail().EmailRemindersOn, "No") << "the settings in use stay";
 }
 
+// Storage's change and deletion notices reach the e-mails, and the personal
+// scheduler draws the image their fields ask for.
+TEST_F(EmailRemindersCommand, TheStoreTellsTheMailAndTheSchedulerDrawsItsImage) {
+    const double day = 46000;
+    TSchedulerEvent* event = form.Storage.createEvent();
+    event->SetCaption("Review");
+    event->SetStart(day + 0.375);
+    event->SetFinish(day + 0.4);
+    event->SetReminder(true);
+    event->SetCustomFieldValueByName("FcbEmail", Variant("True"));
+    event->Post();
+    const auto imagesShown = [&] {
+        form.Scheduler->GoToDate(static_cast<int>(day), gdmDay);
+        SchedulerEventCache& events = form.Scheduler->Events();
+        return events.count() == 1 ? events.at(0).images : std::vector<int>{-2};
+    };
+    event->SetCustomFieldValueByName("FEditTo", Variant("a@kelmo.test"));
+    EXPECT_EQ(imagesShown(), std::vector<int>{kMailSentImage});
+    form.mail().EmailRemindersOn = "No";
+    EXPECT_EQ(imagesShown(), std::vector<int>{});
+    form.mail().EmailRemindersOn = "Yes";
+    event->SetCustomFieldValueByName("FLblStatus", Variant("n"));
+    EXPECT_EQ(imagesShown(), std::vector<int>{kMailFailedImage});
+
+    form.mail().queue(mailEventId(*event));
+    event->Delete();
+    EXPECT_TRUE(form.mail().TreeListEmail().empty());
+}
+
 } // namespace
 } // namespace kelmo
