@@ -12,6 +12,7 @@
 #include "platform/files/whole_file.h"
 #include "dialogs/form2_about.h"
 #include "user-app/main_window_exchange_host.h"
+#include "user-app/reminders/reminder_alerts.h"
 #include "platform/text/code_page.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
@@ -44,6 +45,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildTimersAndEndpoint();
     buildTransfer();
     buildExchange();
+    buildReminders();
     connectViewCommands();
     connectEditGuards();
 

@@ -12,6 +12,7 @@
 #include "platform/net/network_info.h"
 #include "user-app/calendar/start_load_guard.h"
 #include "user-app/program_settings.h"
+#include "platform/reminders/program_clock.h"
 #include "platform/reminders/qt_timer_service.h"
 #include "platform/scheduler/control/scheduler_control.h"
 #include "platform/widgets/page_control.h"
@@ -35,6 +36,8 @@ class FrameAnimator;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class PeerList;
+class ReminderAlerts;
+class TSchedulerReminder;
 class SchedulerCalendarView;
 class UdpEndpoint;
 
@@ -84,14 +87,15 @@ public:
     bool MyResourceWritable = false;
     bool RecurringDeletePending = false;
 
-    // The timers of the stores' reminders engines, on the event loop.
+    // The clock and the timers of the stores' reminders engines, on the event loop.
+    ProgramClock SchedulerClock;
     QtSchedulerTimerService SchedulerTimers;
     // The calendars: personal, group, and the transit calendar that a
     // calendar file is loaded into before it is distributed to the other two.
     // Only the personal calendar reminds.
-    TSchedulerStorage Storage{nullptr, &SchedulerTimers};
-    TSchedulerStorage GroupStorage{nullptr, &SchedulerTimers};
-    TSchedulerStorage StorageTransit{nullptr, &SchedulerTimers};
+    TSchedulerStorage Storage{&SchedulerClock, &SchedulerTimers};
+    TSchedulerStorage GroupStorage{&SchedulerClock, &SchedulerTimers};
+    TSchedulerStorage StorageTransit{&SchedulerClock, &SchedulerTimers};
 
     NetworkInformation IPInfo1;
     // The adapter that the number in AdapterLabel chose at start.
@@ -192,6 +196,13 @@ public:
     // Label1 reads " Online!": the serving manager is present.
     bool Online() const;
 
+    // Reminders of the calendar that reminds: the sound, the window and the e-mail queue.
+    ReminderAlerts& reminders() const { return *reminders_; }
+    virtual void StorageRemindersAlertReminder(TSchedulerReminder* reminder);
+    virtual void StorageRemindersDismissReminder(TSchedulerReminder* reminder);
+    void BarButton75Click(); // "Show reminders window"
+    void BarButton87Click(); // "Reminder sound..."
+
     // View commands, on both schedulers alike.
     void BarLargeButton19Click(); // "Current Work week"
     void BarLargeButton20Click(); // "Current Month"
@@ -289,6 +300,7 @@ private:
     void showAccessIndicators(bool readWriteLit);
 
     void buildExchange();
+    void buildReminders();
     void buildTransfer();
     // The serving manager's address while it serves: the host of the
     // downloads and the only peer that ServerSocket2 answers.
@@ -300,6 +312,7 @@ private:
     std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
+    std::unique_ptr<ReminderAlerts> reminders_;
     ProgramSettings settings_;
 };
 

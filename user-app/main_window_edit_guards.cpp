@@ -6,6 +6,7 @@
 #include "platform/app/application.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
+#include "user-app/reminders/reminder_alerts.h"
 #include "platform/widgets/page_control.h"
 
 #include <QLabel>
@@ -105,7 +106,9 @@ void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
     CalendarPeredacha->setEnabled(true);
 }
 
-void TForm1::StorageEventDeleted(TSchedulerEvent*) {
+void TForm1::StorageEventDeleted(TSchedulerEvent* event) {
+    if (event->Reminder())
+        reminders_->mailQueue().remove(queueId(*event));
     if (Online() && RecurringDeletePending)
         CalendarPeredacha->setEnabled(true);
 }
