@@ -55,7 +55,7 @@ bool isFile(const QString& path) {
 
 int TForm3::testPlaysLeft_ = 0;
 
-TForm3::TForm3(MainWindowContext& context, QWidget* parent)
+TForm3::TForm3(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form3", "Reminder Sound Options ", parent), context_(context) {
     CheckBox1 = new QCheckBox(" Reminder sound", this);
     CheckBox1->setChecked(true);
@@ -161,7 +161,7 @@ void TForm3::Button2Click() {
 
 MediaPlayer& TForm3::mediaPlayer1() {
     if (!MediaPlayer1) {
-        MediaPlayer1 = context_.createMediaPlayer();
+        MediaPlayer1 = context_.program.createMediaPlayer();
         connect(MediaPlayer1.get(), &MediaPlayer::ended, this, &TForm3::MediaPlayer1Notify);
         // A sound that cannot be played ends the test instead of leaving
         // Stop as the only way out.
@@ -185,7 +185,7 @@ void TForm3::endTest() {
 void TForm3::btnSave2Click() {
     const QString path = ButtonEdit1->text();
     const bool sound = CheckBox1->isChecked() && isFile(path);
-    writeReminderSound(toCodePage(context_.settingsFileName()),
+    writeReminderSound(toCodePage(context_.program.settingsFileName()),
                        {sound ? "Yes" : "No", std::to_string(SpinEdit1->value()), toCodePage(path)});
     done(QDialog::Accepted);
 }

@@ -23,7 +23,7 @@ class MediaPlayer;
 class TForm3 : public DialogForm {
     Q_OBJECT
 public:
-    explicit TForm3(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TForm3(const MainWindowContext& context, QWidget* parent = nullptr);
     ~TForm3() override;
 
     QCheckBox* CheckBox1;     // " Reminder sound"
@@ -61,7 +61,7 @@ private:
     // Play enabled, Stop disabled.
     void endTest();
 
-    MainWindowContext& context_;
+    MainWindowContext context_;
     std::unique_ptr<MediaPlayer> MediaPlayer1;
     static int testPlaysLeft_;
 };

@@ -5,6 +5,7 @@
 // goes down. Reminder e-mails marked for the manager's mail server are queued
 // whatever the toggles say.
 #include "calendar-store/reminders/reminders.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/reminders/manager_reminder_rules.h"
 #include "user-app/reminders/reminder_alerts.h"
@@ -38,7 +39,7 @@ void ManagerForm::StorageRemindersDismissReminder(TSchedulerReminder*) {
     Modified = true;
     if (!Serving())
         return;
-    EventEditing = false;
+    exchange().editDropped();
     CalendarPeredacha->setEnabled(true);
 }
 

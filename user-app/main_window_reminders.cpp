@@ -3,6 +3,7 @@
 // reminder e-mail, "Show reminders window" switches the window and the
 // sound, and a dismissal while online is uploaded like any other change.
 #include "calendar-store/reminders/reminders.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "user-app/reminders/reminder_alerts.h"
 #include "user-app/reminders/reminder_host.h"
@@ -52,10 +53,8 @@ void TForm1::StorageRemindersAlertReminder(TSchedulerReminder* reminder) {
 }
 
 void TForm1::StorageRemindersDismissReminder(TSchedulerReminder*) {
-    if (!Online())
-        return;
-    CalendarPeredacha->setEnabled(true);
-    Modified = true;
+    if (exchange_->personalCalendarChanged())
+        Modified = true;
 }
 
 // The sound follows the button at every alert; the window only follows its clicks.
@@ -64,7 +63,7 @@ void TForm1::BarButton75Click() {
 }
 
 void TForm1::BarButton87Click() {
-    reminders_->openSoundOptions(*this);
+    reminders_->openSoundOptions(windowContext());
 }
 
 } // namespace kelmo

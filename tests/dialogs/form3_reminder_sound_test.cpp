@@ -4,7 +4,7 @@
 #include "platform/files/whole_file.h"
 #include "platform/widgets/arrow_spin_edit.h"
 #include "platform/widgets/button_edit.h"
-#include "tests/support/fake_media_player.h"
+#include "tests/support/fake_window_context.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,16 +20,6 @@
 namespace kelmo {
 namespace {
 
-class SoundContext : public MainWindowContext {
-public:
-    QString applicationTitle() const override { return "KelmoUser"; }
-    QString settingsFileName() const override { return "kelmoUserV.ini"; }
-    QWidget* mainWindow() override { return nullptr; }
-    std::unique_ptr<MediaPlayer> createMediaPlayer() override { return players.make(); }
-
-    test::FakeMediaPlayers players;
-};
-
 class ReminderSoundWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,7 +30,7 @@ protected:
     void TearDown() override { QDir::setCurrent(previous_); }
 
     QString file(const char* name) const { return folder_.filePath(name); }
-    test::FakeMediaPlayer& player() { return *context_.players.made().at(0); }
+    test::FakeMediaPlayer& player() { return *program_.players.made().at(0); }
     void expectPlaying(bool playing) {
         EXPECT_EQ(form_.Button1->isEnabled(), !playing);
         EXPECT_EQ(form_.Button2->isEnabled(), playing);
@@ -49,8 +39,8 @@ protected:
     QTemporaryDir folder_;
     QString previous_;
     ScriptedAskService asked_;
-    SoundContext context_;
-    TForm3 form_{context_};
+    test::FakeWindowContext program_;
+    TForm3 form_{program_.context()};
 };
 
 TEST_F(ReminderSoundWindow, ShowsTheDesignedTextsAndStates) {
@@ -80,8 +70,8 @@ TEST_F(ReminderSoundWindow, SaveWritesSoundPlayTimesAndPathInOrder) {
         {true, "ding.wav", 1000, "Yes"},
     };
     for (const Case& c : cases) {
-        SoundContext context;
-        TForm3 form(context);
+        test::FakeWindowContext program;
+        TForm3 form(program.context());
         form.CheckBox1->setChecked(c.checked);
         form.ButtonEdit1->setText(file(c.file));
         form.SpinEdit1->setValue(c.plays);
@@ -156,7 +146,7 @@ TEST_F(ReminderSoundWindow, PlayWithoutAnExistingFileDoesNothing) {
     form_.ButtonEdit1->setText(file("missing.wav"));
     form_.Button1->click();
     expectPlaying(false);
-    EXPECT_TRUE(context_.players.made().empty());
+    EXPECT_TRUE(program_.players.made().empty());
 }
 
 // Only the arrows change the number: by one, and by two with the page keys.

@@ -137,9 +137,10 @@ TEST_F(PersonalReminders, DismissingUploadsTheCalendarOnlyWhileOnline) {
     EXPECT_FALSE(form.Modified);
     EXPECT_FALSE(form.CalendarPeredacha->enabled());
 
+    form.ServerCalendarRequested = true;
     for (const char* datagram : {"MANAGER", "O!M"})
-        form.UDPPort1DataIn(QByteArray(datagram), kManager);
-    form.SchetchikTimer();
+        form.port.deliver(datagram, kManager);
+    form.presence().age();
     ASSERT_TRUE(form.Online());
     engine().Dismiss({engine().Items(0)});
     EXPECT_TRUE(form.Modified);

@@ -6,7 +6,7 @@
 #include "platform/widgets/arrow_spin_edit.h"
 #include "platform/widgets/button_edit.h"
 #include "tests/platform/scheduler_test_support.h"
-#include "tests/support/fake_media_player.h"
+#include "tests/support/fake_window_context.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/reminders/reminder_alerts.h"
@@ -21,23 +21,24 @@ namespace {
 
 using Missing = ReminderSound::MissingSettings;
 
-class FakeHost : public ReminderHost, public MainWindowContext {
+class FakeHost : public ReminderHost {
 public:
+    explicit FakeHost(test::FakeWindowContext& window) : window_(window) {}
     QString programFolder() const override { return QDir::currentPath() + '/'; }
     QString settingsFileName() const override { return "kelmoUserV.ini"; }
     std::string emailRemindersOn() const override { return emailOn; }
-    std::unique_ptr<MediaPlayer> createMediaPlayer() override { return players.make(); }
-    QString applicationTitle() const override { return "KelmoUser"; }
-    QWidget* mainWindow() override { return nullptr; }
+    std::unique_ptr<MediaPlayer> createMediaPlayer() override { return window_.players.make(); }
 
     std::string emailOn = "Yes";
-    test::FakeMediaPlayers players;
+
+private:
+    test::FakeWindowContext& window_;
 };
 
 class ReminderParts : public ::testing::Test {
 protected:
     ReminderParts() {
-        auto host = std::make_unique<FakeHost>();
+        auto host = std::make_unique<FakeHost>(window_);
         host_ = host.get();
         alerts_ = std::make_unique<ReminderAlerts>(std::move(host));
     }
@@ -54,14 +55,15 @@ protected:
     std::string path(const char* name) const { return (folder_.path() + '/' + name).toStdString(); }
     // Plays every play of the alert to its end; answers how many there were.
     int alertAndPlayOut(Missing missing = Missing::PlayOnce) {
-        const int before = host_->players.plays();
+        const int before = window_.players.plays();
         alerts_->readSettingsAndPlay(missing);
-        if (!host_->players.made().empty())
-            host_->players.made().back()->endAllPlays();
-        return host_->players.plays() - before;
+        if (!window_.players.made().empty())
+            window_.players.made().back()->endAllPlays();
+        return window_.players.plays() - before;
     }
 
     test::ProgramFolder folder_;
+    test::FakeWindowContext window_;
     FakeHost* host_;
     std::unique_ptr<ReminderAlerts> alerts_;
 };
@@ -95,7 +97,7 @@ TEST_F(ReminderParts, PlayTimesDecidesHowOftenTheSoundPlaysBackToBack) {
         EXPECT_EQ(alertAndPlayOut(), c.plays) << c.what;
         EXPECT_EQ(sound().ReminderPlaysLeft, c.after) << c.what;
     }
-    const test::FakeMediaPlayer& player = *host_->players.made().at(0);
+    const test::FakeMediaPlayer& player = *window_.players.made().at(0);
     const QString open = "open " + QString::fromStdString(path("ding.wav"));
     EXPECT_EQ(player.calls.mid(0, 6), QStringList({open, "play", "close", open, "play", "close"}));
 }
@@ -132,7 +134,7 @@ TEST_F(ReminderParts, ASecondAlertDuringTheRepeatsStartsAgainWithItsCount) {
     writeFileAtomically("ding.wav", "RIFF");
     writeSettings("Yes", "3", path("ding.wav").c_str());
     alerts_->readSettingsAndPlay(Missing::PlayOnce);
-    test::FakeMediaPlayer& player = *host_->players.made().at(0);
+    test::FakeMediaPlayer& player = *window_.players.made().at(0);
     player.endPlay(); // the second play runs
     writeSettings("Yes", "5", path("ding.wav").c_str());
     alerts_->readSettingsAndPlay(Missing::PlayOnce);
@@ -146,7 +148,7 @@ TEST_F(ReminderParts, APlayThatFailsEndsTheRepeats) {
     writeFileAtomically("ding.wav", "RIFF");
     writeSettings("Yes", "3", path("ding.wav").c_str());
     alerts_->readSettingsAndPlay(Missing::PlayOnce);
-    test::FakeMediaPlayer& player = *host_->players.made().at(0);
+    test::FakeMediaPlayer& player = *window_.players.made().at(0);
     player.fail();
     EXPECT_EQ(player.plays, 1);
     EXPECT_EQ(player.calls.last(), "close");
@@ -243,7 +245,7 @@ TEST_F(ReminderParts, TheSoundOptionsWindowOpensFilledFromTheSettings) {
             field = form.ButtonEdit1->text();
             return int(QDialog::Rejected);
         });
-        alerts_->openSoundOptions(*host_);
+        alerts_->openSoundOptions(window_.context());
         EXPECT_EQ(checked, c.checked) << c.sound;
         EXPECT_EQ(plays, c.plays) << c.playTimes;
         EXPECT_EQ(field.toStdString(), c.field) << c.path;

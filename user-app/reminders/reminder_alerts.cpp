@@ -47,8 +47,8 @@ void ReminderAlerts::queueMail(const TSchedulerEvent& event, std::string_view th
 }
 
 // A PlayTimes that is no number opens as 1: the window that repairs it must open.
-void ReminderAlerts::openSoundOptions(MainWindowContext& context) {
-    TForm3 form(context, context.mainWindow());
+void ReminderAlerts::openSoundOptions(const MainWindowContext& context) {
+    TForm3 form(context, context.program.mainWindow());
     const QString folder = host_->programFolder();
     const QString defaultSound = folder + kDefaultReminderSound;
     if (QFileInfo::exists(folder + host_->settingsFileName())) {

@@ -11,7 +11,7 @@
 
 namespace kelmo {
 
-class MainWindowContext;
+struct MainWindowContext;
 class ReminderHost;
 class TSchedulerEvent;
 
@@ -39,7 +39,7 @@ public:
     void queueMail(const TSchedulerEvent& event, std::string_view through);
     // "Reminder sound...": the Reminder Sound Options window, filled from the
     // settings file, shown modally; it stores what it changes itself.
-    void openSoundOptions(MainWindowContext& context);
+    void openSoundOptions(const MainWindowContext& context);
 
 private:
     std::unique_ptr<ReminderHost> host_;

@@ -1,0 +1,26 @@
+#pragma once
+// What a secondary window may know of the program that opens it: its name,
+// its settings file, the window it belongs to and its sound output.
+#include "platform/sound/media_player.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace kelmo {
+
+class ProgramContext {
+public:
+    virtual ~ProgramContext() = default;
+
+    // The program's application title ("KelmoUser" or "KelmoManager").
+    virtual QString applicationTitle() const = 0;
+    // The program's settings file in the program folder ("kelmoUserV.ini").
+    virtual QString settingsFileName() const = 0;
+    // The window the secondary windows belong to.
+    virtual QWidget* mainWindow() = 0;
+    // A player of sound files on the program's audio output.
+    virtual std::unique_ptr<MediaPlayer> createMediaPlayer() { return createQtMediaPlayer(); }
+};
+
+} // namespace kelmo
