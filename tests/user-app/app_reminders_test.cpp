@@ -142,10 +142,13 @@ TEST_F(PersonalReminders, DismissingUploadsTheCalendarOnlyWhileOnline) {
         form.port.deliver(datagram, kManager);
     form.presence().age();
     ASSERT_TRUE(form.Online());
+    form.broadcasts.clear();
     engine().Dismiss({engine().Items(0)});
     EXPECT_TRUE(form.Modified);
     EXPECT_TRUE(form.CalendarPeredacha->enabled());
     EXPECT_EQ(form.CalendarPeredacha->interval(), 100);
+    EXPECT_TRUE(test::waitUntil([&] { return form.broadcasts.contains("IamIzmen"); }, 2000));
+    EXPECT_TRUE(QFile::exists("kelmoschLAN2"));
 }
 
 // Captions come from other computers: never shown as markup.

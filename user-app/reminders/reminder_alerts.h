@@ -21,6 +21,7 @@ inline constexpr std::string_view kManagerMailServer = "Manager's mail server";
 
 class ReminderAlerts {
 public:
+    // The host is the alerts' own, for as long as they live.
     explicit ReminderAlerts(std::unique_ptr<ReminderHost> host);
     ~ReminderAlerts();
 
