@@ -24,8 +24,9 @@ private:
     void statusChanged(QMediaPlayer::MediaStatus status);
     void reportFailure(const QString& reason);
 
-    QMediaPlayer player_;
+    // The output outlives the player that plays into it.
     QAudioOutput output_;
+    QMediaPlayer player_;
     // Counts opens, stops and closes; a report carries the count it was made
     // under and is dropped when the count has moved on.
     quint64 generation_ = 0;
