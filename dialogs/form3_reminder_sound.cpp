@@ -185,8 +185,9 @@ void TForm3::endTest() {
 void TForm3::btnSave2Click() {
     const QString path = ButtonEdit1->text();
     const bool sound = CheckBox1->isChecked() && isFile(path);
-    writeReminderSound(toCodePage(context_.program.settingsFileName()),
-                       {sound ? "Yes" : "No", std::to_string(SpinEdit1->value()), toCodePage(path)});
+    writeReminderSound(
+        toCodePage(context_.program.settingsFileName()),
+        {sound ? "Yes" : "No", std::to_string(SpinEdit1->value()), toCodePage(path)});
     done(QDialog::Accepted);
 }
 

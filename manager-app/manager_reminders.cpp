@@ -5,17 +5,17 @@
 // goes down. Reminder e-mails marked for the manager's mail server are queued
 // whatever the toggles say.
 #include "calendar-store/reminders/reminders.h"
-#include "user-app/exchange/group_calendar_exchange.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/reminders/manager_reminder_rules.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/reminders/reminder_alerts.h"
 
 namespace kelmo {
 
 bool ManagerForm::showsReminder(const TSchedulerEvent& event) const {
-    return managerShowsReminder(isOwnEvent(event, MyName),
-                                {ribbon().button("BarButton89")->isChecked(),
-                                 ribbon().button("BarButton88")->isChecked()});
+    return managerShowsReminder(
+        isOwnEvent(event, MyName),
+        {ribbon().button("BarButton89")->isChecked(), ribbon().button("BarButton88")->isChecked()});
 }
 
 void ManagerForm::StorageRemindersAlertReminder(TSchedulerReminder* reminder) {

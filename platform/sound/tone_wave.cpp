@@ -39,13 +39,13 @@ std::string toneWave(const std::vector<ToneNote>& notes, int sampleRate) {
     std::string bytes = "RIFF";
     appendLittleEndian(bytes, 36 + dataSize, 4);
     bytes += "WAVEfmt ";
-    appendLittleEndian(bytes, 16, 4);                                  // format chunk size
-    appendLittleEndian(bytes, 1, 2);                                   // PCM
-    appendLittleEndian(bytes, 1, 2);                                   // mono
+    appendLittleEndian(bytes, 16, 4); // format chunk size
+    appendLittleEndian(bytes, 1, 2);  // PCM
+    appendLittleEndian(bytes, 1, 2);  // mono
     appendLittleEndian(bytes, static_cast<std::uint32_t>(sampleRate), 4);
     appendLittleEndian(bytes, static_cast<std::uint32_t>(sampleRate) * 2, 4); // bytes per second
-    appendLittleEndian(bytes, 2, 2);                                   // bytes per frame
-    appendLittleEndian(bytes, 16, 2);                                  // bits per sample
+    appendLittleEndian(bytes, 2, 2);                                          // bytes per frame
+    appendLittleEndian(bytes, 16, 2);                                         // bits per sample
     bytes += "data";
     appendLittleEndian(bytes, dataSize, 4);
     for (const std::int16_t sample : samples)

@@ -111,8 +111,8 @@ TEST_F(ReminderSoundWindow, PlaysTheChosenNumberOfTimesThenPlayIsEnabled) {
     expectPlaying(false);
     EXPECT_EQ(TForm3::testPlaysLeft(), 0);
     const QString open = "open " + file("ding.wav");
-    EXPECT_EQ(player().calls, QStringList({open, "play", "close", open, "play", "close", open,
-                                           "play", "close"}));
+    EXPECT_EQ(player().calls,
+              QStringList({open, "play", "close", open, "play", "close", open, "play", "close"}));
 }
 
 TEST_F(ReminderSoundWindow, StopDuringTheSecondPlayEndsTheTestAtOnce) {

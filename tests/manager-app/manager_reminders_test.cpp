@@ -26,7 +26,9 @@ const double kMinute = 1.0 / 1440;
 
 class ReminderManager : public test::IsolatedManager {
 public:
-    ReminderManager() { SchedulerClock.now = [] { return kNow; }; }
+    ReminderManager() {
+        SchedulerClock.now = [] { return kNow; };
+    }
     std::unique_ptr<MediaPlayer> createMediaPlayer() override { return players.make(); }
     test::FakeMediaPlayers players;
 };
@@ -95,10 +97,9 @@ TEST_F(ManagerReminders, TheTogglesDecideOnWindowAndSoundForEachKind) {
         const char* kind; // "own" or "group"
         bool shown;
     } cases[] = {
-        {true, false, "own", true},    {true, false, "group", false},
-        {false, true, "own", false},   {false, true, "group", true},
-        {true, true, "own", true},     {true, true, "group", true},
-        {false, false, "own", false},  {false, false, "group", false},
+        {true, false, "own", true},   {true, false, "group", false},  {false, true, "own", false},
+        {false, true, "group", true}, {true, true, "own", true},      {true, true, "group", true},
+        {false, false, "own", false}, {false, false, "group", false},
     };
     for (const Case& c : cases) {
         start(c.ownDown, c.groupDown);

@@ -3,11 +3,11 @@
 // takes every sound and plays it nowhere, listening only on a socket in a
 // temporary folder. The test process plays into it from construction on;
 // the server ends with the object.
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QFileInfo>
 
 namespace kelmo::test {
 
@@ -33,9 +33,8 @@ public:
         environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder + "/no-bus");
         server_.setProcessEnvironment(environment);
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(program, {"-n", "--daemonize=no", "--exit-idle-time=-1",
-                                "--use-pid-file=no", "--system=no", "--disable-shm=yes",
-                                "--log-level=error", "-L",
+        server_.start(program, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                "--system=no", "--disable-shm=yes", "--log-level=error", "-L",
                                 QString("module-null-sink sink_name=%1").arg(kSinkName), "-L",
                                 "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
         for (int wait = 0; wait < 100 && !QFileInfo::exists(socket); ++wait)

@@ -23,7 +23,9 @@ const QHostAddress kManager("10.213.0.2");
 
 class ReminderForm : public test::IsolatedForm {
 public:
-    ReminderForm() { SchedulerClock.now = [] { return kNow; }; }
+    ReminderForm() {
+        SchedulerClock.now = [] { return kNow; };
+    }
     std::unique_ptr<MediaPlayer> createMediaPlayer() override { return players.make(); }
     test::FakeMediaPlayers players;
 };

@@ -62,8 +62,7 @@ MediaPlayer& ReminderSound::mediaPlayer2() {
         connect(MediaPlayer2.get(), &MediaPlayer::ended, this, &ReminderSound::MediaPlayer2Notify);
         connect(MediaPlayer2.get(), &MediaPlayer::failed, this, [this](const QString& reason) {
             qWarning("The reminder sound %s cannot be played: %s",
-                     qPrintable(toQString(ReminderSoundPath)),
-                     qPrintable(reason));
+                     qPrintable(toQString(ReminderSoundPath)), qPrintable(reason));
             MediaPlayer2->close();
         });
     }
