@@ -23,7 +23,7 @@ public:
     virtual void play() = 0;
     // Ends the play at once; no ended() follows it.
     virtual void stop() = 0;
-    // Lets the file go; a play still running ends without ended().
+    // Ends the use of the file; a play still running ends without ended().
     virtual void close() = 0;
 
 signals:

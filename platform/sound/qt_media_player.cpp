@@ -12,10 +12,16 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent) : MediaPlayer(parent) {
             [this](QMediaPlayer::Error, const QString& text) { reportFailure(text); });
 }
 
+// Opening the file that is open already keeps its decoder, which takes a
+// good second to set up: the plays of a repeated sound follow each other at
+// once. A file that failed is opened afresh.
 void QtMediaPlayer::open(const QString& fileName) {
     ++generation_;
+    const QUrl source = QUrl::fromLocalFile(fileName);
+    if (source == player_.source() && !failed_)
+        return;
     failed_ = false;
-    player_.setSource(QUrl::fromLocalFile(fileName));
+    player_.setSource(source);
 }
 
 void QtMediaPlayer::play() {
@@ -31,7 +37,6 @@ void QtMediaPlayer::stop() {
 void QtMediaPlayer::close() {
     ++generation_;
     player_.stop();
-    player_.setSource(QUrl());
 }
 
 // The handlers of the reports may open, play and close this player again,
