@@ -37,6 +37,8 @@ class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class PeerList;
 class Presence;
+class PrintCommands;
+class PrintHost;
 class ReminderAlerts;
 class TSchedulerReminder;
 class SchedulerCalendarView;
@@ -221,6 +223,15 @@ public:
     virtual void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
+    // Print commands of the group "Print Options", on the report link of the
+    // page shown.
+    void BarLargeButton8Click(); // "Print Designer"
+    void BarLargeButton6Click(); // "Print..."
+    void BarLargeButton7Click(); // "Print Preview"
+    void BarButton1Click();      // "Page Setup..."
+    void ComponentPrinter1EndGenerateReport();
+    PrintCommands& printing() { return *printing_; }
+
     // The tray text for a day: the day of the month without leading zero.
     static QString TrayText(const QDate& day);
 
@@ -315,6 +326,7 @@ private:
     void buildExchange();
     void buildReminders();
     void buildTransfer();
+    void buildPrinting();
     // The serving manager's address while it serves: the host of the
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
@@ -328,6 +340,8 @@ private:
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
     std::unique_ptr<ReminderAlerts> reminders_;
+    std::unique_ptr<PrintHost> printHost_;
+    std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;
 };
 
