@@ -40,7 +40,7 @@ bool isPort(const QString& text) {
 
 TEReminderForm::TEReminderForm(const MainWindowContext& context, QWidget* parent)
     : DialogForm("EReminderForm", "Email Reminder Options", parent), context_(context) {
-    const bool manager = context_.program.ownMailServer() == QStringLiteral("Manager's mail server");
+    const bool manager = context_.program.ownMailServer() == QLatin1StringView(kManagerMailServer);
     GroupBox1 = new QGroupBox(manager ? QStringLiteral(" Manager's mail server ")
                                       : QStringLiteral(" User's mail server "));
     cbEReminder = new QCheckBox(QStringLiteral("Enable Email Reminders"));

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kSubjectLength = 80;
 
+QString text(std::string_view value) {
+    return QString::fromLatin1(value.data(), qsizetype(value.size()));
+}
+
 std::string field(const TSchedulerEvent& event, const char* name) {
     return event.GetCustomFieldValueByName(name).ToString();
 }
@@ -113,7 +117,7 @@ QWidget* TMySchedulerEventEditorForm::buildPanel() {
     grid->addLayout(buttons, 5, 3);
     Label1 = new QLabel(QStringLiteral("Through:"));
     CmBoxServer = new QComboBox;
-    CmBoxServer->addItems({kManagerMailServer, kUserMailServer});
+    CmBoxServer->addItems({text(kManagerMailServer), text(kUserMailServer)});
     CmBoxServer->setCurrentIndex(manager() ? 0 : 1);
     grid->addWidget(Label1, 6, 0);
     grid->addWidget(CmBoxServer, 6, 1);
@@ -139,7 +143,7 @@ void TMySchedulerEventEditorForm::watchChanges() {
 }
 
 bool TMySchedulerEventEditorForm::manager() const {
-    return context_.program.ownMailServer() == kManagerMailServer;
+    return context_.program.ownMailServer() == text(kManagerMailServer);
 }
 
 bool TMySchedulerEventEditorForm::ownServerChosen() const {
@@ -266,7 +270,7 @@ void TMySchedulerEventEditorForm::cbEmailClick() {
     CmBoxServer->setEnabled(on);
     // Events of the manager's own resource are always mailed by the manager.
     if (manager() && on && Event()->IsSharedWithResource(Variant(context_.program.myName()))) {
-        CmBoxServer->setCurrentIndex(CmBoxServer->findText(kManagerMailServer));
+        CmBoxServer->setCurrentIndex(CmBoxServer->findText(text(kManagerMailServer)));
         CmBoxServer->setEnabled(false);
     }
     CmBoxServerPropertiesCloseUp();
@@ -295,7 +299,7 @@ void TMySchedulerEventEditorForm::showList(const QStringList& paths) {
 
 // The list shown replaces the chosen server's list; the other's stays.
 void TMySchedulerEventEditorForm::StoreAttachmentList() {
-    (CmBoxServer->currentText() == kManagerMailServer ? cbVirtualManFiles : cbVirtualUserFiles) =
+    (CmBoxServer->currentText() == text(kManagerMailServer) ? cbVirtualManFiles : cbVirtualUserFiles) =
         shownAttachments();
 }
 

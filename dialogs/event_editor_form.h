@@ -8,6 +8,7 @@
 #include "dialogs/main_window_context.h"
 #include "platform/addressbook/address_book_picker.h"
 #include "platform/mail/attachment_record.h"
+#include "platform/mail/mail_settings.h"
 #include "platform/scheduler/editors/event_editor_form.h"
 
 #include <QCheckBox>
@@ -21,9 +22,6 @@
 #include <optional>
 
 namespace kelmo {
-
-inline const QString kUserMailServer = QStringLiteral("User's mail server");
-inline const QString kManagerMailServer = QStringLiteral("Manager's mail server");
 
 class TMySchedulerEventEditorForm : public TSchedulerEventEditorForm {
     Q_OBJECT

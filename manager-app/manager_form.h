@@ -55,7 +55,7 @@ public:
     // Its calendar is never read-only to it, and it sends the reminder
     // e-mails marked for its own server.
     bool ownCalendarReadOnly() const override { return false; }
-    QString ownMailServer() const override { return QStringLiteral("Manager's mail server"); }
+    QString ownMailServer() const override { return QString::fromLatin1(kManagerMailServer); }
 
     // Start-up, settings and close.
     void FormCreate() override;
@@ -64,6 +64,12 @@ public:
     void Timer1AutoSaveTimer();
     void BarButton88Click();
     void BarButton89Click();
+
+    // Reminders of the group calendar: the toggles of the event's kind decide
+    // on the window and the sound; e-mails go through the manager's server.
+    void StorageRemindersAlertReminder(TSchedulerReminder* reminder) override;
+    void StorageRemindersDismissReminder(TSchedulerReminder* reminder) override;
+    void ReadReminderSoundSettings();
 
     // Serving and presence.
     void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) override;
@@ -110,6 +116,9 @@ private:
     // view is refreshed afterwards, also when a step fails.
     void updateGroupCalendar(const std::function<void()>& steps);
     void setMark(const QString& address);
+    bool showsReminder(const TSchedulerEvent& event) const;
+    // The reminder window lists what the toggles now show.
+    void followReminderToggles();
 };
 
 } // namespace kelmo

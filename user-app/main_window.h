@@ -12,6 +12,7 @@
 #include "platform/net/network_info.h"
 #include "user-app/calendar/start_load_guard.h"
 #include "user-app/program_settings.h"
+#include "platform/reminders/program_clock.h"
 #include "platform/reminders/qt_timer_service.h"
 #include "platform/scheduler/control/scheduler_control.h"
 #include "platform/widgets/page_control.h"
@@ -39,6 +40,8 @@ class Presence;
 class ReminderMail;
 class PrintCommands;
 class PrintHost;
+class ReminderAlerts;
+class TSchedulerReminder;
 class SchedulerCalendarView;
 
 // The network-information component: the computer's host name (empty when it
@@ -89,14 +92,15 @@ public:
     bool ServerCalendarRequested = false;
     bool MyResourceWritable = false;
 
-    // The timers of the stores' reminders engines, on the event loop.
+    // The clock and the timers of the stores' reminders engines, on the event loop.
+    ProgramClock SchedulerClock;
     QtSchedulerTimerService SchedulerTimers;
     // The calendars: personal, group, and the transit calendar that a
     // calendar file is loaded into before it is distributed to the other two.
     // Only the personal calendar reminds.
-    TSchedulerStorage Storage{nullptr, &SchedulerTimers};
-    TSchedulerStorage GroupStorage{nullptr, &SchedulerTimers};
-    TSchedulerStorage StorageTransit{nullptr, &SchedulerTimers};
+    TSchedulerStorage Storage{&SchedulerClock, &SchedulerTimers};
+    TSchedulerStorage GroupStorage{&SchedulerClock, &SchedulerTimers};
+    TSchedulerStorage StorageTransit{&SchedulerClock, &SchedulerTimers};
 
     NetworkInformation IPInfo1;
     // The adapter that the number in AdapterLabel chose at start.
@@ -203,6 +207,13 @@ public:
     void PageControl1PageChanging(QWidget* page);
     // The serving manager is present; Label1 reads " Online!" then.
     bool Online() const;
+
+    // Reminders of the calendar that reminds: the sound, the window and the e-mail queue.
+    ReminderAlerts& reminders() const { return *reminders_; }
+    virtual void StorageRemindersAlertReminder(TSchedulerReminder* reminder);
+    virtual void StorageRemindersDismissReminder(TSchedulerReminder* reminder);
+    void BarButton75Click(); // "Show reminders window"
+    void BarButton87Click(); // "Reminder sound..."
 
     // View commands, on both schedulers alike.
     void BarLargeButton19Click(); // "Current Work week"
@@ -334,6 +345,7 @@ private:
     void showAccessIndicators(bool readWriteLit);
 
     void buildExchange();
+    void buildReminders();
     void buildTransfer();
     void buildMail();
     void buildPrinting();
@@ -352,6 +364,7 @@ private:
     class MailHostAdapter;
     std::unique_ptr<MailHostAdapter> mailHost_;
     std::unique_ptr<ReminderMail> mail_;
+    std::unique_ptr<ReminderAlerts> reminders_;
     std::unique_ptr<PrintHost> printHost_;
     std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;

@@ -9,6 +9,7 @@
 #include "user-app/mail/mail_images.h"
 #include "user-app/main_window.h"
 #include "user-app/main_window_mail_host.h"
+#include "user-app/reminders/reminder_alerts.h"
 
 #include <QStyle>
 
@@ -16,10 +17,11 @@ namespace kelmo {
 
 void TForm1::buildMail() {
     mailHost_ = std::make_unique<MailHostAdapter>(*this);
-    mail_ = std::make_unique<ReminderMail>(*mailHost_, std::filesystem::path("."),
+    mail_ = std::make_unique<ReminderMail>(*mailHost_, reminders_->mailQueue(),
+                                           std::filesystem::path("."),
                                            SecretProtector::forCurrentUser(),
                                            AttachmentRecord::forCurrentUser());
-    RibbonGroup* group = OptionsTab->addGroup("Reminders");
+    RibbonGroup* group = OptionsTab->addGroup("E-mail");
     connect(group->addLargeButton("BarButton91", "Email Reminders",
                                   style()->standardIcon(QStyle::SP_DialogYesButton)),
             &QAbstractButton::clicked, this, &TForm1::BarButton91Click);
@@ -43,7 +45,7 @@ std::optional<MailSettings> TForm1::storedMailSettings() const {
 }
 
 QString TForm1::ownMailServer() const {
-    return QStringLiteral("User's mail server");
+    return QString::fromLatin1(kUserMailServer);
 }
 
 bool TForm1::ownCalendarReadOnly() const {

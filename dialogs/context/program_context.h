@@ -1,7 +1,9 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
-// its settings file and the window it belongs to.
+// its settings file, the window it belongs to, its sound output and its
+// mail settings.
 #include "platform/mail/mail_settings.h"
+#include "platform/sound/media_player.h"
 
 #include <QString>
 #include <optional>
@@ -30,6 +32,8 @@ public:
     // The mail server this program sends through: "User's mail server" in
     // KelmoUser, "Manager's mail server" in KelmoManager.
     virtual QString ownMailServer() const = 0;
+    // A player of sound files on the program's audio output.
+    virtual std::unique_ptr<MediaPlayer> createMediaPlayer() { return createQtMediaPlayer(); }
 };
 
 } // namespace kelmo

@@ -2,8 +2,13 @@
 // The SMTP settings of reminder e-mails as the options window shows them and
 // the settings file keeps them: text, in the code page.
 #include <string>
+#include <string_view>
 
 namespace kelmo {
+
+// The values of an event's FThrough: which program sends its reminder e-mail.
+inline constexpr std::string_view kUserMailServer = "User's mail server";
+inline constexpr std::string_view kManagerMailServer = "Manager's mail server";
 
 struct MailSettings {
     std::string enabled;  // "Yes" when reminder e-mails are on, else "No"

@@ -3,7 +3,7 @@
 #include "dialogs/email_reminder_form.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/widgets/frame_animator.h"
-#include "tests/dialogs/fake_window_context.h"
+#include "tests/support/fake_window_context.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "dialogs/event_editor_form.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/whole_file.h"
-#include "tests/dialogs/fake_window_context.h"
+#include "tests/support/fake_window_context.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,10 +20,7 @@ std::string value(const TSchedulerEvent& event, const char* name) {
 
 class EventEditorMail : public testing::Test {
 protected:
-    EventEditorMail() {
-        DeclareProgramCustomFields(store);
-        window.calendar = &store;
-    }
+    EventEditorMail() { DeclareProgramCustomFields(store); }
 
     TSchedulerEvent* addEvent(std::initializer_list<std::pair<const char*, const char*>> values,
                               bool reminder = true) {
@@ -54,8 +51,8 @@ protected:
         return items;
     }
 
-    TSchedulerStorage store;
     test::FakeWindowContext window;
+    TSchedulerStorage& store = window.calendar;
     ScriptedAskService asked;
     QTemporaryDir dir;
     AttachmentRecord record{std::filesystem::path(dir.filePath("record").toStdString())};
@@ -76,7 +73,7 @@ TEST_F(EventEditorMail, ANewEventSavesTheOwnServerAndNoAttachments) {
     EXPECT_TRUE(event->GetCustomFieldValueByName("FcbEmail").IsEmptyOrNull())
         << "a box never set keeps no value";
 
-    window.mailServer = kManagerMailServer;
+    window.mailServer = "Manager's mail server";
     TSchedulerEvent* managers = addEvent({}, false);
     ASSERT_TRUE(open(managers).Save());
     EXPECT_EQ(value(*managers, "FThrough"), "Manager's mail server");
@@ -216,7 +213,7 @@ TEST_F(EventEditorMail, ThePickerKeepsUnknownAddressesAndCancelChangesNothing) {
 }
 
 TEST_F(EventEditorMail, TheManagersOwnEventsAreAlwaysMailedByTheManager) {
-    window.mailServer = kManagerMailServer;
+    window.mailServer = "Manager's mail server";
     window.name = "BOSS";
     TSchedulerEvent* own = addEvent({{"FcbEmail", "True"}, {"FThrough", "User's mail server"}});
     own->SetResourceID(Variant("BOSS"));

@@ -5,7 +5,7 @@
 #include "calendar-store/core/event.h"
 #include "dialogs/email_reminder_form.h"
 #include "dialogs/event_editor_form.h"
-#include "tests/dialogs/fake_window_context.h"
+#include "tests/support/fake_window_context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,9 +32,8 @@ TEST(MailWindowsScreenshots, OptionsWindowAndEventEditor) {
     options.created();
     shoot(options, "email_reminder_options.png");
 
-    TSchedulerStorage store;
+    TSchedulerStorage& store = window.calendar;
     DeclareProgramCustomFields(store);
-    window.calendar = &store;
     TSchedulerEvent* event = store.createEvent();
     event->SetCaption("Quarterly review");
     event->SetStart(46000.375);

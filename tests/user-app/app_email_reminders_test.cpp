@@ -6,6 +6,7 @@
 #include "tests/user-app/isolated_form.h"
 #include "user-app/mail/mail_settings_file.h"
 #include "user-app/mail/reminder_mail.h"
+#include "user-app/reminders/reminder_alerts.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(EmailRemindersCommand, TheStoreTellsTheMailAndTheSchedulerDrawsItsImage) 
     event->SetCustomFieldValueByName("FLblStatus", Variant("n"));
     EXPECT_EQ(imagesShown(), std::vector<int>{kMailFailedImage});
 
-    form.mail().queue(mailEventId(*event));
+    form.reminders().mailQueue().queue(queueId(*event));
     event->Delete();
     EXPECT_TRUE(form.mail().TreeListEmail().empty());
 }

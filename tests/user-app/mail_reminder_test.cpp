@@ -79,7 +79,7 @@ protected:
     void drain(int timeoutMs = 20000) {
         ASSERT_TRUE(test::waitUntil(
             [this] {
-                if (mail.EmailVertushka->enabled())
+                if (queue.EmailVertushka->enabled())
                     mail.EmailVertushkaTimer();
                 return mail.TreeListEmail().empty() && !mail.MailBusy();
             },
@@ -96,7 +96,8 @@ protected:
     FakeMailHost host;
     test::TestFolder files;
     AttachmentRecord record{files.Path() / "record"};
-    ReminderMail mail{host, files.Path(), SecretProtector(files.Path() / "key"), record};
+    ReminderMailQueue queue;
+    ReminderMail mail{host, queue, files.Path(), SecretProtector(files.Path() / "key"), record};
 };
 
 TEST_F(MailReminder, QueuedEventsGoOnePerTickInOrderAndThePumpStops) {
@@ -104,12 +105,12 @@ TEST_F(MailReminder, QueuedEventsGoOnePerTickInOrderAndThePumpStops) {
     useServer(server);
     std::vector<int> ids;
     for (const char* caption : {"first", "second", "third"})
-        ids.push_back(mailEventId(*addMailEvent(caption, "a@kelmo.test")));
+        ids.push_back(queueId(*addMailEvent(caption, "a@kelmo.test")));
     for (int id : ids)
-        mail.queue(id);
-    mail.queue(ids[0]);
+        queue.queue(id);
+    queue.queue(ids[0]);
     EXPECT_EQ(mail.TreeListEmail().rows(), ids) << "an event is queued once";
-    EXPECT_TRUE(mail.EmailVertushka->enabled());
+    EXPECT_TRUE(queue.EmailVertushka->enabled());
 
     mail.EmailVertushkaTimer();
     EXPECT_TRUE(mail.MailBusy());
@@ -118,7 +119,7 @@ TEST_F(MailReminder, QueuedEventsGoOnePerTickInOrderAndThePumpStops) {
     EXPECT_EQ(server.messages().size(), 1);
     EXPECT_EQ(mail.TreeListEmail().rows(), (std::vector<int>{ids[1], ids[2]}));
     drain();
-    EXPECT_FALSE(mail.EmailVertushka->enabled());
+    EXPECT_FALSE(queue.EmailVertushka->enabled());
 
     const QList<QJsonObject> messages = server.messages();
     ASSERT_EQ(messages.size(), 3);
@@ -141,9 +142,9 @@ TEST_F(MailReminder, RecordedAttachmentsArriveInOrderAndTheNextMailHasNone) {
     const QString a = writeFile("a.bin", first);
     const QString b = writeFile("b.txt", second);
     record.allow({a, b}, AttachmentRecord::recipientsKey("a@kelmo.test", "", ""));
-    mail.queue(mailEventId(*addMailEvent(
+    queue.queue(queueId(*addMailEvent(
         "with", "a@kelmo.test", joinAttachmentField({a.toStdString(), b.toStdString()}))));
-    mail.queue(mailEventId(*addMailEvent("without", "a@kelmo.test")));
+    queue.queue(queueId(*addMailEvent("without", "a@kelmo.test")));
     drain();
     const QList<QJsonObject> messages = server.messages();
     ASSERT_EQ(messages.size(), 2);
@@ -180,8 +181,8 @@ TEST_F(MailReminder, RefusedFieldsAndUnrecordedAttachmentsSendNothing) {
                                                          ? std::string()
                                                          : c.attachment.toStdString() + "*");
         e->SetCustomFieldValueByName("FEditSubject", Variant(c.subject));
-        const int id = mailEventId(*e);
-        mail.queue(id);
+        const int id = queueId(*e);
+        queue.queue(id);
         drain();
         EXPECT_EQ(value(*event(id), "FLblStatus"), "n") << c.named;
         EXPECT_NE(value(*event(id), "FMemoInfo").find(stamp() + "  Error\n"), std::string::npos);
@@ -200,8 +201,8 @@ TEST_F(MailReminder, UnreachableServersReadAsTheKnownTexts) {
     settings.port = closed.serverPort();
     closed.close();
     mail.FileMailer1.setServer(settings);
-    const int id = mailEventId(*addMailEvent("refused", "a@kelmo.test"));
-    mail.queue(id);
+    const int id = queueId(*addMailEvent("refused", "a@kelmo.test"));
+    queue.queue(id);
     drain();
     EXPECT_EQ(value(*event(id), "FMemoInfo"), stamp() + "  Error\n10061: Connection refused");
 
@@ -210,7 +211,7 @@ TEST_F(MailReminder, UnreachableServersReadAsTheKnownTexts) {
     settings.port = silent.port();
     mail.FileMailer1.setServer(settings);
     mail.FileMailer1.setLimits(300, 60000);
-    mail.queue(id);
+    queue.queue(id);
     drain();
     EXPECT_EQ(value(*event(id), "FMemoInfo"), stamp() + "  Error\n10060: Connection timed out");
 
@@ -219,7 +220,7 @@ TEST_F(MailReminder, UnreachableServersReadAsTheKnownTexts) {
     settings.host = "10.214.0.1";
     settings.port = 25;
     mail.FileMailer1.setServer(settings);
-    mail.queue(id);
+    queue.queue(id);
     drain();
     EXPECT_EQ(value(*event(id), "FMemoInfo"), stamp() + "  Error\nNo route to mail server");
     EXPECT_EQ(value(*event(id), "FLblStatus"), "n");
@@ -230,12 +231,12 @@ TEST_F(MailReminder, UnreachableServersReadAsTheKnownTexts) {
 TEST_F(MailReminder, ResultsDuringAnEditWaitAndTheNewestStands) {
     SmtpTestServer server;
     useServer(server);
-    const int id = mailEventId(*addMailEvent("edited", "a@kelmo.test"));
+    const int id = queueId(*addMailEvent("edited", "a@kelmo.test"));
     host.editing = true;
-    mail.queue(id);
+    queue.queue(id);
     drain();
     mail.FileMailer1.setServer({});
-    mail.queue(id);
+    queue.queue(id);
     drain();
     EXPECT_EQ(value(*event(id), "FMemoInfo"), "") << "the event is untouched during the edit";
     ASSERT_EQ(mail.TreeListInfoMemo().size(), 2);
@@ -252,10 +253,10 @@ TEST_F(MailReminder, AnEventDeletedMidSendingLeavesTheNextMailIntact) {
     SmtpTestServer server(SmtpServerOptions().withDelay(1));
     useServer(server);
     TSchedulerEvent* gone = addMailEvent("gone", "a@kelmo.test");
-    const int goneId = mailEventId(*gone);
-    const int nextId = mailEventId(*addMailEvent("next", "a@kelmo.test"));
-    mail.queue(goneId);
-    mail.queue(nextId);
+    const int goneId = queueId(*gone);
+    const int nextId = queueId(*addMailEvent("next", "a@kelmo.test"));
+    queue.queue(goneId);
+    queue.queue(nextId);
     mail.EmailVertushkaTimer();
     ASSERT_TRUE(mail.MailBusy());
     host.store->OnEventDeleted = [this](TCustomSchedulerStorage*, TSchedulerEvent* e, bool&) {
@@ -284,15 +285,15 @@ TEST_F(MailReminder, DeletingASeriesDropsTheMailsAndResultsOfItsExceptions) {
     moved->SetEventType(etException);
     moved->SetRecurrenceIndex(1);
     moved->SetParentID(pattern->ID());
-    const int other = mailEventId(*addMailEvent("other", "a@kelmo.test"));
+    const int other = queueId(*addMailEvent("other", "a@kelmo.test"));
     ASSERT_EQ(pattern->GetRecurrenceChain(), std::vector<TSchedulerEvent*>{moved});
     host.editing = true;
     mail.FileMailer1.setServer({});
-    mail.queue(mailEventId(*moved));
+    queue.queue(queueId(*moved));
     drain();
     ASSERT_EQ(mail.TreeListInfoMemo().size(), 1);
-    for (int id : {mailEventId(*pattern), mailEventId(*moved), other})
-        mail.queue(id);
+    for (int id : {queueId(*pattern), queueId(*moved), other})
+        queue.queue(id);
 
     pattern->Delete();
     EXPECT_EQ(mail.TreeListEmail().rows(), std::vector<int>{other});
@@ -303,11 +304,11 @@ TEST_F(MailReminder, EmptyingTheCalendarEmptiesQueueAndParkedRows) {
     host.store->OnEventDeleted = [this](TCustomSchedulerStorage*, TSchedulerEvent* e, bool&) {
         mail.eventDeleted(*e);
     };
-    mail.queue(mailEventId(*addMailEvent("old", "a@kelmo.test")));
+    queue.queue(queueId(*addMailEvent("old", "a@kelmo.test")));
     host.store->Clear();
     EXPECT_TRUE(mail.TreeListEmail().empty());
     // The new calendar's event with the same ID gets nothing of the old one.
-    const int reused = mailEventId(*addMailEvent("new", "a@kelmo.test"));
+    const int reused = queueId(*addMailEvent("new", "a@kelmo.test"));
     mail.EmailVertushkaTimer();
     EXPECT_FALSE(mail.MailBusy());
     EXPECT_EQ(value(*event(reused), "FMemoInfo"), "");

@@ -33,22 +33,13 @@ QString errorWords(const QString& errorText) {
 
 } // namespace
 
-int mailEventId(const TSchedulerEvent& event) {
-    return event.ID().ToInt();
-}
-
-ReminderMail::ReminderMail(ReminderMailHost& host, std::filesystem::path folder,
-                           SecretProtector protector, AttachmentRecord attachments, QObject* parent)
-    : QObject(parent), EmailVertushka(new Timer(kPumpMs, false, this)), host_(host),
-      folder_(std::move(folder)), protector_(std::move(protector)),
-      attachments_(std::move(attachments)) {
-    connect(EmailVertushka, &Timer::timeout, this, &ReminderMail::EmailVertushkaTimer);
+ReminderMail::ReminderMail(ReminderMailHost& host, ReminderMailQueue& queue,
+                           std::filesystem::path folder, SecretProtector protector,
+                           AttachmentRecord attachments, QObject* parent)
+    : QObject(parent), host_(host), queue_(queue), folder_(std::move(folder)),
+      protector_(std::move(protector)), attachments_(std::move(attachments)) {
+    connect(queue_.EmailVertushka, &Timer::timeout, this, &ReminderMail::EmailVertushkaTimer);
     connect(&FileMailer1, &FileMailer::finished, this, &ReminderMail::finished);
-}
-
-void ReminderMail::queue(int eventId) {
-    queue_.append(eventId);
-    EmailVertushka->setEnabled(true);
 }
 
 void ReminderMail::applySettings(const MailSettings& settings) {
@@ -92,11 +83,11 @@ void ReminderMail::EmailVertushkaTimer() {
     if (!MailBusy() && !queue_.empty())
         SendQueuedReminderEmail();
     if (queue_.empty())
-        EmailVertushka->setEnabled(false);
+        queue_.EmailVertushka->setEnabled(false);
 }
 
 void ReminderMail::SendQueuedReminderEmail() {
-    const int id = queue_.first();
+    const int id = queue_.rows().front();
     mailFailed_ = false;
     const TSchedulerEvent* event = host_.mailCalendar().GetEventByID(Variant(id));
     if (!event) {
@@ -187,7 +178,7 @@ void ReminderMail::ApplyQueuedMailStatus() {
 }
 
 void ReminderMail::eventDeleted(const TSchedulerEvent& event) {
-    const int id = mailEventId(event);
+    const int id = queueId(event);
     queue_.remove(id);
     std::erase_if(parked_, [id](const ParkedMailResult& row) { return row.id == id; });
     if (sendingId_ == id) {
@@ -218,7 +209,7 @@ int ReminderMail::imageIndex(const TSchedulerEvent& event, TSchedulerStorage& st
         if (email == "True" && status == "n")
             return kMailFailedImage;
         if (email == "False" && !status.empty())
-            clearStatusLater(store, mailEventId(event));
+            clearStatusLater(store, queueId(event));
     } catch (const std::exception&) {
         // drawing goes on without the image
     }

@@ -1,13 +1,12 @@
 #pragma once
-// Reminder e-mails: the queue that the reminder alerts fill, EmailVertushka
-// that drains it one e-mail per tick, the sending through the program's SMTP
+// Reminder e-mails: the queue that the reminder alerts fill is drained by its
+// EmailVertushka one e-mail per tick here: the sending through the program's SMTP
 // settings, where each result goes (into the event, or parked while an edit
 // holds the calendar) and the e-mail images that events show.
 #include "platform/mail/attachment_record.h"
 #include "platform/mail/file_mailer.h"
-#include "platform/widgets/timer.h"
-#include "user-app/mail/mail_queue.h"
 #include "user-app/mail/mail_settings_file.h"
+#include "user-app/reminders/reminder_mail_queue.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -48,23 +47,20 @@ inline constexpr int kMailFailedImage = 1;
 class ReminderMail : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kPumpMs = 500;
-
-    // folder: where ".\zazevi.dat" is; protector: that of the password in it.
-    ReminderMail(ReminderMailHost& host, std::filesystem::path folder, SecretProtector protector,
-                 AttachmentRecord attachments, QObject* parent = nullptr);
+    // queue: TreeListEmail, which the reminder alerts fill; folder: where
+    // ".\zazevi.dat" is; protector: that of the password in it.
+    ReminderMail(ReminderMailHost& host, ReminderMailQueue& queue, std::filesystem::path folder,
+                 SecretProtector protector, AttachmentRecord attachments,
+                 QObject* parent = nullptr);
 
     std::string EmailRemindersOn = "No";
     std::string MailFrom;
     bool MailBusy() const { return sendingId_.has_value() || orphanSending_; }
     bool MailFailed() const { return mailFailed_; }
-    const MailQueue& TreeListEmail() const { return queue_; }
+    const ReminderMailQueue& TreeListEmail() const { return queue_; }
     const std::vector<ParkedMailResult>& TreeListInfoMemo() const { return parked_; }
-    Timer* EmailVertushka;
     FileMailer FileMailer1;
 
-    // The reminder alert: queues the event's e-mail once and starts the pump.
-    void queue(int eventId);
     // The settings read from ".\zazevi.dat" or saved by the options window.
     // Only when e-mails are on are the server, the sender and (by [Auth]
     // "Yes" or "No"; any other value keeps them) the user and password
@@ -111,10 +107,10 @@ private:
     void clearStatusLater(TSchedulerStorage& store, int id);
 
     ReminderMailHost& host_;
+    ReminderMailQueue& queue_;
     std::filesystem::path folder_;
     SecretProtector protector_;
     AttachmentRecord attachments_;
-    MailQueue queue_;
     std::vector<ParkedMailResult> parked_;
     std::optional<int> sendingId_;
     // The event of the sending in progress was deleted: its result goes nowhere.
@@ -123,7 +119,5 @@ private:
     std::vector<std::pair<TSchedulerStorage*, int>> statusToClear_;
 };
 
-// The event's ID as the queue and the parked rows hold it.
-int mailEventId(const TSchedulerEvent& event);
 
 } // namespace kelmo
