@@ -3,12 +3,16 @@
 // settings as they were.
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/whole_file.h"
+#include "platform/reminders/reminder_form.h"
+#include "tests/support/smtp_test_server.h"
+#include "tests/support/wait_until.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/mail/mail_settings_file.h"
 #include "user-app/mail/reminder_mail.h"
 #include "user-app/reminders/reminder_alerts.h"
 
 #include <QDialog>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -97,6 +101,72 @@ TEST_F(EmailRemindersCommand, TheStoreTellsTheMailAndTheSchedulerDrawsItsImage) 
     form.reminders().mailQueue().queue(queueId(*event));
     event->Delete();
     EXPECT_TRUE(form.mail().TreeListEmail().empty());
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+using test::IsolatedForm;
+
+// From the alert to the server: the reminder engine queues the due event,
+// EmailVertushka sends it through the stored settings, and the result shows
+// in the event.
+TEST(EmailRemindersInTheWindow, ADueReminderIsMailedAndItsResultShows) {
+    test::SmtpTestServer server;
+    ASSERT_EQ(server.error(), "");
+    test::ProgramFolder folder;
+    QTemporaryDir keys;
+    InstallReminderWindow();
+    writeMailSettings(".",
+                      MailSettings{"Yes", "127.0.0.1", std::to_string(server.port()),
+                                   "office@kelmo.test", "No", "", "", "Yes"},
+                      SecretProtector(keys.path().toStdString() + "/key"));
+    const double now = 46000 + 9.0 / 24;
+    {
+        IsolatedForm form;
+        form.SchedulerClock.now = [now] { return now; };
+        form.Schetchik->setEnabled(false);
+        form.loaded();
+        MailServerSettings settings = form.mail().FileMailer1.server();
+        settings.caFile = server.caFile(); // the test's own certificate authority
+        form.mail().FileMailer1.setServer(settings);
+
+        TSchedulerEvent* event = form.Storage.createEvent();
+        event->SetCaption("Dentist");
+        event->SetStart(now + 10.0 / 1440);
+        event->SetFinish(now + 70.0 / 1440);
+        event->SetReminder(true);
+        event->SetMessage("Bring the card");
+        for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"FcbEmail", "True"},
+                 {"FEditTo", "anna@kelmo.test"},
+                 {"FEditSubject", "Dentist at 9:10"},
+                 {"FThrough", "User's mail server"}})
+            event->SetCustomFieldValueByName(name, Variant(text));
+        event->Post();
+        const int id = queueId(*event);
+
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                const TSchedulerEvent* sent = form.Storage.GetEventByID(Variant(id));
+                return sent && sent->GetCustomFieldValueByName("FLblStatus").ToString() == "y";
+            },
+            20000));
+        ASSERT_EQ(server.messages().size(), 1);
+        EXPECT_EQ(server.messages()[0]["subject"].toString(), "Dentist at 9:10");
+        EXPECT_EQ(server.messages()[0]["text"].toString().trimmed(), "Bring the card");
+        EXPECT_TRUE(form.Storage.GetEventByID(Variant(id))
+                        ->GetCustomFieldValueByName("FMemoInfo")
+                        .ToString()
+                        .ends_with("\nThe email is successfully sent."));
+        // The next tick finds the queue empty and stops the pump.
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return !form.reminders().mailQueue().EmailVertushka->enabled(); }, 2000));
+    }
+    ReminderWindowClass = nullptr;
 }
 
 } // namespace
