@@ -13,6 +13,7 @@
 #include "user-app/transfer/transfer_client.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -21,6 +22,23 @@ class MergeRefused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Deleting a series deletes its exceptions at once, wherever they stand in
+// the calendar: the events are gathered first, and the single events and
+// exceptions go before the series, so no gathered event is freed by another.
+void deleteEventsSharedWith(TSchedulerStorage& store, const Variant& resource) {
+    std::vector<TSchedulerEvent*> single;
+    std::vector<TSchedulerEvent*> series;
+    for (int index = 0; index < store.GetEventCount(); ++index) {
+        TSchedulerEvent* event = store.GetEvent(index);
+        if (event->IsSharedWithResource(resource))
+            (event->EventType() == etPattern ? series : single).push_back(event);
+    }
+    for (TSchedulerEvent* event : single)
+        event->Delete();
+    for (TSchedulerEvent* event : series)
+        event->Delete();
+}
 
 } // namespace
 
@@ -100,10 +118,7 @@ void ManagerForm::MergeTransitCalendar() {
     refuseIfNotMergeable();
     const Variant user(FetchedUserName);
     updateGroupCalendar([&] {
-        for (int index = Storage.GetEventCount() - 1; index >= 0; --index) {
-            if (Storage.GetEvent(index)->IsSharedWithResource(user))
-                Storage.GetEvent(index)->Delete();
-        }
+        deleteEventsSharedWith(Storage, user);
         AddEventsByCopies(
             StorageTransit, Storage, CopyOrder::LastToFirst,
             [&](const TSchedulerEvent& event) { return event.IsSharedWithResource(user); }, &user);

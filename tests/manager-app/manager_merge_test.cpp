@@ -1,5 +1,6 @@
 // Fetch and merge of changed user calendars, against user programs' serving
 // sockets on loopback addresses of their own.
+#include "tests/support/scheduler_sample.h"
 #include "tests/support/wait_until.h"
 #include "platform/app/scripted_ask_service.h"
 #include "tests/manager-app/manager_test_support.h"
@@ -26,6 +27,15 @@ public:
     }
     void upload(const std::vector<std::string>& sections, const std::vector<TestEvent>& events) {
         writeCalendar((folder_ + "/kelmoschLAN2").toStdString(), sections, events);
+    }
+    // The user's own section and a weekly series with one deleted occurrence.
+    void uploadSeries() {
+        std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
+        InUpdate(*store, [&] {
+            AddNamedResource(*store, name_);
+            sample::AddStandUpWithDeletedOccurrence(*store, name_);
+        });
+        WriteCalendarFile((folder_ + "/kelmoschLAN2").toStdString(), *store, 2, true);
     }
     const char* name() const { return name_; }
     const char* address() const { return address_; }
@@ -105,6 +115,26 @@ TEST_F(ManagerMergeTest, UsersCopiesReplaceItsEventsWithTheirResourceLists) {
     EXPECT_TRUE(form_.Modified);
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
     EXPECT_FALSE(form_.MergePublishFlag);
+}
+
+// The copies of a series are added from the last event to the first, so its
+// exception stands before it in the group calendar; the next merge of the
+// same user deletes the series together with that exception.
+TEST_F(ManagerMergeTest, SeriesWithADeletedOccurrenceIsMergedAgainAndAgain) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.34");
+    announce(anna);
+    groupHolds({{"Mine", {"MGR"}}});
+    anna.uploadSeries();
+    for (int merge = 1; merge <= 3; ++merge) {
+        form_.hear("IamIzmen", anna.address());
+        runFetchCycle();
+        EXPECT_EQ(downloads_, merge);
+        EXPECT_EQ(eventsOf(form_.Storage),
+                  (std::vector<std::string>{"Mine@MGR", "Stand-up@ANNA", "Stand-up@ANNA"}))
+            << "merge " << merge;
+        EXPECT_EQ(sample::OccurrencesInMay(form_.Storage, "Stand-up"), 3)
+            << "four Mondays from 6 May, one deleted; merge " << merge;
+    }
 }
 
 TEST_F(ManagerMergeTest, UserWithNoEventsIsLeftWithNone) {
