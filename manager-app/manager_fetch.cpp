@@ -5,11 +5,11 @@
 // Whose events a file replaces is decided by the peer row it was fetched
 // from, never by the file: a file that names anyone else, and a user whose
 // rights read "Read", are not merged.
-#include "user-app/exchange/event_copy.h"
 #include "manager-app/manager_form.h"
-#include "user-app/presence/peer_list.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/text/code_page.h"
+#include "user-app/exchange/event_copy.h"
+#include "user-app/presence/peer_list.h"
 #include "user-app/transfer/transfer_client.h"
 
 #include <stdexcept>

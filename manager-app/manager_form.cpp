@@ -1,12 +1,12 @@
 // The components of the manager's main window and their wiring.
 #include "manager-app/manager_form.h"
 
-#include "platform/app/end_session.h"
-#include "user-app/presence/peer_list.h"
 #include "manager-app/resources/resources_table.h"
+#include "platform/app/end_session.h"
+#include "platform/widgets/radio_group.h"
+#include "user-app/presence/peer_list.h"
 #include "user-app/transfer/transfer_client.h"
 #include "user-app/transfer/transfer_server.h"
-#include "platform/widgets/radio_group.h"
 
 #include <QLayout>
 #include <QSpinBox>
@@ -76,7 +76,7 @@ void ManagerForm::buildManagerComponents() {
     VertushkaZabora = new Timer(kFetchPumpMs, false, this);
     connect(VertushkaZabora, &Timer::timeout, this, &ManagerForm::VertushkaZaboraTimer);
 
-    ServerSocket1 = new TransferServer("kelmoschLAN", this);
+    ServerSocket1 = new TransferServer(kPublishedCalendar, this);
     ServerSocket1->setAcceptFilter([this](const QHostAddress& peer) { return IsKnownPeer(peer); });
     ServerSocket1->setStepObserver([this](bool running) { TransferBusy = running; });
     ClientSocket2 = new TransferClient("kelmoschLAN2", this);

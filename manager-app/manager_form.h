@@ -28,6 +28,8 @@ public:
     static constexpr quint16 kUserPort = GroupCalendarTransfer::kUserPort;
     // The peer list's column that marks a user whose calendar changed.
     static constexpr const char* kChangedColumn = "clnIamIzmenilsa";
+    // The published group calendar, in the program folder.
+    static constexpr const char* kPublishedCalendar = "kelmoschLAN";
 
     explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~ManagerForm() override;
@@ -103,6 +105,10 @@ private:
     void buildManagerComponents();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);
+    // Opens the file at start; false when it could not be read and was set aside.
+    bool openAtStart(const std::string& path);
+    // OpenCalendarFile on the path; an empty path reads nothing.
+    void openCalendar(const std::string& path);
     void conflictWithManager(const QString& otherName, const QString& program);
     void endFetch(bool received);
     void refuseIfNotMergeable() const;

@@ -2,16 +2,16 @@
 // registration and renaming of users and the marks of changed calendars, the
 // announcement while serving, the ageing of the peer list, the serving choice
 // and the end on meeting another serving manager.
-#include "platform/app/ask_service.h"
-#include "user-app/calendar/calendar_store.h"
 #include "manager-app/manager_form.h"
-#include "user-app/presence/datagrams.h"
-#include "user-app/presence/peer_list.h"
 #include "manager-app/resources/resources_table.h"
+#include "platform/app/ask_service.h"
 #include "platform/text/code_page.h"
-#include "user-app/transfer/transfer_server.h"
 #include "platform/widgets/frame_animator.h"
 #include "platform/widgets/radio_group.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/presence/datagrams.h"
+#include "user-app/presence/peer_list.h"
+#include "user-app/transfer/transfer_server.h"
 
 namespace kelmo {
 

@@ -1,11 +1,11 @@
 // Publication of the group calendar: ".\kelmoschLAN" replaced whole by the
 // calendar stream and its sections with every user's Rt and SW, then the
 // announcement that tells the user programs to fetch it.
-#include "user-app/calendar/calendar_file_writer.h"
 #include "manager-app/manager_form.h"
-#include "user-app/presence/datagrams.h"
 #include "manager-app/resources/resource_rights.h"
 #include "manager-app/resources/resources_table.h"
+#include "user-app/calendar/calendar_file_writer.h"
+#include "user-app/presence/datagrams.h"
 
 namespace kelmo {
 
@@ -24,7 +24,7 @@ void ManagerForm::PublishGroupCalendar() {
         return;
     }
     try {
-        WriteCalendarFile("kelmoschLAN", Storage, GroupView.ResourcesPerPage(),
+        WriteCalendarFile(kPublishedCalendar, Storage, GroupView.ResourcesPerPage(),
                           Storage.GetResourceCount() > 0, PublishedRights(tvResources->rows()));
     } catch (const std::exception& error) {
         qWarning("The group calendar is not published yet: %s", error.what());

@@ -1,12 +1,15 @@
 // The manager's creation handler, its settings save, the automatic save of
 // the group calendar and its leaving the network at close.
 #include "manager-app/manager_form.h"
-#include "user-app/presence/datagrams.h"
+#include "manager-app/resources/resources_table.h"
 #include "manager-app/settings/manager_settings.h"
 #include "platform/text/code_page.h"
+#include "platform/widgets/radio_group.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/damaged_calendar.h"
+#include "user-app/presence/datagrams.h"
 #include "user-app/transfer/transfer_client.h"
 #include "user-app/transfer/transfer_server.h"
-#include "platform/widgets/radio_group.h"
 
 #include <QFileInfo>
 
@@ -22,8 +25,7 @@ void ManagerForm::FormCreate() {
         readManagerSettings();
     } else {
         CurrentFile.clear();
-        setDocumentName(toQString(MyName));
-        AddOwnResource();
+        openCalendarAtStart({});
         showOfflinePicture();
         readSettingsFile(); // the default backup
     }
@@ -60,17 +62,35 @@ void ManagerForm::readManagerSettings() {
     readSettingsFile(); // work range, event times, backup, date navigator
 }
 
+// The named calendar file. A manager that was given none, or whose file is
+// gone, opens the group calendar it published last, so that after a crash or
+// a kill it serves what the users already have instead of an empty calendar;
+// that calendar is no document, CurrentFile stays empty. A file that cannot be
+// read is set aside and reported, and the start goes on without it.
 void ManagerForm::openCalendarAtStart(const std::string& path) {
-    if (path.empty() || !QFileInfo(toQString(path)).isFile()) {
-        setDocumentName(toQString(MyName));
-        AddOwnResource();
+    setDocumentName(toQString(MyName));
+    if (!path.empty() && QFileInfo(toQString(path)).isFile() && openAtStart(path)) {
+        CurrentFile = path;
+        setDocumentName(toQString(MyName + "  " + CurrentFile));
+        BarSpinEdit1->setEnabled(true);
+        BarSpinEdit1Change();
         return;
     }
-    CurrentFile = path;
-    OpenCalendarFile();
-    setDocumentName(toQString(MyName + "  " + CurrentFile));
-    BarSpinEdit1->setEnabled(true);
-    BarSpinEdit1Change();
+    if (QFileInfo(kPublishedCalendar).isFile() && openAtStart(kPublishedCalendar))
+        return;
+    AddOwnResource();
+}
+
+bool ManagerForm::openAtStart(const std::string& path) {
+    try {
+        openCalendar(path);
+        return true;
+    } catch (const std::exception& error) {
+        tvResources->clear();
+        ClearCalendar(Storage, GroupView);
+        reportSetAside(SetDamagedCalendarAside(toQString(path), toQString(error.what())));
+        return false;
+    }
 }
 
 void ManagerForm::SaveManagerSettings() {

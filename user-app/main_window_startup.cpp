@@ -5,6 +5,7 @@
 #include "platform/app/application.h"
 #include "platform/app/ask_service.h"
 #include "platform/app/end_session.h"
+#include "user-app/calendar/damaged_calendar.h"
 #include "user-app/main_window.h"
 #include "platform/net/udp_endpoint.h"
 #include "user-app/presence/datagrams.h"
@@ -212,15 +213,8 @@ void TForm1::loadCalendarFile(const std::string& fileName) {
         else
             LoadReceivedCalendar();
     } catch (const std::exception& error) {
-        const QString name = QString::fromStdString(fileName);
-        const QString aside = name + ".damaged";
-        QDir folder = QDir::current();
-        folder.remove(aside);
-        const bool moved = folder.rename(name, aside);
-        reportSetAside("The calendar file " + name + " cannot be read (" + toQString(error.what()) +
-                       "). " +
-                       (moved ? "It was renamed to " + aside + "."
-                              : QString("It could not be renamed and stays as it is.")));
+        reportSetAside(
+            SetDamagedCalendarAside(QString::fromStdString(fileName), toQString(error.what())));
         return;
     }
     DistributeTransitCalendar();

@@ -5,14 +5,12 @@
 // changed calendar and announces it with "IamIzmen"; the manager fetches and
 // merges it and publishes with "ZabirVGr"; both real users download and load
 // the group calendar, which then holds the change.
-#include "tests/support/scheduler_sample.h"
-#include "tests/support/wait_until.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
 #include "calendar-store/core/storage.h"
 #include "tests/lan/support/line_log.h"
+#include "tests/lan/support/user_upload.h"
 #include "tests/lan/support/virtual_lan.h"
+#include "tests/support/wait_until.h"
+#include "user-app/calendar/calendar_file_reader.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,25 +26,6 @@ namespace {
 using lan::LineLog;
 using lan::VirtualLan;
 
-const char* const kCaption = "Moved meeting";
-
-// The third user's upload: its own section, one new event and a weekly
-// series with one deleted occurrence.
-void writeUpload(const QString& path, const std::string& user) {
-    std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
-    InUpdate(*store, [&] {
-        AddNamedResource(*store, user);
-        sample::AddStandUpWithDeletedOccurrence(*store, user);
-        TSchedulerEvent* event = store->createEvent();
-        event->SetCaption(kCaption);
-        event->SetStart(46010.375);
-        event->SetFinish(46010.5);
-        event->SetResourceID(Variant(user));
-        event->Post();
-    });
-    WriteCalendarFile(path.toStdString(), *store, 2, true);
-}
-
 // The events of a calendar file with the given caption and resource.
 int changedEvents(const QString& path, const std::string& user) {
     int found = 0;
@@ -56,7 +35,8 @@ int changedEvents(const QString& path, const std::string& user) {
             file.LoadEvents(LoadFallback::WithoutSyncIDField);
         for (int index = 0; index < events->GetEventCount(); ++index) {
             const TSchedulerEvent* event = events->GetEvent(index);
-            if (event->Caption() == kCaption && event->IsSharedWithResource(Variant(user)))
+            if (event->Caption() == lan::kUploadedMeeting &&
+                event->IsSharedWithResource(Variant(user)))
                 ++found;
         }
     } catch (const std::exception&) {
@@ -90,7 +70,7 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
     // The third user announces its name every 2 s, serves its upload to the
     // manager and reports the datagrams it hears, its own ones included.
     const QString upload = uploaderFolder.filePath("kelmoschLAN2");
-    writeUpload(upload, uploader);
+    lan::writeUserUpload(upload, uploader);
     QProcess* third = net.start(uploaderHost, KELMO_LAN_PEER_BIN,
                                 {"--send", QString::fromStdString(uploader), "--every", "2000",
                                  "--listen", "--serve", "8767", "--file", upload});
@@ -194,8 +174,7 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
         net.start(uploaderHost, KELMO_LAN_PEER_BIN, {"--send", "IamIzmen", "--rounds", "1"});
         ASSERT_TRUE(test::waitUntil([&] { return managerSays.count(merged) == merges; }, 15000))
             << managerSays.all().toStdString();
-        ASSERT_TRUE(test::waitUntil(
-            [&] { return thirdHears.count(published) == merges; }, 15000))
+        ASSERT_TRUE(test::waitUntil([&] { return thirdHears.count(published) == merges; }, 15000))
             << thirdHears.all().toStdString();
     }
     for (size_t i = 0; i < users.size(); ++i) {

@@ -2,8 +2,8 @@
 // renaming, marks of changed calendars, another serving manager, ageing.
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/profile_file.h"
-#include "tests/manager-app/manager_test_support.h"
 #include "platform/widgets/radio_group.h"
+#include "tests/manager-app/manager_test_support.h"
 
 #include <gtest/gtest.h>
 

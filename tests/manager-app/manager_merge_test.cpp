@@ -1,9 +1,9 @@
 // Fetch and merge of changed user calendars, against user programs' serving
 // sockets on loopback addresses of their own.
-#include "tests/support/scheduler_sample.h"
-#include "tests/support/wait_until.h"
 #include "platform/app/scripted_ask_service.h"
 #include "tests/manager-app/manager_test_support.h"
+#include "tests/support/scheduler_sample.h"
+#include "tests/support/wait_until.h"
 #include "user-app/transfer/transfer_client.h"
 #include "user-app/transfer/transfer_server.h"
 

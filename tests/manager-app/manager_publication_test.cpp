@@ -1,9 +1,9 @@
 // Publication of the group calendar: ".\kelmoschLAN" with every user's Rt and
 // SW, and the announcement that follows.
-#include "tests/support/wait_until.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/profile_file.h"
 #include "tests/manager-app/manager_test_support.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 

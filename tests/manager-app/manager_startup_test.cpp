@@ -1,9 +1,9 @@
 // The manager's start-up in a temporary program folder, and its settings save.
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/profile_file.h"
+#include "platform/widgets/radio_group.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "user-app/transfer/transfer_server.h"
-#include "platform/widgets/radio_group.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -146,6 +146,66 @@ TEST_F(ManagerStartupTest, MissingCalendarFileStartsWithTheOwnResource) {
     EXPECT_EQ(resourcesOf(form.Storage), std::vector<std::string>{"MGR"});
     EXPECT_FALSE(form.BarSpinEdit1->isEnabled());
     EXPECT_TRUE(form.Serving());
+}
+
+// What the users were last served is what a restarted manager serves when it
+// has no calendar file of its own; it is no document of its own.
+TEST_F(ManagerStartupTest, WithoutItsCalendarFileTheLastPublishedCalendarIsOpened) {
+    const char* settingsFiles[] = {nullptr, "[KelmoCalendar]\r\nPathFile=\r\n",
+                                   "[KelmoCalendar]\r\nPathFile=gone.kcf\r\n"};
+    for (const char* settingsFile : settingsFiles) {
+        QFile::remove("kelmoManagerV.ini");
+        if (settingsFile)
+            writeText("kelmoManagerV.ini", settingsFile);
+        writeCalendar("kelmoschLAN", {"MGR", "ANNA"}, {{"Meeting", {"ANNA"}}});
+        ProfileFile published("kelmoschLAN", CalendarStreamLength);
+        published.writeString("ANNA", "Rt", "R");
+        published.writeString("ANNA", "SW", "22");
+        const std::string context = settingsFile ? settingsFile : "no settings file";
+        IsolatedManager form;
+        form.loaded();
+        EXPECT_EQ(tableOf(*form.tvResources),
+                  (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Read,No"}))
+            << context;
+        EXPECT_EQ(eventsOf(form.Storage), std::vector<std::string>{"Meeting@ANNA"}) << context;
+        EXPECT_TRUE(form.CurrentFile.empty()) << context;
+        EXPECT_EQ(form.documentName(), "MGR") << context;
+        EXPECT_FALSE(form.BarSpinEdit1->isEnabled()) << context;
+        EXPECT_FALSE(form.Modified) << context;
+    }
+}
+
+// As the user program does with its calendars: the file is reported and
+// renamed aside, the manager starts without it and serves.
+TEST_F(ManagerStartupTest, UnreadableCalendarFilesAreSetAsideAndTheManagerServes) {
+    const std::string path = writeGroupCalendar();
+    for (const std::string& name : {path, std::string("kelmoschLAN")}) {
+        writeCalendar(name, {"MGR", "ANNA"}, {{"Meeting", {"ANNA"}}});
+        QFile cut(QString::fromStdString(name));
+        ASSERT_TRUE(cut.resize(cut.size() / 2)) << "a stream cut short";
+    }
+    writeText("kelmoManagerV.ini",
+              "[KelmoCalendar]\r\nPathFile=" + path + "\r\n[AutoSave]\r\nInterval=15\r\n");
+    IsolatedManager form;
+    form.loaded();
+    ASSERT_EQ(asked_.messages().size(), 2);
+    EXPECT_TRUE(asked_.messages()[0].text.startsWith(
+        "The calendar file " + QString::fromStdString(path) + " cannot be read"))
+        << asked_.messages()[0].text.toStdString();
+    EXPECT_TRUE(asked_.messages()[1].text.contains("It was renamed to kelmoschLAN.damaged."));
+    for (const std::string& name : {path, std::string("kelmoschLAN")}) {
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(name))) << name;
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(name + ".damaged"))) << name;
+    }
+    EXPECT_TRUE(form.CurrentFile.empty());
+    EXPECT_FALSE(form.BarSpinEdit1->isEnabled());
+    form.Timer1AutoSaveTimer();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << "no save writes over the file";
+    EXPECT_EQ(tableOf(*form.tvResources), std::vector<std::string>{"MGR,Write,Yes"});
+    EXPECT_EQ(form.Storage.GetEventCount(), 0);
+    EXPECT_TRUE(form.Serving());
+    EXPECT_TRUE(form.ServerSocket1->isListening());
+    EXPECT_EQ(setting("Status", "Online"), "y");
 }
 
 TEST_F(ManagerStartupTest, ReminderTogglesFollowTheSettingsFile) {

@@ -2,16 +2,16 @@
 // The manager's main window on a computer of its own, for tests: host name
 // "MGR", one adapter on the loopback network, broadcasts recorded instead of
 // sent, and the end of the program turned into an exception.
+#include "calendar-store/core/storage.h"
+#include "manager-app/manager_form.h"
+#include "manager-app/manager_program.h"
+#include "manager-app/resources/resources_table.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/calendar_stream_length.h"
-#include "calendar-store/core/storage.h"
-#include "manager-app/manager_form.h"
-#include "manager-app/manager_program.h"
 #include "user-app/presence/peer_list.h"
-#include "manager-app/resources/resources_table.h"
 
 #include <QFile>
 #include <algorithm>
