@@ -5,8 +5,10 @@
 #include "tests/manager-app/manager_test_support.h"
 #include "user-app/transfer/transfer_server.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using namespace kelmo;
@@ -206,6 +208,34 @@ TEST_F(ManagerStartupTest, UnreadableCalendarFilesAreSetAsideAndTheManagerServes
     EXPECT_TRUE(form.Serving());
     EXPECT_TRUE(form.ServerSocket1->isListening());
     EXPECT_EQ(setting("Status", "Online"), "y");
+}
+
+// The window is already hidden when the component states are stored at its
+// end; the users table is not, and comes back with its rights editable.
+TEST_F(ManagerStartupTest, UsersTableShowsAgainAfterAQuitWithItsRightsEditable) {
+    {
+        IsolatedManager form;
+        form.loadWithoutTimers();
+        form.show();
+        ASSERT_TRUE(form.tvResources->isVisible());
+        form.close();
+    }
+    EXPECT_EQ(ProfileFile("Man2barV.ini").readString("tvResources", "visible", ""), "True");
+    IsolatedManager form;
+    form.loadWithoutTimers();
+    form.hear("ANNA", "10.213.0.2");
+    form.show();
+    EXPECT_TRUE(form.tvResources->isVisible());
+    QTableWidget* grid = form.tvResources->grid();
+    const QModelIndex rights = grid->model()->index(1, ResourcesTable::kRightsColumn);
+    grid->setCurrentIndex(rights);
+    grid->edit(rights);
+    auto* choice = grid->findChild<QComboBox*>();
+    ASSERT_TRUE(choice) << "the Rights cell opens its drop-down";
+    choice->setCurrentText("Read");
+    emit choice->activated(choice->currentIndex());
+    EXPECT_EQ(tableOf(*form.tvResources),
+              (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Read,Yes"}));
 }
 
 TEST_F(ManagerStartupTest, ReminderTogglesFollowTheSettingsFile) {
