@@ -130,9 +130,17 @@ void ManagerForm::EnsureUserResource() {
 }
 
 // The events move to the new name; resources they share with others stay.
+// A name that another row holds would give two rows and two resources one
+// name and merge the computer into that user: the old row, its resource and
+// its events stay as they are.
 void ManagerForm::ApplyPeerRename() {
     const std::string& newName = LastDatagram;
     const int row = tvResources->findName(OldName, false);
+    if (tvResources->nameHeldBesides(newName, row)) {
+        qWarning("%s renamed itself to %s, the name of another user: the rename is not followed",
+                 OldName.c_str(), newName.c_str());
+        return;
+    }
     if (row >= 0)
         tvResources->setValue(row, ResourcesTable::kNameColumn, newName);
     const Variant oldID(OldName);

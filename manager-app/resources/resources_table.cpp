@@ -130,6 +130,16 @@ int ResourcesTable::findName(std::string_view name, bool ignoreCase) const {
     return -1;
 }
 
+bool ResourcesTable::nameHeldBesides(std::string_view name, int row) const {
+    const QString wanted = toQString(name);
+    for (int index = 0; index < rowCount(); ++index) {
+        const QTableWidgetItem* item = grid_->item(index, kNameColumn);
+        if (index != row && item && item->text().compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void ResourcesTable::updateFooter() {
     footer_->setText(QString::number(rowCount()));
 }

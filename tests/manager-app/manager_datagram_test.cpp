@@ -84,6 +84,38 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
     EXPECT_FALSE(form_.Modified);
 }
 
+// Two rows, two resources of one name would follow: the computer keeps its
+// old row and events, and its new name gets nobody's events.
+TEST_F(ManagerDatagramTest, RenameOntoAnotherUsersNameIsRefused) {
+    form_.hear("ANNA", kAnna);
+    form_.hear("BERT", kBert);
+    InUpdate(form_.Storage, [&] {
+        for (const char* user : {"ANNA", "BERT"}) {
+            TSchedulerEvent* event = form_.Storage.createEvent();
+            event->SetCaption(std::string("Day of ") + user);
+            event->SetStart(46000.5);
+            event->SetFinish(46000.6);
+            event->SetResourceID(Variant(std::string(user)));
+            event->Post();
+        }
+    });
+    const std::vector<std::string> table{"MGR,Write,Yes", "ANNA,Write,Yes", "BERT,Write,Yes"};
+    for (const char* taken : {"BERT", "bert", "mgr"}) {
+        form_.hear(taken, kAnna);
+        EXPECT_EQ(tableOf(*form_.tvResources), table) << taken;
+        EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}))
+            << taken;
+        EXPECT_EQ(eventsOf(form_.Storage),
+                  (std::vector<std::string>{"Day of ANNA@ANNA", "Day of BERT@BERT"}))
+            << taken;
+    }
+    form_.hear("ANNA", kAnna);
+    form_.hear("Anna", kAnna);
+    EXPECT_EQ(tableOf(*form_.tvResources),
+              (std::vector<std::string>{"MGR,Write,Yes", "Anna,Write,Yes", "BERT,Write,Yes"}))
+        << "a new spelling of the own name is a rename";
+}
+
 TEST_F(ManagerDatagramTest, NamesThatCannotBeUsersAreNeverRegistered) {
     form_.hear("ANNA", kAnna);
     const std::vector<std::string> registered{"MGR,Write,Yes", "ANNA,Write,Yes"};
