@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kFetchPumpMs = 1000;
 constexpr int kDefaultAutoSaveMinutes = 10;
+constexpr int kLateTimerMarginMs = 500;
 
 } // namespace
 
@@ -73,6 +74,11 @@ void ManagerForm::buildManagerComponents() {
     }
     TreeList1->addColumn(kChangedColumn, "Changed", false);
 
+    // One announcement period of the serving manager, and a margin for a
+    // late timer on either side.
+    listenBeforeServing_ = new Timer(TimerRassylki->interval() + kLateTimerMarginMs, false, this);
+    connect(listenBeforeServing_, &Timer::timeout, this, &ManagerForm::ListenedBeforeServing);
+
     VertushkaZabora = new Timer(kFetchPumpMs, false, this);
     connect(VertushkaZabora, &Timer::timeout, this, &ManagerForm::VertushkaZaboraTimer);
 
@@ -89,7 +95,11 @@ void ManagerForm::buildManagerComponents() {
 }
 
 bool ManagerForm::Serving() const {
-    return RadioGroup1->itemIndex() == 0;
+    return RadioGroup1->itemIndex() == 0 && !ListeningBeforeServing();
+}
+
+bool ManagerForm::ListeningBeforeServing() const {
+    return listenBeforeServing_->enabled();
 }
 
 bool ManagerForm::IsKnownPeer(const QHostAddress& peer) const {

@@ -53,7 +53,12 @@ public:
     TransferClient* ClientSocket2;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
 
+    // The serving choice is "Online" and the start is no longer listening.
     bool Serving() const;
+    // A manager that is to serve listens for one announcement period first:
+    // when another manager serves meanwhile, this one yields to it.
+    bool ListeningBeforeServing() const;
+    void ListenedBeforeServing();
 
     // Start-up, settings and close.
     void FormCreate() override;
@@ -109,13 +114,17 @@ private:
     bool openAtStart(const std::string& path);
     // OpenCalendarFile on the path; an empty path reads nothing.
     void openCalendar(const std::string& path);
+    void applyServingChoice();
     void conflictWithManager(const QString& otherName, const QString& program);
+    void yieldToServingManager(const QString& otherName);
     void endFetch(bool received);
     void refuseIfNotMergeable() const;
     // The steps run inside one update bracket of the group calendar, whose
     // view is refreshed afterwards, also when a step fails.
     void updateGroupCalendar(const std::function<void()>& steps);
     void setMark(const QString& address);
+
+    Timer* listenBeforeServing_;
 };
 
 } // namespace kelmo

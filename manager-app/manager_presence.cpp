@@ -24,7 +24,9 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
     const int managerRow = TreeList1->takeDatagram(word, address, LeavingRows::FirstOnly);
     if (managerRow >= 0) {
         const QString managerName = TreeList1->hostName(managerRow);
-        if (managerName != toQString(MyName))
+        if (managerName != toQString(MyName) && ListeningBeforeServing())
+            yieldToServingManager(managerName);
+        else if (managerName != toQString(MyName))
             conflictWithManager(managerName, "KelmoServer");
     }
     // A user program's name. Only a name that can head a section of the
@@ -77,7 +79,9 @@ void ManagerForm::SchetchikTimer() {
     TreeList1->ageRows();
 }
 
+// A choice made while the manager still listens replaces the one it read.
 void ManagerForm::RadioGroup1Click() {
+    listenBeforeServing_->setEnabled(false);
     ApplyServerMode();
 }
 
@@ -113,6 +117,16 @@ void ManagerForm::conflictWithManager(const QString& otherName, const QString& p
     Schetchik->setEnabled(false);
     CalendarPeredacha->setEnabled(false);
     ask().showMessage("The " + program + " is already loaded by " + otherName + "!");
+    EndProgram(0);
+}
+
+// A starting manager that hears another one serve leaves it serving: it has
+// announced nothing, so it ends without a word on the network and keeps its
+// serving choice for the next start.
+void ManagerForm::yieldToServingManager(const QString& otherName) {
+    listenBeforeServing_->setEnabled(false);
+    Schetchik->setEnabled(false);
+    ask().showMessage("The KelmoServer is already loaded by " + otherName + "!");
     EndProgram(0);
 }
 

@@ -29,6 +29,19 @@ void ManagerForm::FormCreate() {
         showOfflinePicture();
         readSettingsFile(); // the default backup
     }
+    if (Serving())
+        listenBeforeServing_->setEnabled(true);
+    else
+        applyServingChoice();
+    readLabels();
+    restoreViews();
+    minimizeOnStartup();
+    Scheduler->RefreshView();
+}
+
+// The serving choice at start; a manager that is to serve runs it only when
+// it has heard no other serving manager for one announcement period.
+void ManagerForm::applyServingChoice() {
     if (Serving() && Broadcast(MyName))
         Broadcast(std::string(kManagerHere));
     ApplyServerMode();
@@ -36,10 +49,11 @@ void ManagerForm::FormCreate() {
     CalendarPeredacha->setEnabled(false);
     if (Serving())
         CalendarPeredacha->setEnabled(true);
-    readLabels();
-    restoreViews();
-    minimizeOnStartup();
-    Scheduler->RefreshView();
+}
+
+void ManagerForm::ListenedBeforeServing() {
+    listenBeforeServing_->setEnabled(false);
+    applyServingChoice();
 }
 
 void ManagerForm::readManagerSettings() {

@@ -15,16 +15,10 @@
 namespace kelmo {
 namespace {
 
-// Without a screen (offscreen or minimal platform) nobody could answer a box.
-bool interactive() {
-    const QString platform = QGuiApplication::platformName();
-    return platform != "offscreen" && platform != "minimal";
-}
-
 void refuseSecondInstance() {
     const QString text = "The KelmoScheduler LAN is already loaded!";
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    if (interactive())
+    if (Application::interactive())
         ask().showMessage(text);
 }
 

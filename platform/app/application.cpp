@@ -52,6 +52,11 @@ bool Application::showMainForm() {
     return showMain();
 }
 
+bool Application::interactive() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

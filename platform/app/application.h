@@ -20,6 +20,9 @@ public:
     // that starts in the tray switches it off in its creation handler.
     static void setShowMainForm(bool show);
     static bool showMainForm();
+    // Whether a screen shows the windows, so that someone can answer a box:
+    // not on the offscreen or minimal platform.
+    static bool interactive();
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -45,6 +45,12 @@ protected:
 TEST_F(ManagerStartupTest, FirstStartInAnEmptyFolderServesWithTheOwnResourceOnly) {
     IsolatedManager form;
     form.loaded();
+    EXPECT_TRUE(form.ListeningBeforeServing());
+    EXPECT_TRUE(form.broadcasts.isEmpty()) << "nothing is announced while listening";
+    EXPECT_FALSE(form.ServerSocket1->isListening());
+    EXPECT_FALSE(form.TimerRassylki->enabled());
+    EXPECT_FALSE(form.CalendarPeredacha->enabled());
+    form.ListenedBeforeServing();
     EXPECT_TRUE(form.Serving());
     EXPECT_EQ(resourcesOf(form.Storage), std::vector<std::string>{"MGR"});
     EXPECT_EQ(tableOf(*form.tvResources), std::vector<std::string>{"MGR,Write,Yes"});
@@ -65,10 +71,34 @@ TEST_F(ManagerStartupTest, FirstStartInAnEmptyFolderServesWithTheOwnResourceOnly
     EXPECT_EQ(form.broadcasts.last(), "Zabiraite");
 }
 
+// It announced nothing and served nothing, so it leaves without a word on the
+// network and with its serving choice as it was.
+TEST_F(ManagerStartupTest, StartingBesideAServingManagerYieldsToIt) {
+    writeText("kelmoManagerV.ini", "[Status]\r\nOnline=y\r\n");
+    IsolatedManager form;
+    form.loaded();
+    ASSERT_TRUE(form.ListeningBeforeServing());
+    form.hear("ANNA", "10.213.0.2");
+    form.hear("BOSS", "10.213.0.3");
+    try {
+        form.hear("O!M", "10.213.0.3");
+        FAIL() << "the manager goes on";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.exitCode, 0);
+    }
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_EQ(asked_.messages()[0].text, "The KelmoServer is already loaded by BOSS!");
+    EXPECT_TRUE(form.broadcasts.isEmpty());
+    EXPECT_FALSE(form.ServerSocket1->isListening());
+    EXPECT_FALSE(form.CalendarPeredacha->enabled()) << "the new user is not published";
+    EXPECT_EQ(form.RadioGroup1->itemIndex(), 0);
+    EXPECT_EQ(setting("Status", "Online"), "y");
+}
+
 TEST_F(ManagerStartupTest, OfflineStatusNeitherServesNorAnnounces) {
     writeText("kelmoManagerV.ini", "[Status]\r\nOnline=n\r\n");
     IsolatedManager form;
-    form.loaded();
+    form.start();
     EXPECT_FALSE(form.Serving());
     EXPECT_EQ(form.broadcasts, (QStringList{"n!o", "n!o"}));
     EXPECT_FALSE(form.ServerSocket1->isListening());
@@ -91,7 +121,7 @@ TEST_F(ManagerStartupTest, AutoSaveIntervalWithACalendarFile) {
         writeText("kelmoManagerV.ini", "[KelmoCalendar]\r\nPathFile=" + path +
                                            "\r\n[AutoSave]\r\nInterval=" + c.interval + "\r\n");
         IsolatedManager form;
-        form.loaded();
+        form.start();
         EXPECT_EQ(form.CurrentFile, path);
         EXPECT_TRUE(form.BarSpinEdit1->isEnabled()) << c.interval;
         EXPECT_EQ(form.BarSpinEdit1->value().toInt(), std::stoi(c.interval));
@@ -108,7 +138,7 @@ TEST_F(ManagerStartupTest, AutomaticSaveWritesTheCalendarWithItsRightsEvenWhenUn
     writeText("kelmoManagerV.ini",
               "[KelmoCalendar]\r\nPathFile=" + path + "\r\n[AutoSave]\r\nInterval=15\r\n");
     IsolatedManager form;
-    form.loaded();
+    form.start();
     EXPECT_EQ(resourcesOf(form.Storage), (std::vector<std::string>{"MGR", "ANNA"}));
     EXPECT_EQ(tableOf(*form.tvResources),
               (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Read,No"}));
@@ -132,7 +162,7 @@ TEST_F(ManagerStartupTest, CalendarWithoutTheOwnSectionGetsTheOwnRowLastAndIsMod
     writeCalendar(path, {"BOSS", "ANNA"}, {});
     writeText("kelmoManagerV.ini", "[KelmoCalendar]\r\nPathFile=" + path + "\r\n");
     IsolatedManager form;
-    form.loaded();
+    form.start();
     EXPECT_EQ(tableOf(*form.tvResources),
               (std::vector<std::string>{"BOSS,Write,Yes", "ANNA,Write,Yes", "MGR,Write,Yes"}));
     EXPECT_EQ(resourcesOf(form.Storage), (std::vector<std::string>{"BOSS", "ANNA", "MGR"}));
@@ -143,7 +173,7 @@ TEST_F(ManagerStartupTest, MissingCalendarFileStartsWithTheOwnResource) {
     writeText("kelmoManagerV.ini", "[KelmoCalendar]\r\nPathFile=" +
                                        (folder_.path() + "/gone.kcf").toStdString() + "\r\n");
     IsolatedManager form;
-    form.loaded();
+    form.start();
     EXPECT_TRUE(form.CurrentFile.empty());
     EXPECT_EQ(resourcesOf(form.Storage), std::vector<std::string>{"MGR"});
     EXPECT_FALSE(form.BarSpinEdit1->isEnabled());
@@ -165,7 +195,7 @@ TEST_F(ManagerStartupTest, WithoutItsCalendarFileTheLastPublishedCalendarIsOpene
         published.writeString("ANNA", "SW", "22");
         const std::string context = settingsFile ? settingsFile : "no settings file";
         IsolatedManager form;
-        form.loaded();
+        form.start();
         EXPECT_EQ(tableOf(*form.tvResources),
                   (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Read,No"}))
             << context;
@@ -188,8 +218,8 @@ TEST_F(ManagerStartupTest, UnreadableCalendarFilesAreSetAsideAndTheManagerServes
     }
     writeText("kelmoManagerV.ini",
               "[KelmoCalendar]\r\nPathFile=" + path + "\r\n[AutoSave]\r\nInterval=15\r\n");
-    IsolatedManager form;
-    form.loaded();
+    IsolatedManager form("127.0.0.79"); // a port of its own beside the other tests
+    form.start();
     ASSERT_EQ(asked_.messages().size(), 2);
     EXPECT_TRUE(asked_.messages()[0].text.startsWith(
         "The calendar file " + QString::fromStdString(path) + " cannot be read"))
@@ -241,7 +271,7 @@ TEST_F(ManagerStartupTest, UsersTableShowsAgainAfterAQuitWithItsRightsEditable) 
 TEST_F(ManagerStartupTest, ReminderTogglesFollowTheSettingsFile) {
     writeText("kelmoManagerV.ini", "[MyRWin]\r\nShow=y\r\n[GroupRWin]\r\nShow=y\r\n");
     IsolatedManager form;
-    form.loaded();
+    form.start();
     EXPECT_TRUE(form.ribbon().button("BarButton88")->isChecked());
     EXPECT_TRUE(form.ribbon().button("BarButton89")->isChecked());
     EXPECT_EQ(setting("MyRWin", "Show"), "y");

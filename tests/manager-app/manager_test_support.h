@@ -37,9 +37,15 @@ public:
     void hear(const char* datagram, const char* from) {
         UDPPort1DataIn(QByteArray(datagram), QHostAddress(QString::fromLatin1(from)));
     }
+    // The start, with the listening for another serving manager over.
+    void start() {
+        loaded();
+        if (ListeningBeforeServing())
+            ListenedBeforeServing();
+    }
     // The serving choice without running its click handler.
     void loadWithoutTimers() {
-        loaded();
+        start();
         for (Timer* timer : {Schetchik, TimerRassylki, CalendarPeredacha, VertushkaZabora})
             timer->setEnabled(false);
         broadcasts.clear();
