@@ -5,9 +5,13 @@
 #include "tests/support/scheduler_sample.h"
 #include "tests/support/wait_until.h"
 #include "user-app/transfer/transfer_client.h"
+#include "user-app/transfer/transfer_header.h"
 #include "user-app/transfer/transfer_server.h"
 
 #include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -46,6 +50,36 @@ private:
     const char* address_;
     QString folder_;
     TransferServer server_{"kelmoschLAN2"};
+    bool listening_ = false;
+};
+
+// A user program that answers the manager's request with the header of a
+// large file and then sends a byte only when told.
+class StallingUser {
+public:
+    explicit StallingUser(const char* address) : address_(address) {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            peer_ = server_.nextPendingConnection();
+            QObject::connect(peer_, &QTcpSocket::readyRead, [this] {
+                peer_->readAll();
+                const std::string header =
+                    TransferHeader{kTheFileFollows, -1, 1 << 20, 0, "kelmoschLAN2"}.toBytes();
+                peer_->write(header.data(), qint64(header.size()));
+            });
+        });
+        listening_ = server_.listen(QHostAddress(address), ManagerForm::kUserPort);
+    }
+    void trickle() {
+        if (peer_)
+            peer_->write("x", 1);
+    }
+    const char* address() const { return address_; }
+    bool listening() const { return listening_; }
+
+private:
+    const char* address_;
+    QTcpServer server_;
+    QTcpSocket* peer_ = nullptr;
     bool listening_ = false;
 };
 
@@ -207,6 +241,43 @@ TEST_F(ManagerMergeTest, RefusedConnectionDoesNotStopThePump) {
     runFetchCycle();
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
+}
+
+// A user that keeps the fetch open (silent, or a byte now and then) loses
+// it, and the pump goes on to the next marked user.
+TEST_F(ManagerMergeTest, AbandonedFetchMovesThePumpOnToTheNextUser) {
+    std::chrono::milliseconds now{0};
+    form_.ClientSocket2->setClock([&] { return now; });
+    const struct Case {
+        const char* name;
+        const char* address;
+        bool trickles;
+    } cases[] = {{"SILENT", "127.0.0.36", false}};
+    for (const Case& c : cases) {
+        StallingUser stalling(c.address);
+        FakeUser anna(folder_.path(), "ANNA", "127.0.0.37");
+        ASSERT_TRUE(stalling.listening());
+        form_.hear(c.name, stalling.address());
+        announce(anna);
+        anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
+        form_.CalendarPeredacha->setEnabled(false); // the registrations' publication
+        form_.broadcasts.clear();
+        form_.hear("IamIzmen", stalling.address());
+        form_.hear("IamIzmen", anna.address());
+        form_.VertushkaZaboraTimer();
+        ASSERT_TRUE(form_.FetchInProgress);
+        for (int step = 1; step <= 3; ++step) {
+            runEvents(300);
+            now += std::chrono::seconds(20);
+            if (c.trickles)
+                stalling.trickle();
+            runEvents(1200); // a check of the transfer's progress
+        }
+        EXPECT_FALSE(form_.FetchInProgress) << c.name << " keeps the fetch open";
+        runFetchCycle();
+        EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
+        EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
+    }
 }
 
 TEST_F(ManagerMergeTest, OlderFetchedFileIsNeverMergedAgain) {
