@@ -1,11 +1,12 @@
 // The components of the manager's main window and their wiring.
 #include "manager-app/manager_form.h"
 
+#include "manager-app/fetch/user_calendar_fetch.h"
+#include "manager-app/manager_fetch_host.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/end_session.h"
 #include "platform/widgets/radio_group.h"
 #include "user-app/presence/peer_list.h"
-#include "user-app/transfer/transfer_client.h"
 #include "user-app/transfer/transfer_server.h"
 
 #include <QLayout>
@@ -15,7 +16,6 @@
 namespace kelmo {
 namespace {
 
-constexpr int kFetchPumpMs = 1000;
 constexpr int kDefaultAutoSaveMinutes = 10;
 constexpr int kLateTimerMarginMs = 500;
 
@@ -79,19 +79,12 @@ void ManagerForm::buildManagerComponents() {
     listenBeforeServing_ = new Timer(TimerRassylki->interval() + kLateTimerMarginMs, false, this);
     connect(listenBeforeServing_, &Timer::timeout, this, &ManagerForm::ListenedBeforeServing);
 
-    VertushkaZabora = new Timer(kFetchPumpMs, false, this);
-    connect(VertushkaZabora, &Timer::timeout, this, &ManagerForm::VertushkaZaboraTimer);
-
     ServerSocket1 = new TransferServer(kPublishedCalendar, this);
     ServerSocket1->setAcceptFilter([this](const QHostAddress& peer) { return IsKnownPeer(peer); });
     ServerSocket1->setStepObserver([this](bool running) { TransferBusy = running; });
-    ClientSocket2 = new TransferClient("kelmoschLAN2", this);
-    connect(ClientSocket2, &TransferClient::disconnected, this,
-            &ManagerForm::ClientSocket2Disconnect);
-    connect(ClientSocket2, &TransferClient::failed, this, [this] {
-        Note("The calendar of " + UserIP + " could not be fetched: no connection.");
-        endFetch(false);
-    });
+
+    fetchHost_ = std::make_unique<FetchHostAdapter>(*this);
+    fetch_ = std::make_unique<UserCalendarFetch>(*fetchHost_);
 }
 
 bool ManagerForm::Serving() const {

@@ -10,13 +10,14 @@
 
 #include <QHostAddress>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kelmo {
 
 class RadioGroup;
 class ResourcesTable;
-class TransferClient;
+class UserCalendarFetch;
 class TransferServer;
 
 class ManagerForm : public TForm1 {
@@ -36,21 +37,16 @@ public:
 
     // Module globals of the manager.
     std::string OldName;
-    QString UserIP;
-    std::string FetchedUserName;
 
     // Flags of the manager's main window.
     bool TransferBusy = false;
-    bool FetchInProgress = false;
     bool MergePublishFlag = false;
 
     RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
-    Timer* VertushkaZabora; // fetch pump, 1000 ms
     ResourcesTable* tvResources;
     TransferServer* ServerSocket1;
-    TransferClient* ClientSocket2;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
 
     // The serving choice is "Online" and the start is no longer listening.
@@ -81,12 +77,8 @@ public:
     void CalendarPeredachaTimer() override; // the shared one-shot timer publishes here
     void PublishGroupCalendar();
 
-    // Fetch and merge.
-    void VertushkaZaboraTimer();
-    void FetchNextChangedCalendar();
-    void RequestUserCalendar();
-    void ClientSocket2Disconnect(bool received);
-    void MergeTransitCalendar();
+    // Fetch and merge of changed user calendars.
+    UserCalendarFetch& fetch() { return *fetch_; }
 
     // The group calendar document.
     void AddOwnResource() override;
@@ -117,13 +109,13 @@ private:
     void applyServingChoice();
     void conflictWithManager(const QString& otherName, const QString& program);
     void yieldToServingManager(const QString& otherName);
-    void endFetch(bool received);
-    void refuseIfNotMergeable() const;
     // The steps run inside one update bracket of the group calendar, whose
     // view is refreshed afterwards, also when a step fails.
     void updateGroupCalendar(const std::function<void()>& steps);
-    void setMark(const QString& address);
 
+    class FetchHostAdapter;
+    std::unique_ptr<FetchHostAdapter> fetchHost_;
+    std::unique_ptr<UserCalendarFetch> fetch_;
     Timer* listenBeforeServing_;
 };
 

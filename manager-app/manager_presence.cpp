@@ -2,6 +2,7 @@
 // registration and renaming of users and the marks of changed calendars, the
 // announcement while serving, the ageing of the peer list, the serving choice
 // and the end on meeting another serving manager.
+#include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/ask_service.h"
@@ -54,20 +55,7 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
         }
     }
     if (word == kIChanged)
-        setMark(address);
-}
-
-// Only users with a row are fetched; the pump starts unless a fetch runs.
-void ManagerForm::setMark(const QString& address) {
-    bool marked = false;
-    for (int row = 0; row < TreeList1->rowCount(); ++row) {
-        if (TreeList1->ipAddress(row) == address) {
-            TreeList1->setCell(row, kChangedColumn, "X");
-            marked = true;
-        }
-    }
-    if (marked && !FetchInProgress)
-        VertushkaZabora->setEnabled(true);
+        fetch_->MarkChanged(address);
 }
 
 void ManagerForm::TimerRassylkiTimer() {

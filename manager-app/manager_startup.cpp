@@ -1,5 +1,6 @@
 // The manager's creation handler, its settings save, the automatic save of
 // the group calendar and its leaving the network at close.
+#include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resources_table.h"
 #include "manager-app/settings/manager_settings.h"
@@ -8,7 +9,6 @@
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/damaged_calendar.h"
 #include "user-app/presence/datagrams.h"
-#include "user-app/transfer/transfer_client.h"
 #include "user-app/transfer/transfer_server.h"
 
 #include <QFileInfo>
@@ -152,7 +152,7 @@ void ManagerForm::LeaveNetwork() {
 }
 
 void ManagerForm::CloseTransferSockets() {
-    ClientSocket2->close();
+    fetch_->close();
     ServerSocket1->close();
 }
 

@@ -144,12 +144,12 @@ TEST_F(ManagerDatagramTest, NoRegistrationWhileAnEditIsOpen) {
 TEST_F(ManagerDatagramTest, ChangedCalendarsAreMarkedByAddress) {
     form_.hear("IamIzmen", kAnna);
     EXPECT_TRUE(rows().isEmpty());
-    EXPECT_FALSE(form_.VertushkaZabora->enabled()) << "an unknown address starts no fetch";
+    EXPECT_FALSE(form_.fetch().VertushkaZabora->enabled()) << "an unknown address starts no fetch";
     form_.hear("ANNA", kAnna);
     form_.hear("IamIzmen", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2X"});
-    EXPECT_TRUE(form_.VertushkaZabora->enabled());
-    EXPECT_EQ(form_.VertushkaZabora->interval(), 1000);
+    EXPECT_TRUE(form_.fetch().VertushkaZabora->enabled());
+    EXPECT_EQ(form_.fetch().VertushkaZabora->interval(), 1000);
 }
 
 TEST_F(ManagerDatagramTest, LeavingRemovesOnlyTheFirstRowOfTheAddressAndAgeingTheRest) {

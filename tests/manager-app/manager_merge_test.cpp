@@ -90,7 +90,7 @@ protected:
         connect();
     }
     void connect() {
-        QObject::connect(form_.ClientSocket2, &TransferClient::disconnected, &form_,
+        QObject::connect(form_.fetch().ClientSocket2, &TransferClient::disconnected, &form_,
                          [this](bool received) { downloads_ += received ? 1 : 0; });
     }
     void announce(const FakeUser& user) {
@@ -115,11 +115,11 @@ protected:
     }
     // Ticks of VertushkaZabora until the fetch cycle has ended.
     void runFetchCycle() {
-        for (int tick = 0; tick < 20 && form_.VertushkaZabora->enabled(); ++tick) {
-            form_.VertushkaZaboraTimer();
-            ASSERT_TRUE(waitUntil([&] { return !form_.FetchInProgress; }, 5000));
+        for (int tick = 0; tick < 20 && form_.fetch().VertushkaZabora->enabled(); ++tick) {
+            form_.fetch().VertushkaZaboraTimer();
+            ASSERT_TRUE(waitUntil([&] { return !form_.fetch().FetchInProgress; }, 5000));
         }
-        EXPECT_FALSE(form_.VertushkaZabora->enabled());
+        EXPECT_FALSE(form_.fetch().VertushkaZabora->enabled());
     }
     int announcements(const char* word) const { return int(form_.broadcasts.count(word)); }
 
@@ -247,7 +247,7 @@ TEST_F(ManagerMergeTest, RefusedConnectionDoesNotStopThePump) {
 // it, and the pump goes on to the next marked user.
 TEST_F(ManagerMergeTest, AbandonedFetchMovesThePumpOnToTheNextUser) {
     std::chrono::milliseconds now{0};
-    form_.ClientSocket2->setClock([&] { return now; });
+    form_.fetch().ClientSocket2->setClock([&] { return now; });
     const struct Case {
         const char* name;
         const char* address;
@@ -264,8 +264,8 @@ TEST_F(ManagerMergeTest, AbandonedFetchMovesThePumpOnToTheNextUser) {
         form_.broadcasts.clear();
         form_.hear("IamIzmen", stalling.address());
         form_.hear("IamIzmen", anna.address());
-        form_.VertushkaZaboraTimer();
-        ASSERT_TRUE(form_.FetchInProgress);
+        form_.fetch().VertushkaZaboraTimer();
+        ASSERT_TRUE(form_.fetch().FetchInProgress);
         for (int step = 1; step <= 3; ++step) {
             runEvents(300);
             now += std::chrono::seconds(20);
@@ -273,7 +273,7 @@ TEST_F(ManagerMergeTest, AbandonedFetchMovesThePumpOnToTheNextUser) {
                 stalling.trickle();
             runEvents(1200); // a check of the transfer's progress
         }
-        EXPECT_FALSE(form_.FetchInProgress) << c.name << " keeps the fetch open";
+        EXPECT_FALSE(form_.fetch().FetchInProgress) << c.name << " keeps the fetch open";
         runFetchCycle();
         EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
         EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
@@ -300,12 +300,12 @@ TEST_F(ManagerMergeTest, DownloadEndingDuringAnEditIsMergedAfterTheEdit) {
     announce(anna);
     anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
     form_.hear("IamIzmen", anna.address());
-    form_.VertushkaZaboraTimer();
+    form_.fetch().VertushkaZaboraTimer();
     form_.EventEditing = true;
-    ASSERT_TRUE(waitUntil([&] { return !form_.FetchInProgress; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !form_.fetch().FetchInProgress; }, 5000));
     EXPECT_EQ(form_.Storage.GetEventCount(), 0);
-    form_.VertushkaZaboraTimer();
-    EXPECT_FALSE(form_.FetchInProgress) << "no fetch while editing";
+    form_.fetch().VertushkaZaboraTimer();
+    EXPECT_FALSE(form_.fetch().FetchInProgress) << "no fetch while editing";
     form_.EventEditing = false;
     runFetchCycle();
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});

@@ -3,6 +3,7 @@
 // "MGR", one adapter on the loopback network, broadcasts recorded instead of
 // sent, and the end of the program turned into an exception.
 #include "calendar-store/core/storage.h"
+#include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
 #include "manager-app/resources/resources_table.h"
@@ -46,7 +47,7 @@ public:
     // The serving choice without running its click handler.
     void loadWithoutTimers() {
         start();
-        for (Timer* timer : {Schetchik, TimerRassylki, CalendarPeredacha, VertushkaZabora})
+        for (Timer* timer : {Schetchik, TimerRassylki, CalendarPeredacha, fetch().VertushkaZabora})
             timer->setEnabled(false);
         broadcasts.clear();
     }
