@@ -4,6 +4,7 @@
 // the group calendar and the publication that ends a fetch cycle.
 #include "manager-app/fetch/fetch_host.h"
 #include "manager-app/manager_form.h"
+#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/text/code_page.h"
 #include "user-app/presence/peer_list.h"
@@ -47,7 +48,7 @@ public:
         form_.Modified = true;
     }
     void FetchCycleEnded() override {
-        form_.MergePublishFlag = true;
+        form_.publication_->MergePublishFlag = true;
         form_.PublishGroupCalendar();
     }
     void Note(const QString& text) override { form_.Note(text); }

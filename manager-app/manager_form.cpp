@@ -3,11 +3,12 @@
 
 #include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_fetch_host.h"
+#include "manager-app/manager_publication_host.h"
+#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/end_session.h"
 #include "platform/widgets/radio_group.h"
 #include "user-app/presence/peer_list.h"
-#include "user-app/transfer/transfer_server.h"
 
 #include <QLayout>
 #include <QSpinBox>
@@ -79,9 +80,9 @@ void ManagerForm::buildManagerComponents() {
     listenBeforeServing_ = new Timer(TimerRassylki->interval() + kLateTimerMarginMs, false, this);
     connect(listenBeforeServing_, &Timer::timeout, this, &ManagerForm::ListenedBeforeServing);
 
-    ServerSocket1 = new TransferServer(kPublishedCalendar, this);
-    ServerSocket1->setAcceptFilter([this](const QHostAddress& peer) { return IsKnownPeer(peer); });
-    ServerSocket1->setStepObserver([this](bool running) { TransferBusy = running; });
+    publicationHost_ = std::make_unique<PublicationHostAdapter>(*this);
+    publication_ =
+        std::make_unique<GroupCalendarPublication>(*publicationHost_, *CalendarPeredacha);
 
     fetchHost_ = std::make_unique<FetchHostAdapter>(*this);
     fetch_ = std::make_unique<UserCalendarFetch>(*fetchHost_);

@@ -18,7 +18,7 @@ namespace kelmo {
 class RadioGroup;
 class ResourcesTable;
 class UserCalendarFetch;
-class TransferServer;
+class GroupCalendarPublication;
 
 class ManagerForm : public TForm1 {
     Q_OBJECT
@@ -29,8 +29,6 @@ public:
     static constexpr quint16 kUserPort = GroupCalendarTransfer::kUserPort;
     // The peer list's column that marks a user whose calendar changed.
     static constexpr const char* kChangedColumn = "clnIamIzmenilsa";
-    // The published group calendar, in the program folder.
-    static constexpr const char* kPublishedCalendar = "kelmoschLAN";
 
     explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~ManagerForm() override;
@@ -39,14 +37,11 @@ public:
     std::string OldName;
 
     // Flags of the manager's main window.
-    bool TransferBusy = false;
-    bool MergePublishFlag = false;
 
     RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
     ResourcesTable* tvResources;
-    TransferServer* ServerSocket1;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
 
     // The serving choice is "Online" and the start is no longer listening.
@@ -73,8 +68,9 @@ public:
     void EnsureUserResource();
     void ApplyPeerRename();
 
-    // Publication.
-    void CalendarPeredachaTimer() override; // the shared one-shot timer publishes here
+    // Publication of the group calendar.
+    GroupCalendarPublication& publication() { return *publication_; }
+    void CalendarPeredachaTimer() override; // the one-shot timer publishes here
     void PublishGroupCalendar();
 
     // Fetch and merge of changed user calendars.
@@ -113,6 +109,9 @@ private:
     // view is refreshed afterwards, also when a step fails.
     void updateGroupCalendar(const std::function<void()>& steps);
 
+    class PublicationHostAdapter;
+    std::unique_ptr<PublicationHostAdapter> publicationHost_;
+    std::unique_ptr<GroupCalendarPublication> publication_;
     class FetchHostAdapter;
     std::unique_ptr<FetchHostAdapter> fetchHost_;
     std::unique_ptr<UserCalendarFetch> fetch_;

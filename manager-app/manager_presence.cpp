@@ -4,6 +4,7 @@
 // and the end on meeting another serving manager.
 #include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
+#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/ask_service.h"
 #include "platform/text/code_page.h"
@@ -12,7 +13,6 @@
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
-#include "user-app/transfer/transfer_server.h"
 
 namespace kelmo {
 
@@ -77,7 +77,7 @@ void ManagerForm::ApplyServerMode() {
     if (Serving()) {
         // Only on the chosen adapter's network.
         const QHostAddress on = SelectedAdapter ? SelectedAdapter->address : QHostAddress::AnyIPv4;
-        if (!ServerSocket1->isListening() && !ServerSocket1->listen(kServerPort, on))
+        if (!publication_->Serve(kServerPort, on))
             Note("The KelmoManager cannot serve the calendar: port 8764 is in use.");
         for (int row = 0; row < TreeList1->rowCount(); ++row) {
             if (TreeList1->isManager(row) && TreeList1->hostName(row) != toQString(MyName))
@@ -89,7 +89,7 @@ void ManagerForm::ApplyServerMode() {
             Broadcast(std::string(kManagerHere));
         CalendarPeredacha->setEnabled(true);
     } else {
-        ServerSocket1->close();
+        publication_->StopServing();
         showOfflinePicture();
         TimerRassylki->setEnabled(false);
         CalendarPeredacha->setEnabled(false);
@@ -125,7 +125,7 @@ void ManagerForm::EnsureUserResource() {
     tvResources->appendRow({LastDatagram, "Write", "Yes"});
     qInfo("User %s registered", LastDatagram.c_str());
     if (Serving()) {
-        MergePublishFlag = false;
+        publication_->MergePublishFlag = false;
         CalendarPeredacha->setEnabled(true);
     }
     Modified = true;

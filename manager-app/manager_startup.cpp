@@ -2,6 +2,7 @@
 // the group calendar and its leaving the network at close.
 #include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
+#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "manager-app/settings/manager_settings.h"
 #include "platform/text/code_page.h"
@@ -9,7 +10,6 @@
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/damaged_calendar.h"
 #include "user-app/presence/datagrams.h"
-#include "user-app/transfer/transfer_server.h"
 
 #include <QFileInfo>
 
@@ -90,7 +90,8 @@ void ManagerForm::openCalendarAtStart(const std::string& path) {
         BarSpinEdit1Change();
         return;
     }
-    if (QFileInfo(kPublishedCalendar).isFile() && openAtStart(kPublishedCalendar))
+    if (QFileInfo(GroupCalendarPublication::kPublishedCalendar).isFile() &&
+        openAtStart(GroupCalendarPublication::kPublishedCalendar))
         return;
     AddOwnResource();
 }
@@ -153,7 +154,7 @@ void ManagerForm::LeaveNetwork() {
 
 void ManagerForm::CloseTransferSockets() {
     fetch_->close();
-    ServerSocket1->close();
+    publication_->StopServing();
 }
 
 } // namespace kelmo

@@ -148,7 +148,7 @@ TEST_F(ManagerMergeTest, UsersCopiesReplaceItsEventsWithTheirResourceLists) {
         (std::vector<std::string>{"Keep@BERT", "Lunch@ANNA", "Mine@MGR", "New review@ANNA+BERT"}));
     EXPECT_TRUE(form_.Modified);
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
-    EXPECT_FALSE(form_.MergePublishFlag);
+    EXPECT_FALSE(form_.publication().MergePublishFlag);
 }
 
 // The copies of a series are added from the last event to the first, so its
@@ -320,7 +320,7 @@ TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
     ScriptedAskService asked;
     IsolatedManager form("127.0.0.78");
     form.loadWithoutTimers();
-    ASSERT_TRUE(form.ServerSocket1->isListening());
+    ASSERT_TRUE(form.publication().ServerSocket1->isListening());
     form.PublishGroupCalendar();
     QDir().mkdir("user");
     TransferClient download("kelmoschLAN");
@@ -341,7 +341,7 @@ TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
     ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
     EXPECT_TRUE(*received);
     EXPECT_TRUE(QFile::exists("user/kelmoschLAN"));
-    EXPECT_FALSE(form.TransferBusy) << "cleared after every step";
+    EXPECT_FALSE(form.publication().TransferBusy) << "cleared after every step";
 }
 
 } // namespace

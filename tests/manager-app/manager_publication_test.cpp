@@ -69,20 +69,20 @@ TEST_F(ManagerPublicationTest, EmptyCalendarStillPublishesItsOwnSection) {
 }
 
 TEST_F(ManagerPublicationTest, AfterAMergeTheAnnouncementIsZabirVGrOnce) {
-    form_.MergePublishFlag = true;
+    form_.publication().MergePublishFlag = true;
     form_.PublishGroupCalendar();
     form_.PublishGroupCalendar();
     EXPECT_EQ(form_.broadcasts, (QStringList{"ZabirVGr", "Zabiraite"}));
 }
 
 TEST_F(ManagerPublicationTest, PublicationDuringATransferStepIsRetriedNotDropped) {
-    form_.MergePublishFlag = true;
-    form_.TransferBusy = true;
+    form_.publication().MergePublishFlag = true;
+    form_.publication().TransferBusy = true;
     form_.PublishGroupCalendar();
     EXPECT_TRUE(form_.broadcasts.isEmpty());
     EXPECT_FALSE(QFile::exists("kelmoschLAN"));
     EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << "tried again 100 ms later";
-    form_.TransferBusy = false;
+    form_.publication().TransferBusy = false;
     EXPECT_TRUE(waitUntil([&] { return !form_.broadcasts.isEmpty(); }, 1000));
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
 }

@@ -47,7 +47,7 @@ TEST_F(ManagerStartupTest, FirstStartInAnEmptyFolderServesWithTheOwnResourceOnly
     form.loaded();
     EXPECT_TRUE(form.ListeningBeforeServing());
     EXPECT_TRUE(form.broadcasts.isEmpty()) << "nothing is announced while listening";
-    EXPECT_FALSE(form.ServerSocket1->isListening());
+    EXPECT_FALSE(form.publication().ServerSocket1->isListening());
     EXPECT_FALSE(form.TimerRassylki->enabled());
     EXPECT_FALSE(form.CalendarPeredacha->enabled());
     form.ListenedBeforeServing();
@@ -89,7 +89,7 @@ TEST_F(ManagerStartupTest, StartingBesideAServingManagerYieldsToIt) {
     ASSERT_EQ(asked_.messages().size(), 1);
     EXPECT_EQ(asked_.messages()[0].text, "The KelmoServer is already loaded by BOSS!");
     EXPECT_TRUE(form.broadcasts.isEmpty());
-    EXPECT_FALSE(form.ServerSocket1->isListening());
+    EXPECT_FALSE(form.publication().ServerSocket1->isListening());
     EXPECT_FALSE(form.CalendarPeredacha->enabled()) << "the new user is not published";
     EXPECT_EQ(form.RadioGroup1->itemIndex(), 0);
     EXPECT_EQ(setting("Status", "Online"), "y");
@@ -101,7 +101,7 @@ TEST_F(ManagerStartupTest, OfflineStatusNeitherServesNorAnnounces) {
     form.start();
     EXPECT_FALSE(form.Serving());
     EXPECT_EQ(form.broadcasts, (QStringList{"n!o", "n!o"}));
-    EXPECT_FALSE(form.ServerSocket1->isListening());
+    EXPECT_FALSE(form.publication().ServerSocket1->isListening());
     EXPECT_FALSE(form.CalendarPeredacha->enabled());
     EXPECT_TRUE(form.TimerRassylki->enabled());
     form.broadcasts.clear();
@@ -236,7 +236,7 @@ TEST_F(ManagerStartupTest, UnreadableCalendarFilesAreSetAsideAndTheManagerServes
     EXPECT_EQ(tableOf(*form.tvResources), std::vector<std::string>{"MGR,Write,Yes"});
     EXPECT_EQ(form.Storage.GetEventCount(), 0);
     EXPECT_TRUE(form.Serving());
-    EXPECT_TRUE(form.ServerSocket1->isListening());
+    EXPECT_TRUE(form.publication().ServerSocket1->isListening());
     EXPECT_EQ(setting("Status", "Online"), "y");
 }
 
@@ -283,7 +283,7 @@ TEST_F(ManagerStartupTest, ChoosingOfflineStopsServingAndStoresTheChoice) {
     form.RadioGroup1->setItemIndex(1);
     EXPECT_EQ(form.broadcasts, QStringList{"n!o"});
     EXPECT_EQ(setting("Status", "Online"), "n");
-    EXPECT_FALSE(form.ServerSocket1->isListening());
+    EXPECT_FALSE(form.publication().ServerSocket1->isListening());
     form.RadioGroup1->setItemIndex(1);
     EXPECT_EQ(form.broadcasts.size(), 1) << "the same choice runs nothing";
 }

@@ -6,6 +6,7 @@
 #include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
+#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/calendar/calendar_file_reader.h"

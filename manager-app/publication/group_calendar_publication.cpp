@@ -1,0 +1,59 @@
+#include "manager-app/publication/group_calendar_publication.h"
+
+#include "calendar-store/core/storage.h"
+#include "manager-app/resources/resource_rights.h"
+#include "user-app/calendar/calendar_file_writer.h"
+#include "user-app/presence/datagrams.h"
+#include "user-app/transfer/transfer_server.h"
+
+namespace kelmo {
+
+GroupCalendarPublication::GroupCalendarPublication(PublicationHost& host, Timer& calendarPeredacha,
+                                                   QObject* parent)
+    : QObject(parent), host_(host), calendarPeredacha_(calendarPeredacha) {
+    ServerSocket1 = new TransferServer(kPublishedCalendar, this);
+    // Only the programs heard on the network are served.
+    ServerSocket1->setAcceptFilter(
+        [this](const QHostAddress& peer) { return host_.IsKnownPeer(peer); });
+    ServerSocket1->setStepObserver([this](bool running) { TransferBusy = running; });
+}
+
+bool GroupCalendarPublication::Serve(quint16 port, const QHostAddress& address) {
+    return ServerSocket1->isListening() || ServerSocket1->listen(port, address);
+}
+
+void GroupCalendarPublication::StopServing() {
+    ServerSocket1->close();
+}
+
+bool GroupCalendarPublication::Serving() const {
+    return ServerSocket1->isListening();
+}
+
+void GroupCalendarPublication::CalendarPeredachaTimer() {
+    host_.ClearRecurringDeletePending();
+    PublishGroupCalendar();
+}
+
+// The file is replaced in one rename, so a download in progress goes on
+// sending the version it started with.
+void GroupCalendarPublication::PublishGroupCalendar() {
+    calendarPeredacha_.setEnabled(false);
+    if (TransferBusy) {
+        calendarPeredacha_.setEnabled(true);
+        return;
+    }
+    const TSchedulerStorage& group = host_.GroupCalendar();
+    try {
+        WriteCalendarFile(kPublishedCalendar, group, host_.ResourcesPerPage(),
+                          group.GetResourceCount() > 0, PublishedRights(host_.ResourceRows()));
+    } catch (const std::exception& error) {
+        qWarning("The group calendar is not published yet: %s", error.what());
+        calendarPeredacha_.setEnabled(true);
+        return;
+    }
+    host_.Broadcast(std::string(MergePublishFlag ? kTakeGroupOnly : kTakeCalendar));
+    MergePublishFlag = false;
+}
+
+} // namespace kelmo

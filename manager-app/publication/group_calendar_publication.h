@@ -1,0 +1,48 @@
+#pragma once
+// The publication of the group calendar: ".\kelmoschLAN" replaced whole by
+// the calendar stream and its sections with every user's Rt and SW, then
+// announced with "Zabiraite", or with "ZabirVGr" after a merge of users'
+// changes; ServerSocket1 serves the published file to the programs of the
+// peer list.
+#include "manager-app/publication/publication_host.h"
+#include "platform/widgets/timer.h"
+
+#include <QObject>
+
+namespace kelmo {
+
+class TransferServer;
+
+class GroupCalendarPublication : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kPublishedCalendar = "kelmoschLAN";
+
+    // calendarPeredacha: the window's one-shot 100 ms timer, whose tick
+    // publishes; each enabling gives one publication.
+    GroupCalendarPublication(PublicationHost& host, Timer& calendarPeredacha,
+                             QObject* parent = nullptr);
+
+    // Listens for downloads on the address; false when the port cannot be had.
+    bool Serve(quint16 port, const QHostAddress& address);
+    // Stops listening and drops every download.
+    void StopServing();
+    bool Serving() const;
+
+    void CalendarPeredachaTimer();
+    // One publication; while a transfer step runs it waits for the next tick,
+    // and a failed write is tried again 100 ms later, announcing nothing.
+    void PublishGroupCalendar();
+
+    // The next publication is announced as a merge of users' changes.
+    bool MergePublishFlag = false;
+    // A read or write step of ServerSocket1 runs.
+    bool TransferBusy = false;
+    TransferServer* ServerSocket1;
+
+private:
+    PublicationHost& host_;
+    Timer& calendarPeredacha_;
+};
+
+} // namespace kelmo
