@@ -10,6 +10,7 @@
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_replace.h"
 #include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/resource_names.h"
 #include "user-app/settings/settings_file.h"
 
 namespace kelmo {
@@ -61,8 +62,7 @@ void ManagerForm::openCalendar(const std::string& path) {
         GroupView.SetResourcesPerPage(2);
     bool ownFound = false;
     for (int index = 0; index < Storage.GetResourceCount(); ++index) {
-        ownFound = ownFound || toQString(Storage.GetResourceName(index))
-                                       .compare(toQString(MyName), Qt::CaseInsensitive) == 0;
+        ownFound = ownFound || sameResourceName(Storage.GetResourceName(index), MyName);
     }
     if (!ownFound) {
         updateGroupCalendar([&] {

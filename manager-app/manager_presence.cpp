@@ -11,6 +11,7 @@
 #include "platform/widgets/frame_animator.h"
 #include "platform/widgets/radio_group.h"
 #include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/resource_names.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
 
@@ -151,7 +152,7 @@ void ManagerForm::ApplyPeerRename() {
         TSchedulerStorageResourceItems& items = Storage.Resources().Items();
         for (int index = 0; index < items.Count(); ++index) {
             TSchedulerStorageResourceItem* item = items.GetItem(index);
-            if (toQString(item->Name()).compare(toQString(OldName), Qt::CaseInsensitive) == 0) {
+            if (sameResourceName(item->Name(), OldName)) {
                 item->SetResourceID(newID);
                 item->SetName(newName);
                 break;

@@ -8,7 +8,6 @@
 #include "platform/text/code_page.h"
 #include "platform/widgets/radio_group.h"
 #include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/damaged_calendar.h"
 #include "user-app/presence/datagrams.h"
 
 #include <QFileInfo>
@@ -97,15 +96,13 @@ void ManagerForm::openCalendarAtStart(const std::string& path) {
 }
 
 bool ManagerForm::openAtStart(const std::string& path) {
-    try {
-        openCalendar(path);
+    const std::string report = startLoadGuard().load(path, [&] { openCalendar(path); });
+    if (report.empty())
         return true;
-    } catch (const std::exception& error) {
-        tvResources->clear();
-        ClearCalendar(Storage, GroupView);
-        reportSetAside(SetDamagedCalendarAside(toQString(path), toQString(error.what())));
-        return false;
-    }
+    tvResources->clear();
+    ClearCalendar(Storage, GroupView);
+    reportSetAside(toQString(report));
+    return false;
 }
 
 void ManagerForm::SaveManagerSettings() {

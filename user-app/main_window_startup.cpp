@@ -5,7 +5,7 @@
 #include "platform/app/application.h"
 #include "platform/app/ask_service.h"
 #include "platform/app/end_session.h"
-#include "user-app/calendar/damaged_calendar.h"
+#include "platform/files/whole_file.h"
 #include "user-app/main_window.h"
 #include "platform/net/udp_endpoint.h"
 #include "user-app/presence/datagrams.h"
@@ -16,6 +16,7 @@
 #include "platform/widgets/frame_animator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -62,8 +63,13 @@ void TForm1::FormCreate() {
 }
 
 // The older name of the e-mail settings file is taken over; the folder of the
-// backups must exist, or nothing after it can run.
+// backups must exist, or nothing after it can run. What a killed save or
+// download left behind goes, and so does a calendar that killed a start.
 void TForm1::prepareProgramFolder() {
+    for (const std::string& name : removeStaleTemporaries("."))
+        qInfo("Removed %s, left by a save or download that did not end", name.c_str());
+    if (const std::string report = startLoadGuard().setAsideAfterKilledLoad(); !report.empty())
+        reportSetAside(toQString(report));
     if (inProgramFolder("zazevi.dll"))
         QDir(programFolder()).rename("zazevi.dll", "zazevi.dat");
     TrayTimerTimer();
@@ -207,14 +213,14 @@ void TForm1::loadLastCalendar() {
 }
 
 void TForm1::loadCalendarFile(const std::string& fileName) {
-    try {
+    const std::string report = startLoadGuard().load(fileName, [&] {
         if (fileName == kOwnUpload)
             LoadTransitCalendar();
         else
             LoadReceivedCalendar();
-    } catch (const std::exception& error) {
-        reportSetAside(
-            SetDamagedCalendarAside(QString::fromStdString(fileName), toQString(error.what())));
+    });
+    if (!report.empty()) {
+        reportSetAside(toQString(report));
         return;
     }
     DistributeTransitCalendar();
@@ -278,6 +284,10 @@ void TForm1::minimizeOnStartup() {
         return;
     Application::setShowMainForm(false);
     setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+StartLoadGuard TForm1::startLoadGuard() const {
+    return StartLoadGuard(QFile::encodeName(settings_.startLoadMarker).toStdString());
 }
 
 void TForm1::reportSetAside(const QString& text) {

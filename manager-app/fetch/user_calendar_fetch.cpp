@@ -25,6 +25,11 @@ UserCalendarFetch::UserCalendarFetch(FetchHost& host, QObject* parent)
     VertushkaZabora = new Timer(kPumpMs, false, this);
     connect(VertushkaZabora, &Timer::timeout, this, &UserCalendarFetch::VertushkaZaboraTimer);
     ClientSocket2 = new TransferClient("kelmoschLAN2", this);
+    // A download given up (too slow, a full disk...) then ends as any other.
+    connect(ClientSocket2, &TransferEndpoint::abandoned, this, [this](const QString& reason) {
+        qWarning("The fetch of the calendar from %s is abandoned: %s", qPrintable(user_.address),
+                 qPrintable(reason));
+    });
     connect(ClientSocket2, &TransferClient::disconnected, this,
             &UserCalendarFetch::ClientSocket2Disconnect);
     connect(ClientSocket2, &TransferClient::failed, this, [this] {

@@ -16,6 +16,9 @@ GroupCalendarPublication::GroupCalendarPublication(PublicationHost& host, Timer&
     ServerSocket1->setAcceptFilter(
         [this](const QHostAddress& peer) { return host_.IsKnownPeer(peer); });
     ServerSocket1->setStepObserver([this](bool running) { TransferBusy = running; });
+    connect(ServerSocket1, &TransferEndpoint::abandoned, this, [](const QString& reason) {
+        qWarning("Serving the group calendar is abandoned: %s", qPrintable(reason));
+    });
 }
 
 bool GroupCalendarPublication::Serve(quint16 port, const QHostAddress& address) {

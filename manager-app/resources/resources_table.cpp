@@ -1,6 +1,7 @@
 #include "manager-app/resources/resources_table.h"
 
 #include "platform/text/code_page.h"
+#include "user-app/calendar/resource_names.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -120,21 +121,20 @@ void ResourcesTable::clear() {
 }
 
 int ResourcesTable::findName(std::string_view name, bool ignoreCase) const {
-    const QString wanted = toQString(name);
-    const Qt::CaseSensitivity sensitivity = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int index = 0; index < rowCount(); ++index) {
         const QTableWidgetItem* item = grid_->item(index, kNameColumn);
-        if (item && item->text().compare(wanted, sensitivity) == 0)
+        if (!item)
+            continue;
+        const std::string text = toCodePage(item->text());
+        if (ignoreCase ? sameResourceName(text, name) : text == name)
             return index;
     }
     return -1;
 }
 
 bool ResourcesTable::nameHeldBesides(std::string_view name, int row) const {
-    const QString wanted = toQString(name);
     for (int index = 0; index < rowCount(); ++index) {
-        const QTableWidgetItem* item = grid_->item(index, kNameColumn);
-        if (index != row && item && item->text().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (index != row && sameResourceName(value(index, kNameColumn), name))
             return true;
     }
     return false;

@@ -252,7 +252,7 @@ TEST_F(ManagerMergeTest, AbandonedFetchMovesThePumpOnToTheNextUser) {
         const char* name;
         const char* address;
         bool trickles;
-    } cases[] = {{"SILENT", "127.0.0.36", false}};
+    } cases[] = {{"SILENT", "127.0.0.36", false}, {"TRICKLE", "127.0.0.38", true}};
     for (const Case& c : cases) {
         StallingUser stalling(c.address);
         FakeUser anna(folder_.path(), "ANNA", "127.0.0.37");
