@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev libssl-dev libxlsxwriter-dev libical-dev
   iproute2 util-linux xvfb xauth
+  python3-aiosmtpd openssl
 )
 
 missing=()
