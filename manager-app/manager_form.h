@@ -33,11 +33,6 @@ public:
     explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~ManagerForm() override;
 
-    // Module globals of the manager.
-    std::string OldName;
-
-    // Flags of the manager's main window.
-
     RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
@@ -65,8 +60,10 @@ public:
     void SchetchikTimer() override;
     void RadioGroup1Click();
     void ApplyServerMode();
-    void EnsureUserResource();
-    void ApplyPeerRename();
+    // Registers the user of the name, unless a row holds it ignoring case.
+    void EnsureUserResource(const std::string& name);
+    // Follows a user program that announces a new name from its address.
+    void ApplyPeerRename(const std::string& oldName, const std::string& newName);
 
     // Publication of the group calendar.
     GroupCalendarPublication& publication() { return *publication_; }

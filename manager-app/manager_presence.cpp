@@ -39,16 +39,16 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
             bool renamed = false;
             for (int row = 0; row < TreeList1->rowCount();) {
                 if (TreeList1->ipAddress(row) == address && TreeList1->hostName(row) != name) {
-                    OldName = toCodePage(TreeList1->hostName(row));
+                    const std::string oldName = toCodePage(TreeList1->hostName(row));
                     TreeList1->removeRow(row);
-                    ApplyPeerRename();
+                    ApplyPeerRename(oldName, LastDatagram);
                     renamed = true;
                     continue;
                 }
                 ++row;
             }
             if (!renamed) {
-                EnsureUserResource();
+                EnsureUserResource(LastDatagram);
                 Modified = true;
             }
         } catch (const std::exception& error) {
@@ -119,12 +119,12 @@ void ManagerForm::yieldToServingManager(const QString& otherName) {
     EndProgram(0);
 }
 
-void ManagerForm::EnsureUserResource() {
-    if (tvResources->findName(LastDatagram, true) >= 0)
+void ManagerForm::EnsureUserResource(const std::string& name) {
+    if (tvResources->findName(name, true) >= 0)
         return;
-    updateGroupCalendar([&] { AddNamedResource(Storage, LastDatagram); });
-    tvResources->appendRow({LastDatagram, "Write", "Yes"});
-    qInfo("User %s registered", LastDatagram.c_str());
+    updateGroupCalendar([&] { AddNamedResource(Storage, name); });
+    tvResources->appendRow({name, "Write", "Yes"});
+    qInfo("User %s registered", name.c_str());
     if (Serving()) {
         publication_->MergePublishFlag = false;
         CalendarPeredacha->setEnabled(true);
@@ -136,23 +136,22 @@ void ManagerForm::EnsureUserResource() {
 // A name that another row holds would give two rows and two resources one
 // name and merge the computer into that user: the old row, its resource and
 // its events stay as they are.
-void ManagerForm::ApplyPeerRename() {
-    const std::string& newName = LastDatagram;
-    const int row = tvResources->findName(OldName, false);
+void ManagerForm::ApplyPeerRename(const std::string& oldName, const std::string& newName) {
+    const int row = tvResources->findName(oldName, false);
     if (tvResources->nameHeldBesides(newName, row)) {
         qWarning("%s renamed itself to %s, the name of another user: the rename is not followed",
-                 OldName.c_str(), newName.c_str());
+                 oldName.c_str(), newName.c_str());
         return;
     }
     if (row >= 0)
         tvResources->setValue(row, ResourcesTable::kNameColumn, newName);
-    const Variant oldID(OldName);
+    const Variant oldID(oldName);
     const Variant newID(newName);
     updateGroupCalendar([&] {
         TSchedulerStorageResourceItems& items = Storage.Resources().Items();
         for (int index = 0; index < items.Count(); ++index) {
             TSchedulerStorageResourceItem* item = items.GetItem(index);
-            if (sameResourceName(item->Name(), OldName)) {
+            if (sameResourceName(item->Name(), oldName)) {
                 item->SetResourceID(newID);
                 item->SetName(newName);
                 break;

@@ -74,7 +74,6 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
 
     form_.hear("BERTA", kAnna);
     EXPECT_EQ(rows(), QStringList{"BERTA@10.213.0.2"});
-    EXPECT_EQ(form_.OldName, "ANNA");
     EXPECT_EQ(tableOf(*form_.tvResources),
               (std::vector<std::string>{"MGR,Write,Yes", "BERTA,Write,Yes"}));
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "BERTA"}));
