@@ -6,8 +6,8 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
-#include "platform/text/code_page.h"
-#include "user-app/presence/peer_list.h"
+#include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/presence/presence.h"
 
 namespace kelmo {
 
@@ -17,26 +17,24 @@ public:
 
     bool MarkChanged(const QString& address) override {
         bool marked = false;
-        PeerList& peers = *form_.TreeList1;
-        for (int row = 0; row < peers.rowCount(); ++row) {
-            if (peers.ipAddress(row) == address) {
-                peers.setCell(row, kChangedColumn, "X");
+        for (Peer& peer : form_.presence().peers().rows()) {
+            if (peer.address == address) {
+                peer.changed = true;
                 marked = true;
             }
         }
         return marked;
     }
     std::optional<ChangedUser> TakeChangedUser() override {
-        PeerList& peers = *form_.TreeList1;
-        for (int row = 0; row < peers.rowCount(); ++row) {
-            if (peers.cell(row, kChangedColumn) == "X") {
-                peers.setCell(row, kChangedColumn, QString());
-                return ChangedUser{toCodePage(peers.hostName(row)), peers.ipAddress(row)};
+        for (Peer& peer : form_.presence().peers().rows()) {
+            if (peer.changed) {
+                peer.changed = false;
+                return ChangedUser{peer.name, peer.address};
             }
         }
         return std::nullopt;
     }
-    bool GroupCalendarEditing() const override { return form_.EventEditing; }
+    bool GroupCalendarEditing() const override { return form_.exchange().EventEditing(); }
     std::optional<std::string> RightsOf(const std::string& user) const override {
         const int row = form_.tvResources->findName(user, false);
         if (row < 0)

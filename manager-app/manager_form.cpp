@@ -8,7 +8,9 @@
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/end_session.h"
 #include "platform/widgets/radio_group.h"
+#include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
+#include "user-app/presence/presence.h"
 
 #include <QLayout>
 #include <QSpinBox>
@@ -73,7 +75,13 @@ void ManagerForm::buildManagerComponents() {
         layout->insertWidget(0, RadioGroup1);
         layout->insertWidget(1, tvResources, 1);
     }
-    TreeList1->addColumn(kChangedColumn, "Changed", false);
+    // The manager announces itself only while it serves, and then as the manager.
+    presence().setRole(PresenceRole::Manager);
+    presence().setAnnouncement([this] {
+        return Serving() ? std::vector<std::string>{MyName, std::string(kManagerHere)}
+                         : std::vector<std::string>{};
+    });
+    TreeList1->addChangedColumn();
 
     // One announcement period of the serving manager, and a margin for a
     // late timer on either side.
@@ -100,20 +108,12 @@ bool ManagerForm::IsKnownPeer(const QHostAddress& peer) const {
     bool isIPv4 = false;
     const QHostAddress address(peer.toIPv4Address(&isIPv4));
     const QString text = isIPv4 ? address.toString() : peer.toString();
-    for (int row = 0; row < TreeList1->rowCount(); ++row) {
-        if (TreeList1->ipAddress(row) == text)
-            return true;
-    }
-    return false;
+    return presence().peers().lastRowOf(text) >= 0;
 }
 
 void ManagerForm::Note(const QString& text) {
     qWarning("%s", qPrintable(text));
     statusPanels().setPanelText(kServerStatePanel, text);
-}
-
-void ManagerForm::EndProgram(int exitCode) {
-    endProcess(exitCode);
 }
 
 } // namespace kelmo

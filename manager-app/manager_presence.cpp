@@ -1,7 +1,7 @@
 // The manager's side of the presence protocol: the datagram handler with the
 // registration and renaming of users and the marks of changed calendars, the
-// announcement while serving, the ageing of the peer list, the serving choice
-// and the end on meeting another serving manager.
+// serving choice and the end on meeting another serving manager.
+#include "calendar-store/resources/resources.h"
 #include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/publication/group_calendar_publication.h"
@@ -12,35 +12,39 @@
 #include "platform/widgets/radio_group.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/resource_names.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/presence/datagrams.h"
-#include "user-app/presence/peer_list.h"
+#include "user-app/presence/presence.h"
 
 namespace kelmo {
 
+// The peer table has taken the datagram already.
 void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) {
     LastDatagram = datagram.toStdString();
     const std::string_view word = LastDatagram;
     const QString address = sender.toString();
     const QString name = toQString(word);
+    PeerTable& peers = presence().peers();
 
-    const int managerRow = TreeList1->takeDatagram(word, address, LeavingRows::FirstOnly);
-    if (managerRow >= 0) {
-        const QString managerName = TreeList1->hostName(managerRow);
-        if (managerName != toQString(MyName) && ListeningBeforeServing())
-            yieldToServingManager(managerName);
-        else if (managerName != toQString(MyName))
-            conflictWithManager(managerName, "KelmoServer");
+    if (word == kManagerHere) {
+        const int managerRow = peers.lastRowOf(address);
+        const std::string managerName =
+            managerRow >= 0 ? peers.at(managerRow).name : std::string(MyName);
+        if (managerName != MyName && ListeningBeforeServing())
+            yieldToServingManager(toQString(managerName));
+        else if (managerName != MyName)
+            conflictWithManager(toQString(managerName), "KelmoServer");
     }
     // A user program's name. Only a name that can head a section of the
     // published calendar becomes a user.
-    if (!isDatagramWord(word) && word != MyName && !EventEditing &&
+    if (!isDatagramWord(word) && word != MyName && !exchange().EventEditing() &&
         networkNameProblem(word).empty()) {
         try {
             bool renamed = false;
-            for (int row = 0; row < TreeList1->rowCount();) {
-                if (TreeList1->ipAddress(row) == address && TreeList1->hostName(row) != name) {
-                    const std::string oldName = toCodePage(TreeList1->hostName(row));
-                    TreeList1->removeRow(row);
+            for (int row = 0; row < peers.size();) {
+                if (peers.at(row).address == address && peers.at(row).name != word) {
+                    const std::string oldName = peers.at(row).name;
+                    peers.remove(row);
                     ApplyPeerRename(oldName, LastDatagram);
                     renamed = true;
                     continue;
@@ -59,15 +63,6 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
         fetch_->MarkChanged(address);
 }
 
-void ManagerForm::TimerRassylkiTimer() {
-    if (Serving() && Broadcast(MyName))
-        Broadcast(std::string(kManagerHere));
-}
-
-void ManagerForm::SchetchikTimer() {
-    TreeList1->ageRows();
-}
-
 // A choice made while the manager still listens replaces the one it read.
 void ManagerForm::RadioGroup1Click() {
     listenBeforeServing_->setEnabled(false);
@@ -80,9 +75,9 @@ void ManagerForm::ApplyServerMode() {
         const QHostAddress on = SelectedAdapter ? SelectedAdapter->address : QHostAddress::AnyIPv4;
         if (!publication_->Serve(kServerPort, on))
             Note("The KelmoManager cannot serve the calendar: port 8764 is in use.");
-        for (int row = 0; row < TreeList1->rowCount(); ++row) {
-            if (TreeList1->isManager(row) && TreeList1->hostName(row) != toQString(MyName))
-                conflictWithManager(TreeList1->hostName(row), "KelmoManager");
+        for (const Peer& peer : presence().peers().rows()) {
+            if (peer.manager && peer.name != MyName)
+                conflictWithManager(toQString(peer.name), "KelmoManager");
         }
         GIFAnimator1->start();
         TimerRassylki->setEnabled(true);

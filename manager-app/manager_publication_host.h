@@ -16,7 +16,6 @@ public:
     int ResourcesPerPage() const override { return form_.GroupView.ResourcesPerPage(); }
     std::vector<ResourceRow> ResourceRows() const override { return form_.tvResources->rows(); }
     bool IsKnownPeer(const QHostAddress& peer) const override { return form_.IsKnownPeer(peer); }
-    void ClearRecurringDeletePending() override { form_.RecurringDeletePending = false; }
     bool Broadcast(const std::string& datagram) override { return form_.Broadcast(datagram); }
 
 private:

@@ -1,7 +1,6 @@
 #include "user-app/program_entry.h"
 
 #include "platform/app/application.h"
-#include "platform/app/ask_service.h"
 #include "platform/app/end_session.h"
 #include "platform/app/instance_mutex.h"
 #include "user-app/main_window.h"
@@ -10,17 +9,8 @@
 #include "user-app/secondary_windows.h"
 #include "platform/text/code_page.h"
 
-#include <cstdio>
-
 namespace kelmo {
 namespace {
-
-void refuseSecondInstance() {
-    const QString text = "The KelmoScheduler LAN is already loaded!";
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    if (Application::interactive())
-        ask().showMessage(text);
-}
 
 // KELMO_CODEPAGE chooses another Windows code page for the 8-bit text.
 void configureCodePage() {
@@ -38,7 +28,7 @@ int WinMain(int argc, char** argv, const ProgramSettings& settings) {
     // Held until the process ends.
     const std::unique_ptr<InstanceMutex> mutex = CreateInstanceMutex("KelmoSchedulerLAN");
     if (!mutex) {
-        refuseSecondInstance();
+        Application::showFinalMessage("The KelmoScheduler LAN is already loaded!");
         return 1;
     }
 

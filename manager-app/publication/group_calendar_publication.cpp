@@ -34,7 +34,6 @@ bool GroupCalendarPublication::Serving() const {
 }
 
 void GroupCalendarPublication::CalendarPeredachaTimer() {
-    host_.ClearRecurringDeletePending();
     PublishGroupCalendar();
 }
 

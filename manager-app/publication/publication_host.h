@@ -22,8 +22,6 @@ public:
     virtual std::vector<ResourceRow> ResourceRows() const = 0;
     // A program of the peer list has the address.
     virtual bool IsKnownPeer(const QHostAddress& peer) const = 0;
-    // Each tick of the publication clears RecurringDeletePending.
-    virtual void ClearRecurringDeletePending() = 0;
     // Broadcasts a datagram; false when it could not be sent.
     virtual bool Broadcast(const std::string& datagram) = 0;
 };

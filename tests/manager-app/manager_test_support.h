@@ -1,7 +1,8 @@
 #pragma once
 // The manager's main window on a computer of its own, for tests: host name
-// "MGR", one adapter on the loopback network, broadcasts recorded instead of
-// sent, and the end of the program turned into an exception.
+// "MGR", one adapter on the loopback network, a fake presence endpoint that
+// records the broadcasts and hears what the test delivers, and the end of the
+// program turned into an exception.
 #include "calendar-store/core/storage.h"
 #include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
@@ -13,7 +14,7 @@
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/calendar_stream_length.h"
-#include "user-app/presence/peer_list.h"
+#include "user-app/presence/presence.h"
 
 #include <QFile>
 #include <algorithm>
@@ -29,15 +30,16 @@ struct ProgramEnded {
 class IsolatedManager : public ManagerForm {
 public:
     explicit IsolatedManager(const char* adapter = "127.0.0.77")
-        : ManagerForm(kelmoManagerSettings()) {
+        : ManagerForm(kelmoManagerSettings()), port(installFakePort(presence())) {
         IPInfo1.hostName = [] { return QString("MGR"); };
         IPInfo1.adapters = [adapter] { return QList<NetworkAdapter>{testAdapter(1, adapter)}; };
     }
 
-    QStringList broadcasts;
+    FakeDatagramPort& port;
+    QStringList& broadcasts = port.sent;
 
     void hear(const char* datagram, const char* from) {
-        UDPPort1DataIn(QByteArray(datagram), QHostAddress(QString::fromLatin1(from)));
+        port.deliver(datagram, QHostAddress(QString::fromLatin1(from)));
     }
     // The start, with the listening for another serving manager over.
     void start() {
@@ -54,10 +56,6 @@ public:
     }
 
 protected:
-    bool Broadcast(const std::string& datagram) override {
-        broadcasts << QString::fromStdString(datagram);
-        return true;
-    }
     [[noreturn]] void EndProgram(int exitCode) override { throw ProgramEnded{exitCode}; }
 };
 
