@@ -6,7 +6,6 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
-#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/presence/presence.h"
 
 namespace kelmo {
@@ -34,7 +33,7 @@ public:
         }
         return std::nullopt;
     }
-    bool GroupCalendarEditing() const override { return form_.exchange().EventEditing(); }
+    bool GroupCalendarEditing() const override { return form_.EventEditing; }
     std::optional<std::string> RightsOf(const std::string& user) const override {
         const int row = form_.tvResources->findName(user, false);
         if (row < 0)

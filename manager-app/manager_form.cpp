@@ -25,7 +25,7 @@ constexpr int kLateTimerMarginMs = 500;
 } // namespace
 
 ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
-    : TForm1(settings, parent), GroupView(Scheduler) {
+    : MainWindowShell(settings, parent), GroupView(Scheduler) {
     buildManagerComponents();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})
@@ -37,7 +37,6 @@ ManagerForm::~ManagerForm() = default;
 
 void ManagerForm::buildManagerComponents() {
     // One group-calendar page, without tabs.
-    PageControl1->removeTab(PageControl1->indexOf(TabSheet3));
     PageControl1->tabBar()->hide();
     TabSheet1->setObjectName("TabSheet1");
     // The manager edits the group calendar itself.
@@ -89,11 +88,12 @@ void ManagerForm::buildManagerComponents() {
     connect(listenBeforeServing_, &Timer::timeout, this, &ManagerForm::ListenedBeforeServing);
 
     publicationHost_ = std::make_unique<PublicationHostAdapter>(*this);
-    publication_ =
-        std::make_unique<GroupCalendarPublication>(*publicationHost_, *CalendarPeredacha);
+    publication_ = std::make_unique<GroupCalendarPublication>(*publicationHost_);
+    CalendarPeredacha = publication_->CalendarPeredacha;
 
     fetchHost_ = std::make_unique<FetchHostAdapter>(*this);
     fetch_ = std::make_unique<UserCalendarFetch>(*fetchHost_);
+    connectEditHooks();
 }
 
 bool ManagerForm::Serving() const {

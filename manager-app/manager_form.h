@@ -1,11 +1,12 @@
 #pragma once
-// The main window of KelmoManager: the shared main window showing the group
-// calendar on one page without tabs, with the serving choice, the resources
-// table, the automatic save and the manager's side of the network: serving
-// the group calendar, registering users, fetching and merging their changed
-// calendars and publishing the group calendar.
+// The main window of KelmoManager: the shell that both programs share,
+// showing the group calendar on its one page without tabs, with the manager's
+// roles in it: the serving choice and the resources table with the users'
+// registration, the group calendar as a document with its automatic save,
+// the fetch and merge of changed user calendars (manager-app/fetch/) and the
+// publication of the group calendar (manager-app/publication/).
 #include "user-app/calendar/scheduler_calendar_view.h"
-#include "user-app/main_window.h"
+#include "user-app/shell/main_window_shell.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QHostAddress>
@@ -20,7 +21,7 @@ class ResourcesTable;
 class UserCalendarFetch;
 class GroupCalendarPublication;
 
-class ManagerForm : public TForm1 {
+class ManagerForm : public MainWindowShell {
     Q_OBJECT
 public:
     // The ports the user programs download from (ServerSocket1) and serve
@@ -35,6 +36,10 @@ public:
     Timer* Timer1AutoSave;
     ResourcesTable* tvResources;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
+    // The publication's one-shot timer, 100 ms: each enabling publishes once.
+    Timer* CalendarPeredacha;
+    // An event of the group calendar is being edited, dragged or sized.
+    bool EventEditing = false;
 
     // The serving choice is "Online" and the start is no longer listening.
     bool Serving() const;
@@ -62,14 +67,23 @@ public:
 
     // Publication of the group calendar.
     GroupCalendarPublication& publication() { return *publication_; }
-    void CalendarPeredachaTimer() override; // the one-shot timer publishes here
+    void CalendarPeredachaTimer();
     void PublishGroupCalendar();
 
     // Fetch and merge of changed user calendars.
     UserCalendarFetch& fetch() { return *fetch_; }
 
+    // The edit hooks of the group scheduler: an edit runs from a before to
+    // its after handler with EventEditing set.
+    void SchedulerBeforeDragEvent(TSchedulerEvent* event);
+    void SchedulerBeforeEditing(TSchedulerEvent* event);
+    void SchedulerBeforeSizingEvent(TSchedulerEvent* event);
+    void SchedulerAfterDragEvent(TSchedulerEvent* event);
+    void SchedulerAfterEditing(TSchedulerEvent* event);
+    void SchedulerAfterSizingEvent(TSchedulerEvent* event);
+
     // The group calendar document.
-    void AddOwnResource() override;
+    void AddOwnResource();
     void OpenCalendarFile();
     void SaveCalendarFile();
     void BarButton29Click(); // "Save"
@@ -83,9 +97,11 @@ protected:
     void SaveBeforeQuitting() override { SaveCalendarFile(); }
     void LeaveNetwork() override;
     void CloseTransferSockets() override;
+    void DropEditOnMinimize() override;
 
 private:
     void buildManagerComponents();
+    void connectEditHooks();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);
     // Opens the file at start; false when it could not be read and was set aside.

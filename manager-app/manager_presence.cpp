@@ -12,7 +12,6 @@
 #include "platform/widgets/radio_group.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/resource_names.h"
-#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/presence.h"
 
@@ -37,7 +36,7 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
     }
     // A user program's name. Only a name that can head a section of the
     // published calendar becomes a user.
-    if (!isDatagramWord(word) && word != MyName && !exchange().EventEditing() &&
+    if (!isDatagramWord(word) && word != MyName && !EventEditing &&
         networkNameProblem(word).empty()) {
         try {
             bool renamed = false;

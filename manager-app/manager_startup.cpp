@@ -146,7 +146,7 @@ void ManagerForm::BarButton89Click() {
 
 void ManagerForm::LeaveNetwork() {
     SaveManagerSettings();
-    TForm1::LeaveNetwork();
+    MainWindowShell::LeaveNetwork();
 }
 
 void ManagerForm::CloseTransferSockets() {

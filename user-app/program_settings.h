@@ -7,7 +7,7 @@
 
 namespace kelmo {
 
-class TForm1;
+class MainWindowShell;
 
 // The four links of the Help tab.
 struct HelpLinks {
@@ -30,7 +30,7 @@ struct ProgramSettings {
     QString startLoadMarker;
     HelpLinks links;
     // Makes the program's main window (the manager has its own).
-    std::function<std::unique_ptr<TForm1>(const ProgramSettings&)> createMainWindow;
+    std::function<std::unique_ptr<MainWindowShell>(const ProgramSettings&)> createMainWindow;
 };
 
 ProgramSettings kelmoUserSettings();

@@ -8,9 +8,11 @@
 
 namespace kelmo {
 
-GroupCalendarPublication::GroupCalendarPublication(PublicationHost& host, Timer& calendarPeredacha,
-                                                   QObject* parent)
-    : QObject(parent), host_(host), calendarPeredacha_(calendarPeredacha) {
+GroupCalendarPublication::GroupCalendarPublication(PublicationHost& host, QObject* parent)
+    : QObject(parent), host_(host) {
+    CalendarPeredacha = new Timer(kDelayMs, false, this);
+    connect(CalendarPeredacha, &Timer::timeout, this,
+            &GroupCalendarPublication::CalendarPeredachaTimer);
     ServerSocket1 = new TransferServer(kPublishedCalendar, this);
     // Only the programs heard on the network are served.
     ServerSocket1->setAcceptFilter(
@@ -40,9 +42,9 @@ void GroupCalendarPublication::CalendarPeredachaTimer() {
 // The file is replaced in one rename, so a download in progress goes on
 // sending the version it started with.
 void GroupCalendarPublication::PublishGroupCalendar() {
-    calendarPeredacha_.setEnabled(false);
+    CalendarPeredacha->setEnabled(false);
     if (TransferBusy) {
-        calendarPeredacha_.setEnabled(true);
+        CalendarPeredacha->setEnabled(true);
         return;
     }
     const TSchedulerStorage& group = host_.GroupCalendar();
@@ -51,7 +53,7 @@ void GroupCalendarPublication::PublishGroupCalendar() {
                           group.GetResourceCount() > 0, PublishedRights(host_.ResourceRows()));
     } catch (const std::exception& error) {
         qWarning("The group calendar is not published yet: %s", error.what());
-        calendarPeredacha_.setEnabled(true);
+        CalendarPeredacha->setEnabled(true);
         return;
     }
     host_.Broadcast(std::string(MergePublishFlag ? kTakeGroupOnly : kTakeCalendar));

@@ -18,10 +18,9 @@ class GroupCalendarPublication : public QObject {
 public:
     static constexpr const char* kPublishedCalendar = "kelmoschLAN";
 
-    // calendarPeredacha: the window's one-shot 100 ms timer, whose tick
-    // publishes; each enabling gives one publication.
-    GroupCalendarPublication(PublicationHost& host, Timer& calendarPeredacha,
-                             QObject* parent = nullptr);
+    static constexpr int kDelayMs = 100;
+
+    explicit GroupCalendarPublication(PublicationHost& host, QObject* parent = nullptr);
 
     // Listens for downloads on the address; false when the port cannot be had.
     bool Serve(quint16 port, const QHostAddress& address);
@@ -38,11 +37,13 @@ public:
     bool MergePublishFlag = false;
     // A read or write step of ServerSocket1 runs.
     bool TransferBusy = false;
+    // The one-shot timer of the publication: each enabling gives one
+    // publication 100 ms later; enabling it while it runs does not restart it.
+    Timer* CalendarPeredacha;
     TransferServer* ServerSocket1;
 
 private:
     PublicationHost& host_;
-    Timer& calendarPeredacha_;
 };
 
 } // namespace kelmo

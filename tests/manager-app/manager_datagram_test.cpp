@@ -131,7 +131,7 @@ TEST_F(ManagerDatagramTest, NamesThatCannotBeUsersAreNeverRegistered) {
 }
 
 TEST_F(ManagerDatagramTest, NoRegistrationWhileAnEditIsOpen) {
-    form_.exchange().editBegan();
+    form_.SchedulerBeforeEditing(nullptr);
     form_.hear("ANNA", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2"});
     EXPECT_EQ(form_.tvResources->rowCount(), 1);
@@ -152,9 +152,9 @@ TEST_F(ManagerDatagramTest, ChangedCalendarsAreMarkedByAddress) {
 
 TEST_F(ManagerDatagramTest, LeavingRemovesOnlyTheFirstRowOfTheAddressAndAgeingTheRest) {
     form_.hear("ANNA", kAnna);
-    form_.exchange().editBegan(); // keeps both rows
+    form_.SchedulerBeforeEditing(nullptr); // keeps both rows
     form_.hear("ANNA2", kAnna);
-    form_.exchange().editEnded();
+    form_.SchedulerAfterEditing(nullptr);
     form_.hear("n!o", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA2@10.213.0.2"});
     form_.presence().age();

@@ -301,12 +301,12 @@ TEST_F(ManagerMergeTest, DownloadEndingDuringAnEditIsMergedAfterTheEdit) {
     anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
     form_.hear("IamIzmen", anna.address());
     form_.fetch().VertushkaZaboraTimer();
-    form_.exchange().editBegan();
+    form_.SchedulerBeforeEditing(nullptr);
     ASSERT_TRUE(waitUntil([&] { return !form_.fetch().FetchInProgress; }, 5000));
     EXPECT_EQ(form_.Storage.GetEventCount(), 0);
     form_.fetch().VertushkaZaboraTimer();
     EXPECT_FALSE(form_.fetch().FetchInProgress) << "no fetch while editing";
-    form_.exchange().editEnded();
+    form_.SchedulerAfterEditing(nullptr);
     runFetchCycle();
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
 }
