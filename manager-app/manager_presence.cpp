@@ -6,7 +6,7 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
-#include "platform/app/ask_service.h"
+#include "platform/app/application.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/frame_animator.h"
 #include "platform/widgets/radio_group.h"
@@ -99,7 +99,7 @@ void ManagerForm::conflictWithManager(const QString& otherName, const QString& p
     TimerRassylki->setEnabled(false);
     Schetchik->setEnabled(false);
     CalendarPeredacha->setEnabled(false);
-    ask().showMessage("The " + program + " is already loaded by " + otherName + "!");
+    Application::showFinalMessage("The " + program + " is already loaded by " + otherName + "!");
     EndProgram(0);
 }
 
@@ -109,7 +109,7 @@ void ManagerForm::conflictWithManager(const QString& otherName, const QString& p
 void ManagerForm::yieldToServingManager(const QString& otherName) {
     listenBeforeServing_->setEnabled(false);
     Schetchik->setEnabled(false);
-    ask().showMessage("The KelmoServer is already loaded by " + otherName + "!");
+    Application::showFinalMessage("The KelmoServer is already loaded by " + otherName + "!");
     EndProgram(0);
 }
 

@@ -1,11 +1,8 @@
 #include "platform/app/dialog_ask_service.h"
 
-#include "platform/app/application.h"
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <cstdio>
 
 namespace kelmo {
 namespace {
@@ -57,13 +54,7 @@ std::optional<QString> askFileName(const FileDialogRequest& request, QFileDialog
 
 } // namespace
 
-// Without a screen nobody could answer a box: a notice that only offers OK
-// goes to standard error instead of waiting for ever.
 AskButton DialogAskService::message(const AskMessage& message) {
-    if (message.buttons == QList<AskButton>{AskButton::Ok} && !Application::interactive()) {
-        std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
-        return AskButton::Ok;
-    }
     QMessageBox box(standardIcon(message.icon), message.caption, message.text,
                     QMessageBox::NoButton, QApplication::activeWindow());
     for (const AskButton button : message.buttons)

@@ -179,14 +179,15 @@ TEST_F(ManagerDatagramTest, AnotherServingManagerEndsThisOneWhereverItsRowStands
     form_.hear("BOSS", kBert);
     form_.hear("MGR", kOwn);
     form_.hear("ANNA", kAnna);
+    testing::internal::CaptureStderr();
     try {
         form_.hear("O!M", kBert);
         FAIL() << "the manager goes on";
     } catch (const ProgramEnded& ended) {
         EXPECT_EQ(ended.exitCode, 0);
     }
-    ASSERT_EQ(asked_.messages().size(), 1);
-    EXPECT_EQ(asked_.messages()[0].text, "The KelmoServer is already loaded by BOSS!");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The KelmoServer is already loaded by BOSS!\n"), std::string::npos) << said;
     EXPECT_FALSE(form_.Serving());
     EXPECT_EQ(form_.broadcasts.last(), "n!o");
     EXPECT_EQ(ProfileFile("kelmoManagerV.ini").readString("Status", "Online", ""), "n");
@@ -202,9 +203,11 @@ TEST_F(ManagerDatagramTest, ChoosingOnlineBesideAMarkedManagerEndsThisOne) {
         form_.hear("O!M", kBert);
     } catch (const ProgramEnded&) {
     }
-    asked_.answer(AskButton::Ok);
+    testing::internal::CaptureStderr();
     EXPECT_THROW(form_.RadioGroup1->setItemIndex(0), ProgramEnded);
-    EXPECT_EQ(asked_.messages().last().text, "The KelmoManager is already loaded by BOSS!");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The KelmoManager is already loaded by BOSS!\n"), std::string::npos)
+        << said;
 }
 
 } // namespace

@@ -80,14 +80,15 @@ TEST_F(ManagerStartupTest, StartingBesideAServingManagerYieldsToIt) {
     ASSERT_TRUE(form.ListeningBeforeServing());
     form.hear("ANNA", "10.213.0.2");
     form.hear("BOSS", "10.213.0.3");
+    testing::internal::CaptureStderr();
     try {
         form.hear("O!M", "10.213.0.3");
         FAIL() << "the manager goes on";
     } catch (const ProgramEnded& ended) {
         EXPECT_EQ(ended.exitCode, 0);
     }
-    ASSERT_EQ(asked_.messages().size(), 1);
-    EXPECT_EQ(asked_.messages()[0].text, "The KelmoServer is already loaded by BOSS!");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The KelmoServer is already loaded by BOSS!\n"), std::string::npos) << said;
     EXPECT_TRUE(form.broadcasts.isEmpty());
     EXPECT_FALSE(form.publication().ServerSocket1->isListening());
     EXPECT_FALSE(form.CalendarPeredacha->enabled()) << "the new user is not published";
