@@ -48,6 +48,9 @@ public:
     bool ListeningBeforeServing() const;
     void ListenedBeforeServing();
 
+    // The manager keeps the group calendar itself and receives none.
+    TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
+
     // Start-up, settings and close.
     void FormCreate() override;
     void SaveManagerSettings();

@@ -22,6 +22,8 @@ public:
     explicit TForm1(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    TSchedulerStorage* receivedGroupCalendar() override { return &GroupStorage; }
+
     QString ServerAddress; // the serving manager, host of the group calendar's download
     bool ServerCalendarRequested = false;
     bool MyResourceWritable = false;

@@ -44,7 +44,7 @@ int WinMain(int argc, char** argv, const ProgramSettings& settings) {
                          &MainWindowShell::WMQueryEndSession);
         QObject::connect(form.get(), &RibbonForm::closed, &application, &QCoreApplication::quit);
         form->loaded();
-        std::vector<std::unique_ptr<DialogForm>> windows = createSecondaryWindows(*form);
+        std::vector<std::unique_ptr<DialogForm>> windows = createSecondaryWindows(form->windowContext());
         if (Application::showMainForm())
             form->show();
         Application::exec();

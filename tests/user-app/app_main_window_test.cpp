@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {
 }
 
 TEST_F(MainWindowTest, SecondaryWindowsAreCreatedHiddenInTheirOrder) {
-    const auto windows = createSecondaryWindows(form_);
+    const auto windows = createSecondaryWindows(form_.windowContext());
     QStringList captions;
     for (const auto& window : windows) {
         captions << window->windowTitle();

@@ -45,7 +45,7 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
     setCaption(settings_.caption);
     DeclareProgramCustomFields(Storage);
     SetEventEditorFormClass([this](QWidget* parent) {
-        return std::make_unique<TMySchedulerEventEditorForm>(*this, parent);
+        return std::make_unique<TMySchedulerEventEditorForm>(windowContext(), parent);
     });
     buildRibbon();
     buildClientArea();
@@ -258,7 +258,7 @@ void MainWindowShell::Close1Click() {
 }
 
 void MainWindowShell::AboutClick() {
-    TForm2 about(*this, this);
+    TForm2 about(windowContext(), this);
     ask().runModal(about);
 }
 
@@ -299,6 +299,10 @@ void MainWindowShell::BarButton71Click() {
                             QCoreApplication::applicationDirPath());
     } catch (const FileError&) {
     }
+}
+
+QString MainWindowShell::serverStateText() const {
+    return statusPanels().panelText(kServerStatePanel);
 }
 
 void MainWindowShell::showNote(const QString& text) {

@@ -44,17 +44,24 @@ struct NetworkInformation {
     std::function<QList<NetworkAdapter>()> adapters = networkAdapters;
 };
 
-class MainWindowShell : public RibbonForm, public MainWindowContext {
+class MainWindowShell : public RibbonForm,
+                        public ProgramContext,
+                        public CalendarsContext,
+                        public ServerStateContext {
     Q_OBJECT
 public:
     ~MainWindowShell() override;
 
     const ProgramSettings& settings() const { return settings_; }
 
-    // MainWindowContext
+    // What the secondary windows may use of this window; each program tells
+    // which group calendar it receives.
+    MainWindowContext windowContext() { return {*this, *this, *this}; }
     QString applicationTitle() const override { return settings_.title; }
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
+    TSchedulerStorage& ownCalendar() override { return Storage; }
+    QString serverStateText() const override;
 
     // The program folder, with a trailing separator: the working directory,
     // in which settings, label and calendar files are opened by their names.
