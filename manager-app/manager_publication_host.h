@@ -17,6 +17,7 @@ public:
     std::vector<ResourceRow> ResourceRows() const override { return form_.tvResources->rows(); }
     bool IsKnownPeer(const QHostAddress& peer) const override { return form_.IsKnownPeer(peer); }
     bool Broadcast(const std::string& datagram) override { return form_.Broadcast(datagram); }
+    void ShowNote(const QString& text) override { form_.showNote(text); }
 
 private:
     ManagerForm& form_;

@@ -52,9 +52,18 @@ void GroupCalendarPublication::PublishGroupCalendar() {
         WriteCalendarFile(kPublishedCalendar, group, host_.ResourcesPerPage(),
                           group.GetResourceCount() > 0, PublishedRights(host_.ResourceRows()));
     } catch (const std::exception& error) {
-        qWarning("The group calendar is not published yet: %s", error.what());
+        const QString text = "The group calendar cannot be published (" +
+                             QString::fromLocal8Bit(error.what()) + "); it is tried again.";
+        qWarning("%s", qPrintable(text));
+        if (!retry_.failing())
+            host_.ShowNote(text);
+        CalendarPeredacha->setInterval(retry_.failed());
         CalendarPeredacha->setEnabled(true);
         return;
+    }
+    if (retry_.succeeded()) {
+        host_.ShowNote({});
+        CalendarPeredacha->setInterval(kDelayMs);
     }
     host_.Broadcast(std::string(MergePublishFlag ? kTakeGroupOnly : kTakeCalendar));
     MergePublishFlag = false;

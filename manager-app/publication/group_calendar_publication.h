@@ -6,6 +6,7 @@
 // peer list.
 #include "manager-app/publication/publication_host.h"
 #include "platform/widgets/timer.h"
+#include "user-app/exchange/retry_pause.h"
 
 #include <QObject>
 
@@ -29,8 +30,9 @@ public:
     bool Serving() const;
 
     void CalendarPeredachaTimer();
-    // One publication; while a transfer step runs it waits for the next tick,
-    // and a failed write is tried again 100 ms later, announcing nothing.
+    // One publication; while a transfer step runs it waits for the next tick.
+    // A failed write announces nothing and is tried again after a growing
+    // pause; the first failure of a run is noted in the status bar.
     void PublishGroupCalendar();
 
     // The next publication is announced as a merge of users' changes.
@@ -44,6 +46,7 @@ public:
 
 private:
     PublicationHost& host_;
+    RetryPause retry_;
 };
 
 } // namespace kelmo

@@ -24,6 +24,8 @@ public:
     virtual bool IsKnownPeer(const QHostAddress& peer) const = 0;
     // Broadcasts a datagram; false when it could not be sent.
     virtual bool Broadcast(const std::string& datagram) = 0;
+    // A note in the status bar; an empty text clears it.
+    virtual void ShowNote(const QString& text) = 0;
 };
 
 } // namespace kelmo

@@ -87,14 +87,28 @@ TEST_F(ManagerPublicationTest, PublicationDuringATransferStepIsRetriedNotDropped
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
 }
 
-TEST_F(ManagerPublicationTest, FailedWriteIsRetriedAndAnnouncesNothing) {
+// A full disk, say: noted once, tried again after a pause that grows, and
+// the note goes with the first publication that works.
+TEST_F(ManagerPublicationTest, FailedWriteIsRetriedAfterAGrowingPauseAndAnnouncesNothing) {
     QDir().mkdir("kelmoschLAN"); // a folder where the file should be
-    form_.PublishGroupCalendar();
-    EXPECT_TRUE(form_.broadcasts.isEmpty());
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    StatusBar& bar = form_.statusPanels();
+    for (const int pause : {100, 200, 400}) {
+        form_.CalendarPeredachaTimer();
+        EXPECT_TRUE(form_.broadcasts.isEmpty());
+        EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+        EXPECT_EQ(form_.CalendarPeredacha->interval(), pause);
+        if (pause == 100) {
+            EXPECT_TRUE(bar.panelText(ManagerForm::kNotePanel)
+                            .startsWith("The group calendar cannot be published"));
+            bar.setPanelText(ManagerForm::kNotePanel, "read by the user");
+        }
+        EXPECT_EQ(bar.panelText(ManagerForm::kNotePanel), "read by the user") << "noted once";
+    }
     QDir().rmdir("kelmoschLAN");
     form_.CalendarPeredachaTimer();
     EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
+    EXPECT_EQ(form_.CalendarPeredacha->interval(), 100);
+    EXPECT_TRUE(form_.statusPanels().panelText(ManagerForm::kNotePanel).isEmpty());
 }
 
 } // namespace
