@@ -4,6 +4,7 @@
 #include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_fetch_host.h"
 #include "manager-app/manager_publication_host.h"
+#include "manager-app/printing/manager_report_link.h"
 #include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/end_session.h"
@@ -26,6 +27,7 @@ constexpr int kLateTimerMarginMs = 500;
 
 ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     : MainWindowShell(settings, parent), GroupView(Scheduler) {
+    buildPrinting(managerReportLinks(Scheduler));
     buildManagerComponents();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})

@@ -11,6 +11,7 @@
 #include "platform/files/whole_file.h"
 #include "platform/text/code_page.h"
 #include "user-app/help/help_commands.h"
+#include "user-app/printing/print_commands.h"
 #include "user-app/settings/settings_file.h"
 
 #include <QCoreApplication>

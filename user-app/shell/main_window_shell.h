@@ -19,12 +19,14 @@
 #include "platform/widgets/text_tray_icon.h"
 #include "platform/widgets/timer.h"
 #include "user-app/calendar/start_load_guard.h"
+#include "user-app/printing/report_links.h"
 #include "user-app/program_settings.h"
 
 #include <QDate>
 #include <QHostAddress>
 #include <QMenu>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@ namespace kelmo {
 class FrameAnimator;
 class PeerList;
 class Presence;
+class PrintCommands;
+class PrintHost;
 
 // The network-information component: the computer's host name (empty when it
 // cannot be read) and the adapters on offer, in their stable order.
@@ -150,6 +154,15 @@ public:
     void BarButton36Click();      // "Date Navigator"
     void BarButton102Click();     // "Always Show Event Time"
 
+    // Print commands of the group "Print Options", on the report link of the
+    // page shown.
+    void BarLargeButton8Click(); // "Print Designer"
+    void BarLargeButton6Click(); // "Print..."
+    void BarLargeButton7Click(); // "Print Preview"
+    void BarButton1Click();      // "Page Setup..."
+    void ComponentPrinter1EndGenerateReport();
+    PrintCommands& printing() { return *printing_; }
+
     // The tray text for a day: the day of the month without leading zero.
     static QString TrayText(const QDate& day);
 
@@ -210,6 +223,8 @@ protected:
     void showAccessIndicators(bool readWriteLit);
     // The calendar loads of the start-up go through it.
     StartLoadGuard startLoadGuard() const;
+    // The print commands on the program's report links, once its schedulers exist.
+    void buildPrinting(ReportLinks links);
 
 private:
     void buildRibbon();
@@ -223,6 +238,8 @@ private:
 
     Presence* presence_;
     Timer* peerListRepaint_;
+    std::unique_ptr<PrintHost> printHost_;
+    std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;
 };
 
