@@ -87,6 +87,9 @@ public:
     void SaveCalendarFile();
     void BarButton29Click(); // "Save"
 
+    // "Synchronize with Outlook" (manager-app/outlook/).
+    void BarLargeButton12Click();
+
 protected:
     // Ends the program at once; a conflict with another manager ends here.
     [[noreturn]] virtual void EndProgram(int exitCode);
@@ -101,6 +104,7 @@ protected:
 
 private:
     void buildManagerComponents();
+    void buildOutlookCommands();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);
     void conflictWithManager(const QString& otherName, const QString& program);

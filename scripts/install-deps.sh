@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev libssl-dev libxlsxwriter-dev libical-dev
-  iproute2 util-linux xvfb xauth
+  iproute2 util-linux xvfb xauth python3-openpyxl
 )
 
 missing=()

@@ -9,6 +9,9 @@
 #include "calendar-store/core/custom_fields.h"
 #include "dialogs/event_editor_form.h"
 #include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/export/export_commands.h"
+#include "user-app/outlook/outlook_commands.h"
+#include "user-app/outlook/outlook_host.h"
 #include "platform/files/whole_file.h"
 #include "dialogs/form2_about.h"
 #include "user-app/main_window_exchange_host.h"
@@ -44,6 +47,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildTimersAndEndpoint();
     buildTransfer();
     buildExchange();
+    buildExportCommands();
     connectViewCommands();
     connectEditGuards();
 

@@ -31,9 +31,12 @@ class QLabel;
 
 namespace kelmo {
 
+class ExportCommands;
 class FrameAnimator;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
+class OutlookCommands;
+class OutlookHost;
 class PeerList;
 class SchedulerCalendarView;
 class UdpEndpoint;
@@ -200,6 +203,22 @@ public:
     void BarButton36Click();      // "Date Navigator"
     void BarButton102Click();     // "Always Show Event Time"
 
+    // "Export To..." of the personal calendar (user-app/export/), and the
+    // exchange with Outlook (user-app/outlook/).
+    void BarButton9Click();  // "Excel", "All Dates"
+    void BarButton10Click(); // "Text", "All Dates"
+    void BarButton11Click(); // "Html", "All Dates"
+    void BarButton13Click(); // "Xml", "All Dates"
+    void BarButton94Click(); // "Excel", "Only Selected Dates"
+    void BarButton95Click(); // "Text", "Only Selected Dates"
+    void BarButton96Click(); // "Html", "Only Selected Dates"
+    void BarButton97Click(); // "Xml", "Only Selected Dates"
+    void ExportToOutlook();
+    void ImportFromOutlook();
+    void BarButton8Click();       // "Outlook" in "Export To..."
+    void BarButton6Click();       // "Outlook" in "Import From..."
+    void BarLargeButton13Click(); // "Synchronize with Outlook"
+
     // The group calendar's download has ended: unless an event is being
     // edited, the received file is loaded and distributed.
     void ClientSocket1Disconnect(bool received);
@@ -260,6 +279,8 @@ protected:
     void minimizeOnStartup();
     // Opens UDPPort1 on the chosen adapter; false when it stays closed.
     bool openPresence();
+    // The Outlook commands report to this host from now on.
+    void useOutlookHost(std::unique_ptr<OutlookHost> host);
     // A damaged value or file that start-up sets aside.
     void reportSetAside(const QString& text);
     // The calendar loads of the start-up go through it.
@@ -290,6 +311,7 @@ private:
 
     void buildExchange();
     void buildTransfer();
+    void buildExportCommands();
     // The serving manager's address while it serves: the host of the
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
@@ -300,6 +322,9 @@ private:
     std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
+    std::unique_ptr<ExportCommands> exports_;
+    std::unique_ptr<OutlookHost> outlookHost_;
+    std::unique_ptr<OutlookCommands> outlook_;
     ProgramSettings settings_;
 };
 

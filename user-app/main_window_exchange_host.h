@@ -29,9 +29,8 @@ public:
     }
     // A command whose button the ribbon does not hold yet has nothing to switch.
     void SetCommandButtonEnabled(std::string_view name, bool enabled) override {
-        if (RibbonButton* button =
-                form_.ribbon().button(QString::fromLatin1(name.data(), qsizetype(name.size()))))
-            button->setEnabled(enabled);
+        form_.ribbon().setItemEnabled(QString::fromLatin1(name.data(), qsizetype(name.size())),
+                                      enabled);
     }
     void SetUploadTimerEnabled(bool enabled) override {
         form_.CalendarPeredacha->setEnabled(enabled);
