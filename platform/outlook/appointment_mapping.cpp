@@ -3,6 +3,8 @@
 #include "calendar-store/core/event.h"
 #include "platform/text/code_page.h"
 
+#include <cmath>
+
 namespace kelmo {
 namespace {
 
@@ -16,6 +18,34 @@ AppointmentException exceptionFromEvent(const TSchedulerEvent& event) {
     exception.start = event.Start();
     exception.finish = event.Finish();
     return exception;
+}
+
+bool sameMinute(double a, double b) {
+    return std::lround(a * 1440.0) == std::lround(b * 1440.0);
+}
+
+// The values an event and an appointment share are the same.
+bool sameValues(const AppointmentException& a, const AppointmentException& b) {
+    return a.deleted == b.deleted && a.subject == b.subject && a.location == b.location &&
+           a.body == b.body && sameMinute(a.start, b.start) && sameMinute(a.finish, b.finish);
+}
+
+bool sameValues(const Appointment& a, const Appointment& b) {
+    return a.subject == b.subject && a.location == b.location && a.body == b.body &&
+           sameMinute(a.start, b.start) && sameMinute(a.finish, b.finish) &&
+           a.allDay == b.allDay && a.busyStatus == b.busyStatus &&
+           a.reminderSet == b.reminderSet &&
+           a.reminderMinutesBeforeStart == b.reminderMinutesBeforeStart &&
+           a.recurrence == b.recurrence;
+}
+
+// Setting a start also moves the reminder's date: a time that is already
+// there is not set again, so that an unchanged appointment changes nothing.
+void setTimes(TSchedulerEvent& event, double start, double finish) {
+    if (!sameMinute(event.Start(), start))
+        event.SetStart(start);
+    if (!sameMinute(event.Finish(), finish))
+        event.SetFinish(finish);
 }
 
 // One edit of the event: its changes are posted together at the end, and a
@@ -56,7 +86,11 @@ Appointment appointmentFromEvent(const TSchedulerEvent& event) {
     return appointment;
 }
 
+// An event that already holds the values is not edited at all: an edit that
+// changes nothing must not tell the store's handlers of a change.
 void setEventFromAppointment(TSchedulerEvent& event, const Appointment& appointment) {
+    if (!event.IsNewEvent() && sameValues(appointmentFromEvent(event), appointment))
+        return;
     if (!appointment.isRecurring())
         event.RemoveRecurrence();
     inEdit(event, [&] {
@@ -70,8 +104,7 @@ void setEventFromAppointment(TSchedulerEvent& event, const Appointment& appointm
         event.SetState(appointment.busyStatus);
         event.SetReminder(appointment.reminderSet);
         event.SetReminderMinutesBeforeStart(appointment.reminderMinutesBeforeStart);
-        event.SetStart(appointment.start);
-        event.SetFinish(appointment.finish);
+        setTimes(event, appointment.start, appointment.finish);
         if (appointment.isRecurring()) {
             event.SetEventType(etPattern);
             event.SetRecurrenceInfoValue(appointment.recurrence);
@@ -80,13 +113,14 @@ void setEventFromAppointment(TSchedulerEvent& event, const Appointment& appointm
 }
 
 void setOccurrenceFromException(TSchedulerEvent& event, const AppointmentException& exception) {
+    if (!event.IsNewEvent() && sameValues(exceptionFromEvent(event), exception))
+        return;
     inEdit(event, [&] {
         event.SetEventType(exception.deleted ? etException : etCustom);
         event.SetCaption(toCodePage(exception.subject));
         event.SetLocation(toCodePage(exception.location));
         event.SetMessage(toCodePage(exception.body));
-        event.SetStart(exception.start);
-        event.SetFinish(exception.finish);
+        setTimes(event, exception.start, exception.finish);
     });
 }
 

@@ -33,6 +33,8 @@ const QStringList kSelectedSubjects = {"Stand-up", "=1+2", "Trade fair", "Stand-
 class ExportFormats : public testing::Test {
 protected:
     void SetUp() override {
+        sample::AddResource(storage_, "WS07");
+        sample::AddResource(storage_, "Anna");
         FillExportCalendar(storage_, "WS07", "Anna");
         scheduler_.SetStorage(&storage_);
     }

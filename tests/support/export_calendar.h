@@ -24,15 +24,12 @@ struct ExportCalendar {
     TSchedulerEvent* moved = nullptr; // the series' Wednesday 15 May, at 10:00
 };
 
+// The events, of the resources own and other (which the store may or may not hold).
 inline ExportCalendar FillExportCalendar(TCustomSchedulerStorage& storage, const char* own,
                                          const char* other) {
     using sample::Time;
     const double monday = kExportMonday;
     ExportCalendar calendar;
-    storage.BeginUpdate();
-    sample::AddResource(storage, own);
-    sample::AddResource(storage, other);
-    storage.EndUpdate();
     // Monday, Wednesday and Friday from the week before.
     calendar.series =
         sample::AddWeekly(storage,
