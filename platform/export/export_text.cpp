@@ -3,7 +3,8 @@
 #include "platform/files/whole_file.h"
 #include "platform/scheduler/control/scheduler_dates.h"
 
-#include <QDateTime>
+#include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo {
@@ -15,16 +16,32 @@ bool allowedControl(char16_t c) {
     return c == '\t' || c == '\n';
 }
 
-QDateTime exportDateTime(double dateTime) {
+// The day and the minute of the day; no time zone is involved.
+struct DayAndMinute {
+    QString day;
+    int minute;
+};
+
+DayAndMinute dayAndMinute(double dateTime) {
     const double minutes = std::round(dateTime * 1440.0);
     const int day = static_cast<int>(std::floor(minutes / 1440.0));
-    const int minuteOfDay = static_cast<int>(minutes - day * 1440.0);
-    return QDateTime(toQDate(day), QTime(minuteOfDay / 60, minuteOfDay % 60));
+    return {toQDate(day).toString(Qt::ISODate), static_cast<int>(minutes - day * 1440.0)};
+}
+
+// Nearly every text needs no change: it is taken as it is.
+bool isClean(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t code = c.unicode();
+        return (code >= 0x20 || allowedControl(code)) && !QChar::isSurrogate(code) &&
+               code < 0xFFFE;
+    });
 }
 
 } // namespace
 
 QString cleanExportText(const QString& text) {
+    if (isClean(text))
+        return text;
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -47,6 +64,11 @@ QString cleanExportText(const QString& text) {
 }
 
 QString escapeMarkup(const QString& text) {
+    const auto isMarkup = [](QChar c) {
+        return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+    };
+    if (std::none_of(text.begin(), text.end(), isMarkup))
+        return text;
     QString escaped;
     escaped.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
@@ -74,11 +96,13 @@ QString escapeMarkup(const QString& text) {
 }
 
 QString formatExportDateTime(double dateTime) {
-    return exportDateTime(dateTime).toString("yyyy-MM-dd HH:mm");
+    const DayAndMinute moment = dayAndMinute(dateTime);
+    return moment.day + QString::asprintf(" %02d:%02d", moment.minute / 60, moment.minute % 60);
 }
 
 QString formatXmlDateTime(double dateTime) {
-    return exportDateTime(dateTime).toString("yyyy-MM-ddTHH:mm:ss");
+    const DayAndMinute moment = dayAndMinute(dateTime);
+    return moment.day + QString::asprintf("T%02d:%02d:00", moment.minute / 60, moment.minute % 60);
 }
 
 void writeUtf8(WholeFileWriter& file, const QString& text) {

@@ -30,7 +30,9 @@ QString html(const QString& text) {
 }
 
 QString cell(const char* tag, const QString& text) {
-    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), html(text));
+    const QLatin1String name(tag);
+    return QLatin1Char('<') + name + QLatin1Char('>') + html(text) + QLatin1String("</") + name +
+           QLatin1Char('>');
 }
 
 void writeBlocks(WholeFileWriter& file, const std::vector<ExportedEvent>& events,

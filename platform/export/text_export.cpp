@@ -8,6 +8,8 @@ namespace kelmo {
 namespace {
 
 QString continued(const QString& value) {
+    if (!value.contains(QLatin1Char('\n')))
+        return value;
     QString text = value;
     return text.replace(QLatin1Char('\n'), QLatin1String("\n    "));
 }

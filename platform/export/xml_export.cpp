@@ -26,7 +26,8 @@ void writeXmlExport(WholeFileWriter& file, const std::vector<ExportedEvent>& eve
                               .arg(escapeMarkup(numberedHeader(layout.header, number)));
         for (const ExportField field : layout.fields) {
             const QLatin1String name(exportFieldNames()[static_cast<int>(field)].element);
-            element += QStringLiteral("    <%1>%2</%1>\n").arg(name, value(event, field));
+            element += QLatin1String("    <") + name + QLatin1Char('>') + value(event, field) +
+                       QLatin1String("</") + name + QLatin1String(">\n");
         }
         writeUtf8(file, element + "  </Event>\n");
     }
