@@ -40,8 +40,8 @@ protected:
     // The serving manager is heard; the upload it may have started is stopped.
     void goOnline() {
         for (const char* datagram : {"MANAGER", "O!M"})
-            form_.UDPPort1DataIn(QByteArray(datagram), QHostAddress("10.213.0.2"));
-        form_.SchetchikTimer();
+            form_.port.deliver(datagram, QHostAddress("10.213.0.2"));
+        form_.presence().age();
         ASSERT_TRUE(form_.Online());
         form_.CalendarPeredacha->setEnabled(false);
     }

@@ -1,5 +1,6 @@
 #include "user-app/outlook/personal_outlook_host.h"
 
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 
 namespace kelmo {
@@ -13,15 +14,13 @@ std::string PersonalOutlookHost::OwnResourceName() const {
 }
 
 void PersonalOutlookHost::Imported() {
-    if (form_.Online())
-        form_.CalendarPeredacha->setEnabled(true);
+    form_.exchange().personalCalendarChanged();
 }
 
 void PersonalOutlookHost::Synchronized() {
     form_.Modified = true;
     form_.CalendarPeredacha->setEnabled(false);
-    if (form_.Online())
-        form_.CalendarPeredacha->setEnabled(true);
+    form_.exchange().personalCalendarChanged();
 }
 
 } // namespace kelmo
