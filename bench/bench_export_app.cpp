@@ -26,14 +26,19 @@ void Fill(TCustomSchedulerStorage& storage) {
     const std::string message = "Bring the figures of the last quarter.\nRoom booked by Anna.";
     storage.BeginUpdate();
     for (int i = 0; i < kEvents; ++i) {
-        const double start = first + random() % 365 + sample::Time(7 + random() % 11, 15 * (random() % 4));
-        sample::SampleEvent fields{start, start + (30 + 15 * (random() % 6)) / 1440.0,
+        const double start =
+            first + random() % 365 + sample::Time(7 + random() % 11, 15 * (random() % 4));
+        sample::SampleEvent fields{start,
+                                   start + (30 + 15 * (random() % 6)) / 1440.0,
                                    i % 3 ? "Customer visit & <review>" : "Budget review",
-                                   i % 2 ? "Anna" : "Boris", static_cast<int>(random() % 11),
-                                   static_cast<int>(random() % 4), false, "Room 2"};
-        TSchedulerEvent* event =
-            i % 40 == 0 ? sample::AddWeekly(storage, fields, 1 << (1 + random() % 5))
-                        : sample::AddSample(storage, fields);
+                                   i % 2 ? "Anna" : "Boris",
+                                   static_cast<int>(random() % 11),
+                                   static_cast<int>(random() % 4),
+                                   false,
+                                   "Room 2"};
+        TSchedulerEvent* event = i % 40 == 0
+                                     ? sample::AddWeekly(storage, fields, 1 << (1 + random() % 5))
+                                     : sample::AddSample(storage, fields);
         if (i % 5 == 0)
             event->SetMessage(message);
     }

@@ -3,9 +3,8 @@
 #include "platform/files/whole_file.h"
 
 #include <QTemporaryDir>
-#include <xlsxwriter.h>
-
 #include <string>
+#include <xlsxwriter.h>
 
 namespace kelmo {
 namespace {
@@ -28,9 +27,8 @@ QByteArray cellText(const QString& text) {
 class Sheet {
 public:
     explicit Sheet(lxw_workbook* workbook)
-        : sheet_(workbook_add_worksheet(workbook, "Events")),
-          bold_(workbook_add_format(workbook)), date_(workbook_add_format(workbook)),
-          wrapped_(workbook_add_format(workbook)) {
+        : sheet_(workbook_add_worksheet(workbook, "Events")), bold_(workbook_add_format(workbook)),
+          date_(workbook_add_format(workbook)), wrapped_(workbook_add_format(workbook)) {
         format_set_bold(bold_);
         format_set_num_format(date_, "yyyy-mm-dd hh:mm");
         format_set_align(date_, LXW_ALIGN_LEFT);
@@ -82,10 +80,8 @@ void writeTable(Sheet& sheet, const std::vector<ExportedEvent>& events,
                 const ExportLayout& layout) {
     for (int column = 0; column < static_cast<int>(layout.fields.size()); ++column) {
         const ExportField field = layout.fields[column];
-        sheet.setColumnWidth(column, field == ExportField::Message ||
-                                             field == ExportField::Recurrence
-                                         ? 40
-                                         : 18);
+        sheet.setColumnWidth(
+            column, field == ExportField::Message || field == ExportField::Recurrence ? 40 : 18);
         sheet.writeCaption(0, column, exportFieldCaption(field));
     }
     int row = 1;

@@ -15,8 +15,7 @@ constexpr int kFieldRows = 6;
 }
 
 ExcelExportDialog::ExcelExportDialog(const ExportLayout& layout, QWidget* parent)
-    : QDialog(parent), header_(layout.header),
-      blocks_(new QRadioButton("One block per event")),
+    : QDialog(parent), header_(layout.header), blocks_(new QRadioButton("One block per event")),
       table_(new QRadioButton("One table row per event")),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel)) {
     setWindowTitle("Export To Excel");
@@ -69,8 +68,8 @@ void ExcelExportDialog::setFieldChosen(ExportField field, bool chosen) {
 }
 
 void ExcelExportDialog::updateOk() {
-    const bool any =
-        std::any_of(fields_.begin(), fields_.end(), [](QCheckBox* box) { return box->isChecked(); });
+    const bool any = std::any_of(fields_.begin(), fields_.end(),
+                                 [](QCheckBox* box) { return box->isChecked(); });
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(any);
 }
 

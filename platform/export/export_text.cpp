@@ -32,8 +32,7 @@ DayAndMinute dayAndMinute(double dateTime) {
 bool isClean(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
         const char16_t code = c.unicode();
-        return (code >= 0x20 || allowedControl(code)) && !QChar::isSurrogate(code) &&
-               code < 0xFFFE;
+        return (code >= 0x20 || allowedControl(code)) && !QChar::isSurrogate(code) && code < 0xFFFE;
     });
 }
 

@@ -14,8 +14,8 @@
 namespace kelmo {
 namespace {
 
-using ExportWriter = std::function<void(WholeFileWriter&, const std::vector<ExportedEvent>&,
-                                         const ExportLayout&)>;
+using ExportWriter =
+    std::function<void(WholeFileWriter&, const std::vector<ExportedEvent>&, const ExportLayout&)>;
 
 QString writeExport(const SchedulerExport& request, const ExportLayout& layout,
                     const ExportWriter& write) {
@@ -57,11 +57,10 @@ std::optional<QString> exportSchedulerToExcel(const SchedulerExport& request) {
 }
 
 QString exportSchedulerToText(const SchedulerExport& request, const TextExportTexts& texts) {
-    return writeExport(request, layoutOf(request),
-                       [&texts](WholeFileWriter& file, const std::vector<ExportedEvent>& events,
-                                const ExportLayout& layout) {
-                           writeTextExport(file, events, layout, texts);
-                       });
+    return writeExport(
+        request, layoutOf(request),
+        [&texts](WholeFileWriter& file, const std::vector<ExportedEvent>& events,
+                 const ExportLayout& layout) { writeTextExport(file, events, layout, texts); });
 }
 
 QString exportSchedulerToHtml(const SchedulerExport& request) {

@@ -32,9 +32,8 @@ bool sameValues(const AppointmentException& a, const AppointmentException& b) {
 
 bool sameValues(const Appointment& a, const Appointment& b) {
     return a.subject == b.subject && a.location == b.location && a.body == b.body &&
-           sameMinute(a.start, b.start) && sameMinute(a.finish, b.finish) &&
-           a.allDay == b.allDay && a.busyStatus == b.busyStatus &&
-           a.reminderSet == b.reminderSet &&
+           sameMinute(a.start, b.start) && sameMinute(a.finish, b.finish) && a.allDay == b.allDay &&
+           a.busyStatus == b.busyStatus && a.reminderSet == b.reminderSet &&
            a.reminderMinutesBeforeStart == b.reminderMinutesBeforeStart &&
            a.recurrence == b.recurrence;
 }

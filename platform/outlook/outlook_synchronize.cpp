@@ -64,7 +64,8 @@ void takeExceptions(TCustomSchedulerStorage& storage, TSchedulerEvent& pattern,
 
 TOutlookSynchronize::TOutlookSynchronize(TCustomSchedulerStorage& storage,
                                          OutlookConnection& outlook)
-    : storage_(storage), outlook_(outlook) {}
+    : storage_(storage), outlook_(outlook) {
+}
 
 QString TOutlookSynchronize::syncID(const TSchedulerEvent& event) const {
     return toQString(event.GetCustomFieldValue(syncIDField_).ToString());

@@ -1,10 +1,10 @@
 // The manager's Outlook commands on the group calendar: the import publishes
 // nothing; "Synchronize with Outlook", under its own button, publishes the
 // changed calendar while serving.
+#include "manager-app/outlook/group_outlook_host.h"
 #include "platform/app/application.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/widgets/radio_group.h"
-#include "manager-app/outlook/group_outlook_host.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/support/memory_outlook.h"
 #include "tests/user-app/calendar_test_support.h"

@@ -22,10 +22,13 @@ using namespace kelmo::test;
 
 namespace {
 
-const QStringList kAllSubjects = {"Stand-up",   "=1+2",
-                                  "Trade fair", "Stand-up (moved)",
+const QStringList kAllSubjects = {"Stand-up",
+                                  "=1+2",
+                                  "Trade fair",
+                                  "Stand-up (moved)",
                                   QString::fromStdU16String(kAwkwardCaptionRead),
-                                  "Team lunch", "Visit of Anna"};
+                                  "Team lunch",
+                                  "Visit of Anna"};
 // Monday to Wednesday: the series' Monday, the Wednesday that was moved, and
 // what else meets those days.
 const QStringList kSelectedSubjects = {"Stand-up", "=1+2", "Trade fair", "Stand-up (moved)"};
@@ -71,7 +74,8 @@ TEST_F(ExportFormats, XmlReadsBackToTheCalendarsTexts) {
     const std::vector<XmlEvent> events = readXmlEvents(exportSchedulerToXml(request("all.xml")));
     ASSERT_EQ(events.size(), 7u);
     const XmlEvent& series = events[0];
-    EXPECT_TRUE(series.value("Recurrence").startsWith("Occurs every")) << series.value("Recurrence").toStdString();
+    EXPECT_TRUE(series.value("Recurrence").startsWith("Occurs every"))
+        << series.value("Recurrence").toStdString();
     EXPECT_EQ(series.value("Location"), "Room 1");
     EXPECT_EQ(series.value("Resources"), "WS07");
     EXPECT_EQ(events[2].value("AllDay"), "Yes");
@@ -136,8 +140,8 @@ TEST_F(ExportFormats, TheWorkbooksDialogChoosesTheLayoutAndFieldsOrWritesNothing
 }
 
 TEST_F(ExportFormats, HtmlShowsEventTextsAsTextAndLoadsNothing) {
-    const QSet<QString> pageTags = {"html", "head", "meta", "title", "style", "body",
-                                    "h2",   "table", "tr",  "th",    "td",    "br"};
+    const QSet<QString> pageTags = {"html", "head",  "meta", "title", "style", "body",
+                                    "h2",   "table", "tr",   "th",    "td",    "br"};
     for (const bool asTable : {false, true}) {
         SchedulerExport page = request("events.html");
         page.asTable = asTable;
@@ -157,7 +161,8 @@ TEST_F(ExportFormats, TextValuesCannotPassForHeadersOrFields) {
     EXPECT_EQ(lines.filter(QRegularExpression("^Event \\d+$")).size(), 7);
     EXPECT_EQ(lines.filter(QRegularExpression("^Subject: ")).size(), 7);
     EXPECT_TRUE(blocks.contains("Message: First line\n    Event 9\n    Subject: forged\n"));
-    EXPECT_TRUE(blocks.contains(QString("Subject: ") + QString::fromStdU16String(kAwkwardCaptionRead)));
+    EXPECT_TRUE(
+        blocks.contains(QString("Subject: ") + QString::fromStdU16String(kAwkwardCaptionRead)));
 
     SchedulerExport table = request("table.txt");
     table.asTable = true;
@@ -172,8 +177,8 @@ TEST(ExportFileName, TheLastExtensionOfTheFileNameIsReplaced) {
     const struct {
         const char* chosen;
         const char* written;
-    } cases[] = {{"/tmp/x.dat", "/tmp/x.txt"},   {"/tmp/x", "/tmp/x.txt"},
-                 {"/tmp/x.", "/tmp/x.txt"},      {"/tmp/x.tar.gz", "/tmp/x.tar.txt"},
+    } cases[] = {{"/tmp/x.dat", "/tmp/x.txt"},     {"/tmp/x", "/tmp/x.txt"},
+                 {"/tmp/x.", "/tmp/x.txt"},        {"/tmp/x.tar.gz", "/tmp/x.tar.txt"},
                  {"/tmp/a.b/x", "/tmp/a.b/x.txt"}, {"x.txt", "x.txt"}};
     for (const auto& c : cases)
         EXPECT_EQ(exportFileName(c.chosen, "txt"), c.written) << c.chosen;

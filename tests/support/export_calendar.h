@@ -31,11 +31,10 @@ inline ExportCalendar FillExportCalendar(TCustomSchedulerStorage& storage, const
     const double monday = kExportMonday;
     ExportCalendar calendar;
     // Monday, Wednesday and Friday from the week before.
-    calendar.series =
-        sample::AddWeekly(storage,
-                          {monday - 7 + Time(9), monday - 7 + Time(9, 15), "Stand-up", own, 2, 2,
-                           false, "Room 1"},
-                          0b0101010);
+    calendar.series = sample::AddWeekly(
+        storage,
+        {monday - 7 + Time(9), monday - 7 + Time(9, 15), "Stand-up", own, 2, 2, false, "Room 1"},
+        0b0101010);
     calendar.moved = storage.CreateOccurrence(calendar.series, monday + 2, etCustom);
     calendar.moved->SetCaption("Stand-up (moved)");
     calendar.moved->SetStart(monday + 2 + Time(10));

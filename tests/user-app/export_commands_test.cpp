@@ -21,10 +21,13 @@ using namespace kelmo::test;
 
 namespace {
 
-const QStringList kAllSubjects = {"Stand-up",   "=1+2",
-                                  "Trade fair", "Stand-up (moved)",
+const QStringList kAllSubjects = {"Stand-up",
+                                  "=1+2",
+                                  "Trade fair",
+                                  "Stand-up (moved)",
                                   QString::fromStdU16String(kAwkwardCaptionRead),
-                                  "Team lunch", "Visit of Anna"};
+                                  "Team lunch",
+                                  "Visit of Anna"};
 const QStringList kSelectedSubjects = {"Stand-up", "=1+2", "Trade fair", "Stand-up (moved)"};
 
 // The subjects an export file holds, read as its format is read.
@@ -92,10 +95,10 @@ TEST_F(ExportCommandsTest, EachFormatWritesAllOrTheSelectedDaysUnderItsOwnExtens
         const char* item;
         const char* written;
         bool selected;
-    } cases[] = {{"BarButton9", "all.xlsx", false},       {"BarButton10", "all.txt", false},
-                 {"BarButton11", "all.html", false},      {"BarButton13", "all.xml", false},
-                 {"BarButton94", "selected.xlsx", true},   {"BarButton95", "selected.txt", true},
-                 {"BarButton96", "selected.html", true},   {"BarButton97", "selected.xml", true}};
+    } cases[] = {{"BarButton9", "all.xlsx", false},      {"BarButton10", "all.txt", false},
+                 {"BarButton11", "all.html", false},     {"BarButton13", "all.xml", false},
+                 {"BarButton94", "selected.xlsx", true}, {"BarButton95", "selected.txt", true},
+                 {"BarButton96", "selected.html", true}, {"BarButton97", "selected.xml", true}};
     selectThreeDays();
     for (const auto& c : cases) {
         const QString chosen = file(QFileInfo(c.written).completeBaseName() + ".dat");
@@ -105,8 +108,7 @@ TEST_F(ExportCommandsTest, EachFormatWritesAllOrTheSelectedDaysUnderItsOwnExtens
         run(c.item);
         const QStringList expected = c.selected ? kSelectedSubjects : kAllSubjects;
         const bool html = QString(c.written).endsWith(".html");
-        EXPECT_EQ(exportedSubjects(file(c.written)), html ? escaped(expected) : expected)
-            << c.item;
+        EXPECT_EQ(exportedSubjects(file(c.written)), html ? escaped(expected) : expected) << c.item;
     }
     EXPECT_EQ(asked_.modalWindows(), QStringList{"Export To Excel"})
         << "only the Excel export of the selected days shows its options";
@@ -160,8 +162,10 @@ TEST_F(ExportCommandsTest, AnEmptyCalendarGivesItsMessageAndNoFileDialog) {
     const struct {
         const char* item;
         const char* title;
-    } cases[] = {{"BarButton9", "Export To Excel"}, {"BarButton95", "Export To Txt"},
-                 {"BarButton11", "Export To Html"}, {"BarButton97", "Export To XML"}};
+    } cases[] = {{"BarButton9", "Export To Excel"},
+                 {"BarButton95", "Export To Txt"},
+                 {"BarButton11", "Export To Html"},
+                 {"BarButton97", "Export To XML"}};
     for (const auto& c : cases) {
         run(c.item);
         const AskMessage& message = asked_.messages().last();

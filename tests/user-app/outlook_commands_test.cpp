@@ -86,7 +86,8 @@ TEST_F(OutlookCommandsTest, OnlyAWritablePersonalCalendarOffersTheImportAndTheSy
     EXPECT_TRUE(ribbon.button("BarLargeButton13")->isEnabled());
 }
 
-TEST_F(OutlookCommandsTest, AnEmptyCalendarIsNotExportedAndItsSynchronizationWithoutOutlookSaysNothing) {
+TEST_F(OutlookCommandsTest,
+       AnEmptyCalendarIsNotExportedAndItsSynchronizationWithoutOutlookSaysNothing) {
     Application::guarded([this] { form_.BarLargeButton13Click(); });
     EXPECT_TRUE(asked_.messages().isEmpty());
     EXPECT_FALSE(form_.Modified);
@@ -109,8 +110,7 @@ TEST_F(OutlookCommandsTest, AnImportUploadsTheCalendarOnlyWhileOnline) {
         EXPECT_EQ(lastMessage().text, "Completed!");
         EXPECT_EQ(lastMessage().icon, AskIcon::Information);
         EXPECT_EQ(form_.CalendarPeredacha->enabled(), online);
-        const TSchedulerEvent* imported =
-            form_.Storage.GetEvent(form_.Storage.GetEventCount() - 1);
+        const TSchedulerEvent* imported = form_.Storage.GetEvent(form_.Storage.GetEventCount() - 1);
         EXPECT_EQ(imported->Caption(), online ? "Dentist" : "Haircut");
         EXPECT_TRUE(imported->IsSharedWithResource(Variant(std::string("WS07"))))
             << "the event belongs to the own resource, so it reaches the manager";

@@ -38,11 +38,11 @@ std::optional<QString> askExportFile() {
 bool mayWrite(const QString& title, const QString& file) {
     if (!QFileInfo::exists(file))
         return true;
-    return ask().message({title,
-                          QDir::toNativeSeparators(file) +
-                              " already exists.\nDo you want to replace it?",
-                          AskIcon::Warning,
-                          {AskButton::Yes, AskButton::No}}) == AskButton::Yes;
+    return ask().message(
+               {title,
+                QDir::toNativeSeparators(file) + " already exists.\nDo you want to replace it?",
+                AskIcon::Warning,
+                {AskButton::Yes, AskButton::No}}) == AskButton::Yes;
 }
 
 } // namespace

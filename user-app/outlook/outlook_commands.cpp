@@ -6,6 +6,7 @@
 #include "platform/outlook/outlook_synchronize.h"
 #include "user-app/outlook/outlook_host.h"
 
+#include <QtGlobal>
 #include <optional>
 
 namespace kelmo {
@@ -39,15 +40,23 @@ std::optional<TOutlookSynchronize> synchronizer(OutlookHost& host, OutlookConnec
     return synchronize;
 }
 
-// Runs an exchange step; any failure is told with the title (when there is
-// one) and ends the command silently.
+// Whatever the failure, the user is told that Outlook is not found (when
+// there is a title); its own reason goes to the error output.
+[[noreturn]] void exchangeFailed(const char* title, const char* reason) {
+    qWarning("The exchange with Outlook failed: %s", reason);
+    if (title)
+        notFound(title);
+    throw SilentAbort();
+}
+
+// Runs an exchange step; a failure ends the command silently.
 template <typename Step> void exchange(const char* title, Step&& step) {
     try {
         step();
+    } catch (const std::exception& error) {
+        exchangeFailed(title, error.what());
     } catch (...) {
-        if (title)
-            notFound(title);
-        throw SilentAbort();
+        exchangeFailed(title, "an unknown error");
     }
 }
 
@@ -84,7 +93,6 @@ void OutlookCommands::ImportFromOutlook() {
     if (!synchronize)
         throw SilentAbort();
     exchange(kTitle, [&] { synchronize->SynchronizeWithOutlook(); });
-    synchronize.reset();
     tell(kTitle, "Completed!", AskIcon::Information);
 }
 
@@ -108,7 +116,6 @@ void OutlookCommands::SynchronizeCommand() {
     if (count > 0)
         exchange(kTitle, [&] { synchronize->SynchronizeWithStorage(); });
     exchange(nullptr, [&] { synchronize->SynchronizeWithOutlook(); });
-    synchronize.reset();
     if (count > 0)
         host_.Synchronized();
     tell(kTitle, "Completed!", AskIcon::Information);
