@@ -39,6 +39,8 @@ class OutlookCommands;
 class OutlookHost;
 class PeerList;
 class Presence;
+class PrintCommands;
+class PrintHost;
 class SchedulerCalendarView;
 
 // The network-information component: the computer's host name (empty when it
@@ -229,6 +231,15 @@ public:
     virtual void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
+    // Print commands of the group "Print Options", on the report link of the
+    // page shown.
+    void BarLargeButton8Click(); // "Print Designer"
+    void BarLargeButton6Click(); // "Print..."
+    void BarLargeButton7Click(); // "Print Preview"
+    void BarButton1Click();      // "Page Setup..."
+    void ComponentPrinter1EndGenerateReport();
+    PrintCommands& printing() { return *printing_; }
+
     // The tray text for a day: the day of the month without leading zero.
     static QString TrayText(const QDate& day);
 
@@ -325,6 +336,7 @@ private:
     void buildExchange();
     void buildTransfer();
     void buildExportCommands();
+    void buildPrinting();
     // The serving manager's address while it serves: the host of the
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
@@ -340,6 +352,8 @@ private:
     std::unique_ptr<ExportCommands> exports_;
     std::unique_ptr<OutlookHost> outlookHost_;
     std::unique_ptr<OutlookCommands> outlook_;
+    std::unique_ptr<PrintHost> printHost_;
+    std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;
 };
 
