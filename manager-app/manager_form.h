@@ -97,6 +97,9 @@ public:
     void SaveCalendarFile();
     void BarButton29Click(); // "Save"
 
+    // "Synchronize with Outlook" (manager-app/outlook/).
+    void BarLargeButton12Click();
+
 protected:
     // The peer that a user's download of ".\kelmoschLAN" comes from.
     bool IsKnownPeer(const QHostAddress& peer) const;
@@ -110,6 +113,7 @@ protected:
 
 private:
     void buildManagerComponents();
+    void buildOutlookCommands();
     void connectEditHooks();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);

@@ -4,6 +4,7 @@
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window_exchange_host.h"
+#include "user-app/outlook/personal_outlook_host.h"
 #include "user-app/printing/report_links.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
@@ -17,6 +18,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     followManager();
     buildTransfer();
     buildExchange();
+    useOutlookHost(std::make_unique<PersonalOutlookHost>(*this));
     connectEditGuards();
     buildPrinting(personalAndGroupReportLinks(Scheduler, GroupScheduler));
     propertiesStore().add(GroupScheduler, {"viewOptions"});

@@ -10,7 +10,10 @@
 #include "platform/app/silent_abort.h"
 #include "platform/files/whole_file.h"
 #include "platform/text/code_page.h"
+#include "user-app/export/export_commands.h"
 #include "user-app/help/help_commands.h"
+#include "user-app/outlook/outlook_commands.h"
+#include "user-app/outlook/outlook_host.h"
 #include "user-app/printing/print_commands.h"
 #include "user-app/reminders/reminder_alerts.h"
 #include "user-app/settings/settings_file.h"
@@ -55,6 +58,7 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
     buildTray();
     buildPresence();
     buildReminders();
+    buildExportCommands();
     AutoBackupTimer = new Timer(kDefaultBackupIntervalMs, false, this);
     connect(AutoBackupTimer, &Timer::timeout, this, &MainWindowShell::AutoBackupTimerTimer);
     connectViewCommands();

@@ -40,6 +40,9 @@ class FrameAnimator;
 class PeerList;
 class Presence;
 class PrintCommands;
+class ExportCommands;
+class OutlookCommands;
+class OutlookHost;
 class PrintHost;
 class ReminderAlerts;
 class TSchedulerReminder;
@@ -165,6 +168,22 @@ public:
     void BarButton75Click(); // "Show reminders window"
     void BarButton87Click(); // "Reminder sound..."
 
+    // "Export To..." of the main calendar (user-app/export/), and the exchange
+    // with Outlook (user-app/outlook/).
+    void BarButton9Click();  // "Excel", "All Dates"
+    void BarButton10Click(); // "Text", "All Dates"
+    void BarButton11Click(); // "Html", "All Dates"
+    void BarButton13Click(); // "Xml", "All Dates"
+    void BarButton94Click(); // "Excel", "Only Selected Dates"
+    void BarButton95Click(); // "Text", "Only Selected Dates"
+    void BarButton96Click(); // "Html", "Only Selected Dates"
+    void BarButton97Click(); // "Xml", "Only Selected Dates"
+    void ExportToOutlook();
+    void ImportFromOutlook();
+    void BarButton8Click();       // "Outlook" in "Export To..."
+    void BarButton6Click();       // "Outlook" in "Import From..."
+    void BarLargeButton13Click(); // "Synchronize with Outlook"
+
     // Print commands of the group "Print Options", on the report link of the
     // page shown.
     void BarLargeButton8Click(); // "Print Designer"
@@ -226,6 +245,8 @@ protected:
     void minimizeOnStartup();
     // Opens UDPPort1 on the chosen adapter; false when it stays closed.
     bool openPresence();
+    // The Outlook commands report to this host from now on.
+    void useOutlookHost(std::unique_ptr<OutlookHost> host);
     // A damaged value or file that start-up sets aside.
     void reportSetAside(const QString& text);
     // A text in the note panel.
@@ -245,12 +266,16 @@ private:
     void buildTray();
     void buildPresence();
     void buildReminders();
+    void buildExportCommands();
     void connectViewCommands();
     void enableNavigatorPlacement();
 
     Presence* presence_;
     Timer* peerListRepaint_;
     std::unique_ptr<ReminderAlerts> reminders_;
+    std::unique_ptr<ExportCommands> exports_;
+    std::unique_ptr<OutlookHost> outlookHost_;
+    std::unique_ptr<OutlookCommands> outlook_;
     std::unique_ptr<PrintHost> printHost_;
     std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;
