@@ -5,6 +5,7 @@
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/mail/reminder_mail.h"
 #include "user-app/main_window.h"
+#include "user-app/reminders/reminder_alerts.h"
 #include "platform/widgets/page_control.h"
 
 #include <QLabel>
@@ -80,12 +81,16 @@ void TForm1::endPersonalEdit() {
     }
 }
 
+bool TForm1::MainCalendarEditing() const {
+    return exchange_->EventEditing();
+}
+
 void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
     exchange_->deletionBegins(recurring);
 }
 
 void TForm1::StorageEventDeleted(TSchedulerEvent* event) {
-    mail_->eventDeleted(*event);
+    mail().eventDeleted(*event);
     exchange_->eventDeleted();
 }
 

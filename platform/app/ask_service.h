@@ -26,6 +26,8 @@ struct FileDialogRequest {
     QString fileName;
     QString filter;        // "Calendar files (*.kcf);;All files (*)"
     QString defaultSuffix; // added when the user types a name without one
+    // Off where the caller asks itself about the file it finally writes.
+    bool confirmOverwrite = true;
 };
 
 class AskService {

@@ -37,8 +37,10 @@ int ScriptedAskService::runModal(QDialog& dialog) {
     modalWindows_.append(dialog.windowTitle());
     if (modalResults_.empty())
         throw std::logic_error("Unscripted modal window: " + dialog.windowTitle().toStdString());
-    const int result = modalResults_.front();
+    auto [result, action] = std::move(modalResults_.front());
     modalResults_.pop_front();
+    if (action)
+        action(dialog);
     return result;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <utility>
 
 namespace kelmo {
 
@@ -16,7 +18,11 @@ public:
 
     void answer(AskButton button) { answers_.push_back(button); }
     void chooseFile(std::optional<QString> file) { files_.push_back(std::move(file)); }
-    void closeModal(int result) { modalResults_.push_back(result); }
+    // The window closes with the result; what the user did in it first, the
+    // action does.
+    void closeModal(int result, std::function<void(QDialog&)> action = {}) {
+        modalResults_.push_back({result, std::move(action)});
+    }
 
     const QList<AskMessage>& messages() const { return messages_; }
     // The window captions of the windows shown modally, in order.
@@ -34,7 +40,7 @@ private:
     Scope scope_;
     std::deque<AskButton> answers_;
     std::deque<std::optional<QString>> files_;
-    std::deque<int> modalResults_;
+    std::deque<std::pair<int, std::function<void(QDialog&)>>> modalResults_;
     QList<AskMessage> messages_;
     QStringList modalWindows_;
     QList<FileDialogRequest> fileDialogs_;

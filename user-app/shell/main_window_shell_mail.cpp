@@ -1,21 +1,35 @@
-// The main window's reminder e-mail handlers: the "Email Reminders" command,
-// the pump and sending, the results parked during an edit, the e-mail images
-// of both schedulers and the personal store's change notices. The state and
-// the decisions live in ReminderMail.
+// The reminder e-mail handlers of both main windows: the "Email Reminders"
+// command, the pump and sending, the results parked during an edit, the
+// e-mail images of the main scheduler and the main store's change notice.
+// The state and the decisions live in ReminderMail.
 #include "dialogs/email_reminder_form.h"
 #include "platform/app/ask_service.h"
 #include "platform/mail/attachment_record.h"
 #include "platform/widgets/ribbon.h"
 #include "user-app/mail/mail_images.h"
-#include "user-app/main_window.h"
-#include "user-app/main_window_mail_host.h"
+#include "user-app/mail/reminder_mail.h"
 #include "user-app/reminders/reminder_alerts.h"
+#include "user-app/shell/main_window_shell.h"
 
 #include <QStyle>
 
 namespace kelmo {
+namespace {
 
-void TForm1::buildMail() {
+class MailHostAdapter : public ReminderMailHost {
+public:
+    explicit MailHostAdapter(MainWindowShell& form) : form_(form) {}
+
+    TSchedulerStorage& mailCalendar() override { return form_.Storage; }
+    bool eventEditing() const override { return form_.MainCalendarEditing(); }
+
+private:
+    MainWindowShell& form_;
+};
+
+} // namespace
+
+void MainWindowShell::buildMail() {
     mailHost_ = std::make_unique<MailHostAdapter>(*this);
     mail_ = std::make_unique<ReminderMail>(*mailHost_, reminders_->mailQueue(),
                                            std::filesystem::path("."),
@@ -24,36 +38,36 @@ void TForm1::buildMail() {
     RibbonGroup* group = OptionsTab->addGroup("E-mail");
     connect(group->addLargeButton("BarButton91", "Email Reminders",
                                   style()->standardIcon(QStyle::SP_DialogYesButton)),
-            &QAbstractButton::clicked, this, &TForm1::BarButton91Click);
-    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler})
-        scheduler->SetEventImages(mailImageList());
+            &QAbstractButton::clicked, this, &MainWindowShell::BarButton91Click);
+    Scheduler->SetEventImages(mailImageList());
     Scheduler->SetOnInitEventImages(
         [this](TcxScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images) {
             SchedulerInitEventImages(scheduler, event, images);
         });
-    GroupScheduler->SetOnInitEventImages(
-        [this](TcxScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images) {
-            GroupSchedulerInitEventImages(scheduler, event, images);
-        });
     Storage.OnEventModified = [this](TCustomSchedulerStorage*, TSchedulerEvent* event, bool&) {
         StorageEventModified(event);
     };
+    // A deleted event's e-mail is not sent, also when a calendar is emptied
+    // or replaced; the user program's edit guards add the upload to this.
+    Storage.OnEventDeleted = [this](TCustomSchedulerStorage*, TSchedulerEvent* event, bool&) {
+        mail_->eventDeleted(*event);
+    };
 }
 
-std::optional<MailSettings> TForm1::storedMailSettings() const {
+std::optional<MailSettings> MainWindowShell::storedMailSettings() const {
     return mail_->storedSettings();
 }
 
-QString TForm1::ownMailServer() const {
+QString MainWindowShell::ownMailServer() const {
     return QString::fromLatin1(kUserMailServer);
 }
 
-bool TForm1::ownCalendarReadOnly() const {
+bool MainWindowShell::ownCalendarReadOnly() const {
     return Scheduler->ReadOnly();
 }
 
 // A file that cannot be read leaves e-mail reminders off, like no file.
-void TForm1::readEmailSettings() {
+void MainWindowShell::readEmailSettings() {
     try {
         mail_->applyStoredSettings();
     } catch (const std::exception& error) {
@@ -63,7 +77,7 @@ void TForm1::readEmailSettings() {
 
 // Cancel changes nothing; a save that fails keeps the old file and the
 // settings in use, and says why.
-void TForm1::BarButton91Click() {
+void MainWindowShell::BarButton91Click() {
     TEReminderForm form(windowContext(), this);
     form.created();
     if (ask().runModal(form) == QDialog::Accepted) {
@@ -73,37 +87,31 @@ void TForm1::BarButton91Click() {
             ask().showError(QString::fromLocal8Bit(error.what()));
         }
     }
-    Scheduler->RefreshView();
-    GroupScheduler->RefreshView();
+    for (TcxScheduler* scheduler : ViewedSchedulers())
+        scheduler->RefreshView();
 }
 
-void TForm1::EmailVertushkaTimer() {
+void MainWindowShell::EmailVertushkaTimer() {
     mail_->EmailVertushkaTimer();
 }
 
-void TForm1::SendQueuedReminderEmail() {
+void MainWindowShell::SendQueuedReminderEmail() {
     mail_->SendQueuedReminderEmail();
 }
 
-void TForm1::ApplyQueuedMailStatus() {
+void MainWindowShell::ApplyQueuedMailStatus() {
     mail_->ApplyQueuedMailStatus();
 }
 
-void TForm1::SchedulerInitEventImages(TcxScheduler*, TSchedulerControlEvent* event,
-                                      std::vector<int>& images) {
+void MainWindowShell::SchedulerInitEventImages(TcxScheduler*, TSchedulerControlEvent* event,
+                                               std::vector<int>& images) {
     if (const int image = mail_->imageIndex(*event, Storage); image >= 0)
-        images.push_back(image);
-}
-
-void TForm1::GroupSchedulerInitEventImages(TcxScheduler*, TSchedulerControlEvent* event,
-                                           std::vector<int>& images) {
-    if (const int image = mail_->imageIndex(*event, GroupStorage); image >= 0)
         images.push_back(image);
 }
 
 // The loading and distribution of a received calendar change events too, and
 // are no change of the user's: Modified stays with the edit guards.
-void TForm1::StorageEventModified(TSchedulerEvent* event) {
+void MainWindowShell::StorageEventModified(TSchedulerEvent* event) {
     ReminderMail::eventModified(*event);
 }
 
