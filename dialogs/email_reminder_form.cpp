@@ -155,7 +155,9 @@ void TEReminderForm::btnSave2Click() {
 }
 
 MailSettings TEReminderForm::Values() const {
-    const auto yesNo = [](const QCheckBox* box) { return std::string(box->isChecked() ? "Yes" : "No"); };
+    const auto yesNo = [](const QCheckBox* box) {
+        return std::string(box->isChecked() ? "Yes" : "No");
+    };
     return {yesNo(cbEReminder),
             toCodePage(EditSMTPServer->text()),
             toCodePage(PortEdit->text()),

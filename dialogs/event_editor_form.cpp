@@ -264,8 +264,8 @@ void TMySchedulerEventEditorForm::cbEmailClick() {
     for (QLabel* label :
          {TextLabel2, TextLabel1, TextLabel6, TextLabel5, TextLabel3, TextLabel4, Label1})
         label->setEnabled(on);
-    for (QWidget* edit : std::initializer_list<QWidget*>{EditTo, EditCc, EditBcc, EditSubject,
-                                                          ComboBoxAttachments})
+    for (QWidget* edit :
+         std::initializer_list<QWidget*>{EditTo, EditCc, EditBcc, EditSubject, ComboBoxAttachments})
         setFieldState(edit, !readOnly, on);
     CmBoxServer->setEnabled(on);
     // Events of the manager's own resource are always mailed by the manager.
@@ -299,12 +299,14 @@ void TMySchedulerEventEditorForm::showList(const QStringList& paths) {
 
 // The list shown replaces the chosen server's list; the other's stays.
 void TMySchedulerEventEditorForm::StoreAttachmentList() {
-    (CmBoxServer->currentText() == text(kManagerMailServer) ? cbVirtualManFiles : cbVirtualUserFiles) =
+    (CmBoxServer->currentText() == text(kManagerMailServer) ? cbVirtualManFiles
+                                                            : cbVirtualUserFiles) =
         shownAttachments();
 }
 
 void TMySchedulerEventEditorForm::ButtonAddClick() {
-    const std::optional<QString> file = ask().openFileName({QStringLiteral("Open"), {}, {}, {}, {}});
+    const std::optional<QString> file =
+        ask().openFileName({QStringLiteral("Open"), {}, {}, {}, {}});
     if (!file)
         return;
     if (file->contains(u'*')) {

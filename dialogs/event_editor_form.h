@@ -49,7 +49,7 @@ public:
     QPushButton* ButtonRemove;
     QLabel* Label1; // "Through:"
     QComboBox* CmBoxServer;
-    QLabel* Image2; // shown while the other program's server is chosen
+    QLabel* Image2;     // shown while the other program's server is chosen
     QLabel* TextLabel4; // "Info messages:"
     QPlainTextEdit* MemoInfo;
     QLabel* LblStatus;

@@ -11,11 +11,11 @@ inline constexpr std::string_view kUserMailServer = "User's mail server";
 inline constexpr std::string_view kManagerMailServer = "Manager's mail server";
 
 struct MailSettings {
-    std::string enabled;  // "Yes" when reminder e-mails are on, else "No"
-    std::string server;   // host name or address of the SMTP server
-    std::string port;     // decimal text
-    std::string from;     // sender address
-    std::string auth;     // "Yes" when the server requires authentication, else "No"
+    std::string enabled; // "Yes" when reminder e-mails are on, else "No"
+    std::string server;  // host name or address of the SMTP server
+    std::string port;    // decimal text
+    std::string from;    // sender address
+    std::string auth;    // "Yes" when the server requires authentication, else "No"
     std::string user;
     std::string password; // in clear here; protected in the file
     // "Yes" unless the user allows a password to go to a server that offers

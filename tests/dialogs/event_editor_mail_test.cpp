@@ -37,7 +37,8 @@ protected:
 
     TMySchedulerEventEditorForm& open(TSchedulerEvent* event, bool readOnly = false) {
         editor = std::make_unique<TMySchedulerEventEditorForm>(
-            window.context(), nullptr, record, std::filesystem::path(dir.filePath("book.vcf").toStdString()));
+            window.context(), nullptr, record,
+            std::filesystem::path(dir.filePath("book.vcf").toStdString()));
         TSchedulerEditorSettings settings;
         settings.readOnly = readOnly;
         editor->Init(event, settings);
@@ -92,16 +93,20 @@ TEST_F(EventEditorMail, FieldsLoadAndSaveBackUnchanged) {
     TMySchedulerEventEditorForm& form = open(event);
     EXPECT_TRUE(form.cbEmail->isChecked());
     EXPECT_EQ(shown(form.ComboBoxAttachments), (QStringList{"/tmp/one", "/tmp/two"}));
-    EXPECT_EQ(form.ComboBoxAttachments->currentText(), "/tmp/two") << "the last path after the server step";
+    EXPECT_EQ(form.ComboBoxAttachments->currentText(), "/tmp/two")
+        << "the last path after the server step";
     EXPECT_EQ(form.LblOwner->textFormat(), Qt::PlainText);
     EXPECT_EQ(form.MemoInfo->toPlainText(), "<b>sent</b>\nyes");
     EXPECT_TRUE(form.ButtonAdd->isEnabled());
     ASSERT_TRUE(form.Save());
-    for (const auto& [name, text] :
-         std::initializer_list<std::pair<const char*, const char*>>{
-             {"FcbEmail", "True"}, {"FEditTo", "a@x.test,b@x.test"}, {"FEditCc", ""},
-             {"FCBoxAttach", "/tmp/one*/tmp/two*"}, {"FMemoInfo", "<b>sent</b>\nyes"},
-             {"FLblOwner", "Created by <i>WS07</i>"}, {"FLblStatus", "y"}})
+    for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"FcbEmail", "True"},
+             {"FEditTo", "a@x.test,b@x.test"},
+             {"FEditCc", ""},
+             {"FCBoxAttach", "/tmp/one*/tmp/two*"},
+             {"FMemoInfo", "<b>sent</b>\nyes"},
+             {"FLblOwner", "Created by <i>WS07</i>"},
+             {"FLblStatus", "y"}})
         EXPECT_EQ(value(*event, name), text) << name;
 }
 
@@ -147,8 +152,8 @@ TEST_F(EventEditorMail, EnablingFollowsReminderEmailBoxAndReadOnlyCalendar) {
         window.readOnly = c.readOnly;
         TSchedulerEvent* event = addEvent({{"FcbEmail", c.email ? "True" : "False"}}, c.reminder);
         TMySchedulerEventEditorForm& form = open(event);
-        const std::string name = std::to_string(c.reminder) + std::to_string(c.email) +
-                                 std::to_string(c.readOnly);
+        const std::string name =
+            std::to_string(c.reminder) + std::to_string(c.email) + std::to_string(c.readOnly);
         EXPECT_EQ(form.cbEmail->isEnabled(), c.emailBox) << name;
         EXPECT_EQ(form.CmBoxServer->isEnabled(), c.server) << name;
         EXPECT_EQ(form.ButtonAdd->isEnabled(), c.add) << name;
@@ -170,11 +175,13 @@ TEST_F(EventEditorMail, AddRecordsTheChosenFileForTheRecipientsAndRemoveEmptiesT
     asked.chooseFile(QString("/tmp/report.pdf"));
     form.ButtonAddClick();
     EXPECT_EQ(form.ComboBoxAttachments->currentText(), "/tmp/report.pdf");
-    EXPECT_FALSE(record.allows("/tmp/report.pdf", AttachmentRecord::recipientsKey("a@x.test", "", "")))
+    EXPECT_FALSE(
+        record.allows("/tmp/report.pdf", AttachmentRecord::recipientsKey("a@x.test", "", "")))
         << "only OK records it";
     ASSERT_TRUE(form.Save());
     EXPECT_EQ(value(*event, "FCBoxAttach"), "/tmp/report.pdf*");
-    EXPECT_TRUE(record.allows("/tmp/report.pdf", AttachmentRecord::recipientsKey("a@x.test", "", "")));
+    EXPECT_TRUE(
+        record.allows("/tmp/report.pdf", AttachmentRecord::recipientsKey("a@x.test", "", "")));
 
     // Approved for the old recipients, the path follows them to new ones;
     // one typed into a calendar file elsewhere is never approved.

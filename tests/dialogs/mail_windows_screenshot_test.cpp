@@ -25,9 +25,8 @@ TEST(MailWindowsScreenshots, OptionsWindowAndEventEditor) {
     if (qEnvironmentVariableIsEmpty("KELMO_SCREENSHOT_DIR"))
         GTEST_SKIP() << "KELMO_SCREENSHOT_DIR names no folder";
     test::FakeWindowContext window;
-    window.mailSettings =
-        MailSettings{"Yes", "smtp.example.com", "587", "office@example.com", "Yes", "office",
-                     "secret", "Yes"};
+    window.mailSettings = MailSettings{"Yes", "smtp.example.com", "587",    "office@example.com",
+                                       "Yes", "office",           "secret", "Yes"};
     TEReminderForm options(window.context());
     options.created();
     shoot(options, "email_reminder_options.png");

@@ -15,10 +15,9 @@ namespace {
 TEST(ManagerMail, StartReadsItsSettingsAndDeletedEventsLeaveTheQueue) {
     test::ProgramFolder folder;
     QTemporaryDir keys;
-    writeMailSettings(".",
-                      MailSettings{"Yes", "smtp.kelmo.test", "25", "boss@kelmo.test", "No", "", "",
-                                   "Yes"},
-                      SecretProtector(keys.path().toStdString() + "/key"));
+    writeMailSettings(
+        ".", MailSettings{"Yes", "smtp.kelmo.test", "25", "boss@kelmo.test", "No", "", "", "Yes"},
+        SecretProtector(keys.path().toStdString() + "/key"));
     test::IsolatedManager form;
     form.loadWithoutTimers();
     EXPECT_EQ(form.mail().EmailRemindersOn, "Yes");

@@ -16,8 +16,8 @@ TEST(MailAttachments, TheFieldSplitsAtStarsAndAlwaysEnds) {
         {"", {}},
         {"/a*", {"/a"}},
         {"/a*/b c*", {"/a", "/b c"}},
-        {"/a*/b", {"/a", "/b"}},  // a remainder without its "*" is a last path
-        {"**/a***", {"/a"}},      // empty pieces are skipped
+        {"/a*/b", {"/a", "/b"}}, // a remainder without its "*" is a last path
+        {"**/a***", {"/a"}},     // empty pieces are skipped
         {"*", {}},
     };
     for (const auto& [field, paths] : cases) {

@@ -142,8 +142,8 @@ TEST_F(MailReminder, RecordedAttachmentsArriveInOrderAndTheNextMailHasNone) {
     const QString a = writeFile("a.bin", first);
     const QString b = writeFile("b.txt", second);
     record.allow({a, b}, AttachmentRecord::recipientsKey("a@kelmo.test", "", ""));
-    queue.queue(queueId(*addMailEvent(
-        "with", "a@kelmo.test", joinAttachmentField({a.toStdString(), b.toStdString()}))));
+    queue.queue(queueId(*addMailEvent("with", "a@kelmo.test",
+                                      joinAttachmentField({a.toStdString(), b.toStdString()}))));
     queue.queue(queueId(*addMailEvent("without", "a@kelmo.test")));
     drain();
     const QList<QJsonObject> messages = server.messages();
@@ -177,9 +177,8 @@ TEST_F(MailReminder, RefusedFieldsAndUnrecordedAttachmentsSendNothing) {
         {"other@kelmo.test", "Hi", chosen, chosen.toStdString()},
     };
     for (const Case& c : cases) {
-        TSchedulerEvent* e = addMailEvent("x", c.to, c.attachment.isEmpty()
-                                                         ? std::string()
-                                                         : c.attachment.toStdString() + "*");
+        TSchedulerEvent* e = addMailEvent(
+            "x", c.to, c.attachment.isEmpty() ? std::string() : c.attachment.toStdString() + "*");
         e->SetCustomFieldValueByName("FEditSubject", Variant(c.subject));
         const int id = queueId(*e);
         queue.queue(id);
@@ -323,10 +322,14 @@ TEST_F(MailReminder, ImagesFollowTheFieldsAndTheSwitch) {
         int image;
     };
     const std::vector<Case> cases{
-        {true, "True", "", "", kMailSentImage},   {true, "True", "y", "x", kMailSentImage},
-        {true, "True", "n", "x", kMailFailedImage}, {true, "False", "", "", -1},
-        {true, "", "n", "x", -1},                 {false, "True", "n", "x", kMailFailedImage},
-        {false, "True", "n", "", -1},             {false, "True", "y", "x", -1},
+        {true, "True", "", "", kMailSentImage},
+        {true, "True", "y", "x", kMailSentImage},
+        {true, "True", "n", "x", kMailFailedImage},
+        {true, "False", "", "", -1},
+        {true, "", "n", "x", -1},
+        {false, "True", "n", "x", kMailFailedImage},
+        {false, "True", "n", "", -1},
+        {false, "True", "y", "x", -1},
     };
     for (const Case& c : cases) {
         TSchedulerEvent* e = addMailEvent("x", "a@kelmo.test");
@@ -337,7 +340,8 @@ TEST_F(MailReminder, ImagesFollowTheFieldsAndTheSwitch) {
         EXPECT_EQ(mail.imageIndex(*e, *host.store), -1) << "never changed since created: no image";
         ReminderMail::eventModified(*e);
         mail.EmailRemindersOn = "Yes";
-        EXPECT_EQ(mail.imageIndex(*e, *host.store), c.image) << c.reminder << c.email << c.status << c.memo;
+        EXPECT_EQ(mail.imageIndex(*e, *host.store), c.image)
+            << c.reminder << c.email << c.status << c.memo;
         mail.EmailRemindersOn = "No";
         EXPECT_EQ(mail.imageIndex(*e, *host.store), -1);
     }

@@ -17,8 +17,7 @@ protected:
     std::string file() const { return dir.File(kMailSettingsFile); }
 
     static MailSettings sample() {
-        return {"Yes", "smtp.kelmo.test", "587", "me@kelmo.test", "Yes", "me", "s\xE9same",
-                "Yes"};
+        return {"Yes", "smtp.kelmo.test", "587", "me@kelmo.test", "Yes", "me", "s\xE9same", "Yes"};
     }
 
     test::TestFolder dir;

@@ -15,7 +15,7 @@ namespace {
 struct Key {
     const char* section;
     const char* key;
-    std::string MailSettings::* value;
+    std::string MailSettings::*value;
 };
 
 // In the order the file holds them; [TLS] last, so that older readers, which
@@ -79,8 +79,8 @@ void writeMailSettings(const std::filesystem::path& folder, const MailSettings& 
                        const SecretProtector& protector) {
     std::error_code ignored;
     std::filesystem::remove(folder / kPlainMailSettingsFile, ignored);
-    const std::string stored = settings.password.empty() ? std::string()
-                                                         : protector.protect(settings.password);
+    const std::string stored =
+        settings.password.empty() ? std::string() : protector.protect(settings.password);
     const std::filesystem::path file = folder / kMailSettingsFile;
     // The writer keeps the mode of the file it replaces: from the first save
     // on, every temporary is its owner's alone too.

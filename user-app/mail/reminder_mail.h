@@ -119,5 +119,4 @@ private:
     std::vector<std::pair<TSchedulerStorage*, int>> statusToClear_;
 };
 
-
 } // namespace kelmo

@@ -31,10 +31,9 @@ private:
 
 void MainWindowShell::buildMail() {
     mailHost_ = std::make_unique<MailHostAdapter>(*this);
-    mail_ = std::make_unique<ReminderMail>(*mailHost_, reminders_->mailQueue(),
-                                           std::filesystem::path("."),
-                                           SecretProtector::forCurrentUser(),
-                                           AttachmentRecord::forCurrentUser());
+    mail_ = std::make_unique<ReminderMail>(
+        *mailHost_, reminders_->mailQueue(), std::filesystem::path("."),
+        SecretProtector::forCurrentUser(), AttachmentRecord::forCurrentUser());
     RibbonGroup* group = OptionsTab->addGroup("E-mail");
     connect(group->addLargeButton("BarButton91", "Email Reminders",
                                   style()->standardIcon(QStyle::SP_DialogYesButton)),
