@@ -85,6 +85,10 @@ public:
     void SaveCalendarFile();
     void BarButton29Click(); // "Save"
 
+    // The backups of the group calendar.
+    void BarButton105Click(); // "Backup"
+    void BarButton106Click(); // "Restore"
+
 protected:
     // The peer that a user's download of ".\kelmoschLAN" comes from.
     bool IsKnownPeer(const QHostAddress& peer) const;
@@ -92,11 +96,14 @@ protected:
     void Note(const QString& text);
 
     void SaveBeforeQuitting() override { SaveCalendarFile(); }
+    void restoreFromBackup(const std::string& file) override;
+    void backupCommandEnded() override;
     void LeaveNetwork() override;
     void CloseTransferSockets() override;
 
 private:
     void buildManagerComponents();
+    void connectBackupCommands();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);
     void conflictWithManager(const QString& otherName, const QString& program);

@@ -12,6 +12,8 @@
 #include "user-app/help/help_commands.h"
 #include "platform/files/whole_file.h"
 #include "dialogs/form2_about.h"
+#include "user-app/backup/backup_commands.h"
+#include "user-app/main_window_backup_host.h"
 #include "user-app/main_window_exchange_host.h"
 #include "user-app/settings/settings_file.h"
 #include "platform/text/code_page.h"
@@ -42,8 +44,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildStatusBar();
     buildTray();
     buildPresence();
-    AutoBackupTimer = new Timer(kDefaultBackupIntervalMs, false, this);
-    connect(AutoBackupTimer, &Timer::timeout, this, &TForm1::AutoBackupTimerTimer);
+    buildBackup();
     buildTransfer();
     buildExchange();
     connectViewCommands();
@@ -114,6 +115,12 @@ void TForm1::buildRibbon() {
     enable->setToggle(true);
     connect(enable, &QAbstractButton::clicked, this, &TForm1::BarButton71Click);
     startup->addSmallButton("BarButton72", "Minimize on startup")->setToggle(true);
+
+    RibbonGroup* backup = ribbon().addTab("Backup")->addGroup("Backup Options");
+    connect(backup->addLargeButton("BarLargeButton29", "Backup", icon(QStyle::SP_DialogSaveButton)),
+            &QAbstractButton::clicked, this, &TForm1::BarButton103Click);
+    connect(backup->addLargeButton("BarLargeButton30", "Restore", icon(QStyle::SP_BrowserReload)),
+            &QAbstractButton::clicked, this, &TForm1::BarButton104Click);
 
     HelpTab = ribbon().addTab("Help");
     RibbonGroup* help = HelpTab->addGroup("Help");

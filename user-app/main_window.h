@@ -31,6 +31,7 @@ class QLabel;
 
 namespace kelmo {
 
+class BackupCommands;
 class FrameAnimator;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
@@ -61,8 +62,10 @@ public:
     QString applicationTitle() const override { return settings_.title; }
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
+    QString folder() const override { return programFolder(); }
     TSchedulerStorage& ownCalendar() override { return Storage; }
     TSchedulerStorage* receivedGroupCalendar() override { return &GroupStorage; }
+    void backupOwnCalendar(const std::string& file) override;
     QString serverStateText() const override;
 
     // The program folder, with a trailing separator: the working directory,
@@ -75,10 +78,6 @@ public:
     std::string MailFrom;
     std::string LastDatagram;
     QString ServerAddress; // the serving manager, host of the group calendar's download
-    std::string BackupAuto;
-    std::string BackupAutoRun;
-    std::string BackupFolder;
-    std::string BackupRemove;
     std::string EmailRemindersOn = "No";
     bool Modified = false;
     bool ServerCalendarRequested = false;
@@ -127,7 +126,7 @@ public:
     // peer table, 4000 ms.
     Timer* TimerRassylki;
     Timer* Schetchik;
-    Timer* AutoBackupTimer; // automatic backup
+    Timer* AutoBackupTimer; // the backups' timer
     // The exchange's one-shot timer, 100 ms: the user program uploads its
     // personal calendar, the manager publishes the group calendar.
     Timer* CalendarPeredacha;
@@ -210,6 +209,13 @@ public:
     virtual void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
+    // The backups of the own calendar: the automatic backup with the [Backup]
+    // values it runs on, "Backup" and "Restore".
+    BackupCommands& backup() const { return *backup_; }
+    void AutoBackupTimerTimer();
+    void BarButton103Click(); // "Backup"
+    void BarButton104Click(); // "Restore"
+
     // The tray text for a day: the day of the month without leading zero.
     static QString TrayText(const QDate& day);
 
@@ -246,8 +252,11 @@ protected:
     virtual void RequestGroupCalendar();
     virtual void OpenTransferServer();
     virtual void CloseTransferSockets();
-    // The automatic backup, run by AutoBackupTimer.
-    virtual void AutoBackupTimerTimer() {}
+    // Replaces the own calendar by a backup's; the manager's variant keeps
+    // its resources table and publishes instead of uploading.
+    virtual void restoreFromBackup(const std::string& file);
+    // The "Backup" command ended after applying the settings.
+    virtual void backupCommandEnded() {}
 
     // Steps of FormCreate, which the manager's creation handler shares.
     void prepareProgramFolder();
@@ -275,6 +284,7 @@ protected:
 
 private:
     void buildRibbon();
+    void buildBackup();
     void buildClientArea();
     void buildNavigatorPanel();
     void buildStatusBar();
@@ -315,6 +325,9 @@ private:
     std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
+    class BackupHostAdapter;
+    std::unique_ptr<BackupHostAdapter> backupHost_;
+    std::unique_ptr<BackupCommands> backup_;
     ProgramSettings settings_;
 };
 

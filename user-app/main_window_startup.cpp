@@ -4,7 +4,9 @@
 // program starts offline, its personal calendar read-only.
 #include "platform/app/application.h"
 #include "platform/app/ask_service.h"
+#include "platform/files/backup_files.h"
 #include "platform/files/whole_file.h"
+#include "user-app/backup/backup_commands.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "user-app/presence/presence.h"
@@ -74,9 +76,7 @@ void TForm1::prepareProgramFolder() {
     if (inProgramFolder("zazevi.dll"))
         QDir(programFolder()).rename("zazevi.dll", "zazevi.dat");
     TrayTimerTimer();
-    const QString backup = programFolder() + "BACKUP";
-    if (!QFileInfo(backup).isDir() && !QDir().mkpath(backup))
-        throw std::runtime_error(toCodePage("Cannot create " + backup + " directory."));
+    ensureBackupFolder(toCodePage(programFolder()));
 }
 
 // Without an adapter that is up and has an IPv4 address (loopback aside) the
@@ -169,34 +169,18 @@ void TForm1::applyWorkRange() {
 
 void TForm1::applyBackupSettings() {
     const BackupSettings backup = SettingsFile(toCodePage(settings_.settingsFile)).backup();
-    BackupAuto = backup.autoBackup;
-    if (BackupAuto.empty()) {
+    if (backup.autoBackup.empty()) {
         applyDefaultBackup();
         return;
     }
-    if (BackupAuto == "Yes" || BackupAuto == "No")
-        AutoBackupTimer->setEnabled(BackupAuto == "Yes");
-    BackupAutoRun = backup.autoRun;
-    std::optional<int> interval = backupIntervalMs(BackupAutoRun);
-    if (!interval) {
-        reportSetAside("The backup interval \"" + toQString(BackupAutoRun) + "\" in " +
+    if (!backup_->apply(backup))
+        reportSetAside("The backup interval \"" + toQString(backup.autoRun) + "\" in " +
                        settings_.settingsFile +
                        " is not a number of minutes; backups run every 20 minutes.");
-        BackupAutoRun.clear();
-        interval = kDefaultBackupIntervalMs;
-    }
-    AutoBackupTimer->setInterval(*interval);
-    BackupFolder = backup.folder;
-    BackupRemove = backup.remove;
 }
 
-// Every 20 minutes into the folder BACKUP, removing backups older than 7 days.
 void TForm1::applyDefaultBackup() {
-    BackupAuto = "Yes";
-    AutoBackupTimer->setInterval(kDefaultBackupIntervalMs);
-    AutoBackupTimer->setEnabled(true);
-    BackupFolder.clear();
-    BackupRemove = std::string("7");
+    backup_->applyDefaults();
 }
 
 void TForm1::applyShowEventTime() {

@@ -1,6 +1,7 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
-// its settings file and the window it belongs to.
+// its folder and settings file, the window it belongs to and today's date.
+#include <QDate>
 #include <QString>
 
 class QWidget;
@@ -17,6 +18,10 @@ public:
     virtual QString settingsFileName() const = 0;
     // The window the secondary windows belong to.
     virtual QWidget* mainWindow() = 0;
+    // The program folder, with a trailing separator.
+    virtual QString folder() const = 0;
+    // Today's date, which names the day's backup file.
+    virtual QDate today() const { return QDate::currentDate(); }
 };
 
 } // namespace kelmo
