@@ -99,7 +99,8 @@ TEST_F(BackupWindow, AFailedBackupNowShowsTheErrorKeepsTheLabelsAndRemovesNothin
     addEvent();
     const std::string old = backupFolder_.path().toStdString() + "/KelmoCalendar_8-1-2000.bcf";
     std::ofstream(old) << "old";
-    std::filesystem::last_write_time(old, std::filesystem::file_time_type{});
+    const std::chrono::sys_seconds newYear{std::chrono::sys_days{std::chrono::year(2000) / 1 / 1}};
+    std::filesystem::last_write_time(old, std::chrono::file_clock::from_sys(newYear));
     fake_.refuseBackup = true;
     window_.Button1->click();
     ASSERT_EQ(asked_.messages().size(), 1);
