@@ -55,6 +55,9 @@ void ManagerForm::restoreFromBackup(const std::string& file) {
     BarSpinEdit1->setEnabled(false);
     CurrentFile.clear();
     setDocumentName(toQString(MyName + "  "));
+    // "Layout editor..." needs a resource; a ribbon without it has nothing to switch.
+    if (RibbonButton* layout = ribbon().button("BarLargeButton27"))
+        layout->setEnabled(Storage.GetResourceCount() > 0);
     Modified = true;
     CalendarPeredacha->setEnabled(false);
     if (Serving()) {

@@ -8,7 +8,9 @@
 #include "platform/widgets/frame_animator.h"
 #include "tests/dialogs/fake_window_context.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +196,36 @@ TEST_F(RestoreWindow, RestoreClosesWithOkAndCancelWithCancel) {
     EXPECT_EQ(window_.result(), QDialog::Accepted);
     window_.BtnCancel1->click();
     EXPECT_EQ(window_.result(), QDialog::Rejected);
+}
+
+// Pictures of both windows for people to look at; only when
+// KELMO_SCREENSHOT_DIR names a folder.
+TEST(BackupWindowScreenshots, BackupAfterBackupNowAndRestoreWithAFile) {
+    const QString folder = qEnvironmentVariable("KELMO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KELMO_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    ScriptedAskService asked;
+    FakeWindowContext fake;
+    TSchedulerEvent* event = fake.store.createEvent();
+    event->SetStart(39699.375);
+    event->SetFinish(39699.4);
+    fake.store.PostEvents();
+    QTemporaryDir backups;
+    TForm10 backup(fake.context());
+    backup.created();
+    backup.showFolder(backups.path());
+    backup.Button1->click();
+    backup.show();
+    QApplication::processEvents();
+    backup.grab().save(folder + "/dialogs_backup.png");
+    TForm11 restore(fake.context());
+    restore.created();
+    restore.ButtonEdit2->setText(backups.path());
+    restore.ButtonEdit1->setText(backups.path() + "/KelmoCalendar_9-1-2008.bcf");
+    restore.show();
+    QApplication::processEvents();
+    restore.grab().save(folder + "/dialogs_restore.png");
 }
 
 } // namespace
