@@ -95,12 +95,15 @@ void BM_AutomaticBackup(benchmark::State& state) {
     backup.apply({"No", "20", "", "7"}); // ticks run by the benchmark alone
     for (auto _ : state)
         backup.AutoBackupTimerTimer();
-    const fs::path written =
-        host.folder().toStdString() + "BACKUP/" + backupFileName(host.day);
+    const fs::path written = host.folder().toStdString() + "BACKUP/" + backupFileName(host.day);
     state.counters["file_MB"] = double(fs::file_size(written)) / 1e6;
     state.counters["events"] = double(host.store->GetEventCount());
 }
-BENCHMARK(BM_AutomaticBackup)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutomaticBackup)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -140,8 +140,7 @@ void TForm10::showFolder(const QString& folder) {
     const QString shown = toQString(withoutTrailingSeparator(toCodePage(folder)));
     ShellComboBox1->setText(shown);
     const QString separator = shown.endsWith('/') ? "" : "/";
-    ButtonEdit1->setText(shown + separator +
-                         toQString(backupFileName(context_.program.today())));
+    ButtonEdit1->setText(shown + separator + toQString(backupFileName(context_.program.today())));
     ButtonEdit1->setToolTip(ButtonEdit1->text());
 }
 
@@ -159,7 +158,8 @@ void TForm10::ShellComboBox1PropertiesChange(const QString& folder) {
 // command then applies what the file holds.
 void TForm10::btnSave2Click() {
     try {
-        ProfileFile file(toCodePage(context_.program.folder() + context_.program.settingsFileName()));
+        ProfileFile file(
+            toCodePage(context_.program.folder() + context_.program.settingsFileName()));
         file.beginUpdate();
         file.writeString("Backup", "Auto", CheckBox1->isChecked() ? "Yes" : "No");
         file.writeInteger("Backup", "AutoRun", SpinEdit1->value());

@@ -34,13 +34,13 @@ public:
     QLabel* TextLabel5;
     QLineEdit* ButtonEdit1; // the backup file's full path
     QLabel* TextLabel9;
-    QLineEdit* ShellComboBox1;   // the backup folder, picked with the button beside it
-    QToolButton* ChooseFolder;   // "..."
-    QPushButton* Button1;        // "Backup now!"
-    QLabel* TextLabel6;          // the result of "Backup now!": the time of the file written
-    QLabel* TextLabel7;          // "The backup copy was created successfully."
-    QPushButton* btnSave2;       // "Save"
-    QPushButton* BtnCancel1;     // "Cancel"
+    QLineEdit* ShellComboBox1; // the backup folder, picked with the button beside it
+    QToolButton* ChooseFolder; // "..."
+    QPushButton* Button1;      // "Backup now!"
+    QLabel* TextLabel6;        // the result of "Backup now!": the time of the file written
+    QLabel* TextLabel7;        // "The backup copy was created successfully."
+    QPushButton* btnSave2;     // "Save"
+    QPushButton* BtnCancel1;   // "Cancel"
 
     // Shows the folder and today's backup file in it.
     void showFolder(const QString& folder);

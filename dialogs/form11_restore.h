@@ -23,13 +23,13 @@ public:
     QLabel* TextLabel4;
     FrameAnimator* GIFAnimator1;
     QLabel* TextLabel8;
-    QLineEdit* ButtonEdit1;     // "Restore from file:", empty at first
+    QLineEdit* ButtonEdit1; // "Restore from file:", empty at first
     QToolButton* ButtonEdit1Ellipsis;
     QLabel* TextLabel9;
-    QLineEdit* ButtonEdit2;     // "Current AutoBackup folder:", set by the command
+    QLineEdit* ButtonEdit2;          // "Current AutoBackup folder:", set by the command
     QString RestoreDialogInitialDir; // where the file request starts
-    QPushButton* btnSave2;      // "Restore"
-    QPushButton* BtnCancel1;    // "Cancel"
+    QPushButton* btnSave2;           // "Restore"
+    QPushButton* BtnCancel1;         // "Cancel"
 
     // The file request; a cancelled one keeps the field's text. The name
     // typed need not exist: the command tells.

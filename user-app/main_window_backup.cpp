@@ -1,6 +1,7 @@
 // The backups of the own calendar as the main window offers them: the
 // automatic backup's timer, "Backup" and "Restore", and the restore of the
 // user program.
+#include "platform/text/code_page.h"
 #include "user-app/backup/backup_commands.h"
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/open_calendar_file.h"
@@ -8,7 +9,6 @@
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "user-app/main_window_backup_host.h"
-#include "platform/text/code_page.h"
 
 namespace kelmo {
 

@@ -11,8 +11,9 @@
 namespace kelmo {
 
 void ManagerForm::connectBackupCommands() {
-    for (const auto& [name, handler] : {std::pair{"BarLargeButton29", &ManagerForm::BarButton105Click},
-                                        {"BarLargeButton30", &ManagerForm::BarButton106Click}}) {
+    for (const auto& [name, handler] :
+         {std::pair{"BarLargeButton29", &ManagerForm::BarButton105Click},
+          {"BarLargeButton30", &ManagerForm::BarButton106Click}}) {
         RibbonButton* button = ribbon().button(name);
         disconnect(button, &QAbstractButton::clicked, this, nullptr);
         connect(button, &QAbstractButton::clicked, this, handler);

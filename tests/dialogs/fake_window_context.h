@@ -12,7 +12,9 @@
 
 namespace kelmo::test {
 
-class FakeWindowContext : public ProgramContext, public CalendarsContext, public ServerStateContext {
+class FakeWindowContext : public ProgramContext,
+                          public CalendarsContext,
+                          public ServerStateContext {
 public:
     MainWindowContext context() { return {*this, *this, *this}; }
 

@@ -65,8 +65,8 @@ TEST(LanRestore, ARestoreWhileServingReachesARealUser) {
     QProcess* program = net.start(1, KELMO_USER_BIN, {}, userFolder.path());
     LineLog userSays(program, QProcess::StandardError, clock);
     const QByteArray loaded = "Group calendar loaded:";
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return userSays.find("Online:") && userSays.find(loaded); }, 20000))
+    ASSERT_TRUE(
+        test::waitUntil([&] { return userSays.find("Online:") && userSays.find(loaded); }, 20000))
         << userSays.all().toStdString();
     const int loadsBefore = userSays.count(loaded);
 
@@ -89,8 +89,7 @@ TEST(LanRestore, ARestoreWhileServingReachesARealUser) {
     manager->BarButton106Click();
     EXPECT_EQ(asked.messages().last().text, "The current calendar was restored successfully.");
 
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return userSays.count(loaded) > loadsBefore; }, 15000))
+    ASSERT_TRUE(test::waitUntil([&] { return userSays.count(loaded) > loadsBefore; }, 15000))
         << userSays.all().toStdString();
     const std::optional<qint64> restoredAt = userSays.last(loaded);
     ASSERT_TRUE(restoredAt);

@@ -104,7 +104,8 @@ TEST_F(ManagerBackupTest, ABackupWithoutTheOwnResourceAppendsItsRowLast) {
 TEST_F(ManagerBackupTest, ADamagedBackupChangesNothing) {
     const std::vector<std::string> table = tableOf(*form_.tvResources);
     const std::string file = (folder_.path() + "/BACKUP/KelmoCalendar_9-2-2008.bcf").toStdString();
-    std::ofstream(file, std::ios::binary) << std::string(400, '\x7f') << "[CARL]\r\nVisible=Yes\r\n";
+    std::ofstream(file, std::ios::binary)
+        << std::string(400, '\x7f') << "[CARL]\r\nVisible=Yes\r\n";
     EXPECT_THROW(restore(file), std::runtime_error);
     EXPECT_EQ(tableOf(*form_.tvResources), table);
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
@@ -125,8 +126,8 @@ TEST_F(ManagerBackupTest, AfterBackupTheSettingsFileHoldsTheManagersOwnKeys) {
     });
     form_.ribbon().button("BarLargeButton29")->click();
     const ProfileFile file("kelmoManagerV.ini");
-    EXPECT_EQ(file.readSections(), (std::vector<std::string>{"Backup", "AutoSave", "MyRWin",
-                                                             "GroupRWin", "Status"}));
+    EXPECT_EQ(file.readSections(),
+              (std::vector<std::string>{"Backup", "AutoSave", "MyRWin", "GroupRWin", "Status"}));
     EXPECT_EQ(file.readString("Status", "Online", ""), "y");
     EXPECT_EQ(file.readString("Backup", "Auto", ""), "Yes");
     EXPECT_FALSE(QFile::exists("kelmoUserV.ini"));

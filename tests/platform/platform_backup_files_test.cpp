@@ -63,9 +63,15 @@ TEST(BackupFiles, AgeIsAWholeNumberOfDaysFromOne) {
         std::optional<int> days;
         bool damaged;
     } cases[] = {
-        {"7", 7, false},   {"90", 90, false}, {"1", 1, false},    {"", std::nullopt, false},
-        {"0", std::nullopt, true}, {"-5", std::nullopt, true}, {"x", std::nullopt, true},
-        {"7 days", std::nullopt, true}, {"99999999999", std::nullopt, true},
+        {"7", 7, false},
+        {"90", 90, false},
+        {"1", 1, false},
+        {"", std::nullopt, false},
+        {"0", std::nullopt, true},
+        {"-5", std::nullopt, true},
+        {"x", std::nullopt, true},
+        {"7 days", std::nullopt, true},
+        {"99999999999", std::nullopt, true},
     };
     for (const auto& c : cases) {
         const BackupAge age = backupAge(c.remove);

@@ -119,7 +119,8 @@ TEST_F(AppBackupTest, ADamagedBackupChangesNothing) {
     form_.CalendarPeredacha->setEnabled(false);
     const auto before = shownEvents(form_.Storage);
     const std::string file = folder_.path().toStdString() + "/BACKUP/KelmoCalendar_9-2-2008.bcf";
-    std::ofstream(file, std::ios::binary) << std::string(400, '\x7f') << "[EventPresence]\r\nEvents=Yes\r\n";
+    std::ofstream(file, std::ios::binary)
+        << std::string(400, '\x7f') << "[EventPresence]\r\nEvents=Yes\r\n";
     chooseInRestoreWindow(file);
     EXPECT_ANY_THROW(form_.BarButton104Click());
     EXPECT_TRUE(messages().isEmpty());

@@ -166,7 +166,8 @@ TEST_F(BackupCommandsTest, AReadOnlyBackupOfTodayKeepsItsBytesAndIsReportedOnce)
     EXPECT_EQ(bytes(todaysBackup()), "the morning's backup");
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(asked_.messages()[0].icon, AskIcon::Error);
-    EXPECT_TRUE(messages()[0].contains("KelmoCalendar_9-8-2008.bcf")) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains("KelmoCalendar_9-8-2008.bcf"))
+        << messages()[0].toStdString();
     EXPECT_TRUE(fs::exists(host_.path("BACKUP/KelmoCalendar_1-1-2000.bcf")));
 
     // A backup that succeeds ends the silence; the next failure is shown again.
@@ -226,8 +227,8 @@ TEST_F(BackupCommandsTest, TheIntervalFollowsAutoRun) {
         int interval;
         bool enabled, sound;
     } cases[] = {
-        {"Yes", "10", 609000, true, true},  {"Yes", "60", 3654000, true, true},
-        {"No", "", 1218000, false, true},   {"Yes", "half an hour", 1218000, true, false},
+        {"Yes", "10", 609000, true, true},    {"Yes", "60", 3654000, true, true},
+        {"No", "", 1218000, false, true},     {"Yes", "half an hour", 1218000, true, false},
         {"Maybe", "30", 1827000, true, true}, // left as the row before left it
     };
     backup_.AutoBackupTimer.setEnabled(false);
@@ -247,8 +248,7 @@ TEST_F(BackupCommandsTest, BackupClosedWithCancelFollowsTheFile) {
         EXPECT_FALSE(window.CheckBox1->isChecked());
         EXPECT_EQ(window.SpinEdit1->value(), 10);
         EXPECT_EQ(window.SpinEdit2->value(), 3);
-        EXPECT_EQ(window.ButtonEdit1->text().toStdString(),
-                  folder + "/KelmoCalendar_9-8-2008.bcf");
+        EXPECT_EQ(window.ButtonEdit1->text().toStdString(), folder + "/KelmoCalendar_9-8-2008.bcf");
         return int(QDialog::Rejected);
     });
     backup_.BackupCommand();
