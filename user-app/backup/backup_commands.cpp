@@ -54,7 +54,7 @@ void BackupCommands::applyDefaults() {
     AutoBackupTimer.setInterval(kDefaultBackupIntervalMs);
     AutoBackupTimer.setEnabled(true);
     BackupFolder.clear();
-    BackupRemove = "7";
+    BackupRemove = std::string("7"); // a literal assigned here trips a false warning of GCC 12
     settingsChanged();
 }
 
