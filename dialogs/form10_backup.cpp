@@ -122,15 +122,20 @@ void TForm10::buildControls() {
     connect(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
     connect(btnSave2, &QPushButton::clicked, this, &TForm10::btnSave2Click);
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm10::showEvent(QShowEvent* event) {
+    DialogForm::showEvent(event);
     CheckBox1PropertiesChange();
 }
 
-void TForm10::FormCreate() {
-    CheckBox1PropertiesChange();
+void TForm10::hideEvent(QHideEvent* event) {
+    GIFAnimator1->stop();
+    DialogForm::hideEvent(event);
 }
 
 void TForm10::CheckBox1PropertiesChange() {
-    if (CheckBox1->isChecked())
+    if (CheckBox1->isChecked() && isVisible())
         GIFAnimator1->start();
     else
         GIFAnimator1->stop();

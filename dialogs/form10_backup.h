@@ -53,7 +53,10 @@ public:
     void Button1Click();
 
 protected:
-    void FormCreate() override;
+    // The picture turns only while the window is shown: the program keeps a
+    // hidden instance from its start.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildControls();

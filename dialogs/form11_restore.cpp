@@ -33,7 +33,6 @@ TForm11::TForm11(const MainWindowContext& context, QWidget* parent)
     GIFAnimator1 = new FrameAnimator("GIFAnimator1", this);
     GIFAnimator1->setFrames(backupAnimationFrames(), kBackupFrameMs);
     GIFAnimator1->showFrame(2);
-    GIFAnimator1->start();
     TextLabel8 = new QLabel("Restore from file:", this);
     ButtonEdit1 = pathField(this, QColor(0, 128, 0));
     ButtonEdit1Ellipsis = new QToolButton(this);
@@ -70,6 +69,16 @@ TForm11::TForm11(const MainWindowContext& context, QWidget* parent)
             &TForm11::ButtonEdit1PropertiesButtonClick);
     connect(btnSave2, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm11::showEvent(QShowEvent* event) {
+    DialogForm::showEvent(event);
+    GIFAnimator1->start();
+}
+
+void TForm11::hideEvent(QHideEvent* event) {
+    GIFAnimator1->stop();
+    DialogForm::hideEvent(event);
 }
 
 void TForm11::ButtonEdit1PropertiesButtonClick() {

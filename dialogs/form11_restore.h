@@ -35,6 +35,12 @@ public:
     // typed need not exist: the command tells.
     void ButtonEdit1PropertiesButtonClick();
 
+protected:
+    // The picture turns only while the window is shown: the program keeps a
+    // hidden instance from its start.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     MainWindowContext context_;
 };

@@ -53,7 +53,7 @@ protected:
     TForm10 window_{fake_.context()};
 };
 
-TEST_F(BackupWindow, ShowsTheDesignedValuesAndAnimatesWhileTheBoxIsTicked) {
+TEST_F(BackupWindow, ShowsTheDesignedValuesAndAnimatesWhileShownWithTheBoxTicked) {
     EXPECT_TRUE(window_.CheckBox1->isChecked());
     EXPECT_EQ(window_.SpinEdit1->value(), 20);
     EXPECT_EQ(window_.SpinEdit1->minimum(), 10);
@@ -63,8 +63,14 @@ TEST_F(BackupWindow, ShowsTheDesignedValuesAndAnimatesWhileTheBoxIsTicked) {
     EXPECT_EQ(window_.SpinEdit2->value(), 7);
     EXPECT_EQ(window_.SpinEdit2->minimum(), 1);
     EXPECT_EQ(window_.SpinEdit2->maximum(), 90);
+    EXPECT_FALSE(window_.GIFAnimator1->animating()) << "hidden";
+    window_.show();
     EXPECT_TRUE(window_.GIFAnimator1->animating());
     window_.CheckBox1->setChecked(false);
+    EXPECT_FALSE(window_.GIFAnimator1->animating());
+    window_.CheckBox1->setChecked(true);
+    EXPECT_TRUE(window_.GIFAnimator1->animating());
+    window_.hide();
     EXPECT_FALSE(window_.GIFAnimator1->animating());
     EXPECT_EQ(window_.ButtonEdit1->text(), todaysFile());
 }
@@ -174,7 +180,12 @@ protected:
 TEST_F(RestoreWindow, TheEllipsisAsksForABackupThatNeedNotExist) {
     EXPECT_TRUE(window_.ButtonEdit1->text().isEmpty());
     EXPECT_TRUE(window_.ButtonEdit1->isReadOnly());
+    EXPECT_FALSE(window_.GIFAnimator1->animating()) << "hidden";
+    window_.show();
     EXPECT_TRUE(window_.GIFAnimator1->animating());
+    EXPECT_EQ(window_.GIFAnimator1->currentFrame(), 2);
+    window_.hide();
+    EXPECT_FALSE(window_.GIFAnimator1->animating());
     window_.RestoreDialogInitialDir = "/srv/backups";
     asked_.chooseFile("/srv/backups/typed.bcf");
     window_.ButtonEdit1Ellipsis->click();
