@@ -85,7 +85,7 @@ void BackupCommands::AutoBackupTimerTimer() {
         const BackupFolderChoice folder = chooseBackupFolder(BackupFolder, program);
         if (folder.ignored)
             reportOnce(folderReported_, "The backup folder " + inQuotes(BackupFolder) +
-                                            " is not an absolute path; backups go to " +
+                                            " is no absolute path of a folder; backups go to " +
                                             toQString(folder.folder) + ".");
         if (context.calendars.ownCalendar().GetEventCount() == 0)
             return;
@@ -113,10 +113,9 @@ void BackupCommands::BackupCommand() {
     TForm10 window(context, context.program.mainWindow());
     window.created();
     const std::string path = settingsFile();
-    const bool stored = std::filesystem::exists(path);
     QStringList ignored;
     std::string folder = program + "BACKUP";
-    if (stored) {
+    if (std::filesystem::exists(path)) {
         const BackupSettings settings = SettingsFile(path).backup();
         BackupAuto = settings.autoBackup;
         if (BackupAuto == "Yes" || BackupAuto == "No")
@@ -129,7 +128,7 @@ void BackupCommands::BackupCommand() {
         BackupFolder = settings.folder;
         const BackupFolderChoice choice = chooseBackupFolder(BackupFolder, program);
         if (choice.ignored)
-            ignored << "Folder " + inQuotes(BackupFolder) + " is not an absolute path.";
+            ignored << "Folder " + inQuotes(BackupFolder) + " is no absolute path of a folder.";
         folder = choice.folder;
         BackupRemove = settings.remove;
         const BackupAge age = backupAge(BackupRemove);
