@@ -4,6 +4,7 @@
 #include "dialogs/form10_backup.h"
 #include "dialogs/form11_restore.h"
 #include "platform/app/scripted_ask_service.h"
+#include "platform/files/backup_files.h"
 #include "platform/files/profile_file.h"
 #include "platform/widgets/radio_group.h"
 #include "tests/manager-app/manager_test_support.h"
@@ -115,6 +116,20 @@ TEST_F(ManagerBackupTest, ADamagedBackupChangesNothing) {
     EXPECT_FALSE(form_.Modified);
     EXPECT_FALSE(form_.CalendarPeredacha->enabled());
     EXPECT_FALSE(messages().contains("The current calendar was restored successfully."));
+}
+
+TEST_F(ManagerBackupTest, TheTickBacksUpTheGroupCalendarWithoutRights) {
+    addSeriesWithExceptions(form_.Storage, "ANNA");
+    form_.AutoBackupTimerTimer();
+    const QString today = QString::fromStdString(backupFileName(QDate::currentDate()));
+    const CalendarFileReader file((folder_.path() + "/BACKUP/" + today).toStdString());
+    EXPECT_EQ(file.ResourceSections(), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
+    for (const char* section : {"MGR", "ANNA", "BERT"}) {
+        EXPECT_EQ(file.Value(section, "Visible"), "Yes") << section;
+        EXPECT_EQ(file.Value(section, "Rt"), "") << section;
+        EXPECT_EQ(file.Value(section, "SW"), "") << section;
+    }
+    EXPECT_EQ(shownEvents(*file.LoadEvents(LoadFallback::WithoutIDD)), shownEvents(form_.Storage));
 }
 
 TEST_F(ManagerBackupTest, AfterBackupTheSettingsFileHoldsTheManagersOwnKeys) {
