@@ -159,6 +159,14 @@ TEST_F(BackupWindow, SaveWritesTheSettingsFileOfTheProgram) {
     EXPECT_FALSE(QFileInfo::exists(fake_.folder() + "kelmoUserV.ini"));
 }
 
+TEST_F(BackupWindow, ASettingsFileThatCannotBeWrittenIsShownAndTheWindowClosesWithOk) {
+    QDir(fake_.folder()).mkdir(fake_.settingsFile); // a folder where the file should be
+    window_.btnSave2->click();
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_EQ(asked_.messages()[0].icon, AskIcon::Error);
+    EXPECT_EQ(window_.result(), QDialog::Accepted);
+}
+
 TEST_F(BackupWindow, CancelWritesNothingAndKeepsABackupMadeBefore) {
     addEvent();
     window_.Button1->click();
