@@ -15,6 +15,7 @@
 #include "user-app/backup/backup_commands.h"
 #include "user-app/main_window_backup_host.h"
 #include "user-app/main_window_exchange_host.h"
+#include "user-app/printing/print_commands.h"
 #include "user-app/settings/settings_file.h"
 #include "platform/text/code_page.h"
 #include "user-app/transfer/group_calendar_transfer.h"
@@ -47,6 +48,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildBackup();
     buildTransfer();
     buildExchange();
+    buildPrinting();
     connectViewCommands();
     connectEditGuards();
     // "Open Item" and a double click in the reminder window.

@@ -37,6 +37,8 @@ class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class PeerList;
 class Presence;
+class PrintCommands;
+class PrintHost;
 class SchedulerCalendarView;
 
 // The network-information component: the computer's host name (empty when it
@@ -216,6 +218,15 @@ public:
     void BarButton103Click(); // "Backup"
     void BarButton104Click(); // "Restore"
 
+    // Print commands of the group "Print Options", on the report link of the
+    // page shown.
+    void BarLargeButton8Click(); // "Print Designer"
+    void BarLargeButton6Click(); // "Print..."
+    void BarLargeButton7Click(); // "Print Preview"
+    void BarButton1Click();      // "Page Setup..."
+    void ComponentPrinter1EndGenerateReport();
+    PrintCommands& printing() { return *printing_; }
+
     // The tray text for a day: the day of the month without leading zero.
     static QString TrayText(const QDate& day);
 
@@ -313,6 +324,7 @@ private:
 
     void buildExchange();
     void buildTransfer();
+    void buildPrinting();
     // The serving manager's address while it serves: the host of the
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
@@ -328,6 +340,8 @@ private:
     class BackupHostAdapter;
     std::unique_ptr<BackupHostAdapter> backupHost_;
     std::unique_ptr<BackupCommands> backup_;
+    std::unique_ptr<PrintHost> printHost_;
+    std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;
 };
 
