@@ -1,5 +1,7 @@
 #pragma once
 // The calendars a secondary window may read or change.
+#include <string>
+
 namespace kelmo {
 
 class TSchedulerStorage;
@@ -15,7 +17,11 @@ public:
     virtual TSchedulerStorage* receivedGroupCalendar() = 0;
     // The own calendar may not be changed now (KelmoUser offline, or without
     // write rights); the manager's never is read-only.
-    virtual bool ownCalendarReadOnly() const = 0;
+    virtual bool ownCalendarReadOnly() const { return false; }
+    // Writes the own calendar into the file as its backup: the stream and
+    // the sections in one write. Throws the writer's error; the file is then
+    // as it was.
+    virtual void backupOwnCalendar(const std::string& file) = 0;
 };
 
 } // namespace kelmo

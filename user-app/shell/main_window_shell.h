@@ -40,6 +40,7 @@ class FrameAnimator;
 class PeerList;
 class Presence;
 class PrintCommands;
+class BackupCommands;
 class ExportCommands;
 class OutlookCommands;
 class OutlookHost;
@@ -72,11 +73,12 @@ public:
     QString applicationTitle() const override { return settings_.title; }
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
+    QString folder() const override { return programFolder(); }
     std::string myName() const override { return MyName; }
     std::optional<MailSettings> storedMailSettings() const override;
-    QString ownMailServer() const override;
     TSchedulerStorage& ownCalendar() override { return Storage; }
     bool ownCalendarReadOnly() const override;
+    void backupOwnCalendar(const std::string& file) override;
     QString serverStateText() const override;
 
     // The program folder, with a trailing separator: the working directory,
@@ -87,10 +89,6 @@ public:
     std::string MyName;
     std::string CurrentFile;
     std::string LastDatagram;
-    std::string BackupAuto;
-    std::string BackupAutoRun;
-    std::string BackupFolder;
-    std::string BackupRemove;
     bool Modified = false;
 
     // The clock and the timers of the stores' reminders engines, on the event loop.
@@ -131,7 +129,7 @@ public:
     // peer table, 4000 ms.
     Timer* TimerRassylki;
     Timer* Schetchik;
-    Timer* AutoBackupTimer; // automatic backup
+    Timer* AutoBackupTimer; // the backups' timer
 
     // Handlers.
     void FormClose(CloseAction& action) override;
@@ -205,6 +203,13 @@ public:
     void BarButton6Click();       // "Outlook" in "Import From..."
     void BarLargeButton13Click(); // "Synchronize with Outlook"
 
+    // The backups of the own calendar: the automatic backup with the [Backup]
+    // values it runs on, "Backup" and "Restore".
+    BackupCommands& backup() const { return *backup_; }
+    void AutoBackupTimerTimer();
+    void BarButton103Click(); // "Backup"
+    void BarButton104Click(); // "Restore"
+
     // Print commands of the group "Print Options", on the report link of the
     // page shown.
     void BarLargeButton8Click(); // "Print Designer"
@@ -247,8 +252,13 @@ protected:
     [[noreturn]] virtual void EndProgram(int exitCode);
     // Broadcasts one datagram through UDPPort1; false when it could not be sent.
     bool Broadcast(const std::string& datagram);
-    // The automatic backup, run by AutoBackupTimer.
-    virtual void AutoBackupTimerTimer() {}
+    // Replaces the own calendar by a backup's; each program keeps what it must
+    // and tells the others.
+    virtual void restoreFromBackup(const std::string& file) = 0;
+    // The "Backup" command ended after applying the settings.
+    virtual void backupCommandEnded() {}
+    // An event is being edited in the main window.
+    virtual bool editInProgress() const = 0;
 
     // Steps of the creation handlers of both programs.
     void prepareProgramFolder();
@@ -290,6 +300,7 @@ private:
     void buildPresence();
     void buildReminders();
     void buildMail();
+    void buildBackup();
     void buildExportCommands();
     void connectViewCommands();
     void enableNavigatorPlacement();
@@ -299,6 +310,9 @@ private:
     std::unique_ptr<ReminderAlerts> reminders_;
     std::unique_ptr<ReminderMailHost> mailHost_;
     std::unique_ptr<ReminderMail> mail_;
+    class BackupHostAdapter;
+    std::unique_ptr<BackupHostAdapter> backupHost_;
+    std::unique_ptr<BackupCommands> backup_;
     std::unique_ptr<ExportCommands> exports_;
     std::unique_ptr<OutlookHost> outlookHost_;
     std::unique_ptr<OutlookCommands> outlook_;

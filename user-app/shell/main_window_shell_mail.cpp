@@ -57,10 +57,6 @@ std::optional<MailSettings> MainWindowShell::storedMailSettings() const {
     return mail_->storedSettings();
 }
 
-QString MainWindowShell::ownMailServer() const {
-    return QString::fromLatin1(kUserMailServer);
-}
-
 bool MainWindowShell::ownCalendarReadOnly() const {
     return Scheduler->ReadOnly();
 }
