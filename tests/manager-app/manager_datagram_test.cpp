@@ -5,6 +5,7 @@
 #include "tests/manager-app/manager_test_support.h"
 #include "platform/widgets/radio_group.h"
 
+#include <QSignalBlocker>
 #include <gtest/gtest.h>
 
 using namespace kelmo;
@@ -173,7 +174,15 @@ TEST_F(ManagerDatagramTest, ChoosingOnlineBesideAMarkedManagerEndsThisOne) {
     } catch (const ProgramEnded&) {
     }
     asked_.answer(AskButton::Ok);
-    EXPECT_THROW(form_.RadioGroup1->setItemIndex(0), ProgramEnded);
+    // Here the end of the program is an exception, which must not pass through
+    // Qt's frames: they release nothing on the way (a guard of the button
+    // leaked). So the choice is made quietly and its click handler run as the
+    // click runs it.
+    {
+        const QSignalBlocker quiet(form_.RadioGroup1);
+        form_.RadioGroup1->setItemIndex(0);
+    }
+    EXPECT_THROW(form_.RadioGroup1Click(), ProgramEnded);
     EXPECT_EQ(asked_.messages().last().text, "The KelmoManager is already loaded by BOSS!");
 }
 
