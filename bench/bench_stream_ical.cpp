@@ -298,13 +298,12 @@ void BM_MemcpyStreamBytes(benchmark::State& state) {
     SetSizeCounters(state, calendar);
 }
 
-// Heap of a loaded calendar: what the store holds afterwards and the most
-// held at once while loading, both against the stream's size.
-void BM_StreamLoadedHeap(benchmark::State& state) {
-    const Calendar& calendar = CalendarOf(static_cast<int>(state.range(0)));
+// Heap of loading a stream: what the store holds afterwards and the most held
+// at once while loading, both against the stream's size.
+void MeasureLoadedHeap(benchmark::State& state, const std::string& bytes) {
     double retained = 0, peak = 0;
     for (auto _ : state) {
-        MemoryStream stream(calendar.stream);
+        MemoryStream stream(bytes);
         gHeld = gPeak = 0;
         gCounting = true;
         auto storage = std::make_unique<TSchedulerStorage>();
@@ -315,12 +314,53 @@ void BM_StreamLoadedHeap(benchmark::State& state) {
         peak = static_cast<double>(gPeak);
         storage.reset();
     }
-    const double size = static_cast<double>(calendar.stream.size());
+    const double size = static_cast<double>(bytes.size());
     state.counters["retained_bytes"] = retained;
     state.counters["retained_per_stream_byte"] = retained / size;
     state.counters["peak_bytes"] = peak;
     state.counters["peak_per_stream_byte"] = peak / size;
+}
+
+void BM_StreamLoadedHeap(benchmark::State& state) {
+    const Calendar& calendar = CalendarOf(static_cast<int>(state.range(0)));
+    MeasureLoadedHeap(state, calendar.stream);
     SetSizeCounters(state, calendar);
+}
+
+// What a hostile peer can send: one record that fills every column, then the
+// records that take the fewest bytes: without data (the single byte that says
+// so), or with data whose every field is null.
+std::string HostileStream(int records, bool laterRecordsWithData) {
+    TSchedulerStorage storage;
+    DeclareProgramCustomFields(storage);
+    // The record count is the last Integer of an empty calendar's stream.
+    const std::size_t countAt = storage.GetBinaryData().size() - 4;
+    auto& table = storage.DataController();
+    table.SetRecordCount(1);
+    for (int item = 0; item < table.GetItemCount(); ++item)
+        table.SetValue(0, item, Variant(std::to_string(item)));
+    std::string bytes = storage.GetBinaryData();
+    for (int i = 0; i < 4; ++i)
+        bytes[countAt + i] = static_cast<char>(static_cast<unsigned>(records) >> (8 * i));
+    // With data: the no-data byte 0, the ID 0, a null flag per field.
+    const std::string later = laterRecordsWithData
+                                  ? std::string(5, '\0') + std::string(table.GetItemCount(), '\1')
+                                  : std::string(1, '\1');
+    for (int record = 1; record < records; ++record)
+        bytes += later;
+    return bytes;
+}
+
+void BM_HostileStreamLoadedHeap(benchmark::State& state) {
+    const std::string bytes = HostileStream(static_cast<int>(state.range(0)), false);
+    MeasureLoadedHeap(state, bytes);
+    state.counters["stream_bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_NullRecordsStreamLoadedHeap(benchmark::State& state) {
+    const std::string bytes = HostileStream(static_cast<int>(state.range(0)), true);
+    MeasureLoadedHeap(state, bytes);
+    state.counters["stream_bytes"] = static_cast<double>(bytes.size());
 }
 
 #define KELMO_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
@@ -329,6 +369,15 @@ BENCHMARK(BM_IcalParse) KELMO_SIZES;
 BENCHMARK(BM_StreamSave) KELMO_SIZES;
 BENCHMARK(BM_MemcpyStreamBytes) KELMO_SIZES;
 BENCHMARK(BM_StreamLoadedHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileStreamLoadedHeap)
+    ->Arg(100000)
+    ->Arg(3000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NullRecordsStreamLoadedHeap)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelmo

@@ -6,6 +6,7 @@
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_replace.h"
 #include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/resource_names.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resource_rights.h"
 #include "manager-app/resources/resources_table.h"
@@ -57,8 +58,7 @@ void ManagerForm::OpenCalendarFile() {
         GroupView.SetResourcesPerPage(2);
     bool ownFound = false;
     for (int index = 0; index < Storage.GetResourceCount(); ++index) {
-        ownFound = ownFound || toQString(Storage.GetResourceName(index))
-                                       .compare(toQString(MyName), Qt::CaseInsensitive) == 0;
+        ownFound = ownFound || sameResourceName(Storage.GetResourceName(index), MyName);
     }
     if (!ownFound) {
         updateGroupCalendar([&] {

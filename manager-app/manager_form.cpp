@@ -79,7 +79,14 @@ void ManagerForm::buildManagerComponents() {
     ServerSocket1 = new TransferServer("kelmoschLAN", this);
     ServerSocket1->setAcceptFilter([this](const QHostAddress& peer) { return IsKnownPeer(peer); });
     ServerSocket1->setStepObserver([this](bool running) { TransferBusy = running; });
+    connect(ServerSocket1, &TransferEndpoint::abandoned, this, [](const QString& reason) {
+        qWarning("Serving the group calendar is abandoned: %s", qPrintable(reason));
+    });
     ClientSocket2 = new TransferClient("kelmoschLAN2", this);
+    connect(ClientSocket2, &TransferEndpoint::abandoned, this, [this](const QString& reason) {
+        qWarning("The fetch of the calendar from %s is abandoned: %s", qPrintable(UserIP),
+                 qPrintable(reason));
+    });
     connect(ClientSocket2, &TransferClient::disconnected, this,
             &ManagerForm::ClientSocket2Disconnect);
     connect(ClientSocket2, &TransferClient::failed, this, [this] {

@@ -4,6 +4,7 @@
 // and the end on meeting another serving manager.
 #include "platform/app/ask_service.h"
 #include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/resource_names.h"
 #include "manager-app/manager_form.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
@@ -141,7 +142,7 @@ void ManagerForm::ApplyPeerRename() {
         TSchedulerStorageResourceItems& items = Storage.Resources().Items();
         for (int index = 0; index < items.Count(); ++index) {
             TSchedulerStorageResourceItem* item = items.GetItem(index);
-            if (toQString(item->Name()).compare(toQString(OldName), Qt::CaseInsensitive) == 0) {
+            if (sameResourceName(item->Name(), OldName)) {
                 item->SetResourceID(newID);
                 item->SetName(newName);
                 break;

@@ -12,6 +12,7 @@ ProgramSettings kelmoManagerSettings() {
     settings.helpFile = "HelpKelmoLANm.chm";
     settings.settingsFile = "kelmoManagerV.ini";
     settings.propertyStoreFile = "Man2barV.ini";
+    settings.startLoadMarker = "kelmoManagerV.loading";
     settings.createMainWindow = [](const ProgramSettings& s) {
         return std::make_unique<ManagerForm>(s);
     };

@@ -66,8 +66,18 @@ void ManagerForm::openCalendarAtStart(const std::string& path) {
         AddOwnResource();
         return;
     }
-    CurrentFile = path;
-    OpenCalendarFile();
+    const std::string report = startLoadGuard().load(path, [&] {
+        CurrentFile = path;
+        OpenCalendarFile();
+    });
+    if (!report.empty()) {
+        // The group calendar starts empty, and a save never overwrites the file.
+        reportSetAside(toQString(report));
+        CurrentFile.clear();
+        setDocumentName(toQString(MyName));
+        AddOwnResource();
+        return;
+    }
     setDocumentName(toQString(MyName + "  " + CurrentFile));
     BarSpinEdit1->setEnabled(true);
     BarSpinEdit1Change();

@@ -10,6 +10,7 @@
 #include "calendar-store/core/storage.h"
 #include "dialogs/main_window_context.h"
 #include "platform/net/network_info.h"
+#include "user-app/calendar/start_load_guard.h"
 #include "user-app/program_settings.h"
 #include "platform/reminders/qt_timer_service.h"
 #include "platform/scheduler/control/scheduler_control.h"
@@ -261,6 +262,8 @@ protected:
     bool openPresence();
     // A damaged value or file that start-up sets aside.
     void reportSetAside(const QString& text);
+    // The calendar loads of the start-up go through it.
+    StartLoadGuard startLoadGuard() const;
 
 private:
     void buildRibbon();

@@ -5,6 +5,7 @@
 #include "platform/app/application.h"
 #include "platform/app/ask_service.h"
 #include "platform/app/end_session.h"
+#include "platform/files/whole_file.h"
 #include "user-app/main_window.h"
 #include "platform/net/udp_endpoint.h"
 #include "user-app/presence/datagrams.h"
@@ -15,6 +16,7 @@
 #include "platform/widgets/frame_animator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -61,8 +63,13 @@ void TForm1::FormCreate() {
 }
 
 // The older name of the e-mail settings file is taken over; the folder of the
-// backups must exist, or nothing after it can run.
+// backups must exist, or nothing after it can run. What a killed save or
+// download left behind goes, and so does a calendar that killed a start.
 void TForm1::prepareProgramFolder() {
+    for (const std::string& name : removeStaleTemporaries("."))
+        qInfo("Removed %s, left by a save or download that did not end", name.c_str());
+    if (const std::string report = startLoadGuard().setAsideAfterKilledLoad(); !report.empty())
+        reportSetAside(toQString(report));
     if (inProgramFolder("zazevi.dll"))
         QDir(programFolder()).rename("zazevi.dll", "zazevi.dat");
     TrayTimerTimer();
@@ -206,21 +213,14 @@ void TForm1::loadLastCalendar() {
 }
 
 void TForm1::loadCalendarFile(const std::string& fileName) {
-    try {
+    const std::string report = startLoadGuard().load(fileName, [&] {
         if (fileName == kOwnUpload)
             LoadTransitCalendar();
         else
             LoadReceivedCalendar();
-    } catch (const std::exception& error) {
-        const QString name = QString::fromStdString(fileName);
-        const QString aside = name + ".damaged";
-        QDir folder = QDir::current();
-        folder.remove(aside);
-        const bool moved = folder.rename(name, aside);
-        reportSetAside("The calendar file " + name + " cannot be read (" + toQString(error.what()) +
-                       "). " +
-                       (moved ? "It was renamed to " + aside + "."
-                              : QString("It could not be renamed and stays as it is.")));
+    });
+    if (!report.empty()) {
+        reportSetAside(toQString(report));
         return;
     }
     DistributeTransitCalendar();
@@ -284,6 +284,10 @@ void TForm1::minimizeOnStartup() {
         return;
     Application::setShowMainForm(false);
     setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+StartLoadGuard TForm1::startLoadGuard() const {
+    return StartLoadGuard(QFile::encodeName(settings_.startLoadMarker).toStdString());
 }
 
 void TForm1::reportSetAside(const QString& text) {

@@ -19,6 +19,15 @@ void TForm1::buildTransfer() {
         qWarning("The group calendar cannot be downloaded from %s: no connection",
                  qPrintable(ServerAddress));
     });
+    connect(&Transfer->ClientSocket1, &TransferEndpoint::abandoned, this,
+            [this](const QString& reason) {
+                qWarning("The download of the group calendar from %s is abandoned: %s",
+                         qPrintable(ServerAddress), qPrintable(reason));
+            });
+    connect(&Transfer->ServerSocket2, &TransferEndpoint::abandoned, this,
+            [](const QString& reason) {
+                qWarning("Serving the own calendar is abandoned: %s", qPrintable(reason));
+            });
 }
 
 QHostAddress TForm1::servingManager() const {

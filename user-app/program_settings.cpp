@@ -12,6 +12,7 @@ ProgramSettings kelmoUserSettings() {
     settings.helpFile = "HelpKelmoLANu.chm";
     settings.settingsFile = "kelmoUserV.ini";
     settings.propertyStoreFile = "Usr2barV.ini";
+    settings.startLoadMarker = "kelmoUserV.loading";
     settings.createMainWindow = [](const ProgramSettings& s) {
         return std::make_unique<TForm1>(s);
     };

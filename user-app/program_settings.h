@@ -25,6 +25,9 @@ struct ProgramSettings {
     QString helpFile;          // "HelpKelmoLANu.chm", in the program folder
     QString settingsFile;      // "kelmoUserV.ini", in the program folder
     QString propertyStoreFile; // "Usr2barV.ini", in the program folder
+    // "kelmoUserV.loading", in the program folder: names the calendar file
+    // that the start is loading, and is removed when it is loaded.
+    QString startLoadMarker;
     HelpLinks links;
     // Makes the program's main window (the manager has its own).
     std::function<std::unique_ptr<TForm1>(const ProgramSettings&)> createMainWindow;

@@ -305,11 +305,10 @@ public:
     using TCustomSchedulerStorage::TCustomSchedulerStorage;
 
     // The calendar stream (stream/scheduler_storage_stream.cpp). A failed load
-    // leaves the previous records in place; a failed save leaves the old file.
+    // leaves the previous records in place. The store hands out and takes
+    // bytes; the programs read and write the files.
     virtual void SaveToStream(MemoryStream& stream) const;
     virtual void LoadFromStream(MemoryStream& stream);
-    void SaveToFile(const std::string& fileName) const;
-    void LoadFromFile(const std::string& fileName);
     // From another TSchedulerStorage: its records (not its fields or
     // resources); from any other store the base assignment.
     void Assign(const TCustomSchedulerStorage& source) override;

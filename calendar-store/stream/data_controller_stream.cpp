@@ -60,40 +60,41 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
     MemoryStream& stream = reader.Stream();
     table.SetRecordCount(0);
     const std::int32_t records = reader.ReadInteger();
-    // Every record takes at least its no-data byte, and one with data its ID
-    // and a null flag per field: size the table by what the bytes can hold,
-    // so that a lying count allocates nothing.
+    // Every record takes at least its no-data byte.
     if (records < 0 || static_cast<std::size_t>(records) > stream.Remaining())
         ReadError();
-    const std::size_t smallestRecord = 5 + items.size();
-    const int sized = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(records),
-                                                             stream.Remaining() / smallestRecord));
+    // After it, a record with data takes its ID and a null flag per field.
+    const std::size_t smallestData = 4 + items.size();
 
     std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
     for (int record = 0; record < records; ++record) {
-        // The first record makes the slots of the columns it fills; the
-        // records are then allocated at that width, once.
-        if (record == 1)
-            table.ReserveRecords(sized);
-        table.AppendRecord();
-        if (reader.ReadBoolean()) {
-            // A record without data keeps its provisional ID.
-            table.SetRecordID(record, Variant(record + 1));
+        // A record without data holds neither values nor an ID, and no writer
+        // makes one. Kept, each of its single bytes would cost a row and an
+        // event: it is left out.
+        if (reader.ReadBoolean())
             continue;
+        const int row = table.RecordCount();
+        // The first row makes the slots of the columns it fills; the rows are
+        // then allocated at that width, once, for as many records with data
+        // as the bytes left can hold.
+        if (row == 1) {
+            const std::size_t rowsLeft = std::min<std::size_t>(
+                static_cast<std::size_t>(records - record), stream.Remaining() / smallestData);
+            table.ReserveRecords(static_cast<int>(row + rowsLeft));
         }
+        table.AppendRecord();
         const std::int32_t id = reader.ReadInteger();
-        table.SetRecordID(record, Variant(id));
+        table.SetRecordID(row, Variant(id));
         largestID = std::max<std::int64_t>(largestID, id);
         for (std::size_t column = 0; column < items.size(); ++column) {
             if (reader.ReadBoolean())
                 continue;
             const int item = items[column];
             pool.SetColumn(column);
-            table.SetStreamedValue(record, item,
-                                   ReadDataValue(reader, *table.GetItemValueType(item)));
+            table.SetStreamedValue(row, item, ReadDataValue(reader, *table.GetItemValueType(item)));
         }
     }
-    table.SetNextRecordID(NextIDAfterLoad(records, largestID));
+    table.SetNextRecordID(NextIDAfterLoad(table.RecordCount(), largestID));
 }
 
 } // namespace

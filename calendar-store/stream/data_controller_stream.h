@@ -11,7 +11,8 @@ namespace kelmo {
 void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& stream);
 
 // Replaces every record of the table by those of the stream at its position
-// and leaves the position after the last record. A stream of another schema is
+// and leaves the position after the last record. Records without data hold
+// nothing and are left out. A stream of another schema is
 // refused with "Invalid stream format" before any record is read; a damaged
 // one with "Stream read error". After a failure the table holds whatever was
 // read: the storage restores its previous records.

@@ -30,7 +30,9 @@ protected:
 // every length is checked against the bytes that remain before anything is
 // allocated for it.
 class TReader : public TFiler {
-    Variant ReadVariantAt(int depth);
+    // owed: the bytes that the elements still to come of the arrays around
+    // this value take at least, one each.
+    Variant ReadVariantAt(int depth, std::size_t owed);
     StringPool* pool_ = nullptr;
 
 public:

@@ -1,7 +1,6 @@
 // The calendar stream entry points of the store.
 #include "calendar-store/core/storage.h"
 #include "calendar-store/stream/data_controller_stream.h"
-#include "calendar-store/stream/file_io.h"
 #include "calendar-store/stream/memory_stream.h"
 
 namespace kelmo {
@@ -46,17 +45,6 @@ void TSchedulerStorage::ReplaceRecordsFrom(MemoryStream& stream) {
     // Records marked for deletion were replaced with all the others; their
     // indexes now name loaded records.
     DropDeletedRecords();
-}
-
-void TSchedulerStorage::SaveToFile(const std::string& fileName) const {
-    MemoryStream stream;
-    SaveToStream(stream);
-    WriteFileReplacing(fileName, stream.Bytes());
-}
-
-void TSchedulerStorage::LoadFromFile(const std::string& fileName) {
-    MemoryStream stream(ReadWholeFile(fileName));
-    LoadFromStream(stream);
 }
 
 void TSchedulerStorage::Assign(const TCustomSchedulerStorage& source) {

@@ -107,10 +107,10 @@ void TWriter::WriteVariantAt(const Variant& value, int depth) {
 }
 
 Variant TReader::ReadVariant() {
-    return ReadVariantAt(0);
+    return ReadVariantAt(0, 0);
 }
 
-Variant TReader::ReadVariantAt(int depth) {
+Variant TReader::ReadVariantAt(int depth, std::size_t owed) {
     switch (static_cast<VariantTag>(ReadByte())) {
     case VariantTag::Null:
         return Variant::Null();
@@ -132,13 +132,17 @@ Variant TReader::ReadVariantAt(int depth) {
             count = ReadLargeInt();
             break;
         }
-        // Every element takes at least its tag byte.
-        if (count < 0 || static_cast<std::uint64_t>(count) > stream_.Remaining())
+        // Every element takes at least its tag byte, besides the bytes owed
+        // to the arrays around this one: so the room made for the elements
+        // of all the arrays being read never exceeds the bytes left.
+        const std::size_t left = stream_.Remaining();
+        if (count < 0 || owed > left || static_cast<std::uint64_t>(count) > left - owed)
             ReadError();
         VariantArray elements;
         elements.reserve(static_cast<std::size_t>(count));
         for (std::int64_t i = 0; i < count; ++i)
-            elements.push_back(ReadVariantAt(depth + 1));
+            elements.push_back(
+                ReadVariantAt(depth + 1, owed + static_cast<std::size_t>(count - 1 - i)));
         return Variant(std::move(elements));
     }
     case VariantTag::Int8:

@@ -1,4 +1,5 @@
 #include "manager-app/resources/resources_table.h"
+#include "user-app/calendar/resource_names.h"
 
 #include "platform/text/code_page.h"
 
@@ -120,11 +121,12 @@ void ResourcesTable::clear() {
 }
 
 int ResourcesTable::findName(std::string_view name, bool ignoreCase) const {
-    const QString wanted = toQString(name);
-    const Qt::CaseSensitivity sensitivity = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int index = 0; index < rowCount(); ++index) {
         const QTableWidgetItem* item = grid_->item(index, kNameColumn);
-        if (item && item->text().compare(wanted, sensitivity) == 0)
+        if (!item)
+            continue;
+        const std::string text = toCodePage(item->text());
+        if (ignoreCase ? sameResourceName(text, name) : text == name)
             return index;
     }
     return -1;

@@ -42,8 +42,8 @@ public:
     void setValue(int row, int column, const std::string& value);
     void clear();
 
-    // The first row whose name equals the text, exactly or ignoring case
-    // (in the code page); -1 when there is none.
+    // The first row whose name equals the text, exactly or as resource names
+    // compare ignoring case (resource_names.h); -1 when there is none.
     int findName(std::string_view name, bool ignoreCase) const;
 
     QTableWidget* grid() const { return grid_; }

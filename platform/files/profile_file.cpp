@@ -1,5 +1,6 @@
 #include "platform/files/profile_file.h"
 
+#include "platform/files/section_names.h"
 #include "platform/files/whole_file.h"
 #include "platform/text/code_page.h"
 
@@ -13,10 +14,13 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// A line without its end: the LF and the CRs before it, or the CR that ends
+// the file. No value holds a CR (see oneLine), so CRs that an older writer
+// doubled belong to the end too.
 std::string_view content(std::string_view line) {
     if (!line.empty() && line.back() == '\n')
         line.remove_suffix(1);
-    if (!line.empty() && line.back() == '\r')
+    while (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     return line;
 }
@@ -28,14 +32,6 @@ std::string_view trim(std::string_view text) {
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    const CodePage& page = CodePage::current();
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return page.foldCase(static_cast<unsigned char>(x)) ==
-                      page.foldCase(static_cast<unsigned char>(y));
-           });
 }
 
 // The name of a section line "[name]", or false for any other line.
@@ -75,8 +71,14 @@ std::string oneLine(std::string_view text) {
     return result;
 }
 
-bool terminated(const std::string& line) {
-    return !line.empty() && line.back() == '\n';
+// Completes the end of the file's last line before a line is added after it:
+// a CR there already ends the line for the reader.
+void terminate(std::string& line) {
+    if (line.ends_with('\n'))
+        return;
+    if (!line.ends_with('\r'))
+        line.push_back('\r');
+    line.push_back('\n');
 }
 
 } // namespace
@@ -123,7 +125,7 @@ ProfileFile::~ProfileFile() {
 std::ptrdiff_t ProfileFile::findSection(std::string_view section) const {
     std::string_view name;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (sectionName(lines_[i], name) && sameName(name, section))
+        if (sectionName(lines_[i], name) && sameSectionName(name, section))
             return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
@@ -141,7 +143,7 @@ std::ptrdiff_t ProfileFile::findKey(std::size_t sectionLine, std::string_view ke
     std::string_view name, value;
     const std::size_t end = sectionEnd(sectionLine);
     for (std::size_t i = sectionLine + 1; i < end; ++i) {
-        if (keyLine(lines_[i], name, value) && sameName(name, key))
+        if (keyLine(lines_[i], name, value) && sameSectionName(name, key))
             return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
@@ -206,8 +208,9 @@ std::vector<std::string> ProfileFile::readSections() const {
     for (const std::string& line : lines_) {
         if (!sectionName(line, name))
             continue;
-        const bool known = std::any_of(names.begin(), names.end(),
-                                       [&](const std::string& n) { return sameName(n, name); });
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return sameSectionName(n, name);
+        });
         if (!known)
             names.emplace_back(name);
     }
@@ -232,8 +235,9 @@ ProfileFile::readSectionValues(std::string_view section) const {
     for (std::size_t i = static_cast<std::size_t>(s) + 1; i < end; ++i) {
         if (!keyLine(lines_[i], key, value))
             continue;
-        const bool known = std::any_of(values.begin(), values.end(),
-                                       [&](const auto& kv) { return sameName(kv.first, key); });
+        const bool known = std::any_of(values.begin(), values.end(), [&](const auto& kv) {
+            return sameSectionName(kv.first, key);
+        });
         if (!known)
             values.emplace_back(std::string(key), readValue(value));
     }
@@ -247,11 +251,12 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
     std::ptrdiff_t s = findSection(section);
     if (s < 0) {
         // A new section starts on a line of its own, also right after a stream.
-        if (!lines_.empty() && !terminated(lines_.back()))
-            lines_.back() += kLineEnd;
-        else if (lines_.empty() && !stream_.empty() && stream_.back() != '\n')
+        if (!lines_.empty())
+            terminate(lines_.back());
+        else if (!stream_.empty() && stream_.back() != '\n')
             lines_.emplace_back(kLineEnd);
-        lines_.push_back("[" + oneLine(trim(section)) + "]" + std::string(kLineEnd));
+        lines_.push_back(
+            std::string("[").append(oneLine(trim(section))).append("]").append(kLineEnd));
         lines_.push_back(line + std::string(kLineEnd));
     } else if (const std::ptrdiff_t k = findKey(static_cast<std::size_t>(s), key); k >= 0) {
         std::string& old = lines_[static_cast<std::size_t>(k)];
@@ -264,8 +269,7 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
         std::size_t at = sectionEnd(static_cast<std::size_t>(s));
         while (at > static_cast<std::size_t>(s) + 1 && trim(content(lines_[at - 1])).empty())
             --at;
-        if (!terminated(lines_[at - 1]))
-            lines_[at - 1] += kLineEnd;
+        terminate(lines_[at - 1]);
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                       line + std::string(kLineEnd));
     }
@@ -313,11 +317,12 @@ void ProfileFile::save() {
         "Unable to write to " + toCodePage(QString::fromStdString(path_.string()));
     if (unreadable_)
         throw ProfileWriteError(message);
-    std::string bytes = stream_;
-    for (const std::string& line : lines_)
-        bytes += line;
     try {
-        writeFileAtomically(path_, bytes);
+        WholeFileWriter file(path_);
+        file.write(stream_);
+        for (const std::string& line : lines_)
+            file.write(line);
+        file.commit();
     } catch (const FileError&) {
         throw ProfileWriteError(message);
     }

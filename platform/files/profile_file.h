@@ -1,7 +1,7 @@
 #pragma once
 // Settings, label and calendar files are Windows profile (INI) files, and the
 // programs rely on the behaviour of the Windows profile routines:
-// - section and key names compare ignoring case (in the current code page);
+// - section and key names compare ignoring case (section_names.h);
 // - sections and keys stay in the order in which they were first written, and
 //   every line the file already holds keeps its bytes;
 // - new lines end with CR LF; text is 8-bit, never converted;

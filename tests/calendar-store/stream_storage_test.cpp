@@ -4,16 +4,12 @@
 #include "calendar-store/stream/stream_error.h"
 #include "tests/calendar-store/stream_fixtures.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 
 namespace kelmo {
 namespace {
 
-namespace fs = std::filesystem;
 using fixtures::Bytes;
 using fixtures::Header;
 
@@ -32,14 +28,7 @@ protected:
         table.SetValue(1, 18, Variant("Yes"));
         table.SetRecordCount(3);
         table.SetRecordCount(2); // the counter stands at 4 now
-        folder =
-            fs::temp_directory_path() /
-            ("kelmo-stream-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
     }
-    ~StreamStorage() override { fs::remove_all(folder); }
 
     std::string Saved() const { return storage.GetBinaryData(); }
 
@@ -58,13 +47,7 @@ protected:
         return message;
     }
 
-    static std::string FileBytes(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     TSchedulerStorage storage;
-    fs::path folder;
 };
 
 TEST_F(StreamStorage, LoadThenSaveGivesTheSameBytes) {
@@ -118,64 +101,28 @@ TEST_F(StreamStorage, BinaryDataIsStoredOnlyWithRecords) {
     EXPECT_EQ(Saved().size(), 645u);
 }
 
-TEST_F(StreamStorage, FileRoundTripKeepsTheBytesAndIgnoresTextAfterThem) {
-    const fs::path file = folder / "kelmoschLAN";
-    storage.SaveToFile(file.string());
-    EXPECT_EQ(FileBytes(file), Saved());
-
-    {
-        std::ofstream append(file, std::ios::binary | std::ios::app);
-        append << "\r\n[Rt]\r\nAnna=Write\r\n";
-    }
+TEST_F(StreamStorage, BinaryDataRoundTripKeepsTheBytesAndIgnoresTextAfterThem) {
     TSchedulerStorage other;
     DeclareProgramCustomFields(other);
-    other.LoadFromFile(file.string());
+    other.SetBinaryData(Saved() + "\r\n[Rt]\r\nAnna=Write\r\n");
     EXPECT_EQ(other.GetBinaryData(), Saved());
 }
 
-TEST_F(StreamStorage, FailedSaveLeavesTheOldFileAndNoTemporaries) {
-    const fs::path file = folder / "calendar.kcf";
-    {
-        std::ofstream old(file, std::ios::binary);
-        old << "old calendar";
-    }
-    // A value that cannot be written stops the save before the file is touched.
+// The bytes are handed out only once the whole stream is made, so a value
+// that cannot be written never reaches a file.
+TEST_F(StreamStorage, AValueThatCannotBeWrittenGivesNoBytes) {
+    const std::string before = Saved();
     Variant deep = Variant::Null();
     for (int i = 0; i < 40; ++i)
         deep = Variant::Array({deep});
     storage.DataController().SetValue(0, 9, deep);
     try {
-        storage.SaveToFile(file.string());
+        Saved();
         FAIL() << "saved";
     } catch (const StreamError& error) {
         EXPECT_STREQ(error.what(), "Stream write error");
     }
-    EXPECT_EQ(FileBytes(file), "old calendar");
-
-    // A file that cannot be put in place leaves the folder as it was.
-    fs::create_directory(folder / "taken");
     storage.DataController().SetValue(0, 9, Variant::Null());
-    EXPECT_THROW(storage.SaveToFile((folder / "taken").string()), StreamError);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
-}
-
-TEST_F(StreamStorage, FileErrorsNameTheFile) {
-    const std::string missingFolder = (folder / "no-such-folder" / "x.kcf").string();
-    try {
-        storage.SaveToFile(missingFolder);
-        FAIL() << "saved";
-    } catch (const StreamError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file " + missingFolder);
-    }
-    const std::string before = Saved();
-    for (const fs::path& path : {folder / "missing.kcf", folder}) {
-        try {
-            storage.LoadFromFile(path.string());
-            FAIL() << "loaded";
-        } catch (const StreamError& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot open file " + path.string());
-        }
-    }
     EXPECT_EQ(Saved(), before);
 }
 

@@ -127,12 +127,16 @@ TEST_F(StreamTable, LoadingRaisesTheIDCounterPastEveryID) {
     EXPECT_EQ(table().NextRecordID(), 4);
 }
 
-TEST_F(StreamTable, RecordWithoutDataKeepsItsProvisionalID) {
-    Load(Header().Integer(2).Byte(1).Text(NullRecord(9).Str()).Str());
-    ASSERT_EQ(table().RecordCount(), 2);
-    EXPECT_EQ(table().GetRecordID(0).ToInt(), 1);
-    EXPECT_TRUE(table().GetValue(0, 0).IsNull());
+// Such a record holds neither values nor an ID.
+TEST_F(StreamTable, RecordWithoutDataIsLeftOut) {
+    Load(Header().Integer(3).Byte(1).Text(NullRecord(9).Str()).Byte(1).Str());
+    ASSERT_EQ(table().RecordCount(), 1);
+    EXPECT_EQ(table().GetRecordID(0).ToInt(), 9);
     EXPECT_EQ(table().NextRecordID(), 10);
+
+    Load(Header().Integer(2).Byte(1).Byte(1).Str());
+    EXPECT_EQ(table().RecordCount(), 0);
+    EXPECT_EQ(table().NextRecordID(), 1);
 }
 
 TEST_F(StreamTable, TheLargestIDWrapsTheCounterInsteadOfOverflowing) {

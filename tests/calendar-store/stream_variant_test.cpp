@@ -111,6 +111,21 @@ TEST(StreamVariant, NestingStopsAtThirtyTwoLevels) {
     EXPECT_THROW(TWriter(out).WriteVariant(Nested(33)), StreamError);
 }
 
+TEST(StreamVariant, InnerArrayMayNotClaimTheBytesOfTheOuterArraysElements) {
+    // [[Null], Null]: the inner count leaves exactly one byte for the outer
+    // array's second element.
+    const std::string tight = Bytes().Raw({1, 2, 2, 1, 2, 1, 0, 0}).Str();
+    EXPECT_EQ(Written(Variant::Array({Variant::Array({Variant::Null()}), Variant::Null()})), tight);
+    const Variant back = Read(tight);
+    ASSERT_EQ(back.ArrayRef().size(), 2u);
+    EXPECT_EQ(back.ArrayRef()[0].ArrayRef().size(), 1u);
+
+    // The inner array declares both bytes left, which the outer one still owes
+    // one element.
+    MemoryStream stream(Bytes().Raw({1, 2, 2, 1, 2, 2, 0, 0}).Str());
+    EXPECT_THROW(TReader(stream).ReadVariant(), StreamError);
+}
+
 TEST(StreamVariant, DamagedInputIsAReadError) {
     const std::vector<std::string> cases = {
         Bytes().Byte(7).Str(),                               // tag outside the format

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using kelmo::ProfileFile;
@@ -149,6 +151,36 @@ TEST_F(ProfileFileTest, KeepsEveryOtherByteOfTheFile) {
                        "[B]\r\n"
                        "y=2\r\n"
                        "w=4\r\n");
+}
+
+// The reader takes a CR at the end of the file as the end of the last line; a
+// writer that adds lines after it must too, or the value gains the CR.
+TEST_F(ProfileFileTest, LastLineEndingInALoneCRKeepsItsValue) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string written;
+        const char* valueOfK;
+    };
+    const std::vector<Case> cases = {
+        {"key line", "[S]\r\nK=V\r", "[S]\r\nK=V\r\nNew=1\r\n[T]\r\nX=2\r\n", "V"},
+        {"section line", "[S]\r", "[S]\r\nNew=1\r\n[T]\r\nX=2\r\n", "none"},
+        {"section line without its bracket", "[S\r", "[S\r\nNew=1\r\n[T]\r\nX=2\r\n", "none"},
+        {"CR CR LF left by an older writer", "[S]\r\nK=V\r\r\n",
+         "[S]\r\nK=V\r\r\nNew=1\r\n[T]\r\nX=2\r\n", "V"},
+    };
+    for (const Case& c : cases) {
+        put(c.file);
+        {
+            ProfileFile ini(path_);
+            ini.writeString("S", "New", "1");
+            ini.writeString("T", "X", "2");
+        }
+        EXPECT_EQ(bytes(), c.written) << c.name;
+        const ProfileFile ini(path_);
+        EXPECT_EQ(ini.readString("S", "K", "none"), c.valueOfK) << c.name;
+        EXPECT_EQ(ini.readString("S", "New", ""), "1") << c.name;
+    }
 }
 
 TEST_F(ProfileFileTest, DeletesOnlyWhenAsked) {

@@ -176,11 +176,12 @@ TEST_F(GroupExchangeTest, AReceivedCalendarThatCannotBeReadIsReportedAndChangesN
     ASSERT_TRUE(
         waitUntil([&] { return downloaded() && form_->GroupStorage.GetEventCount() == 3; }));
 
-    writeFile(managerFolder_.filePath("kelmoschLAN"), "not a calendar at all");
+    const QByteArray damaged = calendarSized("not a calendar at all");
+    writeFile(managerFolder_.filePath("kelmoschLAN"), damaged);
     hear("Zabiraite");
     ASSERT_TRUE(waitUntil([&] { return !asked_.messages().isEmpty(); }));
     EXPECT_EQ(asked_.messages().first().icon, AskIcon::Error);
-    EXPECT_EQ(readFile("kelmoschLAN"), "not a calendar at all");
+    EXPECT_EQ(readFile("kelmoschLAN"), damaged);
     EXPECT_EQ(Captions(form_->GroupStorage),
               (std::vector<std::string>{"Review", "Anna's visit", "Ben's leave"}));
     EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});

@@ -1,10 +1,10 @@
+#include "calendar-store/stream/stream_error.h"
+#include "platform/files/profile_file.h"
+#include "tests/user-app/calendar_test_support.h"
 #include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_stream_length.h"
 #include "user-app/calendar/open_calendar_file.h"
-#include "tests/user-app/calendar_test_support.h"
-#include "platform/files/profile_file.h"
-#include "calendar-store/stream/stream_error.h"
 
 #include <sys/stat.h>
 
@@ -52,7 +52,7 @@ TEST_F(CalendarFileTest, ThreeEventsAndTheOwnResourceGoRoundTheFile) {
 
     // The save commands write the stream and then the sections into it.
     const std::string twoSteps = folder.File("two_steps.kcf");
-    saved->SaveToFile(twoSteps);
+    WriteCalendarFile(twoSteps, *saved, 1, false);
     WriteCalendarSections(twoSteps, *saved, 1);
     EXPECT_EQ(Bytes(twoSteps), bytes);
 
@@ -96,7 +96,7 @@ TEST_F(CalendarFileTest, EventsNoLoadsNoEventsThoughAWholeStreamIsThere) {
 TEST_F(CalendarFileTest, AStreamOnlyFileLoadsItsEventsAndGetsTheOwnResource) {
     std::unique_ptr<TSchedulerStorage> saved = MakeProgramStore();
     AddEvent(*saved, "alone");
-    saved->SaveToFile(path);
+    WriteCalendarFile(path, *saved, 1, false);
 
     FillPrevious();
     view.perPage = 0;
@@ -134,7 +134,7 @@ TEST_F(CalendarFileTest, AFileWithoutIDDOpensThroughTheFallbackAndSavesTheWholeS
     std::unique_ptr<TSchedulerStorage> older = OlderStore("IDD");
     TSchedulerEvent* event = AddEvent(*older, "from before IDD", Variant(myName));
     event->SetCustomFieldValueByName("FThrough", Variant("SMTP"));
-    older->SaveToFile(path);
+    WriteCalendarFile(path, *older, 1, false);
     WriteCalendarSections(path, *older, 1);
 
     Open(path);
@@ -150,7 +150,7 @@ TEST_F(CalendarFileTest, AFileWithoutIDDOpensThroughTheFallbackAndSavesTheWholeS
     const std::string again = folder.File("again.kcf");
     WriteCalendarFile(again, *store, 1, true);
     std::unique_ptr<TSchedulerStorage> fresh = MakeProgramStore();
-    fresh->LoadFromFile(again);
+    fresh->SetBinaryData(Bytes(again));
     EXPECT_EQ(Captions(*fresh), std::vector<std::string>{"from before IDD"});
 }
 
@@ -187,7 +187,7 @@ TEST_F(CalendarFileTest, SectionTextInsideAnEventStaysEventText) {
     std::unique_ptr<TSchedulerStorage> saved = MakeProgramStore();
     AddNamedResource(*saved, myName);
     AddEvent(*saved, "with sections inside")->SetMessage(message);
-    saved->SaveToFile(path);
+    WriteCalendarFile(path, *saved, 1, false);
     const std::string stream = Bytes(path);
     WriteCalendarSections(path, *saved, 3);
     WriteCalendarSections(path, *saved, 3);
@@ -214,15 +214,39 @@ TEST_F(CalendarFileTest, AFailedWriteKeepsTheOldFile) {
     writeFileAtomically(path, "old");
     ::chmod(path.c_str(), 0444);
     AddNamedResource(*store, myName);
-    for (bool withSections : {true, false}) {
-        try {
-            WriteCalendarFile(path, *store, 1, withSections);
-            ADD_FAILURE() << "a read-only file was replaced";
-        } catch (const StreamError& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot create file " + path);
+    Variant deep = Variant::Null();
+    for (int i = 0; i < 40; ++i)
+        deep = Variant::Array({deep});
+    const struct {
+        const char* what;
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"a read-only file", path, "Cannot create file " + path},
+        {"a missing folder", folder.File("missing/calendar.kcf"),
+         "Cannot create file " + folder.File("missing/calendar.kcf")},
+        {"a value that cannot be written", folder.File("other.kcf"), "Stream write error"},
+    };
+    writeFileAtomically(folder.File("other.kcf"), "old");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.error == "Stream write error")
+            store->DataController().SetValue(AddEvent(*store, "deep")->RecordIndex(), 9, deep);
+        for (bool withSections : {true, false}) {
+            try {
+                WriteCalendarFile(c.file, *store, 1, withSections);
+                ADD_FAILURE() << "replaced";
+            } catch (const StreamError& error) {
+                EXPECT_EQ(std::string(error.what()), c.error);
+            }
         }
-        EXPECT_EQ(Bytes(path), "old");
     }
+    EXPECT_EQ(Bytes(path), "old");
+    EXPECT_EQ(Bytes(folder.File("other.kcf")), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "no temporary file is left";
 }
 
 TEST_F(CalendarFileTest, ClearCalendarEmptiesEventsAndResources) {

@@ -92,10 +92,8 @@ TEST_F(ExchangeLoadTest, AnUploadWithoutSyncIDFieldLoadsThroughTheFallback) {
     EXPECT_EQ(transit->GetFieldByName("SyncIDField")->Index(), 17);
 
     // Saved from that store, the calendar is read afresh without a fallback.
-    const std::string saved = folder.File("saved.kcf");
-    transit->SaveToFile(saved);
     std::unique_ptr<TSchedulerStorage> fresh = MakeProgramStore();
-    fresh->LoadFromFile(saved);
+    fresh->SetBinaryData(transit->GetBinaryData());
     EXPECT_EQ(fresh->GetEvent(0)->GetCustomFieldValueByName("FcbEmail").ToString(), "Yes");
 }
 

@@ -1,9 +1,9 @@
 // Both programs' transfer endpoints talking to each other over loopback.
-#include "tests/support/wait_until.h"
 #include "platform/net/tcp_client.h"
 #include "platform/net/tcp_connection.h"
-#include "user-app/transfer/group_calendar_transfer.h"
+#include "tests/support/wait_until.h"
 #include "tests/user-app/transfer_test_support.h"
+#include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 namespace kelmo {
 namespace {
 
+using test::calendarSized;
 using test::entries;
 using test::pattern;
 using test::readFile;
@@ -147,11 +148,11 @@ TEST_F(TransferDownload, AMissingFileClosesOnlyThatConnection) {
     ASSERT_TRUE(test::waitUntil([&] { return fetched.size() == 1; }));
     EXPECT_EQ(entries(managerFolder.path()), QStringList{});
 
-    writeFile(userFile("kelmoschLAN2"), "own calendar");
+    writeFile(userFile("kelmoschLAN2"), calendarSized("own calendar"));
     ASSERT_TRUE(ClientSocket2.request(QHostAddress::LocalHost, user.ServerSocket2.port()));
     ASSERT_TRUE(test::waitUntil([&] { return fetched.size() == 2; }));
     EXPECT_EQ(fetched, (QList<bool>{false, true}));
-    EXPECT_EQ(readFile(managerFile("kelmoschLAN2")), "own calendar");
+    EXPECT_EQ(readFile(managerFile("kelmoschLAN2")), calendarSized("own calendar"));
 }
 
 TEST_F(TransferDownload, ARequestDuringADownloadDownloadsAgainAfterIt) {
@@ -164,14 +165,14 @@ TEST_F(TransferDownload, ARequestDuringADownloadDownloadsAgainAfterIt) {
     QObject::connect(&user, &GroupCalendarTransfer::downloadEnded, [&] {
         if (downloads.size() == 1) {
             // The manager published again meanwhile.
-            writeFile(managerFile("kelmoschLAN"), "published later");
+            writeFile(managerFile("kelmoschLAN"), calendarSized("published later"));
         }
     });
 
     ASSERT_TRUE(test::waitUntil([&] { return downloads.size() == 2; }, 20000));
     test::runEvents(200);
     EXPECT_EQ(downloads, (QList<bool>{true, true}));
-    EXPECT_EQ(readFile(userFile("kelmoschLAN")), "published later");
+    EXPECT_EQ(readFile(userFile("kelmoschLAN")), calendarSized("published later"));
 }
 
 TEST_F(TransferDownload, AFailedConnectionLeavesTheClientReadyForTheNext) {
@@ -188,11 +189,11 @@ TEST_F(TransferDownload, AFailedConnectionLeavesTheClientReadyForTheNext) {
     EXPECT_TRUE(downloads.isEmpty());
     EXPECT_EQ(readFile(userFile("kelmoschLAN")), "the calendar received before");
 
-    writeFile(managerFile("kelmoschLAN"), "published");
+    writeFile(managerFile("kelmoschLAN"), calendarSized("published"));
     ASSERT_TRUE(ServerSocket1.listen(closedPort, QHostAddress::LocalHost));
     user.RequestGroupCalendar();
     ASSERT_TRUE(test::waitUntil([&] { return downloads.size() == 1; }));
-    EXPECT_EQ(readFile(userFile("kelmoschLAN")), "published");
+    EXPECT_EQ(readFile(userFile("kelmoschLAN")), calendarSized("published"));
     EXPECT_EQ(failures, 2);
 }
 

@@ -1,15 +1,17 @@
 // The transfer endpoints against peers that send exactly the bytes a test
 // scripts: split, joined, cut, refused and stalled transfers.
-#include "tests/support/wait_until.h"
 #include "platform/net/tcp_client.h"
 #include "platform/net/tcp_connection.h"
 #include "platform/net/tcp_server.h"
-#include "user-app/transfer/group_calendar_transfer.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/wait_until.h"
 #include "tests/user-app/transfer_test_support.h"
+#include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace kelmo {
@@ -79,6 +81,8 @@ protected:
         ASSERT_TRUE(user.listen());
         QObject::connect(&user, &GroupCalendarTransfer::downloadEnded,
                          [this](bool received) { downloads.append(received); });
+        QObject::connect(&user.ClientSocket1, &TransferEndpoint::abandoned,
+                         [this](const QString& reason) { reasons.append(reason); });
         writeFile(folder.filePath("kelmoschLAN"), old);
     }
 
@@ -95,6 +99,7 @@ protected:
     GroupCalendarTransfer user;
     std::chrono::milliseconds now{0};
     QList<bool> downloads;
+    QStringList reasons;
 };
 
 TEST_F(TransferPeer, TheHeaderAndTheFirstChunkInOneRead) {
@@ -151,17 +156,23 @@ TEST_F(TransferPeer, AnAnswerTheClientDoesNotTakeTouchesNoFile) {
         {"a negative offset", header(kTheFileFollows, 100, -1, "kelmoschLAN") + file},
         {"an offset beyond the size", header(kTheFileFollows, 100, 101, "kelmoschLAN")},
         {"a file over 256 MiB", header(kTheFileFollows, 256 * 1024 * 1024 + 1, 0, "kelmoschLAN")},
+        {"an empty file", header(kTheFileFollows, 0, 0, "kelmoschLAN")},
+        {"a file shorter than an empty calendar",
+         header(kTheFileFollows, std::int32_t(SmallestCalendarFileSize() - 1), 0, "kelmoschLAN") +
+             pattern(qsizetype(SmallestCalendarFileSize() - 1))},
         {"a continuation of another length",
          header(kTheFileFollows, 1000, 10, "kelmoschLAN") + pattern(990)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         downloads.clear();
+        reasons.clear();
         manager.request.clear();
         manager.ended = false;
         manager.pieces = {c.bytes};
         ASSERT_TRUE(download());
         EXPECT_EQ(downloads, QList<bool>{false});
+        EXPECT_EQ(reasons.size(), 1);
         EXPECT_TRUE(test::waitUntil([&] { return manager.ended; }));
         EXPECT_EQ(received(), old);
         EXPECT_EQ(entries(folder.path()), QStringList{"kelmoschLAN"});
@@ -196,6 +207,75 @@ TEST_F(TransferPeer, ADownloadThatStallsIsAbandoned) {
     EXPECT_EQ(received(), old);
     EXPECT_EQ(entries(folder.path()), QStringList{"kelmoschLAN"});
     EXPECT_TRUE(test::waitUntil([&] { return manager.ended; }));
+}
+
+// One byte every 20 seconds would have kept the download open for ever.
+TEST_F(TransferPeer, ADownloadThatTricklesIsAbandonedThoughBytesKeepComing) {
+    manager.pieces = {answer(pattern(1000000)).left(1000)};
+    user.RequestGroupCalendar();
+    ASSERT_TRUE(test::waitUntil([&] { return manager.connection && !manager.request.isEmpty(); }));
+    test::runEvents(300);
+
+    for (int byte = 0; byte < 2; ++byte) {
+        now += 20s;
+        manager.connection->send(pattern(1, byte));
+        test::runEvents(1200);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return !downloads.isEmpty(); }));
+    EXPECT_EQ(downloads, QList<bool>{false});
+    EXPECT_EQ(reasons.size(), 1);
+    EXPECT_EQ(received(), old);
+    EXPECT_EQ(entries(folder.path()), QStringList{"kelmoschLAN"});
+}
+
+// A slow line that still brings enough in every window goes on to the end.
+TEST_F(TransferPeer, ADownloadThatMovesEnoughInEveryWindowGoesOn) {
+    const QByteArray file = pattern(2 * TransferEndpoint::kLeastProgress);
+    const QByteArray bytes = answer(file);
+    const qsizetype piece = TransferEndpoint::kLeastProgress;
+    manager.pieces = {bytes.left(piece)};
+    user.RequestGroupCalendar();
+    ASSERT_TRUE(test::waitUntil([&] { return manager.connection && !manager.request.isEmpty(); }));
+    test::runEvents(300);
+
+    for (qsizetype sent = piece; sent < bytes.size(); sent += piece) {
+        now += 29s;
+        test::runEvents(1200);
+        ASSERT_TRUE(downloads.isEmpty()) << "abandoned after " << sent << " bytes";
+        manager.connection->send(bytes.mid(sent, piece));
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return !downloads.isEmpty(); }));
+    EXPECT_EQ(downloads, QList<bool>{true});
+    EXPECT_TRUE(received() == file);
+}
+
+// The file is written beside the old one while it arrives; a disk that fills
+// up on the way ends the download, and the old calendar stays.
+TEST_F(TransferPeer, AFullDiskWhileReceivingKeepsTheOldFileAndTellsWhy) {
+    const test::SmallDisk disk(128 * 1024);
+    if (!disk.ready()) {
+        GTEST_SKIP() << disk.why().toStdString();
+    }
+    user.ClientSocket1.setFolder(disk.folder());
+    const QString target = disk.folder() + "/kelmoschLAN";
+    writeFile(target, old);
+    manager.pieces = {answer(pattern(1000000))};
+
+    ASSERT_TRUE(download());
+    EXPECT_EQ(downloads, QList<bool>{false});
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_TRUE(reasons.front().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << reasons.front().toStdString();
+    EXPECT_EQ(readFile(target), old);
+    EXPECT_EQ(entries(disk.folder()), QStringList{"kelmoschLAN"});
+
+    // With room for it, the next download replaces the old calendar.
+    downloads.clear();
+    manager.request.clear();
+    manager.pieces = {answer(pattern(60000))};
+    ASSERT_TRUE(download());
+    EXPECT_EQ(downloads, QList<bool>{true});
+    EXPECT_TRUE(readFile(target) == pattern(60000));
 }
 
 // What a peer gets from the user program's server for a request.

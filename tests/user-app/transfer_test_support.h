@@ -1,5 +1,7 @@
 #pragma once
 // Files and folders for the transfer tests.
+#include "user-app/calendar/calendar_file_reader.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,15 @@ inline QByteArray pattern(qsizetype size, int seed = 0) {
     QByteArray bytes(size, Qt::Uninitialized);
     for (qsizetype i = 0; i < size; ++i) {
         bytes[i] = char(i * 7 + i / 251 + seed);
+    }
+    return bytes;
+}
+
+// The text repeated until the file is long enough to be taken for a calendar.
+inline QByteArray calendarSized(const QByteArray& text) {
+    QByteArray bytes = text;
+    while (bytes.size() < qsizetype(SmallestCalendarFileSize())) {
+        bytes += ' ' + text;
     }
     return bytes;
 }

@@ -1,12 +1,13 @@
 #include "user-app/calendar/calendar_file_reader.h"
 
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/calendar_stream_length.h"
 #include "calendar-store/core/storage.h"
-#include "platform/files/whole_file.h"
 #include "calendar-store/stream/memory_stream.h"
 #include "calendar-store/stream/stream_error.h"
+#include "platform/files/whole_file.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/calendar_stream_length.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace kelmo {
@@ -25,6 +26,14 @@ std::optional<std::string> ReadBytes(const std::string& path) {
 
 std::string_view FallbackFieldName(LoadFallback fallback) {
     return fallback == LoadFallback::WithoutIDD ? "IDD" : "SyncIDField";
+}
+
+// A store of the programs' schema without the field that the fallback takes out.
+std::unique_ptr<TSchedulerStorage> MakeOlderStore(LoadFallback fallback) {
+    std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
+    TSchedulerStorageFields& fields = store->CustomFields();
+    fields.Delete(fields.IndexOf(fields.ItemByName(std::string(FallbackFieldName(fallback)))));
+    return store;
 }
 
 // Every record of the source, with its ID, into the empty target; each column
@@ -60,6 +69,13 @@ void CopyRecordsByField(const TSchedulerStorage& source, TSchedulerStorage& targ
 }
 
 } // namespace
+
+std::size_t SmallestCalendarFileSize() {
+    static const std::size_t smallest =
+        std::min(MakeOlderStore(LoadFallback::WithoutIDD)->GetBinaryData().size(),
+                 MakeOlderStore(LoadFallback::WithoutSyncIDField)->GetBinaryData().size());
+    return smallest;
+}
 
 CalendarFileReader::CalendarFileReader(std::string path)
     : path_(std::move(path)), bytes_(ReadBytes(path_)),
@@ -98,9 +114,7 @@ std::unique_ptr<TSchedulerStorage> CalendarFileReader::LoadEvents(LoadFallback f
     } catch (const std::exception&) {
         // Perhaps a file of the older schema: read it again below.
     }
-    std::unique_ptr<TSchedulerStorage> older = MakeProgramStore();
-    TSchedulerStorageFields& fields = older->CustomFields();
-    fields.Delete(fields.IndexOf(fields.ItemByName(std::string(FallbackFieldName(fallback)))));
+    std::unique_ptr<TSchedulerStorage> older = MakeOlderStore(fallback);
     LoadInto(*older);
     CopyRecordsByField(*older, *store);
     return store;

@@ -24,6 +24,11 @@ enum class LoadFallback {
     WithoutSyncIDField, // the first custom field: files loaded into a transit calendar
 };
 
+// The length of the shortest file that can hold a calendar: the stream of an
+// empty calendar of the older schemas (every calendar file starts with one
+// that the writers of the programs write). Anything shorter is no calendar.
+std::size_t SmallestCalendarFileSize();
+
 class CalendarFileReader {
 public:
     // Reads the file now. A missing or unreadable file has no sections, and

@@ -1,25 +1,17 @@
 // Distributing the transit calendar into the personal and group calendars.
 #include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/resource_names.h"
 #include "calendar-store/core/storage.h"
 #include "user-app/exchange/event_copy.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 
-#include <algorithm>
-
 namespace kelmo {
 namespace {
 
-// Resource names compare ignoring the case of the letters A to Z only.
-bool SameName(const std::string& a, const std::string& b) {
-    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](char x, char y) { return fold(x) == fold(y); });
-}
-
 bool HasResourceNamed(const TSchedulerStorage& store, const std::string& name) {
     for (int index = 0; index < store.GetResourceCount(); ++index) {
-        if (SameName(store.GetResourceName(index), name))
+        if (sameResourceName(store.GetResourceName(index), name))
             return true;
     }
     return false;

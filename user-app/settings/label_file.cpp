@@ -1,11 +1,10 @@
 #include "user-app/settings/label_file.h"
 
 #include "platform/files/profile_file.h"
+#include "user-app/settings/label_texts.h"
 #include "user-app/settings/settings_file.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <utility>
@@ -69,13 +68,6 @@ constexpr std::array<std::pair<const char*, std::uint32_t>, 50> kColorNames = {{
     {"clHotLight", kSystem + 26},
 }};
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::optional<int> hexadecimal(std::string_view digits) {
     std::uint32_t value = 0;
     const char* end = digits.data() + digits.size();
@@ -89,7 +81,7 @@ std::optional<int> hexadecimal(std::string_view digits) {
 
 std::optional<int> colorFromText(const std::string& text) {
     for (const auto& [name, value] : kColorNames) {
-        if (sameIgnoringCase(text, name))
+        if (sameColorName(text, name))
             return static_cast<int>(value);
     }
     const std::string_view number(text);

@@ -1,6 +1,7 @@
 #include "user-app/transfer/transfer_endpoint.h"
 
 #include "platform/net/tcp_connection.h"
+#include "user-app/calendar/calendar_file_reader.h"
 
 #include <QDir>
 #include <algorithm>
@@ -38,8 +39,8 @@ private:
 
 TransferEndpoint::TransferEndpoint(std::int32_t accepts, std::string fileName, QObject* parent)
     : QObject(parent), accepts_(accepts), fileName_(std::move(fileName)), clock_(steadyNow) {
-    stallCheck_.setInterval(1000);
-    connect(&stallCheck_, &QTimer::timeout, this, &TransferEndpoint::checkStalls);
+    progressCheck_.setInterval(1000);
+    connect(&progressCheck_, &QTimer::timeout, this, &TransferEndpoint::checkProgress);
 }
 
 QString TransferEndpoint::filePath() const {
@@ -48,7 +49,7 @@ QString TransferEndpoint::filePath() const {
 
 std::shared_ptr<TMySocketData> TransferEndpoint::adopt(TcpConnection* connection) {
     auto record = std::make_shared<TMySocketData>();
-    record->LastActivity = clock_();
+    record->Checked.push_back({clock_(), 0});
     connection->data() = record;
     connections_.append(connection);
     connect(connection, &TcpConnection::readReady, this, &TransferEndpoint::TransferRead);
@@ -56,11 +57,11 @@ std::shared_ptr<TMySocketData> TransferEndpoint::adopt(TcpConnection* connection
     connect(connection, &QObject::destroyed, this, [this, connection] {
         connections_.removeOne(connection);
         if (connections_.isEmpty()) {
-            stallCheck_.stop();
+            progressCheck_.stop();
         }
     });
-    if (!stallCheck_.isActive()) {
-        stallCheck_.start();
+    if (!progressCheck_.isActive()) {
+        progressCheck_.start();
     }
     return record;
 }
@@ -79,6 +80,11 @@ void TransferEndpoint::abandon(TcpConnection* connection) {
     connection->abort();
 }
 
+void TransferEndpoint::giveUp(TcpConnection* connection, const QString& reason) {
+    emit abandoned(reason);
+    abandon(connection);
+}
+
 void TransferEndpoint::TransferRead(TcpConnection* connection) {
     const StepScope step(*this);
     const auto record = recordOf(connection);
@@ -89,7 +95,7 @@ void TransferEndpoint::TransferRead(TcpConnection* connection) {
         if (count <= 0) {
             return;
         }
-        record->LastActivity = clock_();
+        record->Moved += count;
         std::string_view data(record->Buffer.data(), static_cast<std::size_t>(count));
         if (record->State == 0) {
             data.remove_prefix(record->Header.feed(data));
@@ -106,12 +112,8 @@ void TransferEndpoint::TransferRead(TcpConnection* connection) {
 // Answers whether the bytes after the header are file data to be received.
 bool TransferEndpoint::acceptHeader(TcpConnection* connection, TMySocketData& record) {
     const TransferHeader& header = record.Header.header();
-    // Only this endpoint's role and file name; a name never becomes a path.
-    const bool refused = header.Command != accepts_ || header.Name != fileName_ ||
-                         header.Offset < 0 || header.Offset > header.Size ||
-                         (header.Command == kTheFileFollows && header.Size > kLargestReceivedFile);
-    if (refused) {
-        abandon(connection);
+    if (const QString refused = refusal(header); !refused.isEmpty()) {
+        giveUp(connection, refused);
         return false;
     }
     record.State = header.Command;
@@ -120,8 +122,10 @@ bool TransferEndpoint::acceptHeader(TcpConnection* connection, TMySocketData& re
         record.Size = header.Size;
         record.Done = header.Offset;
         record.HeaderDone = true;
-        if (!openTarget(record)) {
-            abandon(connection);
+        try {
+            openTarget(record);
+        } catch (const FileError& error) {
+            giveUp(connection, QString::fromLocal8Bit(error.what()));
             return false;
         }
         return true;
@@ -141,28 +145,49 @@ bool TransferEndpoint::acceptHeader(TcpConnection* connection, TMySocketData& re
     return false;
 }
 
-bool TransferEndpoint::openTarget(TMySocketData& record) {
-    auto target = std::make_unique<QSaveFile>(filePath());
-    if (!target->open(QIODevice::WriteOnly)) {
-        return false;
-    }
+// Only this endpoint's role and file name; a name never becomes a path. A
+// received file must be able to hold a calendar, and no more than one.
+QString TransferEndpoint::refusal(const TransferHeader& header) const {
+    const QString name = QString::fromLatin1(header.Name);
+    if (header.Command != accepts_ || header.Name != fileName_)
+        return QStringLiteral("Command %1 for \"%2\" is not taken here")
+            .arg(header.Command)
+            .arg(name);
+    if (header.Offset < 0 || header.Offset > header.Size)
+        return QStringLiteral("Offset %1 lies outside the %2 bytes of \"%3\"")
+            .arg(header.Offset)
+            .arg(header.Size)
+            .arg(name);
+    if (header.Command == kTheFileFollows &&
+        (header.Size > kLargestReceivedFile ||
+         header.Size < static_cast<std::int64_t>(SmallestCalendarFileSize())))
+        return QStringLiteral("\"%1\" of %2 bytes cannot be a calendar file")
+            .arg(name)
+            .arg(header.Size);
+    return {};
+}
+
+// Throws FileError.
+void TransferEndpoint::openTarget(TMySocketData& record) {
+    auto target = std::make_unique<WholeFileWriter>(QFile::encodeName(filePath()).toStdString());
     if (record.Done > 0) {
         // An answer that carries the rest of a file continues the copy on
         // disk, which must hold exactly the bytes before it.
         QFile existing(filePath());
         if (!existing.open(QIODevice::ReadOnly) || existing.size() != record.Done) {
-            return false;
+            throw FileError("The first " + std::to_string(record.Done) + " bytes of " +
+                            target->target().string() + " are not on disk");
         }
         for (qint64 copied = 0; copied < record.Done;) {
             const QByteArray piece = existing.read(64 * 1024);
-            if (piece.isEmpty() || target->write(piece) != piece.size()) {
-                return false;
+            if (piece.isEmpty()) {
+                throw FileError("Cannot read " + target->target().string());
             }
+            target->write(std::string_view(piece.constData(), std::size_t(piece.size())));
             copied += piece.size();
         }
     }
     record.Target = std::move(target);
-    return true;
 }
 
 void TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record,
@@ -172,18 +197,17 @@ void TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record,
     }
     const auto count =
         std::min<std::int64_t>(static_cast<std::int64_t>(data.size()), record.Size - record.Done);
-    if (count > 0 && record.Target->write(data.data(), count) != count) {
-        abandon(connection);
-        return;
-    }
-    record.Done += count;
-    if (record.Done < record.Size) {
-        return;
-    }
-    // All bytes are there: the new file replaces the old one, and the
-    // receiver ends the connection.
-    if (!record.Target->commit()) {
-        abandon(connection);
+    try {
+        record.Target->write(data.substr(0, static_cast<std::size_t>(count)));
+        record.Done += count;
+        if (record.Done < record.Size) {
+            return;
+        }
+        // All bytes are there: the new file replaces the old one, and the
+        // receiver ends the connection.
+        record.Target->commit();
+    } catch (const FileError& error) {
+        giveUp(connection, QString::fromLocal8Bit(error.what()));
         return;
     }
     record.Target.reset();
@@ -198,9 +222,11 @@ void TransferEndpoint::TransferWrite(TcpConnection* connection) {
         return;
     }
     if (!record->Request.empty()) {
-        if (connection->send(record->Request.data(), qint64(record->Request.size())) >= 0) {
+        const qint64 sent =
+            connection->send(record->Request.data(), qint64(record->Request.size()));
+        if (sent >= 0) {
             record->Request.clear();
-            record->LastActivity = clock_();
+            record->Moved += sent;
         }
         return;
     }
@@ -214,15 +240,17 @@ void TransferEndpoint::TransferWrite(TcpConnection* connection) {
             const TransferHeader answer{kTheFileFollows, -1, std::int32_t(record->Size),
                                         std::int32_t(record->Done), record->FileName};
             const std::string bytes = answer.toBytes();
-            if (connection->send(bytes.data(), qint64(bytes.size())) < 0) {
+            const qint64 sent = connection->send(bytes.data(), qint64(bytes.size()));
+            if (sent < 0) {
                 return;
             }
             record->HeaderDone = true;
+            record->Moved += sent;
         }
         const auto chunk = std::min<std::int64_t>(kTransferChunkSize, record->Size - record->Done);
         if (!record->Source->seek(record->Done) ||
             record->Source->read(record->Buffer.data(), chunk) != chunk) {
-            abandon(connection);
+            giveUp(connection, "Cannot read " + filePath() + ": " + record->Source->errorString());
             return;
         }
         const qint64 sent = connection->send(record->Buffer.data(), chunk);
@@ -230,17 +258,32 @@ void TransferEndpoint::TransferWrite(TcpConnection* connection) {
             return;
         }
         record->Done += sent;
-        record->LastActivity = clock_();
+        record->Moved += sent;
     }
 }
 
-void TransferEndpoint::checkStalls() {
+// Each check keeps how far every connection has come, back to the newest
+// check a whole window ago, and compares with that one.
+void TransferEndpoint::checkProgress() {
     const std::chrono::milliseconds now = clock_();
     const QList<TcpConnection*> open = connections_;
     for (TcpConnection* connection : open) {
         const auto record = recordOf(connection);
-        if (record && now - record->LastActivity >= kStallTimeout) {
-            abandon(connection);
+        if (!record) {
+            continue;
+        }
+        std::deque<TMySocketData::Progress>& checked = record->Checked;
+        checked.push_back({now, record->Moved});
+        while (checked.size() > 1 && checked[1].time <= now - kProgressWindow) {
+            checked.pop_front();
+        }
+        if (checked.front().time <= now - kProgressWindow &&
+            record->Moved - checked.front().moved < kLeastProgress) {
+            giveUp(connection,
+                   QStringLiteral("only %1 bytes moved in %2 seconds, where %3 are needed")
+                       .arg(record->Moved - checked.front().moved)
+                       .arg((now - checked.front().time).count() / 1000)
+                       .arg(kLeastProgress));
         }
     }
 }

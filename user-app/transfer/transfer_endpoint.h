@@ -24,15 +24,18 @@ class TransferEndpoint : public QObject {
 public:
     using Clock = std::function<std::chrono::milliseconds()>;
 
-    // A connection on which no byte moves for this long is abandoned.
-    static constexpr std::chrono::milliseconds kStallTimeout{30000};
+    // A connection that moves fewer bytes than this in any window of this
+    // length is abandoned, however steadily its bytes trickle in: a peer
+    // cannot hold a transfer open for ever.
+    static constexpr std::chrono::milliseconds kProgressWindow{30000};
+    static constexpr std::int64_t kLeastProgress = 64 * 1024;
 
     // The file name on the wire, which is also the file's name in the folder.
     const std::string& fileName() const { return fileName_; }
     // The program folder, in which the file is read or written; "." at start.
     void setFolder(const QString& folder) { folder_ = folder; }
     QString filePath() const;
-    // The time that stalls are measured in; a steady clock at start.
+    // The time that progress is measured in; a steady clock at start.
     void setClock(Clock clock) { clock_ = std::move(clock); }
     // Told true when a read or write step starts and false when it ends,
     // however it ends.
@@ -45,6 +48,14 @@ public:
     // The write step: a queued request, else the answer and the file's
     // chunks until the connection would block.
     void TransferWrite(TcpConnection* connection);
+
+signals:
+    // A transfer was given up before its end, and why: an answer or request
+    // this side does not take, a file that cannot be read or written (a full
+    // disk), or too little progress. The connection is dropped at once and a
+    // file being received is thrown away, the old one staying as it was; a
+    // client then tells disconnected(false) or failed() as for any other end.
+    void abandoned(const QString& reason);
 
 protected:
     // accepts: the Command that this endpoint takes from its peers.
@@ -63,17 +74,21 @@ protected:
 private:
     class StepScope;
 
+    // Tells why, then abandons.
+    void giveUp(TcpConnection* connection, const QString& reason);
     bool acceptHeader(TcpConnection* connection, TMySocketData& record);
-    bool openTarget(TMySocketData& record);
+    // Empty when the header is taken, else why not.
+    QString refusal(const TransferHeader& header) const;
+    void openTarget(TMySocketData& record);
     void receive(TcpConnection* connection, TMySocketData& record, std::string_view data);
-    void checkStalls();
+    void checkProgress();
 
     std::int32_t accepts_;
     std::string fileName_;
     QString folder_ = ".";
     Clock clock_;
     QList<TcpConnection*> connections_;
-    QTimer stallCheck_;
+    QTimer progressCheck_;
     std::function<void(bool)> stepObserver_;
     int stepDepth_ = 0; // a write step runs inside a read step
 };

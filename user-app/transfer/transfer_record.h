@@ -3,12 +3,13 @@
 // the connection's data slot from the moment the connection is taken until
 // it is released; releasing it closes the file, and a received file that was
 // not complete is thrown away with it, leaving the old file as it was.
+#include "platform/files/whole_file.h"
 #include "user-app/transfer/transfer_header.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ struct TMySocketData {
     // The file being sent (Source) or received (Target); a received file is
     // written beside the old one and renamed over it once complete.
     std::unique_ptr<QFile> Source;
-    std::unique_ptr<QSaveFile> Target;
+    std::unique_ptr<WholeFileWriter> Target;
     std::int64_t Size = 0; // the header's Size, or the length of the file sent
     std::int64_t Done = 0; // bytes received or sent so far
     // Receiving: the header was accepted. Sending: the answer header was sent.
@@ -43,8 +44,14 @@ struct TMySocketData {
     std::string Request;
     TransferHeaderReader Header;
     std::vector<char> Buffer = std::vector<char>(kTransferBufferSize);
-    // When a byte last moved; a connection idle for too long is abandoned.
-    std::chrono::milliseconds LastActivity{0};
+    // Bytes that went either way, headers included, and how many had gone
+    // at the times of the progress checks within the last check window.
+    std::int64_t Moved = 0;
+    struct Progress {
+        std::chrono::milliseconds time;
+        std::int64_t moved;
+    };
+    std::deque<Progress> Checked;
 };
 
 } // namespace kelmo

@@ -1,6 +1,8 @@
 #include "tests/lan/support/virtual_lan.h"
 
+#include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QThread>
 #include <csignal>
 #include <fcntl.h>
 #include <sched.h>
@@ -106,6 +108,7 @@ void VirtualLan::join(int host, int segment) {
     run(space,
         {"addr", "add", address(host, segment).toString() + "/24", "brd", "+", "dev", adapter});
     run(space, {"link", "set", adapter, "up"});
+    waitUntilForwarding(space, port, adapter);
 }
 
 QHostAddress VirtualLan::address(int host, int segment) const {
@@ -194,7 +197,7 @@ VirtualLan::Namespace VirtualLan::makeNamespace(const QString& hostName) {
     return space;
 }
 
-void VirtualLan::run(const Namespace& where, const QStringList& ipArguments) {
+QString VirtualLan::run(const Namespace& where, const QStringList& ipArguments) {
     QProcess ip;
     const int net = where.net;
     ip.setChildProcessModifier([net] {
@@ -207,6 +210,23 @@ void VirtualLan::run(const Namespace& where, const QStringList& ipArguments) {
         ip.exitCode() != 0) {
         fail(QString("ip %1 failed: %2")
                  .arg(ipArguments.join(' '), QString::fromLocal8Bit(ip.readAllStandardError())));
+    }
+    return QString::fromLocal8Bit(ip.readAllStandardOutput());
+}
+
+// The kernel enables a bridge port and the carrier of a veth pair a moment
+// after "up" returns, later still on a loaded machine; a broadcast sent
+// before then is dropped, so a new host waits until both ends forward.
+void VirtualLan::waitUntilForwarding(const Namespace& space, const QString& port,
+                                     const QString& adapter) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!run(bridges_, {"-d", "-o", "link", "show", "dev", port}).contains("state forwarding") ||
+           !run(space, {"-o", "link", "show", "dev", adapter}).contains("state UP")) {
+        if (clock.elapsed() > 10000) {
+            fail(QString("%1 does not forward").arg(port));
+        }
+        QThread::msleep(10);
     }
 }
 

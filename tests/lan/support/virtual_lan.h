@@ -73,7 +73,8 @@ private:
     };
 
     Namespace makeNamespace(const QString& hostName);
-    void run(const Namespace& where, const QStringList& ipArguments);
+    QString run(const Namespace& where, const QStringList& ipArguments);
+    void waitUntilForwarding(const Namespace& space, const QString& port, const QString& adapter);
     void release(Namespace& space);
     void tearDown();
 

@@ -1,0 +1,91 @@
+// What the manager's start clears away: temporaries of a killed save, and a
+// group calendar that cannot be loaded or whose load ended the last start.
+// Such a calendar is set aside, and the manager starts and serves with an
+// empty group calendar that no later save writes over the file.
+#include "platform/app/scripted_ask_service.h"
+#include "tests/manager-app/manager_test_support.h"
+#include "tests/support/killed_writer.h"
+#include "user-app/calendar/start_load_guard.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+class ManagerStartHousekeepingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        writeCalendar(calendar_, {"MGR", "ANNA"}, {{"Meeting", {"ANNA"}}});
+        QFile settings("kelmoManagerV.ini");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(("[KelmoCalendar]\r\nPathFile=" + calendar_ + "\r\n").c_str());
+    }
+    QStringList files() const {
+        return QDir().entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // Started, it holds an empty group calendar and serves it.
+    void expectStartedEmpty(IsolatedManager& form) {
+        EXPECT_TRUE(form.CurrentFile.empty());
+        EXPECT_EQ(resourcesOf(form.Storage), std::vector<std::string>{"MGR"});
+        EXPECT_EQ(form.Storage.GetEventCount(), 0);
+        EXPECT_TRUE(form.Serving());
+        EXPECT_TRUE(form.broadcasts.contains("O!M"));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(calendar_ + ".damaged")));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(calendar_)));
+    }
+
+    ProgramFolder folder_;
+    ScriptedAskService asked_;
+    const std::string calendar_ = (folder_.path() + "/group.kcf").toStdString();
+};
+
+TEST_F(ManagerStartHousekeepingTest, TemporariesOfAKilledSaveAreRemoved) {
+    leaveStaleTemporary(calendar_);
+    leaveStaleTemporary("kelmoschLAN");
+    IsolatedManager form;
+    form.loaded();
+    EXPECT_EQ(form.CurrentFile, calendar_);
+    EXPECT_FALSE(files().join(' ').contains(".~kelmo-")) << files().join(' ').toStdString();
+}
+
+TEST_F(ManagerStartHousekeepingTest, AnUnreadableCalendarIsSetAsideAndTheManagerServes) {
+    QFile damaged(QString::fromStdString(calendar_));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[MGR]\r\nVisible=Yes\r\nnot a calendar\r\n");
+    damaged.close();
+
+    IsolatedManager form;
+    form.loaded();
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_TRUE(asked_.messages().first().text.startsWith(
+        QString::fromStdString("The calendar file " + calendar_ + " cannot be read")));
+    expectStartedEmpty(form);
+    form.Timer1AutoSaveTimer();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(calendar_)));
+}
+
+TEST_F(ManagerStartHousekeepingTest, ACalendarWhoseLoadEndedTheLastStartIsSetAsideNotLoaded) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        StartLoadGuard("kelmoManagerV.loading").load(calendar_, [] { ::_exit(9); });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    IsolatedManager form;
+    form.loaded();
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_TRUE(asked_.messages().first().text.startsWith(
+        "The program ended while it loaded the calendar file"));
+    expectStartedEmpty(form);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// The one writer of whole files: pieces written beside the target replace it
+// only when committed; a full disk, a writer given up and a program killed
+// while writing all leave the old file as it was.
+#include "platform/files/whole_file.h"
+#include "tests/support/killed_writer.h"
+#include "tests/support/small_disk.h"
+
+#include <QTemporaryDir>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace kelmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class WholeFile : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    std::string read() const { return readWholeFile(target_).value_or("<missing>"); }
+
+    QTemporaryDir dir_;
+    const fs::path folder_ = dir_.path().toStdString();
+    const fs::path target_ = folder_ / "kelmoschLAN";
+};
+
+TEST_F(WholeFile, PiecesReplaceTheOldFileOnlyWhenCommitted) {
+    writeFileAtomically(target_, "old");
+    WholeFileWriter writer(target_);
+    writer.write("new ");
+    writer.write("calendar");
+    EXPECT_EQ(read(), "old");
+    EXPECT_EQ(writer.size(), 12);
+    writer.commit();
+    EXPECT_EQ(read(), "new calendar");
+    EXPECT_EQ(entries(folder_), std::set<std::string>{"kelmoschLAN"});
+    EXPECT_THROW(writer.write("more"), FileError);
+    EXPECT_EQ(read(), "new calendar");
+}
+
+TEST_F(WholeFile, AWriterGivenUpLeavesTheOldFileAndNoTemporary) {
+    writeFileAtomically(target_, "old");
+    {
+        WholeFileWriter writer(target_);
+        writer.write("half of a calendar");
+    }
+    WholeFileWriter discarded(target_);
+    discarded.write("another half");
+    discarded.discard();
+    EXPECT_EQ(read(), "old");
+    EXPECT_EQ(entries(folder_), std::set<std::string>{"kelmoschLAN"});
+}
+
+TEST_F(WholeFile, AFolderThatCannotHoldTheFileIsReported) {
+    EXPECT_THROW(WholeFileWriter(folder_ / "no such folder" / "kelmoschLAN"), FileError);
+    fs::create_directory(folder_ / "taken");
+    EXPECT_THROW(WholeFileWriter(folder_ / "taken"), FileError);
+    EXPECT_EQ(entries(folder_), std::set<std::string>{"taken"});
+}
+
+TEST(WholeFileOnASmallDisk, AFullDiskKeepsTheOldFileAndSaysWhy) {
+    const test::SmallDisk disk(64 * 1024);
+    if (!disk.ready())
+        GTEST_SKIP() << disk.why().toStdString();
+    const fs::path target = fs::path(disk.folder().toStdString()) / "kelmoschLAN";
+    writeFileAtomically(target, "old");
+
+    WholeFileWriter writer(target);
+    try {
+        for (int piece = 0; piece < 20; ++piece)
+            writer.write(std::string(7168, 'x'));
+        FAIL() << "the disk took it all";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos)
+            << error.what();
+    }
+    EXPECT_THROW(writer.commit(), FileError);
+    EXPECT_EQ(readWholeFile(target), "old");
+    EXPECT_EQ(entries(target.parent_path()), std::set<std::string>{"kelmoschLAN"});
+    // The space is free again for a file that fits.
+    writeFileAtomically(target, std::string(32 * 1024, 'y'));
+    EXPECT_EQ(readWholeFile(target)->size(), 32u * 1024);
+}
+
+TEST_F(WholeFile, TheCleanUpRemovesOnlyTemporariesOfWritersThatDied) {
+    writeFileAtomically(target_, "old");
+    writeFileAtomically(folder_ / ".kelmoschLAN.backup", "a file of the user");
+    test::leaveStaleTemporary(target_);
+    ASSERT_EQ(entries(folder_).size(), 3u) << "the killed writer left its temporary";
+
+    WholeFileWriter working(folder_ / "kelmoschLAN2");
+    working.write("a calendar on its way");
+    const std::vector<std::string> removed = removeStaleTemporaries(folder_);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_TRUE(removed.front().starts_with(".kelmoschLAN.")) << removed.front();
+    working.commit();
+    EXPECT_EQ(entries(folder_),
+              (std::set<std::string>{".kelmoschLAN.backup", "kelmoschLAN", "kelmoschLAN2"}));
+    EXPECT_EQ(read(), "old");
+    EXPECT_EQ(removeStaleTemporaries(folder_), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace kelmo
