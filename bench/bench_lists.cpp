@@ -5,6 +5,7 @@
 #include "calendar-store/core/control_event.h"
 #include "calendar-store/core/recurrence_info.h"
 #include "calendar-store/core/storage.h"
+#include "calendar-store/reminders/reminders.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TEReminderForm::TEReminderForm(MainWindowContext& context, QWidget* parent)
+TEReminderForm::TEReminderForm(const MainWindowContext& context, QWidget* parent)
     : DialogForm("EReminderForm", "Email Reminder Options", parent), context_(context) {
 }
 

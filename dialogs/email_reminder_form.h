@@ -8,10 +8,10 @@ namespace kelmo {
 class TEReminderForm : public DialogForm {
     Q_OBJECT
 public:
-    explicit TEReminderForm(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TEReminderForm(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

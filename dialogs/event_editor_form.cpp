@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TMySchedulerEventEditorForm::TMySchedulerEventEditorForm(MainWindowContext& context,
+TMySchedulerEventEditorForm::TMySchedulerEventEditorForm(const MainWindowContext& context,
                                                          QWidget* parent)
     : TSchedulerEventEditorForm(parent), context_(context) {
     setObjectName("MySchedulerEventEditorForm");

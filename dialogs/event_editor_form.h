@@ -9,10 +9,10 @@ namespace kelmo {
 class TMySchedulerEventEditorForm : public TSchedulerEventEditorForm {
     Q_OBJECT
 public:
-    explicit TMySchedulerEventEditorForm(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TMySchedulerEventEditorForm(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TForm10::TForm10(MainWindowContext& context, QWidget* parent)
+TForm10::TForm10(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form10", "Backup", parent), context_(context) {
 }
 

@@ -8,10 +8,10 @@ namespace kelmo {
 class TForm10 : public DialogForm {
     Q_OBJECT
 public:
-    explicit TForm10(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TForm10(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

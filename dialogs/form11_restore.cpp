@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TForm11::TForm11(MainWindowContext& context, QWidget* parent)
+TForm11::TForm11(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form11", "Restore", parent), context_(context) {
 }
 

@@ -8,10 +8,10 @@ namespace kelmo {
 class TForm11 : public DialogForm {
     Q_OBJECT
 public:
-    explicit TForm11(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TForm11(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

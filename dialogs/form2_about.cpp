@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TForm2::TForm2(MainWindowContext& context, QWidget* parent)
+TForm2::TForm2(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form2", "About KelmoScheduler LAN", parent), context_(context) {
 }
 

@@ -8,10 +8,10 @@ namespace kelmo {
 class TForm2 : public DialogForm {
     Q_OBJECT
 public:
-    explicit TForm2(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TForm2(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

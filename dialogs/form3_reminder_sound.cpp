@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TForm3::TForm3(MainWindowContext& context, QWidget* parent)
+TForm3::TForm3(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form3", "Reminder Sound Options ", parent), context_(context) {
 }
 

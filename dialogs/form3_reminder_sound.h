@@ -8,10 +8,10 @@ namespace kelmo {
 class TForm3 : public DialogForm {
     Q_OBJECT
 public:
-    explicit TForm3(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TForm3(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

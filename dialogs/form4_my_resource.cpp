@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TForm4::TForm4(MainWindowContext& context, QWidget* parent)
+TForm4::TForm4(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form4", "My Resource", parent), context_(context) {
 }
 

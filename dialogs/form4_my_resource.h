@@ -8,10 +8,10 @@ namespace kelmo {
 class TForm4 : public DialogForm {
     Q_OBJECT
 public:
-    explicit TForm4(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TForm4(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TForm5::TForm5(MainWindowContext& context, QWidget* parent)
+TForm5::TForm5(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form5", "Labels", parent), context_(context) {
 }
 

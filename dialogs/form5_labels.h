@@ -8,10 +8,10 @@ namespace kelmo {
 class TForm5 : public DialogForm {
     Q_OBJECT
 public:
-    explicit TForm5(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TForm5(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TForm6::TForm6(MainWindowContext& context, QWidget* parent)
+TForm6::TForm6(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form6", "Work Range", parent), context_(context) {
 }
 

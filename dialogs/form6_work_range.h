@@ -8,10 +8,10 @@ namespace kelmo {
 class TForm6 : public DialogForm {
     Q_OBJECT
 public:
-    explicit TForm6(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TForm6(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

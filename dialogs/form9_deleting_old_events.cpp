@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TForm9::TForm9(MainWindowContext& context, QWidget* parent)
+TForm9::TForm9(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form9", "Deleting Old Events", parent), context_(context) {
 }
 

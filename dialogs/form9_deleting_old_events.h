@@ -8,10 +8,10 @@ namespace kelmo {
 class TForm9 : public DialogForm {
     Q_OBJECT
 public:
-    explicit TForm9(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TForm9(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

@@ -1,23 +1,18 @@
 #pragma once
-// What the secondary windows may use of the main window that opens them. The
-// windows depend on this interface only, never on the main window's class;
-// each window's issue adds what it reads or changes here.
-#include <QString>
-
-class QWidget;
+// What the secondary windows may use of the main window that opens them,
+// grouped by concern. The windows depend on these interfaces only, never on
+// the main window's class; a window's command adds what it reads or changes
+// to the group it belongs to.
+#include "dialogs/context/calendars_context.h"
+#include "dialogs/context/program_context.h"
+#include "dialogs/context/server_state_context.h"
 
 namespace kelmo {
 
-class MainWindowContext {
-public:
-    virtual ~MainWindowContext() = default;
-
-    // The program's application title ("KelmoUser" or "KelmoManager").
-    virtual QString applicationTitle() const = 0;
-    // The program's settings file in the program folder ("kelmoUserV.ini").
-    virtual QString settingsFileName() const = 0;
-    // The window the secondary windows belong to.
-    virtual QWidget* mainWindow() = 0;
+struct MainWindowContext {
+    ProgramContext& program;
+    CalendarsContext& calendars;
+    ServerStateContext& serverState;
 };
 
 } // namespace kelmo

@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-TNetworkSetup::TNetworkSetup(MainWindowContext& context, QWidget* parent)
+TNetworkSetup::TNetworkSetup(const MainWindowContext& context, QWidget* parent)
     : DialogForm("NetworkSetup", "Traffic Management", parent), context_(context) {
 }
 

@@ -8,10 +8,10 @@ namespace kelmo {
 class TNetworkSetup : public DialogForm {
     Q_OBJECT
 public:
-    explicit TNetworkSetup(MainWindowContext& context, QWidget* parent = nullptr);
+    explicit TNetworkSetup(const MainWindowContext& context, QWidget* parent = nullptr);
 
 private:
-    MainWindowContext& context_;
+    MainWindowContext context_;
 };
 
 } // namespace kelmo

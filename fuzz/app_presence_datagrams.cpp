@@ -1,32 +1,54 @@
 // Datagrams come from any computer on the network: whatever arrives, in any
-// order and between any ageing ticks, the handler must not crash and no
-// datagram word may become a peer.
-#include "user-app/main_window.h"
+// order and between any ageing ticks, presence must not crash, no datagram
+// word may become a peer, a notice counts only from the manager's row, and no
+// socket may be opened. Presence runs on an endpoint that touches no network.
+#include "fuzz/open_sockets.h"
 #include "user-app/presence/datagrams.h"
-#include "user-app/presence/peer_list.h"
-#include "user-app/program_settings.h"
-#include "platform/text/code_page.h"
+#include "user-app/presence/presence.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-kelmo::TForm1& form() {
+class SilentPort : public kelmo::DatagramPort {
+public:
+    void deliver(const QByteArray& datagram, const QHostAddress& from) {
+        receiver_(datagram, from);
+    }
+    void setReceiver(Receiver receiver) override { receiver_ = std::move(receiver); }
+    bool open(const QHostAddress&) override { return true; }
+    void close() override {}
+    bool send(const QByteArray&) override { return true; }
+    QString errorString() const override { return {}; }
+
+private:
+    Receiver receiver_;
+};
+
+struct Fixture {
+    kelmo::Presence presence{kelmo::PresenceRole::User};
+    SilentPort* port = nullptr;
+    QString notified; // the sender of the last notice
+};
+
+Fixture& fixture() {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+    static QCoreApplication application(argc, argv);
+    static Fixture* made = [] {
+        auto* f = new Fixture;
+        auto port = std::make_unique<SilentPort>();
+        f->port = port.get();
+        f->presence.setPort(std::move(port));
+        f->presence.ageingTimer()->setEnabled(false);
+        QObject::connect(&f->presence, &kelmo::Presence::noticeFromManager,
+                         [f](const QByteArray&, const QString& address) { f->notified = address; });
+        return f;
     }();
-    (void)application;
-    // Never destroyed: its end would store component states in the working
-    // directory. Without its creation handler no endpoint is opened, so nothing
-    // is sent.
-    static kelmo::TForm1* window = new kelmo::TForm1(kelmo::kelmoUserSettings());
-    return *window;
+    return *made;
 }
 
 } // namespace
@@ -34,8 +56,9 @@ kelmo::TForm1& form() {
 // Records: a control byte (bits 0-1 the sender of four, bit 2 an ageing tick
 // after the datagram), a length byte, then that many datagram bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kelmo::TForm1& window = form();
-    window.TreeList1->clear();
+    Fixture& f = fixture();
+    static const int sockets = kelmo::fuzz::openSockets();
+    f.presence.peers().clear();
     size_t at = 0;
     while (at + 2 <= size) {
         const uint8_t control = data[at];
@@ -43,13 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray datagram(reinterpret_cast<const char*>(data + at + 2),
                                   static_cast<qsizetype>(length));
         at += 2 + length;
-        window.UDPPort1DataIn(datagram, QHostAddress(0x0AD50001u + (control & 3)));
+        const QString manager = f.presence.peers().managerAddress();
+        f.notified.clear();
+        f.port->deliver(datagram, QHostAddress(0x0AD50001u + (control & 3)));
+        if (!f.notified.isEmpty() && f.notified != manager)
+            std::abort();
         if (control & 4)
-            window.SchetchikTimer();
-        for (int row = 0; row < window.TreeList1->rowCount(); ++row) {
-            if (kelmo::isDatagramWord(kelmo::toCodePage(window.TreeList1->hostName(row))))
+            f.presence.age();
+        for (const kelmo::Peer& peer : f.presence.peers().rows()) {
+            if (kelmo::isDatagramWord(peer.name))
                 std::abort();
         }
     }
+    if (kelmo::fuzz::openSockets() > sockets)
+        std::abort();
     return 0;
 }

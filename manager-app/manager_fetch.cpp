@@ -7,7 +7,8 @@
 // rights read "Read", are not merged.
 #include "user-app/exchange/event_copy.h"
 #include "manager-app/manager_form.h"
-#include "user-app/presence/peer_list.h"
+#include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/presence/presence.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/text/code_page.h"
 #include "user-app/transfer/transfer_client.h"
@@ -25,17 +26,17 @@ public:
 } // namespace
 
 void ManagerForm::VertushkaZaboraTimer() {
-    if (!EventEditing && !FetchInProgress)
+    if (!exchange().EventEditing() && !FetchInProgress)
         FetchNextChangedCalendar();
 }
 
 void ManagerForm::FetchNextChangedCalendar() {
     FetchInProgress = true;
-    for (int row = 0; row < TreeList1->rowCount(); ++row) {
-        if (TreeList1->cell(row, kChangedColumn) == "X") {
-            UserIP = TreeList1->ipAddress(row);
-            FetchedUserName = toCodePage(TreeList1->hostName(row));
-            TreeList1->setCell(row, kChangedColumn, QString());
+    for (Peer& peer : presence().peers().rows()) {
+        if (peer.changed) {
+            UserIP = peer.address;
+            FetchedUserName = peer.name;
+            peer.changed = false;
             RequestUserCalendar();
             return;
         }
@@ -65,7 +66,7 @@ void ManagerForm::ClientSocket2Disconnect(bool received) {
 // this download brought whole is merged; during an edit the user stays
 // marked and is fetched again when the edit is over.
 void ManagerForm::endFetch(bool received) {
-    if (received && EventEditing) {
+    if (received && exchange().EventEditing()) {
         setMark(UserIP);
     } else if (received) {
         try {

@@ -1,8 +1,9 @@
 // The components of the manager's main window and their wiring.
 #include "manager-app/manager_form.h"
 
-#include "platform/app/end_session.h"
+#include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
+#include "user-app/presence/presence.h"
 #include "manager-app/resources/resources_table.h"
 #include "user-app/transfer/transfer_client.h"
 #include "user-app/transfer/transfer_server.h"
@@ -71,7 +72,13 @@ void ManagerForm::buildManagerComponents() {
         layout->insertWidget(0, RadioGroup1);
         layout->insertWidget(1, tvResources, 1);
     }
-    TreeList1->addColumn(kChangedColumn, "Changed", false);
+    // The manager announces itself only while it serves, and then as the manager.
+    presence().setRole(PresenceRole::Manager);
+    presence().setAnnouncement([this] {
+        return Serving() ? std::vector<std::string>{MyName, std::string(kManagerHere)}
+                         : std::vector<std::string>{};
+    });
+    TreeList1->addChangedColumn();
 
     VertushkaZabora = new Timer(kFetchPumpMs, false, this);
     connect(VertushkaZabora, &Timer::timeout, this, &ManagerForm::VertushkaZaboraTimer);
@@ -103,20 +110,12 @@ bool ManagerForm::IsKnownPeer(const QHostAddress& peer) const {
     bool isIPv4 = false;
     const QHostAddress address(peer.toIPv4Address(&isIPv4));
     const QString text = isIPv4 ? address.toString() : peer.toString();
-    for (int row = 0; row < TreeList1->rowCount(); ++row) {
-        if (TreeList1->ipAddress(row) == text)
-            return true;
-    }
-    return false;
+    return presence().peers().lastRowOf(text) >= 0;
 }
 
 void ManagerForm::Note(const QString& text) {
     qWarning("%s", qPrintable(text));
     statusPanels().setPanelText(kServerStatePanel, text);
-}
-
-void ManagerForm::EndProgram(int exitCode) {
-    endProcess(exitCode);
 }
 
 } // namespace kelmo

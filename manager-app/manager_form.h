@@ -26,9 +26,6 @@ public:
     // their own calendars on (their ServerSocket2).
     static constexpr quint16 kServerPort = GroupCalendarTransfer::kManagerPort;
     static constexpr quint16 kUserPort = GroupCalendarTransfer::kUserPort;
-    // The peer list's column that marks a user whose calendar changed.
-    static constexpr const char* kChangedColumn = "clnIamIzmenilsa";
-
     explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~ManagerForm() override;
 
@@ -53,6 +50,9 @@ public:
 
     bool Serving() const;
 
+    // The manager keeps the group calendar itself and receives none.
+    TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
+
     // Start-up, settings and close.
     void FormCreate() override;
     void SaveManagerSettings();
@@ -63,8 +63,6 @@ public:
 
     // Serving and presence.
     void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) override;
-    void TimerRassylkiTimer() override;
-    void SchetchikTimer() override;
     void RadioGroup1Click();
     void ApplyServerMode();
     void EnsureUserResource();
@@ -88,8 +86,6 @@ public:
     void BarButton29Click(); // "Save"
 
 protected:
-    // Ends the program at once; a conflict with another manager ends here.
-    [[noreturn]] virtual void EndProgram(int exitCode);
     // The peer that a user's download of ".\kelmoschLAN" comes from.
     bool IsKnownPeer(const QHostAddress& peer) const;
     // A note on the status bar and in the log.

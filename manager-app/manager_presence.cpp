@@ -1,43 +1,45 @@
 // The manager's side of the presence protocol: the datagram handler with the
 // registration and renaming of users and the marks of changed calendars, the
-// announcement while serving, the ageing of the peer list, the serving choice
-// and the end on meeting another serving manager.
+// serving choice and the end on meeting another serving manager.
 #include "platform/app/ask_service.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/resource_names.h"
 #include "manager-app/manager_form.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/presence/datagrams.h"
-#include "user-app/presence/peer_list.h"
+#include "user-app/presence/presence.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/text/code_page.h"
 #include "user-app/transfer/transfer_server.h"
 #include "platform/widgets/frame_animator.h"
 #include "platform/widgets/radio_group.h"
+#include "calendar-store/resources/resources.h"
 
 namespace kelmo {
 
+// The peer table has taken the datagram already.
 void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) {
     LastDatagram = datagram.toStdString();
     const std::string_view word = LastDatagram;
     const QString address = sender.toString();
     const QString name = toQString(word);
+    PeerTable& peers = presence().peers();
 
-    const int managerRow = TreeList1->takeDatagram(word, address, LeavingRows::FirstOnly);
-    if (managerRow >= 0) {
-        const QString managerName = TreeList1->hostName(managerRow);
-        if (managerName != toQString(MyName))
-            conflictWithManager(managerName, "KelmoServer");
+    if (word == kManagerHere) {
+        const int managerRow = peers.lastRowOf(address);
+        if (managerRow >= 0 && peers.at(managerRow).name != MyName)
+            conflictWithManager(toQString(peers.at(managerRow).name), "KelmoServer");
     }
     // A user program's name. Only a name that can head a section of the
     // published calendar becomes a user.
-    if (!isDatagramWord(word) && word != MyName && !EventEditing &&
+    if (!isDatagramWord(word) && word != MyName && !exchange().EventEditing() &&
         networkNameProblem(word).empty()) {
         try {
             bool renamed = false;
-            for (int row = 0; row < TreeList1->rowCount();) {
-                if (TreeList1->ipAddress(row) == address && TreeList1->hostName(row) != name) {
-                    OldName = toCodePage(TreeList1->hostName(row));
-                    TreeList1->removeRow(row);
+            for (int row = 0; row < peers.size();) {
+                if (peers.at(row).address == address && peers.at(row).name != word) {
+                    OldName = peers.at(row).name;
+                    peers.remove(row);
                     ApplyPeerRename();
                     renamed = true;
                     continue;
@@ -59,23 +61,14 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
 // Only users with a row are fetched; the pump starts unless a fetch runs.
 void ManagerForm::setMark(const QString& address) {
     bool marked = false;
-    for (int row = 0; row < TreeList1->rowCount(); ++row) {
-        if (TreeList1->ipAddress(row) == address) {
-            TreeList1->setCell(row, kChangedColumn, "X");
+    for (Peer& peer : presence().peers().rows()) {
+        if (peer.address == address) {
+            peer.changed = true;
             marked = true;
         }
     }
     if (marked && !FetchInProgress)
         VertushkaZabora->setEnabled(true);
-}
-
-void ManagerForm::TimerRassylkiTimer() {
-    if (Serving() && Broadcast(MyName))
-        Broadcast(std::string(kManagerHere));
-}
-
-void ManagerForm::SchetchikTimer() {
-    TreeList1->ageRows();
 }
 
 void ManagerForm::RadioGroup1Click() {
@@ -88,9 +81,9 @@ void ManagerForm::ApplyServerMode() {
         const QHostAddress on = SelectedAdapter ? SelectedAdapter->address : QHostAddress::AnyIPv4;
         if (!ServerSocket1->isListening() && !ServerSocket1->listen(kServerPort, on))
             Note("The KelmoManager cannot serve the calendar: port 8764 is in use.");
-        for (int row = 0; row < TreeList1->rowCount(); ++row) {
-            if (TreeList1->isManager(row) && TreeList1->hostName(row) != toQString(MyName))
-                conflictWithManager(TreeList1->hostName(row), "KelmoManager");
+        for (const Peer& peer : presence().peers().rows()) {
+            if (peer.manager && peer.name != MyName)
+                conflictWithManager(toQString(peer.name), "KelmoManager");
         }
         GIFAnimator1->start();
         TimerRassylki->setEnabled(true);

@@ -10,7 +10,6 @@
 namespace kelmo {
 
 void ManagerForm::CalendarPeredachaTimer() {
-    RecurringDeletePending = false;
     PublishGroupCalendar();
 }
 

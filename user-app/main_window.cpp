@@ -3,27 +3,27 @@
 #include "platform/app/ask_service.h"
 #include "platform/app/autostart.h"
 #include "platform/app/end_session.h"
-#include "platform/app/shell_open.h"
 #include "platform/app/silent_abort.h"
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "calendar-store/core/custom_fields.h"
+#include "calendar-store/reminders/reminders.h"
 #include "dialogs/event_editor_form.h"
 #include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/help/help_commands.h"
 #include "platform/files/whole_file.h"
 #include "dialogs/form2_about.h"
 #include "user-app/main_window_exchange_host.h"
+#include "user-app/settings/settings_file.h"
 #include "platform/text/code_page.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
-#include <QUrl>
 #include <cstdio>
 #include <utility>
 
@@ -35,17 +35,23 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     for (TSchedulerStorage* store : {&Storage, &GroupStorage, &StorageTransit})
         DeclareProgramCustomFields(*store);
     SetEventEditorFormClass([this](QWidget* parent) {
-        return std::make_unique<TMySchedulerEventEditorForm>(*this, parent);
+        return std::make_unique<TMySchedulerEventEditorForm>(windowContext(), parent);
     });
     buildRibbon();
     buildClientArea();
     buildStatusBar();
     buildTray();
-    buildTimersAndEndpoint();
+    buildPresence();
+    AutoBackupTimer = new Timer(kDefaultBackupIntervalMs, false, this);
+    connect(AutoBackupTimer, &Timer::timeout, this, &TForm1::AutoBackupTimerTimer);
     buildTransfer();
     buildExchange();
     connectViewCommands();
     connectEditGuards();
+    // "Open Item" and a double click in the reminder window.
+    Storage.Reminders().OnOpenEvent = [this](TSchedulerReminders*, TSchedulerControlEvent* event) {
+        Scheduler->EditEvent(*event);
+    };
 
     // Centred on the screen unless the property store brings a stored place.
     resize(1024, 700);
@@ -194,11 +200,15 @@ void TForm1::WMQueryEndSession() {
     endProcess(0);
 }
 
+void TForm1::EndProgram(int exitCode) {
+    endProcess(exitCode);
+}
+
 void TForm1::Minimize() {
     propertiesStore().store();
-    if (EventEditing) {
+    if (exchange_->EventEditing()) {
         RefreshSchedulerAfterDroppedEdit();
-        EventEditing = false;
+        exchange_->editDropped();
     }
 }
 
@@ -226,12 +236,12 @@ void TForm1::Close1Click() {
 }
 
 void TForm1::AboutClick() {
-    TForm2 about(*this, this);
+    TForm2 about(windowContext(), this);
     ask().runModal(about);
 }
 
 void TForm1::HelpClick() {
-    shellOpen(QUrl::fromLocalFile(QDir::current().absoluteFilePath(settings_.helpFile)));
+    openHelp(settings_.helpFile);
 }
 
 void TForm1::BarLargeButton15Click() {
@@ -239,19 +249,19 @@ void TForm1::BarLargeButton15Click() {
 }
 
 void TForm1::BarLargeButton16Click() {
-    shellOpen(QUrl(settings_.links.webSite));
+    openLink(settings_.links.webSite);
 }
 
 void TForm1::BarLargeButton17Click() {
-    shellOpen(QUrl(settings_.links.updates));
+    openLink(settings_.links.updates);
 }
 
 void TForm1::BarButton107Click() {
-    shellOpen(QUrl(settings_.links.support));
+    openLink(settings_.links.support);
 }
 
 void TForm1::BarButton108Click() {
-    shellOpen(QUrl(settings_.links.sales));
+    openLink(settings_.links.sales);
 }
 
 // The entry starts this very program file from its folder; failures are not

@@ -35,8 +35,8 @@ class FrameAnimator;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class PeerList;
+class Presence;
 class SchedulerCalendarView;
-class UdpEndpoint;
 
 // The network-information component: the computer's host name (empty when it
 // cannot be read) and the adapters on offer, in their stable order.
@@ -45,7 +45,10 @@ struct NetworkInformation {
     std::function<QList<NetworkAdapter>()> adapters = networkAdapters;
 };
 
-class TForm1 : public RibbonForm, public MainWindowContext {
+class TForm1 : public RibbonForm,
+               public ProgramContext,
+               public CalendarsContext,
+               public ServerStateContext {
     Q_OBJECT
 public:
     explicit TForm1(const ProgramSettings& settings, QWidget* parent = nullptr);
@@ -53,10 +56,14 @@ public:
 
     const ProgramSettings& settings() const { return settings_; }
 
-    // MainWindowContext
+    // What the secondary windows may use of this window.
+    MainWindowContext windowContext() { return {*this, *this, *this}; }
     QString applicationTitle() const override { return settings_.title; }
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
+    TSchedulerStorage& ownCalendar() override { return Storage; }
+    TSchedulerStorage* receivedGroupCalendar() override { return &GroupStorage; }
+    QString serverStateText() const override;
 
     // The program folder, with a trailing separator: the working directory,
     // in which settings, label and calendar files are opened by their names.
@@ -74,15 +81,8 @@ public:
     std::string BackupRemove;
     std::string EmailRemindersOn = "No";
     bool Modified = false;
-    bool EventEditing = false;
-    bool GroupEventEditing = false;
-    bool GroupReloadPending = false;
-    bool MergedUpdateReceived = false;
     bool ServerCalendarRequested = false;
-    bool OnlineShown = false;
-    bool OfflineShown = false;
     bool MyResourceWritable = false;
-    bool RecurringDeletePending = false;
 
     // The timers of the stores' reminders engines, on the event loop.
     QtSchedulerTimerService SchedulerTimers;
@@ -123,12 +123,13 @@ public:
     QLabel* ImageGrpColor;
     QLabel* ImageMyBW;
     QLabel* ImageGrpBW;
-    UdpEndpoint* UDPPort1;
-    Timer* TimerRassylki;   // presence broadcast, 2000 ms
-    Timer* Schetchik;       // ageing of the peer list, 4000 ms
+    // The presence's timers: its broadcast, 2000 ms, and the ageing of the
+    // peer table, 4000 ms.
+    Timer* TimerRassylki;
+    Timer* Schetchik;
     Timer* AutoBackupTimer; // automatic backup
-    // One-shot, 100 ms: the user program uploads its personal calendar, the
-    // manager publishes the group calendar.
+    // The exchange's one-shot timer, 100 ms: the user program uploads its
+    // personal calendar, the manager publishes the group calendar.
     Timer* CalendarPeredacha;
     // ClientSocket1, downloading the group calendar, and ServerSocket2,
     // serving the own calendar to the serving manager.
@@ -152,13 +153,16 @@ public:
     void BarButton108Click();     // "Client C&enter"
     void BarButton71Click();      // "Enable on Windows startup"
 
-    // Presence on the network.
+    // Presence on the network: the endpoint UDPPort1, the peer table that
+    // TreeList1 shows and the online state that Label1 shows.
+    Presence& presence() const { return *presence_; }
+    // Every datagram heard, after the peer table took it.
     virtual void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender);
-    virtual void TimerRassylkiTimer();
-    virtual void SchetchikTimer();
     int TreeList1GetNodeImageIndex(int row) const;
 
-    // The calendars.
+    // The calendars, and their exchange with the manager, which keeps the
+    // state of the edits that a received calendar waits for.
+    GroupCalendarExchange& exchange() const { return *exchange_; }
     virtual void AddOwnResource();
     void LoadReceivedCalendar();
     void LoadTransitCalendar();
@@ -170,8 +174,8 @@ public:
     void ShowGroupAccessState();
 
     // The edit guards of the personal scheduler: an edit runs from a before
-    // to its after handler with EventEditing set; a change made while online
-    // is uploaded 100 ms after it. The manager's variants replace them.
+    // to its after handler; a change made while online is uploaded 100 ms
+    // after it. The manager's variants replace them.
     virtual void SchedulerBeforeDragEvent(TSchedulerEvent* event);
     virtual void SchedulerBeforeEditing(TSchedulerEvent* event);
     virtual void SchedulerBeforeSizingEvent(TSchedulerEvent* event);
@@ -189,7 +193,7 @@ public:
     void GroupSchedulerAfterSizingEvent(TSchedulerEvent* event);
     // The access indicators of the page shown.
     void PageControl1PageChanging(QWidget* page);
-    // Label1 reads " Online!": the serving manager is present.
+    // The serving manager is present; Label1 reads " Online!" then.
     bool Online() const;
 
     // View commands, on both schedulers alike.
@@ -200,12 +204,9 @@ public:
     void BarButton36Click();      // "Date Navigator"
     void BarButton102Click();     // "Always Show Event Time"
 
-    // The group calendar's download has ended: unless an event is being
-    // edited, the received file is loaded and distributed.
-    void ClientSocket1Disconnect(bool received);
     // CalendarPeredacha's tick: here the upload of the personal calendar as
     // "kelmoschLAN2", announced by "IamIzmen"; the manager publishes instead.
-    // A failed write is tried again 100 ms later.
+    // A failed write is tried again after a growing pause.
     virtual void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
@@ -218,6 +219,9 @@ public:
     static constexpr int kReadWriteText = 2;
     static constexpr int kReadOnlyIndicator = 3;
     static constexpr int kReadOnlyText = 4;
+    // Failures that must not interrupt the user again, such as a reload that
+    // failed while its error box is still open.
+    static constexpr int kNotePanel = 5;
     // The frame of GIFAnimator1 that shows the offline state.
     static constexpr int kOfflineFrame = 5;
 
@@ -231,8 +235,10 @@ protected:
     // Drops an edit in progress from the personal scheduler's view when the
     // window goes to the tray.
     virtual void RefreshSchedulerAfterDroppedEdit() { Scheduler->RefreshView(); }
+    // Ends the program at once with the exit code.
+    [[noreturn]] virtual void EndProgram(int exitCode);
     // Broadcasts one datagram through UDPPort1; false when it could not be sent.
-    virtual bool Broadcast(const std::string& datagram);
+    bool Broadcast(const std::string& datagram);
 
     // Hooks of the file transfer: download the group calendar "kelmoschLAN"
     // from ServerAddress unless a download runs; listen for the manager's
@@ -262,6 +268,8 @@ protected:
     bool openPresence();
     // A damaged value or file that start-up sets aside.
     void reportSetAside(const QString& text);
+    // A text in the note panel.
+    void showNote(const QString& text);
     // The calendar loads of the start-up go through it.
     StartLoadGuard startLoadGuard() const;
 
@@ -271,19 +279,24 @@ private:
     void buildNavigatorPanel();
     void buildStatusBar();
     void buildTray();
-    void buildTimersAndEndpoint();
+    void buildPresence();
     void buildSchedulers();
     void connectViewCommands();
     void enableNavigatorPlacement();
     void connectEditGuards();
     // The end of every edit of the personal calendar.
     void endPersonalEdit();
-    void endGroupEdit();
+    // A received calendar loaded after its download: the server state's
+    // text goes.
+    void receivedCalendarLoaded();
 
     // The calendar file loads of the start-up: the damaged file is reported
     // and renamed aside, so that it is not read again at the next start.
     void loadCalendarFile(const std::string& fileName);
 
+    // What the serving manager's presence and notices do.
+    void managerAnnounced(const QString& address);
+    void noticeFromManager(const QByteArray& notice, const QString& address);
     void goOnline();
     void goOffline();
     void showAccessIndicators(bool readWriteLit);
@@ -294,6 +307,8 @@ private:
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
 
+    Presence* presence_;
+    Timer* peerListRepaint_;
     class ExchangeHostAdapter;
     std::unique_ptr<SchedulerCalendarView> personalView_;
     std::unique_ptr<SchedulerCalendarView> groupView_;

@@ -2,22 +2,21 @@
 // calendar file into the transit calendar and its distribution to the
 // personal and group calendars, the access state of the personal calendar
 // with its status panels and command buttons, and the upload of the personal
-// calendar. The group calendar exchange does the work; the main window gives
-// it its state, its scheduler controls, its timer and its broadcast.
-#include "platform/app/application.h"
+// calendar. The group calendar exchange does the work and keeps the timing;
+// the main window gives it its scheduler controls, status bar and buttons.
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "user-app/main_window_exchange_host.h"
 #include "platform/text/code_page.h"
+#include "calendar-store/reminders/reminders.h"
+#include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QLabel>
 #include <QPainter>
 
 namespace kelmo {
 namespace {
-
-constexpr int kUploadDelayMs = 100;
 
 QPixmap indicator(bool lit) {
     QPixmap pixmap(12, 12);
@@ -47,12 +46,14 @@ void TForm1::buildExchange() {
         store->Reminders().SetActive(false);
         store->Reminders().SetUseReminderWindow(false);
     }
-    CalendarPeredacha = new Timer(kUploadDelayMs, false, this);
-    connect(CalendarPeredacha, &Timer::timeout, this, [this] { CalendarPeredachaTimer(); });
     exchangeHost_ = std::make_unique<ExchangeHostAdapter>(*this);
     exchange_ = std::make_unique<GroupCalendarExchange>(
-        *exchangeHost_, ShownCalendar{Storage, *personalView_},
+        *exchangeHost_, *presence_, ShownCalendar{Storage, *personalView_},
         ShownCalendar{GroupStorage, *groupView_}, ShownCalendar{StorageTransit, *transitView_});
+    CalendarPeredacha = &exchange_->uploadTimer();
+    connect(CalendarPeredacha, &Timer::timeout, this, [this] { CalendarPeredachaTimer(); });
+    connect(Transfer, &GroupCalendarTransfer::downloadEnded, this,
+            [this](bool received) { exchange_->downloadEnded(received); });
 }
 
 void TForm1::buildStatusBar() {
@@ -62,6 +63,7 @@ void TForm1::buildStatusBar() {
     bar.addPanel(80); // "Read/Write"
     bar.addPanel(18); // read-only indicator
     bar.addPanel(80); // "Read Only"
+    bar.addPanel();   // notes
     bar.setPanelText(kReadWriteText, "Read/Write");
     bar.setPanelText(kReadOnlyText, "Read Only");
     for (int panel : {kReadWriteIndicator, kReadOnlyIndicator})
@@ -105,21 +107,7 @@ void TForm1::UploadOwnCalendar() {
     exchange_->UploadOwnCalendar();
 }
 
-// The file that a cut or refused download left is the one received before,
-// loaded again as when the manager had nothing to send. During an edit the
-// edit's end loads it. A calendar that cannot be read is reported here, as
-// the socket that ended must not be left halfway by the error; the calendars
-// stay as they were.
-void TForm1::ClientSocket1Disconnect(bool received) {
-    if (!received)
-        qWarning("The download of the group calendar from %s brought no new calendar",
-                 qPrintable(ServerAddress));
-    if (EventEditing)
-        return;
-    bool loaded = false;
-    Application::guarded([&] { loaded = exchange_->ReloadReceivedCalendar(); });
-    if (!loaded)
-        return;
+void TForm1::receivedCalendarLoaded() {
     statusPanels().setPanelText(kServerStatePanel, QString());
     qInfo("Group calendar loaded: %d events in the group calendar (resources %s), %d in the "
           "personal calendar, which is %s",
@@ -141,6 +129,10 @@ void TForm1::ShowGroupAccessState() {
     bar.panel(kReadWriteText)->hide();
 }
 
+void TForm1::showNote(const QString& text) {
+    statusPanels().setPanelText(kNotePanel, text);
+}
+
 void TForm1::showAccessIndicators(bool readWriteLit) {
     StatusBar& bar = statusPanels();
     bar.panel(kReadWriteIndicator)->setPixmap(indicator(readWriteLit));
@@ -149,6 +141,10 @@ void TForm1::showAccessIndicators(bool readWriteLit) {
     const QString gray = "color: #808080;"; // the colour value 8421504
     bar.panel(kReadWriteText)->setStyleSheet(readWriteLit ? black : gray);
     bar.panel(kReadOnlyText)->setStyleSheet(readWriteLit ? gray : black);
+}
+
+QString TForm1::serverStateText() const {
+    return statusPanels().panelText(kServerStatePanel);
 }
 
 } // namespace kelmo

@@ -1,9 +1,7 @@
-// The edit guards: while an event of the personal or the group scheduler is
-// being edited, dragged or sized, a calendar that arrives is kept and loaded
-// only when the edit ends; every change of the personal calendar made while
-// online is uploaded to the manager 100 ms after it. The status bar shows the
-// access state of the page shown.
-#include "platform/app/application.h"
+// The edit guards: they tell the exchange when an edit of the personal or the
+// group scheduler begins and ends and when the personal calendar changed; the
+// exchange decides what waits for the edit and what is uploaded. The status
+// bar shows the access state of the page shown.
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "platform/widgets/page_control.h"
@@ -48,21 +46,17 @@ void TForm1::PageControl1PageChanging(QWidget* page) {
         ShowGroupAccessState();
 }
 
-bool TForm1::Online() const {
-    return Label1->text() == " Online!";
-}
-
 void TForm1::SchedulerBeforeDragEvent(TSchedulerEvent*) {
-    EventEditing = true;
+    exchange_->editBegan();
 }
 
 void TForm1::SchedulerBeforeEditing(TSchedulerEvent*) {
     Modified = true;
-    EventEditing = true;
+    exchange_->editBegan();
 }
 
 void TForm1::SchedulerBeforeSizingEvent(TSchedulerEvent*) {
-    EventEditing = true;
+    exchange_->editBegan();
 }
 
 void TForm1::SchedulerAfterDragEvent(TSchedulerEvent*) {
@@ -77,71 +71,43 @@ void TForm1::SchedulerAfterSizingEvent(TSchedulerEvent*) {
     endPersonalEdit();
 }
 
-// A publication announced during the edit is loaded first, so the upload
-// that follows sends the calendar as rebuilt from it. A load that fails is
-// reported and stays pending; the edit still ends and its change still goes
-// to the manager.
 void TForm1::endPersonalEdit() {
-    if (GroupReloadPending)
-        Application::guarded([this] {
-            exchange_->ReloadReceivedCalendar();
-            GroupReloadPending = false;
-        });
-    EventEditing = false;
-    if (!Online())
-        return;
-    CalendarPeredacha->setEnabled(true);
-    Modified = true;
+    exchange_->editEnded();
+    if (Online())
+        Modified = true;
 }
 
-// The deletion ends before the timer can run, so the upload sends the
-// calendar without the event. Deleting one occurrence adds an exception and
-// deletes nothing: no deletion notice would start the upload for it.
 void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
-    if (!Online())
-        return;
-    if (recurring)
-        RecurringDeletePending = true;
-    CalendarPeredacha->setEnabled(true);
+    exchange_->deletionBegins(recurring);
 }
 
 void TForm1::StorageEventDeleted(TSchedulerEvent*) {
-    if (Online() && RecurringDeletePending)
-        CalendarPeredacha->setEnabled(true);
+    exchange_->eventDeleted();
 }
 
 // Every sub-item of the label and show-time-as items, the first one too,
 // writes its choice into the event.
 void TForm1::SchedulerEventPopupMenuClick(int, int subItemIndex) {
-    if (subItemIndex < 0 || subItemIndex > kLastMenuSubItem || !Online())
+    if (subItemIndex < 0 || subItemIndex > kLastMenuSubItem)
         return;
-    CalendarPeredacha->setEnabled(true);
-    Modified = true;
+    if (exchange_->personalCalendarChanged())
+        Modified = true;
 }
 
 void TForm1::GroupSchedulerBeforeEditing(TSchedulerEvent*) {
-    GroupEventEditing = true;
+    exchange_->groupEditBegan();
 }
 
 void TForm1::GroupSchedulerBeforeSizingEvent(TSchedulerEvent*) {
-    GroupEventEditing = true;
+    exchange_->groupEditBegan();
 }
 
 void TForm1::GroupSchedulerAfterEditing(TSchedulerEvent*) {
-    endGroupEdit();
+    exchange_->groupEditEnded();
 }
 
 void TForm1::GroupSchedulerAfterSizingEvent(TSchedulerEvent*) {
-    endGroupEdit();
-}
-
-// Only a distribution that the group edit held back runs now: distributing
-// the calendar received before would take back the own changes made since,
-// and a merged update keeps the personal calendar as it is.
-void TForm1::endGroupEdit() {
-    GroupEventEditing = false;
-    if (exchange_->DistributionSkipped())
-        Application::guarded([this] { DistributeTransitCalendar(); });
+    exchange_->groupEditEnded();
 }
 
 } // namespace kelmo

@@ -1,10 +1,11 @@
 #pragma once
-// What the group calendar exchange reaches of the main window: its state, the
-// personal scheduler's event operations, the status panels, the command
-// buttons by name, the upload timer and the broadcast.
+// What the group calendar exchange reaches of the main window: its network
+// name and access flag, the personal scheduler's event operations, the status
+// panels, the command buttons by name.
+#include "platform/text/code_page.h"
+#include "platform/widgets/ribbon.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/main_window.h"
-#include "platform/widgets/ribbon.h"
 
 namespace kelmo {
 
@@ -13,11 +14,7 @@ public:
     explicit ExchangeHostAdapter(TForm1& form) : form_(form) {}
 
     std::string MyName() const override { return form_.MyName; }
-    bool GroupEventEditing() const override { return form_.GroupEventEditing; }
-    bool MergedUpdateReceived() const override { return form_.MergedUpdateReceived; }
-    void ClearMergedUpdateReceived() override { form_.MergedUpdateReceived = false; }
     void SetMyResourceWritableFlag(bool writable) override { form_.MyResourceWritable = writable; }
-    void ClearRecurringDeletePending() override { form_.RecurringDeletePending = false; }
     void SetPersonalEventOperations(bool allowed) override {
         form_.Scheduler->SetReadOnly(!allowed);
     }
@@ -33,10 +30,8 @@ public:
                 form_.ribbon().button(QString::fromLatin1(name.data(), qsizetype(name.size()))))
             button->setEnabled(enabled);
     }
-    void SetUploadTimerEnabled(bool enabled) override {
-        form_.CalendarPeredacha->setEnabled(enabled);
-    }
-    bool Broadcast(const std::string& datagram) override { return form_.Broadcast(datagram); }
+    void ShowNote(const std::string& text) override { form_.showNote(toQString(text)); }
+    void ReceivedCalendarLoaded() override { form_.receivedCalendarLoaded(); }
 
 private:
     TForm1& form_;

@@ -1,13 +1,13 @@
-// The presence of the program on the network: the peer list, the presence
-// broadcast, the datagram handler, the ageing of the list and the online and
-// offline states that follow from the presence of a serving manager.
+// The main window's side of the presence on the network: the peer list and
+// the online display that show the presence's table and state, and what the
+// serving manager's announcement and notices make the user program do.
+#include "platform/widgets/frame_animator.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
-#include "platform/net/udp_endpoint.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/online_pictures.h"
 #include "user-app/presence/peer_list.h"
-#include "user-app/settings/settings_file.h"
-#include "platform/widgets/frame_animator.h"
+#include "user-app/presence/presence.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,8 +17,7 @@
 namespace kelmo {
 namespace {
 
-constexpr int kBroadcastMs = 2000;
-constexpr int kAgeingMs = 4000;
+constexpr int kPeerListRepaintMs = 500;
 
 QLabel* picture(const QString& name, const QPixmap& pixmap, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -66,22 +65,31 @@ void TForm1::buildNavigatorPanel() {
     layout->addWidget(TreeList1, 1);
 }
 
-void TForm1::buildTimersAndEndpoint() {
-    UDPPort1 = new UdpEndpoint(this);
-    connect(UDPPort1, &UdpEndpoint::dataIn, this,
-            [this](const QByteArray& datagram, const QHostAddress& sender) {
-                UDPPort1DataIn(datagram, sender);
-            });
-    TimerRassylki = new Timer(kBroadcastMs, false, this);
-    connect(TimerRassylki, &Timer::timeout, this, &TForm1::TimerRassylkiTimer);
-    Schetchik = new Timer(kAgeingMs, true, this);
-    connect(Schetchik, &Timer::timeout, this, &TForm1::SchetchikTimer);
-    AutoBackupTimer = new Timer(kDefaultBackupIntervalMs, false, this);
-    connect(AutoBackupTimer, &Timer::timeout, this, &TForm1::AutoBackupTimerTimer);
+// The user program announces its name; the manager replaces the
+// announcement with its own.
+void TForm1::buildPresence() {
+    presence_ = new Presence(PresenceRole::User, this);
+    TimerRassylki = presence_->broadcastTimer();
+    Schetchik = presence_->ageingTimer();
+    presence_->setAnnouncement([this] { return std::vector<std::string>{MyName}; });
+    connect(presence_, &Presence::heard, this, &TForm1::UDPPort1DataIn);
+    // The peer list follows the table at most once per repaint tick: a
+    // flood of datagrams would otherwise rebuild it for every one.
+    peerListRepaint_ = new Timer(kPeerListRepaintMs, false, this);
+    connect(presence_, &Presence::tableChanged, this,
+            [this] { peerListRepaint_->setEnabled(true); });
+    connect(peerListRepaint_, &Timer::timeout, this, [this] {
+        peerListRepaint_->setEnabled(false);
+        TreeList1->showPeers(presence_->peers());
+    });
+    connect(presence_, &Presence::managerAnnounced, this, &TForm1::managerAnnounced);
+    connect(presence_, &Presence::noticeFromManager, this, &TForm1::noticeFromManager);
+    connect(presence_, &Presence::managerFound, this, &TForm1::goOnline);
+    connect(presence_, &Presence::managerLost, this, &TForm1::goOffline);
 }
 
 bool TForm1::Broadcast(const std::string& datagram) {
-    return UDPPort1->send(QByteArray::fromStdString(datagram));
+    return presence_->broadcast(datagram);
 }
 
 void TForm1::LeaveNetwork() {
@@ -90,54 +98,41 @@ void TForm1::LeaveNetwork() {
     CloseTransferSockets();
 }
 
-// Notices that replace calendars or rights are taken only from the serving
-// manager, whose row is marked "Y"; any other computer could otherwise make
-// every user fetch a calendar from it.
-void TForm1::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) {
+void TForm1::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&) {
     LastDatagram = datagram.toStdString();
-    const std::string_view word = LastDatagram;
-    const QString address = sender.toString();
-    const bool fromManager = !address.isEmpty() && TreeList1->managerAddress() == address;
+}
 
-    if ((word == kTakeCalendar || word == kTakeGroupOnly) && fromManager) {
-        ServerAddress = address;
-        if (EventEditing)
-            GroupReloadPending = true;
-        if (word == kTakeGroupOnly)
-            MergedUpdateReceived = true;
-        RequestGroupCalendar();
-    }
-    if (TreeList1->takeDatagram(word, address, LeavingRows::Every) >= 0 &&
-        !ServerCalendarRequested && !EventEditing) {
-        ServerAddress = address;
-        RequestGroupCalendar();
-        ServerCalendarRequested = true;
-    }
-    if (word == kAllClose && fromManager) {
+// Only the first announcement after start downloads the group calendar; the
+// manager's notices bring the later ones.
+void TForm1::managerAnnounced(const QString& address) {
+    if (ServerCalendarRequested || exchange_->EventEditing())
+        return;
+    ServerAddress = address;
+    RequestGroupCalendar();
+    ServerCalendarRequested = true;
+}
+
+void TForm1::noticeFromManager(const QByteArray& datagram, const QString& address) {
+    const std::string_view notice(datagram.constData(), static_cast<std::size_t>(datagram.size()));
+    if (notice == kAllClose) {
         SetMyResourceReadOnly();
         statusPanels().setPanelText(kServerStatePanel,
                                     "The KelmoManager is correcting the Calendar, please wait...");
+        return;
     }
-}
-
-void TForm1::TimerRassylkiTimer() {
-    Broadcast(MyName);
-}
-
-// A manager whose row ages out is no longer present: that same tick shows
-// the offline state.
-void TForm1::SchetchikTimer() {
-    const bool managerPresent = TreeList1->ageRows();
-    if (managerPresent && !OnlineShown)
-        goOnline();
-    if (!managerPresent && !OfflineShown)
-        goOffline();
+    ServerAddress = address;
+    exchange_->publicationAnnounced(notice == kTakeGroupOnly);
+    RequestGroupCalendar();
 }
 
 int TForm1::TreeList1GetNodeImageIndex(int row) const {
     if (TreeList1->isManager(row))
         return 1;
     return TreeList1->hostName(row).isEmpty() ? -1 : 0;
+}
+
+bool TForm1::Online() const {
+    return presence_->online();
 }
 
 void TForm1::goOnline() {
@@ -149,9 +144,7 @@ void TForm1::goOnline() {
     ImageMyColor->show();
     ImageGrpBW->hide();
     ImageMyBW->hide();
-    OnlineShown = true;
-    OfflineShown = false;
-    qInfo("Online: the KelmoManager is at %s", qPrintable(TreeList1->managerAddress()));
+    qInfo("Online: the KelmoManager is at %s", qPrintable(presence_->peers().managerAddress()));
     ApplyOwnRights();
 }
 
@@ -165,8 +158,6 @@ void TForm1::goOffline() {
     statusPanels().setPanelText(
         kServerStatePanel,
         "If the KelmoServer is offline, you can view the KelmoCalendar, but not make changes.");
-    OfflineShown = true;
-    OnlineShown = false;
     qInfo("Offline: no KelmoManager is heard");
     SetMyResourceReadOnly();
 }

@@ -4,10 +4,10 @@
 // program starts offline, its personal calendar read-only.
 #include "platform/app/application.h"
 #include "platform/app/ask_service.h"
-#include "platform/app/end_session.h"
 #include "platform/files/whole_file.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
-#include "platform/net/udp_endpoint.h"
+#include "user-app/presence/presence.h"
 #include "user-app/presence/datagrams.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "user-app/settings/label_file.h"
@@ -27,6 +27,7 @@ namespace {
 // last uploaded to it.
 const char* const kReceivedCalendar = "kelmoschLAN";
 const char* const kOwnUpload = "kelmoschLAN2";
+const char* const kNoNetworkInterface = " Sorry! Network interface not found!";
 
 bool inProgramFolder(const QString& name) {
     return QFileInfo::exists(TForm1::programFolder() + name);
@@ -47,7 +48,7 @@ void TForm1::FormCreate() {
     readSettingsFile();
     setDocumentName(toQString(MyName));
     AddOwnResource();
-    if (!EventEditing)
+    if (!exchange().EventEditing())
         loadLastCalendar();
     SetMyResourceReadOnly();
     showOfflinePicture();
@@ -78,11 +79,18 @@ void TForm1::prepareProgramFolder() {
         throw std::runtime_error(toCodePage("Cannot create " + backup + " directory."));
 }
 
+// Without an adapter that is up and has an IPv4 address (loopback aside) the
+// program could neither hear nor reach anyone, and would look as if no
+// manager served: it says so and ends.
 void TForm1::findNetworkName() {
     const QString host = IPInfo1.hostName();
     if (host.isEmpty()) {
-        ask().showMessage(" Sorry! Network interface not found!");
-        endProcess(0);
+        Application::showFinalMessage(kNoNetworkInterface);
+        EndProgram(0);
+    }
+    if (IPInfo1.adapters().isEmpty()) {
+        Application::showFinalMessage(kNoNetworkInterface);
+        EndProgram(2);
     }
     MyName = toCodePage(host);
     selectAdapter();
@@ -240,12 +248,9 @@ bool TForm1::openPresence() {
         qWarning("No network adapter is chosen: presence on the network is off");
         return false;
     }
-    UDPPort1->setLocalHost(SelectedAdapter->address);
-    UDPPort1->setLocalPort(UdpEndpoint::defaultPort);
-    UDPPort1->setRemotePort(UdpEndpoint::defaultPort);
-    UDPPort1->setRemoteHost(QHostAddress::Broadcast);
-    if (!UDPPort1->open()) {
-        qWarning("The presence endpoint cannot be opened: %s", qPrintable(UDPPort1->errorString()));
+    if (!presence_->open(SelectedAdapter->address)) {
+        qWarning("The presence endpoint cannot be opened: %s",
+                 qPrintable(presence_->errorString()));
         return false;
     }
     return true;

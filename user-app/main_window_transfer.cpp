@@ -2,7 +2,7 @@
 // calendar from the serving manager when the presence datagrams ask for it,
 // and ServerSocket2 serves the own last upload to that manager alone.
 #include "user-app/main_window.h"
-#include "user-app/presence/peer_list.h"
+#include "user-app/presence/presence.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 namespace kelmo {
@@ -13,8 +13,6 @@ namespace kelmo {
 void TForm1::buildTransfer() {
     Transfer = new GroupCalendarTransfer(this);
     Transfer->setServerAddress([this] { return servingManager(); });
-    connect(Transfer, &GroupCalendarTransfer::downloadEnded, this,
-            &TForm1::ClientSocket1Disconnect);
     connect(&Transfer->ClientSocket1, &TransferClient::failed, this, [this] {
         qWarning("The group calendar cannot be downloaded from %s: no connection",
                  qPrintable(ServerAddress));
@@ -31,7 +29,7 @@ void TForm1::buildTransfer() {
 }
 
 QHostAddress TForm1::servingManager() const {
-    const QString manager = TreeList1->managerAddress();
+    const QString manager = presence_->peers().managerAddress();
     if (manager.isEmpty() || manager != ServerAddress)
         return {};
     return QHostAddress(manager);

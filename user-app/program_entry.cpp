@@ -1,7 +1,6 @@
 #include "user-app/program_entry.h"
 
 #include "platform/app/application.h"
-#include "platform/app/ask_service.h"
 #include "platform/app/end_session.h"
 #include "platform/app/instance_mutex.h"
 #include "user-app/main_window.h"
@@ -10,23 +9,8 @@
 #include "user-app/secondary_windows.h"
 #include "platform/text/code_page.h"
 
-#include <cstdio>
-
 namespace kelmo {
 namespace {
-
-// Without a screen (offscreen or minimal platform) nobody could answer a box.
-bool interactive() {
-    const QString platform = QGuiApplication::platformName();
-    return platform != "offscreen" && platform != "minimal";
-}
-
-void refuseSecondInstance() {
-    const QString text = "The KelmoScheduler LAN is already loaded!";
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    if (interactive())
-        ask().showMessage(text);
-}
 
 // KELMO_CODEPAGE chooses another Windows code page for the 8-bit text.
 void configureCodePage() {
@@ -44,7 +28,7 @@ int WinMain(int argc, char** argv, const ProgramSettings& settings) {
     // Held until the process ends.
     const std::unique_ptr<InstanceMutex> mutex = CreateInstanceMutex("KelmoSchedulerLAN");
     if (!mutex) {
-        refuseSecondInstance();
+        Application::showFinalMessage("The KelmoScheduler LAN is already loaded!");
         return 1;
     }
 
@@ -60,7 +44,7 @@ int WinMain(int argc, char** argv, const ProgramSettings& settings) {
                          &TForm1::WMQueryEndSession);
         QObject::connect(form.get(), &RibbonForm::closed, &application, &QCoreApplication::quit);
         form->loaded();
-        std::vector<std::unique_ptr<DialogForm>> windows = createSecondaryWindows(*form);
+        std::vector<std::unique_ptr<DialogForm>> windows = createSecondaryWindows(form->windowContext());
         if (Application::showMainForm())
             form->show();
         Application::exec();

@@ -16,14 +16,14 @@ namespace kelmo {
 namespace {
 
 template <typename Window>
-void create(std::vector<std::unique_ptr<DialogForm>>& windows, MainWindowContext& context) {
+void create(std::vector<std::unique_ptr<DialogForm>>& windows, const MainWindowContext& context) {
     windows.push_back(std::make_unique<Window>(context));
     windows.back()->created();
 }
 
 } // namespace
 
-std::vector<std::unique_ptr<DialogForm>> createSecondaryWindows(MainWindowContext& context) {
+std::vector<std::unique_ptr<DialogForm>> createSecondaryWindows(const MainWindowContext& context) {
     std::vector<std::unique_ptr<DialogForm>> windows;
     create<TForm2>(windows, context);
     create<TForm3>(windows, context);

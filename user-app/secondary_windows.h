@@ -9,6 +9,6 @@
 
 namespace kelmo {
 
-std::vector<std::unique_ptr<DialogForm>> createSecondaryWindows(MainWindowContext& context);
+std::vector<std::unique_ptr<DialogForm>> createSecondaryWindows(const MainWindowContext& context);
 
 } // namespace kelmo

@@ -1,5 +1,6 @@
 #include "calendar-store/core/control_event.h"
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/storage.h"
 
 namespace kelmo {
@@ -24,29 +25,35 @@ TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source, double s
 
 TSchedulerControlEvent::~TSchedulerControlEvent() {
     if (sourceIsCopy_) {
-        if (auto* copy = dynamic_cast<TSchedulerControlEvent*>(source_))
+        if (auto* copy = dynamic_cast<TSchedulerControlEvent*>(Source()))
             copy->SetHasClone(false);
     }
 }
 
 Variant TSchedulerControlEvent::GetValueByIndex(int index) const {
+    CheckIndex(index, values_.size());
     const Variant& value = values_[index];
-    if (value.IsNull() && Pattern() && Storage()->CanGetValueFromPattern(index))
-        return Pattern()->GetValueByIndex(index);
-    return value;
+    if (!value.IsNull() || !Storage()->CanGetValueFromPattern(index))
+        return value;
+    const TSchedulerEvent* pattern = Pattern();
+    return pattern ? pattern->GetValueByIndex(index) : value;
 }
 
 void TSchedulerControlEvent::SetValueByIndex(int index, const Variant& value) {
+    CheckIndex(index, values_.size());
     Modified();
     values_[index] = value;
     InvalidateCache();
 }
 
 void TSchedulerControlEvent::Delete() {
-    if (EventType() == etOccurrence)
-        TSchedulerEvent::Delete();
-    else if (source_)
-        source_->Delete();
+    // A series or event the store has already freed is deleted already.
+    if (EventType() == etOccurrence) {
+        if (Pattern())
+            TSchedulerEvent::Delete();
+    } else if (TSchedulerEvent* source = Source()) {
+        source->Delete();
+    }
 }
 
 void TSchedulerControlEvent::Assign(const TSchedulerEvent& source) {
@@ -64,7 +71,7 @@ void TSchedulerControlEvent::Assign(const TSchedulerEvent& source) {
 bool TSchedulerControlEvent::GetSelected() {
     if (selectionAdapter_)
         return selectionAdapter_->IsSelected(this);
-    return !source_ || sourceIsCopy_;
+    return !Source() || sourceIsCopy_;
 }
 
 void TSchedulerControlEvent::SetSelected(bool value) {
@@ -73,16 +80,14 @@ void TSchedulerControlEvent::SetSelected(bool value) {
 }
 
 void TSchedulerControlEvent::Detach() {
-    if (Pattern()) {
+    if (const TSchedulerEvent* pattern = Pattern()) {
         for (int i = 0; i < static_cast<int>(values_.size()); ++i) {
             if (values_[i].IsNull() && Storage()->CanGetValueFromPattern(i))
-                values_[i] = Pattern()->GetValueByIndex(i);
+                values_[i] = pattern->GetValueByIndex(i);
         }
     }
-    // A clone's source copy may go first: the has-clone mark must not be
-    // cleared through a pointer forgotten here.
     sourceIsCopy_ = false;
-    source_ = nullptr;
+    SetSource(nullptr);
     SetPattern(nullptr);
 }
 

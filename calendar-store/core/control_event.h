@@ -1,13 +1,12 @@
 // A copy of a stored event or of one occurrence of a pattern, holding its own
 // values. Views, conflict searches and reminders work on such copies, never on
-// the store's own event objects, and write back only what changed. A copy must
-// not outlive its store.
+// the store's own event objects, and write back only what changed. A copy may
+// outlive the events it was made from (its source and pattern read none once
+// the store has freed them), but not its store.
 #pragma once
 
 #include "calendar-store/core/event.h"
-#include "calendar-store/lists/selection_adapter.h"
-
-#include <vector>
+#include "calendar-store/core/selection_adapter.h"
 
 #include <vector>
 
@@ -35,9 +34,10 @@ public:
     void Delete() override;
     void Assign(const TSchedulerEvent& source) override;
 
-    // The event copied; none for a brand-new copy.
-    TSchedulerEvent* Source() const { return source_; }
-    void SetSource(TSchedulerEvent* source) { source_ = source; }
+    // The event copied; none for a brand-new copy, or once the store (or the
+    // list, for a copy of a copy) has freed it.
+    TSchedulerEvent* Source() const { return source_.Get(); }
+    void SetSource(TSchedulerEvent* source) { source_ = TSchedulerEventLink(source); }
     // The source is itself a copy: this copy is a clone.
     bool SourceIsCopy() const { return sourceIsCopy_; }
     void SetSourceIsCopy(bool value) { sourceIsCopy_ = value; }
@@ -64,7 +64,7 @@ private:
     bool dragging_ = false;
     bool hasClone_ = false;
     IcxSchedulerSelectionAdapter* selectionAdapter_ = nullptr;
-    TSchedulerEvent* source_ = nullptr;
+    TSchedulerEventLink source_;
     double timeBias_ = 0;
     std::vector<Variant> values_;
 };

@@ -10,10 +10,6 @@
 
 namespace kelmo {
 
-namespace {
-
-// Whole days of a date, truncated toward zero. A stream from elsewhere can hold
-// any double: dates beyond the Integer range stop at its ends, NaN is day 0.
 int WholeDays(double date) {
     if (std::isnan(date))
         return 0;
@@ -24,8 +20,6 @@ int WholeDays(double date) {
         return std::numeric_limits<int>::max();
     return static_cast<int>(days);
 }
-
-} // namespace
 
 double RoundTime(double t) {
     const double days = std::trunc(t);
@@ -43,6 +37,7 @@ TSchedulerEvent::TSchedulerEvent(TCustomSchedulerStorage* storage, int recordInd
 }
 
 TSchedulerEvent::~TSchedulerEvent() {
+    ForgetAnchor();
     UnlinkFromSeries();
     storage_->DoDestroyEvent(this);
 }
@@ -55,13 +50,15 @@ int TSchedulerEvent::FieldIndex(const TCustomSchedulerStorageField* field) const
 
 Variant TSchedulerEvent::GetValueByIndex(int index) const {
     Variant value = storage_->GetValue(recordIndex_, index);
-    if (pattern_ && value.IsNull() && index > storage_->ActualFinishField()->Index() &&
-        storage_->CanGetValueFromPattern(index))
-        return pattern_->GetValueByIndex(index);
-    return value;
+    if (!value.IsNull() || index <= storage_->ActualFinishField()->Index() ||
+        !storage_->CanGetValueFromPattern(index))
+        return value;
+    const TSchedulerEvent* pattern = Pattern();
+    return pattern ? pattern->GetValueByIndex(index) : value;
 }
 
 void TSchedulerEvent::SetValueByIndex(int index, const Variant& value) {
+    CheckIndex(index, ValueCount());
     const Variant current = IsEditing() ? editValues_[index] : GetValueByIndex(index);
     if (VarSameKindEquals(current, value))
         return;
@@ -94,10 +91,12 @@ void TSchedulerEvent::SetValue(const TCustomSchedulerStorageField* field, const 
 }
 
 Variant TSchedulerEvent::GetEditValue(int index) const {
+    CheckIndex(index, ValueCount());
     return IsEditing() ? editValues_[index] : Variant::Null();
 }
 
 void TSchedulerEvent::SetEditValue(int index, const Variant& value) {
+    CheckIndex(index, ValueCount());
     if (IsEditing()) {
         editValues_[index] = value;
         cacheValid_ = false;
@@ -159,11 +158,11 @@ void TSchedulerEvent::UpdateTemporaryData() const {
     const Variant options = GetValueDef(storage_->OptionsField(), Variant::Null());
     if (!options.IsNull())
         cachedOptions_ = options.ToInt();
-    else if (pattern_ && pattern_ != this && EventTypeUncached() != etPattern)
-        cachedOptions_ = pattern_->Options();
+    else if (const TSchedulerEvent* pattern = Pattern();
+             pattern && pattern != this && EventTypeUncached() != etPattern)
+        cachedOptions_ = pattern->Options();
     else
         cachedOptions_ = 0;
-    cachedStartDay_ = WholeDays(cachedStart_);
     cachedEventType_ = EventTypeUncached();
     cacheValid_ = true;
 }
@@ -203,7 +202,6 @@ double TSchedulerEvent::Start() const {
 
 void TSchedulerEvent::SetStart(double value) {
     cachedStart_ = RoundTime(value);
-    cachedStartDay_ = WholeDays(cachedStart_);
     const double start = cachedStart_;
     SetValue(storage_->StartField(), Variant::Date(start + TimeBias()));
     SetReminderDate(start - ReminderMinutesBeforeStart() / 1440.0);
@@ -358,9 +356,8 @@ bool TSchedulerEvent::IsRecurring() const {
 
 bool TSchedulerEvent::IsDayEvent(int day) const {
     const double finish = Finish();
-    if (!cacheValid_)
-        UpdateTemporaryData();
-    return (cachedStartDay_ <= day && day < finish) || (day == finish && day == cachedStartDay_);
+    const int startDay = WholeDays(Start());
+    return (startDay <= day && day < finish) || (day == finish && day == startDay);
 }
 
 bool TSchedulerEvent::IsDayEvent(double date) const {
@@ -419,7 +416,7 @@ void TSchedulerEvent::AssignAttributes(const TSchedulerEvent& source, bool assig
 }
 
 void TSchedulerEvent::AssignDefaultValues() {
-    const TSchedulerReminders& reminders = storage_->Reminders();
+    const ISchedulerStorageReminders& reminders = storage_->StorageReminders();
     SetAllDayEvent(false);
     SetCaption("");
     SetEnabled(true);
@@ -437,7 +434,10 @@ void TSchedulerEvent::AssignDefaultValues() {
 }
 
 bool TSchedulerEvent::GetRecurrenceInfoValue(std::string& value) const {
-    value = GetValueDef(storage_->RecurrenceInfoField(), Variant::Null()).ToString();
+    // The field holds any value a stream brings; one that is no text (an
+    // array, a number) reads as none, so the record reads as the default.
+    const Variant stored = GetValueDef(storage_->RecurrenceInfoField(), Variant::Null());
+    value = stored.IsString() || stored.IsWideString() ? stored.ToString() : std::string();
     return !value.empty();
 }
 

@@ -4,6 +4,7 @@
 // gathers changes into one post, and the link to the pattern of a series.
 #pragma once
 
+#include "calendar-store/core/event_link.h"
 #include "calendar-store/core/recurrence_info.h"
 #include "calendar-store/core/variant.h"
 
@@ -46,6 +47,10 @@ inline constexpr double kMaxSeriesDate = 767010.0;
 
 // Whole days plus hours and minutes of the time of day; seconds are dropped.
 double RoundTime(double t);
+// Whole days of a date, truncated toward zero. An event received from
+// elsewhere can hold any double: dates beyond the Integer range stop at its
+// ends, NaN is day 0.
+int WholeDays(double date);
 
 class TSchedulerEvent {
 public:
@@ -169,7 +174,8 @@ public:
     virtual void AssignAttributes(const TSchedulerEvent& source, bool assignTime);
     virtual void AssignDefaultValues();
 
-    // The recurrence field as text; whether it is non-empty.
+    // The recurrence field as text (empty when it holds no text); whether it
+    // is non-empty.
     virtual bool GetRecurrenceInfoValue(std::string& value) const;
     virtual void SetRecurrenceInfoValue(const std::string& value);
 
@@ -178,7 +184,8 @@ public:
     // At the outermost level of a stored event, posts the buffered changes.
     virtual void EndEditing();
     // Hands a new event at edit level 1 to the store; false when it did not
-    // become a record (an insert handler refused it: it is then freed).
+    // become a record (an insert handler refused it: it is then freed). A
+    // value that cannot be written raises; the event is then freed too.
     bool Post();
     // Drops the buffered changes. A cancelled new event is freed.
     void Cancel();
@@ -196,10 +203,12 @@ public:
     std::vector<TSchedulerEvent*> GetRecurrenceChain() const;
     void CheckRecurrenceLink(TSchedulerEvent* event);
     void CheckRecurrenceLinkEx(TSchedulerEvent* event);
-    TSchedulerEvent* Pattern() const { return pattern_; }
+    // The pattern of an occurrence, exception or custom occurrence; none when
+    // it has none or the store has freed it.
+    TSchedulerEvent* Pattern() const { return pattern_.Get(); }
     // The cache goes with the link: null options are read from the pattern.
     void SetPattern(TSchedulerEvent* pattern) {
-        pattern_ = pattern;
+        pattern_ = TSchedulerEventLink(pattern);
         cacheValid_ = false;
     }
     TSchedulerEvent* NextException() const { return nextException_; }
@@ -242,11 +251,17 @@ protected:
     bool RecordStillOwn() const;
 
 private:
+    friend class TSchedulerEventLink;
+    // Links to this event read none from now on (core/event_link.cpp).
+    void ForgetAnchor();
+
     // Every stored record has one of these: the members are ordered to leave
     // no padding, and the parts every event has are held in place.
     TCustomSchedulerStorage* storage_;
     TSchedulerEvent* nextException_ = nullptr;
-    TSchedulerEvent* pattern_ = nullptr;
+    TSchedulerEventLink pattern_;
+    // Made by the first link to this event.
+    TSchedulerEventAnchor* anchor_ = nullptr;
     mutable TSchedulerEventRecurrenceInfo recurrenceInfo_;
     // The values being edited, one per field; none outside an edit.
     std::unique_ptr<Variant[]> editValues_;
@@ -256,7 +271,6 @@ private:
     int editCount_ = 0;
     int recordIndex_;
     int listIndex_ = -1;
-    mutable int cachedStartDay_ = 0;
     mutable int cachedOptions_ = 0;
     mutable int cachedEventType_ = etNone;
     bool modified_ = false;

@@ -17,22 +17,22 @@ void TSchedulerEvent::SetRecordIndex(int index) {
 }
 
 void TSchedulerEvent::UnlinkFromSeries() {
-    if (pattern_) {
-        for (TSchedulerEvent** link = &pattern_->nextException_; *link;
+    if (TSchedulerEvent* pattern = Pattern()) {
+        for (TSchedulerEvent** link = &pattern->nextException_; *link;
              link = &(*link)->nextException_) {
             if (*link == this) {
                 *link = nextException_;
                 break;
             }
         }
-        pattern_ = nullptr;
+        pattern_ = TSchedulerEventLink();
         nextException_ = nullptr;
         return;
     }
     // A pattern lets go of its chain.
     for (TSchedulerEvent* e = nextException_; e;) {
         TSchedulerEvent* next = e->nextException_;
-        e->pattern_ = nullptr;
+        e->pattern_ = TSchedulerEventLink();
         e->nextException_ = nullptr;
         e = next;
     }
@@ -40,7 +40,7 @@ void TSchedulerEvent::UnlinkFromSeries() {
 }
 
 void TSchedulerEvent::ClearSeriesLinks() {
-    pattern_ = nullptr;
+    pattern_ = TSchedulerEventLink();
     nextException_ = nullptr;
     cacheValid_ = false;
 }
@@ -126,7 +126,10 @@ void TSchedulerEvent::PostEditingData() {
 void TSchedulerEvent::Delete() {
     switch (EventType()) {
     case etOccurrence: {
-        const Variant patternID = ID();
+        // A copy's own record index may name another record once the store
+        // has changed; its pattern is the event it belongs to.
+        const TSchedulerEvent* pattern = Pattern();
+        const Variant patternID = pattern ? pattern->ID() : ID();
         storage_->BeginUpdate();
         try {
             TSchedulerEvent* exception = storage_->createEvent();
@@ -258,22 +261,23 @@ void TSchedulerEvent::CalculateActualTimeRange() {
     } else {
         start = Start();
         finish = Finish();
-        if (pattern_) {
-            start = std::min(start, pattern_->Start());
-            finish = std::max(finish, pattern_->Finish());
+        if (const TSchedulerEvent* pattern = Pattern()) {
+            start = std::min(start, pattern->Start());
+            finish = std::max(finish, pattern->Finish());
         }
     }
     SetActualTimeRange(start, finish);
 }
 
 void TSchedulerEvent::CalculateActualTimeRangePost() {
-    if (!storage_->ActualTimeRangeAvailable() || !pattern_)
+    TSchedulerEvent* pattern = Pattern();
+    if (!storage_->ActualTimeRangeAvailable() || !pattern)
         return;
     const TEventType type = EventType();
     if (type != etException && type != etCustom)
         return;
-    pattern_->CheckRecurrenceLinkEx(this);
-    pattern_->CalculateActualTimeRange();
+    pattern->CheckRecurrenceLinkEx(this);
+    pattern->CalculateActualTimeRange();
 }
 
 } // namespace kelmo

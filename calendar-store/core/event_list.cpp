@@ -27,6 +27,7 @@ int TSchedulerEventList::IndexOf(const TSchedulerEvent* event) const {
 }
 
 void TSchedulerEventList::Delete(int index) {
+    CheckIndex(index, items_.size());
     items_.erase(items_.begin() + index);
 }
 

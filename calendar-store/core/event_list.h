@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calendar-store/core/control_event.h"
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/variant.h"
 
 #include <functional>
@@ -28,7 +29,10 @@ public:
     void Remove(TSchedulerEvent* event);
     int IndexOf(const TSchedulerEvent* event) const;
     void Delete(int index);
-    TSchedulerEvent* GetEvent(int index) const { return items_[index]; }
+    TSchedulerEvent* GetEvent(int index) const {
+        CheckIndex(index, items_.size());
+        return items_[index];
+    }
     int GetCount() const { return static_cast<int>(items_.size()); }
     TSchedulerEvent* GetFirst() const { return items_.empty() ? nullptr : items_.front(); }
     TSchedulerEvent* GetLast() const { return items_.empty() ? nullptr : items_.back(); }

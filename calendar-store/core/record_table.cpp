@@ -4,6 +4,7 @@
 #include "calendar-store/core/storage.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace kelmo {
@@ -58,6 +59,7 @@ void TSchedulerStorageDataController::AddItem(const TValueTypeClass* type) {
 }
 
 void TSchedulerStorageDataController::RemoveItem(int item) {
+    CheckItem(item);
     FreeSlot(item);
     types_.erase(types_.begin() + item);
     slots_.erase(slots_.begin() + item);
@@ -69,7 +71,7 @@ void TSchedulerStorageDataController::RemoveItem(int item) {
 }
 
 void TSchedulerStorageDataController::SetItemValueType(int item, const TValueTypeClass* type) {
-    if (types_[item] == type)
+    if (GetItemValueType(item) == type)
         return;
     types_[item] = type;
     FreeSlot(item);
@@ -86,13 +88,14 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
         cells_.resize(static_cast<std::size_t>(count) * slotItems_.size(), kNullValue);
     if (count < recordCount_) {
         ids_.resize(count);
+        IDsChanged();
     } else {
         while (static_cast<int>(ids_.size()) < count)
-            ids_.push_back(Variant(nextID_++));
+            ids_.push_back(TakeNextID());
     }
     recordCount_ = count;
     if (recordCount_ == 0)
-        nextID_ = 1;
+        SetNextRecordID(1);
     DataChanged();
 }
 
@@ -100,7 +103,7 @@ int TSchedulerStorageDataController::AppendRecord() {
     // SetRecordCount(RecordCount() + 1) without its general resizing: a load
     // appends every record.
     cells_.insert(cells_.end(), slotItems_.size(), kNullValue);
-    ids_.push_back(Variant(nextID_++));
+    ids_.push_back(TakeNextID());
     ++recordCount_;
     DataChanged();
     return recordCount_ - 1;
@@ -138,9 +141,10 @@ void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
     }
     cells_.resize(kept * width);
     ids_.resize(kept);
+    IDsChanged();
     recordCount_ = kept;
     if (recordCount_ == 0) {
-        nextID_ = 1;
+        SetNextRecordID(1);
         ForgetSlots();
     }
     DataChanged();
@@ -152,7 +156,7 @@ void TSchedulerStorageDataController::FailRecordIndex() {
 
 void TSchedulerStorageDataController::SetValue(int record, int item, const Variant& value) {
     CheckRecord(record);
-    const TValueTypeClass* type = types_[item];
+    const TValueTypeClass* type = GetItemValueType(item);
     if (!type)
         return;
     Variant converted = ConvertToValueType(*type, value);
@@ -170,6 +174,40 @@ const Variant& TSchedulerStorageDataController::GetRecordID(int record) const {
 void TSchedulerStorageDataController::SetRecordID(int record, Variant id) {
     CheckRecord(record);
     ids_[record] = std::move(id);
+    IDsChanged();
+}
+
+void TSchedulerStorageDataController::SetNextRecordID(std::int64_t id) {
+    nextID_ = id;
+    IDsChanged();
+}
+
+Variant TSchedulerStorageDataController::TakeNextID() {
+    if (nextID_ <= std::numeric_limits<std::int32_t>::max())
+        return Variant(static_cast<int>(nextID_++));
+    return Variant(TakeFreeID());
+}
+
+int TSchedulerStorageDataController::TakeFreeID() {
+    if (!freeIDs_) {
+        freeIDs_ = std::make_unique<FreeIDs>();
+        for (const Variant& id : ids_) {
+            if (id.IsInteger() && id.RawInteger() > 0 &&
+                id.RawInteger() <= std::numeric_limits<std::int32_t>::max())
+                freeIDs_->used.push_back(static_cast<std::int32_t>(id.RawInteger()));
+        }
+        std::sort(freeIDs_->used.begin(), freeIDs_->used.end());
+    }
+    // The IDs handed out since lie past the search and are never met again.
+    FreeIDs& free = *freeIDs_;
+    while (free.at < free.used.size() && free.used[free.at] <= free.next) {
+        if (free.used[free.at] == free.next)
+            ++free.next;
+        ++free.at;
+    }
+    if (free.next > std::numeric_limits<std::int32_t>::max())
+        SchedulerError(errors::NoRecordIDLeft);
+    return static_cast<int>(free.next++);
 }
 
 void TSchedulerStorageDataController::EndUpdate() {

@@ -5,10 +5,12 @@
 // their IDs, and per value a null flag or the value.
 #pragma once
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/value_types.h"
 #include "calendar-store/core/variant.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kelmo {
@@ -31,8 +33,11 @@ public:
     // Columns, one per storage field in field order. A field with no value
     // type has a slot without values (it reads null and is not streamed).
     int GetItemCount() const { return static_cast<int>(types_.size()); }
-    const TValueTypeClass* GetItemValueType(int item) const { return types_[item]; }
-    bool HasValues(int item) const { return types_[item] != nullptr; }
+    const TValueTypeClass* GetItemValueType(int item) const {
+        CheckItem(item);
+        return types_[item];
+    }
+    bool HasValues(int item) const { return GetItemValueType(item) != nullptr; }
     void AddItem(const TValueTypeClass* type);
     void RemoveItem(int item);
     // A different type discards the column's values: every record reads null.
@@ -52,6 +57,7 @@ public:
 
     const Variant& GetValue(int record, int item) const {
         CheckRecord(record);
+        CheckItem(item);
         const int slot = slots_[item];
         return slot < 0 ? kNullValue : cells_[record * slotItems_.size() + slot];
     }
@@ -70,9 +76,12 @@ public:
     // Record IDs. A negative index raises "RecordIndex out of range".
     const Variant& GetRecordID(int record) const;
     void SetRecordID(int record, Variant id);
-    // The next ID to hand out: 1 at first and whenever the table becomes empty.
-    int NextRecordID() const { return nextID_; }
-    void SetNextRecordID(int id) { nextID_ = id; }
+    // The next ID to hand out: 1 at first and whenever the table becomes
+    // empty. IDs are Integers in the calendar stream: once the counter has
+    // passed the largest one, each new record gets the lowest positive ID
+    // that no record holds.
+    std::int64_t NextRecordID() const { return nextID_; }
+    void SetNextRecordID(std::int64_t id);
 
     // Update bracket: changes made inside it are reported once, when the
     // outermost bracket ends; changes outside any bracket at once.
@@ -88,6 +97,7 @@ private:
             FailRecordIndex();
     }
     [[noreturn]] static void FailRecordIndex();
+    void CheckItem(int item) const { CheckIndex(item, types_.size()); }
     // What a column without a slot reads.
     static inline const Variant kNullValue = Variant::Null();
     void DataChanged();
@@ -103,6 +113,18 @@ private:
     // An empty table starts over with no slots.
     void ForgetSlots();
     Variant& Cell(int record, int slot) { return cells_[record * slotItems_.size() + slot]; }
+    Variant TakeNextID();
+    int TakeFreeID();
+    // The IDs changed otherwise than by a new record.
+    void IDsChanged() { freeIDs_.reset(); }
+
+    // The search for free IDs once the counter is spent: the positive IDs in
+    // use, sorted, and where the search stands.
+    struct FreeIDs {
+        std::vector<std::int32_t> used;
+        std::size_t at = 0;
+        std::int64_t next = 1;
+    };
 
     TCustomSchedulerStorage* storage_;
     // Value types by column.
@@ -118,7 +140,8 @@ private:
     int recordCount_ = 0;
     // Records the table makes room for in every slot it adds.
     int reservedRecords_ = 0;
-    int nextID_ = 1;
+    std::int64_t nextID_ = 1;
+    std::unique_ptr<FreeIDs> freeIDs_;
     int lockCount_ = 0;
     bool pendingChange_ = false;
     std::uint64_t version_ = 0;

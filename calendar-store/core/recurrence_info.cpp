@@ -61,7 +61,7 @@ void TSchedulerEventRecurrenceInfo::Assign(const TSchedulerEventRecurrenceInfo& 
 
 namespace {
 int WeekdayOf(double date) {
-    const long long day = static_cast<long long>(std::floor(date));
+    const long long day = WholeDays(std::floor(date));
     return static_cast<int>(((day + 6) % 7 + 7) % 7); // day 0 was a Saturday
 }
 } // namespace
@@ -151,7 +151,7 @@ double TSchedulerEventRecurrenceInfo::DismissDate() const {
     return Member<std::int32_t>(kDismissDateOffset);
 }
 void TSchedulerEventRecurrenceInfo::SetDismissDate(double value) {
-    SetMember(kDismissDateOffset, static_cast<std::int32_t>(std::trunc(value)));
+    SetMember(kDismissDateOffset, static_cast<std::int32_t>(WholeDays(value)));
 }
 
 } // namespace kelmo

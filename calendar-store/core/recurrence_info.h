@@ -6,10 +6,10 @@
 // live here; the recurrence code adds the rest of the record's members.
 #pragma once
 
+#include "calendar-store/core/recurrence_info_data.h"
+
 #include <cstdint>
 #include <string>
-
-#include "calendar-store/recurrence/recurrence_info_data.h"
 
 namespace kelmo {
 

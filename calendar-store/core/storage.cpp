@@ -17,7 +17,7 @@ TCustomSchedulerStorage::TCustomSchedulerStorage(const ISchedulerClock* clock,
     : clock_(clock ? clock : &kSystemClock), timers_(timers) {
     // Nothing refreshes or notifies while the parts are built.
     refreshing_ = true;
-    resources_ = std::make_unique<TSchedulerStorageResources>(this);
+    resources_ = CreateResources();
     fields_ = CreateFields();
     customFields_ = CreateFields();
     dataController_ = std::make_unique<TSchedulerStorageDataController>(this);
@@ -46,10 +46,6 @@ TCustomSchedulerStorage::~TCustomSchedulerStorage() {
     }
 }
 
-std::unique_ptr<TSchedulerReminders> TCustomSchedulerStorage::CreateReminders() {
-    return std::make_unique<TSchedulerReminders>(this);
-}
-
 TSchedulerEvent* TCustomSchedulerStorage::CreateEventObject(int recordIndex) {
     return new TSchedulerEvent(this, recordIndex);
 }
@@ -57,7 +53,7 @@ TSchedulerEvent* TCustomSchedulerStorage::CreateEventObject(int recordIndex) {
 void TCustomSchedulerStorage::Assign(const TCustomSchedulerStorage& source) {
     if (&source == this)
         return;
-    resources_->Assign(*source.resources_);
+    AssignResources(source);
     customFields_->Assign(*source.customFields_);
     const int count = std::min(fields_->Count(), source.fields_->Count());
     for (int i = 0; i < count; ++i)
@@ -128,12 +124,14 @@ void TCustomSchedulerStorage::UpdateItemIndexes() {
 }
 
 Variant TCustomSchedulerStorage::GetValue(int recordIndex, int itemIndex) const {
+    CheckIndex(itemIndex, items_.size());
     if (recordIndex < 0 || recordIndex >= dataController_->RecordCount())
         return Variant::Null();
     return dataController_->GetValue(recordIndex, itemIndex);
 }
 
 void TCustomSchedulerStorage::SetValue(int recordIndex, int itemIndex, const Variant& value) {
+    CheckIndex(itemIndex, items_.size());
     if (recordIndex == kDetachedRecordIndex)
         return;
     dataController_->SetValue(recordIndex, itemIndex, value);

@@ -5,15 +5,15 @@
 // outermost EndUpdate posts, deletes and notifies the listeners.
 #pragma once
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/event_range_index.h"
 #include "calendar-store/core/occurrences.h"
 #include "calendar-store/core/record_table.h"
-#include "calendar-store/reminders/reminders.h"
 #include "calendar-store/core/services.h"
 #include "calendar-store/core/storage_fields.h"
+#include "calendar-store/core/storage_parts.h"
 #include "calendar-store/core/variant.h"
-#include "calendar-store/resources/resources.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +24,8 @@ namespace kelmo {
 
 class TCustomSchedulerStorage;
 class TSchedulerFilteredEventList;
+class TSchedulerReminders;
+class TSchedulerStorageResources;
 
 // Handlers through which the owner of a store may veto an insert, a change or
 // a deletion (handled = true) or hide an event from every list (accept = false).
@@ -58,7 +60,10 @@ public:
     TCustomSchedulerStorageField* GetFieldByName(const std::string& name) const;
     int GetFieldCount() const { return static_cast<int>(items_.size()); }
     // The field at a position of the field list (standard and custom).
-    TCustomSchedulerStorageField* GetField(int index) const { return items_[index]; }
+    TCustomSchedulerStorageField* GetField(int index) const {
+        CheckIndex(index, items_.size());
+        return items_[index];
+    }
     TCustomSchedulerStorageFields& StandardFields() { return *fields_; }
 
     // The standard fields.
@@ -118,17 +123,25 @@ public:
 
     // --- Events -------------------------------------------------------------
     int GetEventCount() const { return static_cast<int>(events_.size()); }
-    TSchedulerEvent* GetEvent(int index) const { return events_[index]; }
+    // The event at a position of the events list. Deleting a pattern removes
+    // its exceptions too, so a caller that deletes while it walks by position
+    // must check the count each step: a position past the end raises.
+    TSchedulerEvent* GetEvent(int index) const {
+        CheckIndex(index, events_.size());
+        return events_[index];
+    }
     // The event at index assigns the values of the given one.
-    void SetEvent(int index, const TSchedulerEvent& event) { events_[index]->Assign(event); }
+    void SetEvent(int index, const TSchedulerEvent& event) { GetEvent(index)->Assign(event); }
     int NewEventCount() const { return static_cast<int>(newEvents_.size()); }
     // A new event with default values, at edit level 1, in the new-events
     // list; it becomes a record when posted (or at the outermost EndUpdate).
     TSchedulerEvent* createEvent();
     virtual void PostEvents();
     // Turns a new event into a record; false when it did not become one (an
-    // insert handler refused it, and it has been freed).
+    // insert handler refused it, and it has been freed). When its values
+    // cannot all be written it raises, leaves no record and is freed.
     virtual bool PostEvent(TSchedulerEvent* event);
+    // Writes the edited values into the record, all of them or none.
     virtual void PostEditingData(TSchedulerEvent* event);
     virtual void SetPostFieldValue(TSchedulerEvent* event, int itemIndex);
     virtual void CancelEvent(TSchedulerEvent* event);
@@ -179,11 +192,16 @@ public:
     virtual void DoRefresh();
 
     // --- Settings -------------------------------------------------------------
-    TSchedulerReminders& Reminders() { return *reminders_; }
-    const TSchedulerReminders& Reminders() const { return *reminders_; }
-    // The resources (resources/storage_resources.cpp).
-    TSchedulerStorageResources& Resources() { return *resources_; }
-    const TSchedulerStorageResources& Resources() const { return *resources_; }
+    // The reminders engine (reminders/storage_reminders.cpp; include
+    // reminders/reminders.h to use it).
+    TSchedulerReminders& Reminders();
+    const TSchedulerReminders& Reminders() const;
+    // What the store itself asks of its reminders engine.
+    const ISchedulerStorageReminders& StorageReminders() const { return *reminders_; }
+    // The resources (resources/storage_resources.cpp; include
+    // resources/resources.h to use them).
+    TSchedulerStorageResources& Resources();
+    const TSchedulerStorageResources& Resources() const;
     int GetResourceCount() const;
     std::string GetResourceName(int index) const;
     Variant GetResourceID(int index) const;
@@ -238,9 +256,12 @@ protected:
     virtual void EndUpdateDataController();
     // The event object made for a record (or -1 for a new event).
     virtual TSchedulerEvent* CreateEventObject(int recordIndex);
-    virtual std::unique_ptr<TSchedulerReminders> CreateReminders();
 
 private:
+    // The parts made and copied in their own folders.
+    std::unique_ptr<ISchedulerStorageReminders> CreateReminders();
+    std::unique_ptr<ISchedulerStorageResources> CreateResources();
+    void AssignResources(const TCustomSchedulerStorage& source);
     void UpdateRemindersTimerEvent();
     void LinkPatternsToExceptions();
     void FreeDetachedEvents();
@@ -256,8 +277,8 @@ private:
     std::unique_ptr<TSchedulerStorageFields> customFields_;
     std::vector<TCustomSchedulerStorageField*> items_;
     std::vector<IcxSchedulerStorageListener*> listeners_;
-    std::unique_ptr<TSchedulerReminders> reminders_;
-    std::unique_ptr<TSchedulerStorageResources> resources_;
+    std::unique_ptr<ISchedulerStorageReminders> reminders_;
+    std::unique_ptr<ISchedulerStorageResources> resources_;
     std::unique_ptr<ISchedulerTimer> remindersTimer_;
     std::vector<TSchedulerEvent*> events_;
     std::vector<TSchedulerEvent*> newEvents_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelmo {
 
@@ -56,6 +57,7 @@ bool TCustomSchedulerStorage::PostEvent(TSchedulerEvent* event) {
     if (!event->IsNewEvent())
         return false;
     bool posted = false;
+    int recordIndex = -1;
     BeginUpdate();
     try {
         RemoveFromNewEvents(event);
@@ -68,15 +70,21 @@ bool TCustomSchedulerStorage::PostEvent(TSchedulerEvent* event) {
         } else if (!CheckRequiredFields()) {
             delete event;
         } else {
-            const int recordIndex = RecordCount();
+            const int count = RecordCount();
             AddRecord();
-            if (RecordCount() > recordIndex) {
+            if (RecordCount() > count) {
+                recordIndex = count;
                 event->SetRecordIndex(recordIndex);
                 event->EndEditing();
                 posted = true;
             }
         }
     } catch (...) {
+        // All or nothing: a new event whose values could not all be written
+        // leaves no record, and goes as a refused one does.
+        if (recordIndex >= 0)
+            deletedRecords_.push_back(recordIndex);
+        delete event;
         EndUpdateAfterFailure();
         throw;
     }
@@ -93,12 +101,19 @@ void TCustomSchedulerStorage::PostEditingData(TSchedulerEvent* event) {
     if (recordIndex < 0 || recordIndex >= RecordCount() ||
         !VarEquals(dataController_->GetRecordID(recordIndex), event->CachedRecordID()))
         return;
+    // All or nothing: a value that cannot be written (one its field's type
+    // cannot hold) puts back the values written before it.
+    const int count = std::min(event->ValueCount(), GetFieldCount());
+    std::vector<Variant> old(count);
+    for (int i = 0; i < count; ++i)
+        old[i] = dataController_->GetValue(recordIndex, i);
     BeginUpdateDataController();
     try {
-        const int count = std::min(event->ValueCount(), GetFieldCount());
         for (int i = 0; i < count; ++i)
             SetPostFieldValue(event, i);
     } catch (...) {
+        for (int i = 0; i < count; ++i)
+            dataController_->SetValue(recordIndex, i, old[i]);
         EndUpdateDataController();
         throw;
     }
@@ -125,7 +140,7 @@ void TCustomSchedulerStorage::CancelEvent(TSchedulerEvent* event) {
 }
 
 bool TCustomSchedulerStorage::DoDeleteEvent(int index) {
-    TSchedulerEvent* event = events_[index];
+    TSchedulerEvent* event = GetEvent(index);
     if (event == lastEditedEvent_)
         lastEditedEvent_ = nullptr;
     if (GetIsUpdatingMode() || deleting_)

@@ -106,6 +106,7 @@ TCustomSchedulerStorageFields::Join(std::unique_ptr<TCustomSchedulerStorageField
 }
 
 void TCustomSchedulerStorageFields::Delete(int index) {
+    CheckIndex(index, items_.size());
     std::unique_ptr<TCustomSchedulerStorageField> field = std::move(items_[index]);
     items_.erase(items_.begin() + index);
     storage_->ItemRemoved(field.get());

@@ -4,6 +4,7 @@
 // store's field list, which is also the column order of the calendar stream.
 #pragma once
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/value_types.h"
 #include "calendar-store/core/variant.h"
 
@@ -74,7 +75,10 @@ public:
 
     TCustomSchedulerStorage* Storage() const { return storage_; }
     int Count() const { return static_cast<int>(items_.size()); }
-    TCustomSchedulerStorageField* GetItem(int index) const { return items_[index].get(); }
+    TCustomSchedulerStorageField* GetItem(int index) const {
+        CheckIndex(index, items_.size());
+        return items_[index].get();
+    }
     int IndexOf(const TCustomSchedulerStorageField* field) const;
 
     // The first field whose name equals name ignoring case; none when absent.

@@ -1,5 +1,6 @@
 #include "calendar-store/lists/cached_event_list.h"
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/resources/resources.h"
 
@@ -197,7 +198,7 @@ void TSchedulerCachedEventList::PostEvent(TSchedulerControlEvent* event) {
     countBeforePost_ = GetCount();
     event->SetDragging(false);
     try {
-        if (!event->Source()) {
+        if (!event->Source() && event->RecordIndex() < 0) {
             PostNewEvent(event);
         } else {
             const TEventType type = event->EventType();
@@ -232,11 +233,19 @@ void TSchedulerCachedEventList::PostNewEvent(TSchedulerControlEvent* event) {
 
 void TSchedulerCachedEventList::PostCloneForSimpleEvent(TSchedulerControlEvent* event, bool asNew,
                                                         TEventType type) {
-    event->SetEventType(type);
     // A clone stands for its source copy, whose source is the stored event.
-    auto* holder =
-        event->SourceIsCopy() ? static_cast<TSchedulerControlEvent*>(event->Source()) : event;
+    TSchedulerControlEvent* holder = event;
+    if (event->SourceIsCopy()) {
+        if (auto* copy = dynamic_cast<TSchedulerControlEvent*>(event->Source()))
+            holder = copy;
+    }
     TSchedulerEvent* const previousSource = holder->Source();
+    // A copy of a stored event the store has freed meanwhile has nothing to
+    // write to; a brand-new copy (made by CreateEvent) becomes a new event.
+    if (!previousSource && holder->RecordIndex() >= 0)
+        SchedulerError(errors::EventNoLongerStored);
+    asNew = asNew || !previousSource;
+    event->SetEventType(type);
     TSchedulerEvent* target = previousSource;
     if (asNew) {
         target = Storage()->createEvent();

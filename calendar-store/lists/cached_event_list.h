@@ -6,8 +6,8 @@
 #pragma once
 
 #include "calendar-store/core/event_list.h"
+#include "calendar-store/core/selection_adapter.h"
 #include "calendar-store/lists/event_selection.h"
-#include "calendar-store/lists/selection_adapter.h"
 
 #include <functional>
 #include <memory>
@@ -41,7 +41,8 @@ public:
     // A brand-new copy with the defaults of a new event, not yet in the store.
     TSchedulerControlEvent* CreateEvent();
     // Deletes the stored event behind the copy (an occurrence becomes a
-    // deleted exception); a brand-new copy is simply dropped.
+    // deleted exception); a brand-new copy, or one whose event is already
+    // gone, is simply dropped.
     void DeleteEvent(TSchedulerControlEvent* event);
     // Remembers which event is edited so that LastEditedEvent finds it again.
     void BeforeEditing(TSchedulerControlEvent* event, bool dragging);
@@ -50,11 +51,13 @@ public:
     TSchedulerFilteredEventList& CreateClones();
     void CancelClones();
     // Writes the clones back in one update bracket: moved, or with copy set
-    // as new events. The selection is cleared and clone mode ends.
+    // as new events (a clone of a brand-new copy always as a new event). The
+    // selection is cleared and clone mode ends.
     void PostClones(bool copy);
     // Writes back one copy that the view changed: a brand-new copy becomes a
     // new event (selected at the next re-fill), a changed occurrence a custom
-    // occurrence of its series.
+    // occurrence of its series. A copy whose event (or series) the store has
+    // freed meanwhile raises EcxScheduler and writes nothing.
     void PostEvent(TSchedulerControlEvent* event);
 
     // --- Questions ------------------------------------------------------------
@@ -90,7 +93,10 @@ public:
 
     // --- Items --------------------------------------------------------------------
     int GetAbsoluteCount() const { return static_cast<int>(absoluteItems_.size()); }
-    TSchedulerControlEvent* GetAbsoluteItem(int index) const { return absoluteItems_[index]; }
+    TSchedulerControlEvent* GetAbsoluteItem(int index) const {
+        CheckIndex(index, absoluteItems_.size());
+        return absoluteItems_[index];
+    }
     TSchedulerControlEvent* GetItem(int index) const { return GetEvent(index); }
     TSchedulerFilteredEventList& Clones() { return *clones_; }
     bool CloneMode() const { return cloneMode_; }

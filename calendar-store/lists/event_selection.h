@@ -3,8 +3,9 @@
 // events again among the new copies at each Update.
 #pragma once
 
+#include "calendar-store/core/errors.h"
+#include "calendar-store/core/selection_adapter.h"
 #include "calendar-store/lists/control_event_id.h"
-#include "calendar-store/lists/selection_adapter.h"
 
 #include <functional>
 #include <memory>
@@ -38,9 +39,15 @@ public:
     void Update() override;
 
     int GetCount() const { return static_cast<int>(items_.size()); }
-    TSchedulerControlEvent* GetItem(int index) const { return items_[index]; }
+    TSchedulerControlEvent* GetItem(int index) const {
+        CheckIndex(index, items_.size());
+        return items_[index];
+    }
     int GetKeyCount() const { return static_cast<int>(keys_.size()); }
-    const TSchedulerControlEventID& GetKey(int index) const { return *keys_[index]; }
+    const TSchedulerControlEventID& GetKey(int index) const {
+        CheckIndex(index, keys_.size());
+        return *keys_[index];
+    }
     // Position among the selected copies, by object; -1 when absent.
     int IndexOf(const TSchedulerControlEvent* event) const;
     // Position among the sorted keys; -1 when absent.

@@ -12,11 +12,12 @@ namespace kelmo {
 
 double TSchedulerEvent::GetOriginalDate() const {
     const TEventType type = EventType();
-    if ((type != etException && type != etCustom) || !pattern_)
+    const TSchedulerEvent* pattern = Pattern();
+    if ((type != etException && type != etCustom) || !pattern)
         return Start();
     // Occurrence numbers count from the series' first occurrence, whatever the
     // calculator's range.
-    TSchedulerOccurrenceCalculator calculator(*pattern_, pattern_->Start(), kMaxSeriesDate, false);
+    TSchedulerOccurrenceCalculator calculator(*pattern, pattern->Start(), kMaxSeriesDate, false);
     if (!calculator.CalcOccurrence(RecurrenceIndex() + 1))
         return Start();
     return calculator.OccurrenceStart();

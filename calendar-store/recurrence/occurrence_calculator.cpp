@@ -20,6 +20,8 @@ constexpr unsigned kWeekEndDays = 0x41; // Sunday and Saturday
 constexpr std::int64_t kMaxYear = 9999;
 constexpr std::int64_t kBeyond = kMaxDay + 1;
 constexpr std::int64_t kMaxIndex = std::numeric_limits<std::int32_t>::max();
+// 3999-12-31, where every series ends.
+constexpr std::int64_t kLastSeriesDay = static_cast<std::int64_t>(kMaxSeriesDate);
 
 // The weekdays of a daily or monthly pattern's weekday or weekend-day type.
 unsigned DayTypeMask(std::uint8_t dayType) {
@@ -310,6 +312,8 @@ bool TSchedulerOccurrenceCalculator::Reachable(const TCursor& c) const {
 
 bool TSchedulerOccurrenceCalculator::IsValid(const TCursor& c) const {
     const double date = static_cast<double>(c.Day);
+    if (c.Day > kLastSeriesDay)
+        return false;
     if (!noRangeEnd_ && date > rangeFinish_)
         return false;
     if (!noCount_ && series_.Data.Count > 0)
@@ -351,14 +355,23 @@ bool TSchedulerOccurrenceCalculator::CalcOccurrence(int n) {
     noRangeEnd_ = true;
     if (n <= 0 || !usable_)
         return false;
-    return MoveTo(AtIndex(n - 1));
+    const TCursor wanted = AtIndex(n - 1);
+    if (Reachable(wanted) && wanted.Day <= kLastSeriesDay) {
+        StandOn(wanted);
+        return true;
+    }
+    // The series has ended by then: its last occurrence is the nearest.
+    const TCursor after = OnOrAfter(kLastSeriesDay + 1);
+    if (after.Index > 0)
+        StandOn(AtIndex(after.Index - 1));
+    return false;
 }
 
 int TSchedulerOccurrenceCalculator::GetOccurrenceCount(double date) {
     InitTimes();
     if (!usable_ || std::isnan(date))
         return 0;
-    double last = std::min(date, rangeFinish_);
+    double last = std::min({date, rangeFinish_, static_cast<double>(kLastSeriesDay)});
     if (series_.Data.Count <= 0)
         last = std::min(last, reminderMode_ ? finishLimit_ + 14 : finishLimit_);
     if (std::isnan(last))

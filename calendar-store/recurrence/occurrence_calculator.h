@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar-store/core/occurrences.h"
-#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "calendar-store/core/recurrence_info_data.h"
 
 #include <cstdint>
 
@@ -28,7 +28,7 @@ struct TRecurrenceSeries {
 // are entered arithmetically: the occurrences before the range start are
 // counted, not walked, so a series that began years ago costs the same as one
 // that began yesterday. A pattern that cannot advance or holds values outside
-// its ranges yields no occurrence.
+// its ranges yields no occurrence. Every series ends on 3999-12-31.
 class TSchedulerOccurrenceCalculator : public IOccurrenceCalculator {
 public:
     // First day of week: 0 Sunday .. 6 Saturday; by default the locale's.
@@ -45,8 +45,9 @@ public:
     // and the series' end). Occurrences before the range count in the index.
     bool GetNextOccurrence() override;
     // Stands on occurrence number n of the series (1-based, counted from the
-    // series' first occurrence), ignoring every end. False when the pattern has
-    // no such occurrence by the last day a series may reach.
+    // series' first occurrence), ignoring every end but the last day a series
+    // may reach. False when the pattern has no such occurrence by that day: it
+    // then stands on the series' last occurrence.
     bool CalcOccurrence(int n);
     // The number of valid occurrences dated on or before the date of `date`.
     int GetOccurrenceCount(double date);

@@ -2,8 +2,8 @@
 
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/recurrence_info.h"
+#include "calendar-store/core/recurrence_info_data.h"
 #include "calendar-store/locale/scheduler_locale.h"
-#include "calendar-store/recurrence/recurrence_info_data.h"
 
 #include <cmath>
 #include <cstdint>

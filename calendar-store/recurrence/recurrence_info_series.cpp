@@ -9,6 +9,7 @@
 #include "calendar-store/recurrence/date_arith.h"
 #include "calendar-store/recurrence/occurrence_calculator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo {
@@ -31,13 +32,13 @@ void TSchedulerEventRecurrenceInfo::SetStart(double value) {
 
 double TSchedulerEventRecurrenceInfo::GetEndDate() const {
     const std::int32_t count = Count();
-    if (count == 0)
-        return Finish();
     if (count < 0)
         return kNoEndDate;
+    if (count == 0)
+        return Finish() > kMaxSeriesDate ? kMaxSeriesDate : Finish();
     TSchedulerOccurrenceCalculator calculator(*owner_, Start(), kMaxSeriesDate, false);
     calculator.CalcOccurrence(count);
-    return std::floor(calculator.OccurrenceStart());
+    return std::min(std::floor(calculator.OccurrenceStart()), kMaxSeriesDate);
 }
 
 TRecurrenceValidStatus TSchedulerEventRecurrenceInfo::GetDailyPatternStatus() const {

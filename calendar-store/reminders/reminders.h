@@ -13,6 +13,7 @@
 
 #include "calendar-store/core/event_list.h"
 #include "calendar-store/core/services.h"
+#include "calendar-store/core/storage_parts.h"
 #include "calendar-store/lists/control_event_id.h"
 #include "calendar-store/reminders/due_time.h"
 #include "calendar-store/reminders/reminder_window.h"
@@ -86,7 +87,7 @@ private:
     std::vector<std::unique_ptr<TSchedulerReminder>> items_;
 };
 
-class TSchedulerReminders : private ISystemTimeChangeListener {
+class TSchedulerReminders : public ISchedulerStorageReminders, private ISystemTimeChangeListener {
 public:
     using TReminderEvent = std::function<void(TSchedulerReminders* sender,
                                               TSchedulerReminder* reminder, bool& handled)>;
@@ -105,19 +106,19 @@ public:
     // Starts at once (Active); the store must be able to run timers for the
     // engine to work on its own.
     explicit TSchedulerReminders(TCustomSchedulerStorage* storage);
-    virtual ~TSchedulerReminders();
+    ~TSchedulerReminders() override;
     TSchedulerReminders(const TSchedulerReminders&) = delete;
     TSchedulerReminders& operator=(const TSchedulerReminders&) = delete;
 
     TCustomSchedulerStorage* Storage() const { return storage_; }
 
     // --- Settings ---------------------------------------------------------------
-    bool Active() const { return active_; }
+    bool Active() const override { return active_; }
     void SetActive(bool value);
-    int DefaultMinutesBeforeStart() const { return defaultMinutesBeforeStart_; }
+    int DefaultMinutesBeforeStart() const override { return defaultMinutesBeforeStart_; }
     // Negative values are kept as 0.
     void SetDefaultMinutesBeforeStart(int value);
-    bool DefaultReminder() const { return defaultReminder_; }
+    bool DefaultReminder() const override { return defaultReminder_; }
     void SetDefaultReminder(bool value) { defaultReminder_ = value; }
     // Whether a new, unhandled reminder brings up the window; read after
     // OnAlertReminder, which may change it for each reminder.
@@ -153,11 +154,11 @@ public:
 
     // --- Running ------------------------------------------------------------------
     // Rebuilds the events cache and, when the store was not locked, the list.
-    void Refresh();
+    void Refresh() override;
     virtual void RefreshReminders();
     virtual void UpdateReminderList();
     // Both timers stopped (before the store rebuilds its events).
-    virtual void StzaZevirs();
+    void StzaZevirs() override;
     virtual bool IsLocked() const;
 
     // --- Window ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/resources/resource_id_codec.h"
+#include "calendar-store/resources/resources.h"
 
 namespace kelmo {
 namespace {

@@ -83,10 +83,11 @@ TSchedulerStorageResourceItem* TSchedulerStorageResourceItems::Add() {
 
 void TSchedulerStorageResourceItems::SetItem(int index,
                                              const TSchedulerStorageResourceItem& value) {
-    items_[index]->Assign(value);
+    GetItem(index)->Assign(value);
 }
 
 void TSchedulerStorageResourceItems::Delete(int index) {
+    CheckIndex(index, items_.size());
     items_.erase(items_.begin() + index);
     Changed();
 }

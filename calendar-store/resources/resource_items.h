@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/variant.h"
 
 #include <functional>
@@ -68,7 +69,10 @@ public:
 
     TSchedulerStorageResourceItem* Add();
     int Count() const { return static_cast<int>(items_.size()); }
-    TSchedulerStorageResourceItem* GetItem(int index) const { return items_[index].get(); }
+    TSchedulerStorageResourceItem* GetItem(int index) const {
+        CheckIndex(index, items_.size());
+        return items_[index].get();
+    }
     void SetItem(int index, const TSchedulerStorageResourceItem& value);
     // Frees the item at index.
     void Delete(int index);

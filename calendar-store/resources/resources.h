@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar-store/core/storage_parts.h"
 #include "calendar-store/resources/resource_items.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ public:
 
 // The resources of a store (its published Resources). Resources are not part
 // of the calendar stream: the programs rebuild them from their own files.
-class TSchedulerStorageResources {
+class TSchedulerStorageResources : public ISchedulerStorageResources {
 public:
     using GetResourceNameHandler =
         std::function<void(TCustomSchedulerStorage* sender,
@@ -28,7 +29,7 @@ public:
                            const TSchedulerStorageResourceItem* resource, int& imageIndex)>;
 
     explicit TSchedulerStorageResources(TCustomSchedulerStorage* storage);
-    virtual ~TSchedulerStorageResources() = default;
+    ~TSchedulerStorageResources() override = default;
     TSchedulerStorageResources(const TSchedulerStorageResources&) = delete;
     TSchedulerStorageResources& operator=(const TSchedulerStorageResources&) = delete;
 

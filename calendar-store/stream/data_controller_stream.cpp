@@ -44,14 +44,10 @@ std::int32_t RecordIDOf(const Variant& id) {
     throw StreamError(errors::StreamReadError);
 }
 
-// The next ID after a load: past the record count and past every loaded ID,
-// wrapping as the 32-bit counter does when the largest ID is the largest
-// Integer.
-int NextIDAfterLoad(std::int64_t recordCount, std::int64_t largestID) {
-    const std::int64_t next = std::max(recordCount + 1, largestID + 1);
-    if (next > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<int>(next);
+// The next ID after a load: past the record count and past every loaded ID
+// (past the largest Integer, the table reuses free IDs).
+std::int64_t NextIDAfterLoad(std::int64_t recordCount, std::int64_t largestID) {
+    return std::max(recordCount + 1, largestID + 1);
 }
 
 // Replaces the table's records by those of the stream.

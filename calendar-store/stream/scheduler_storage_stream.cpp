@@ -30,7 +30,7 @@ void TSchedulerStorage::ReplaceRecordsFrom(MemoryStream& stream) {
     TSchedulerStorageDataController& table = DataController();
     MemoryStream backup;
     kelmo::SaveToStream(table, backup);
-    const int nextID = table.NextRecordID();
+    const std::int64_t nextID = table.NextRecordID();
     try {
         kelmo::LoadFromStream(table, stream);
     } catch (...) {

@@ -52,6 +52,17 @@ bool Application::showMainForm() {
     return showMain();
 }
 
+bool Application::interactive() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+void Application::showFinalMessage(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (interactive())
+        ask().showMessage(text);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
@@ -61,20 +72,26 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-void Application::showException(std::exception_ptr error) {
-    QString text;
+std::optional<QString> Application::errorMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const SilentAbort&) {
-        return;
+        return std::nullopt;
     } catch (const std::exception& e) {
         // Our exception texts are 8-bit text in the code page, like all text.
-        text = errorText(toQString(e.what()));
+        return errorText(toQString(e.what()));
     } catch (...) {
     }
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    return QString();
+}
+
+void Application::showException(std::exception_ptr error) {
+    const std::optional<QString> text = errorMessage(error);
+    if (!text)
+        return;
+    std::fprintf(stderr, "%s\n", text->toLocal8Bit().constData());
     try {
-        ask().showError(text);
+        ask().showError(*text);
     } catch (...) {
         // The box itself failed; the text went to stderr above.
     }

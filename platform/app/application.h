@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace kelmo {
 
@@ -21,10 +22,18 @@ public:
     static void setShowMainForm(bool show);
     static bool showMainForm();
 
+    // Whether a user can answer a box: not on the offscreen or minimal platform.
+    static bool interactive();
+    // A message that ends the program: on standard error, and in the plain
+    // message box when a user can answer it.
+    static void showFinalMessage(const QString& text);
+
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows the exception as the standard error box does; SilentAbort shows nothing.
     static void showException(std::exception_ptr error);
+    // The text the standard error box shows for the exception; none for SilentAbort.
+    static std::optional<QString> errorMessage(std::exception_ptr error);
     // Runs a handler outside the event delivery (a creation handler, for
     // example) with the same treatment of an escaping exception.
     static void guarded(const std::function<void()>& handler);

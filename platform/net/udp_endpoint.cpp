@@ -55,8 +55,13 @@ bool UdpEndpoint::send(const QByteArray& datagram) {
 }
 
 void UdpEndpoint::receivePending() {
+    receiveQueued_ = false;
     // A handler may close the endpoint; stop reading then.
-    while (isOpen() && socket_.hasPendingDatagrams()) {
+    for (int read = 0; isOpen() && socket_.hasPendingDatagrams(); ++read) {
+        if (read == kMaxBatch) {
+            receiveLater();
+            return;
+        }
         const QNetworkDatagram datagram = socket_.receiveDatagram();
         if (!datagram.isValid()) {
             continue;
@@ -66,6 +71,13 @@ void UdpEndpoint::receivePending() {
         }
         emit dataIn(datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()));
     }
+}
+
+void UdpEndpoint::receiveLater() {
+    if (receiveQueued_)
+        return;
+    receiveQueued_ = true;
+    QMetaObject::invokeMethod(this, &UdpEndpoint::receivePending, Qt::QueuedConnection);
 }
 
 bool UdpEndpoint::fail(const QString& message) {

@@ -1,3 +1,4 @@
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/event_list.h"
 #include "calendar-store/core/recurrence_info.h"
 #include "tests/calendar-store/core_test_support.h"
@@ -74,6 +75,30 @@ TEST_F(CoreEditing, CancelDropsTheBufferedChanges) {
     EXPECT_EQ(event->State(), 2);
     event->SetCaption("editable again");
     EXPECT_EQ(posts, 1);
+}
+
+TEST_F(CoreEditing, APostThatFailsPartWayWritesNothing) {
+    // The start comes after the caption in the record; text is no date.
+    TSchedulerEvent* event = AddEvent(storage, 100, 100.5, "old");
+    event->BeginEditing();
+    event->SetCaption("new");
+    event->SetValue(storage.StartField(), Variant("not a date"));
+    EXPECT_THROW(event->EndEditing(), EVariantError);
+    EXPECT_FALSE(event->IsEditing());
+    EXPECT_EQ(event->Caption(), "old");
+    EXPECT_EQ(event->Start(), 100);
+    event->SetCaption("editable again");
+    EXPECT_EQ(event->Caption(), "editable again");
+
+    // A new event leaves no record at all.
+    TSchedulerEvent* fresh = storage.createEvent();
+    fresh->SetCaption("fresh");
+    fresh->SetValue(storage.StartField(), Variant("not a date"));
+    EXPECT_THROW(fresh->Post(), EVariantError);
+    EXPECT_EQ(storage.GetEventCount(), 1);
+    EXPECT_EQ(storage.RecordCount(), 1);
+    EXPECT_EQ(storage.NewEventCount(), 0);
+    EXPECT_EQ(storage.UpdateCount(), 0);
 }
 
 TEST_F(CoreEditing, AVetoedChangeLeavesTheRecord) {

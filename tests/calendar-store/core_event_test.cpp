@@ -2,7 +2,9 @@
 #include "calendar-store/core/recurrence_info.h"
 #include "tests/calendar-store/core_test_support.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kelmo {
 namespace {
@@ -222,6 +224,40 @@ TEST_F(CoreEvent, AssignCopiesEverythingAssignAttributesOnlyTheirSet) {
     ExpectSameMinute(full->Start(), At(2024, 5, 6, 9, 0));
     ExpectSameMinute(full->Finish(), At(2024, 5, 6, 10, 0));
     EXPECT_NE(full->ID().ToInt(), source->ID().ToInt());
+}
+
+TEST_F(CoreEvent, HugeOrNaNDatesOfAReceivedEventStopAtTheIntegerDays) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        double date;
+        int dismissDay;
+        std::uint8_t weekday; // of the whole days the date stops at
+    } cases[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), 0, 1u << 6}, // day 0: Saturday
+        {"huge", 1e300, kMax, 1u << 0},                                // a Sunday
+        {"hugely negative", -1e300, kMin, 1u << 4},                    // a Thursday
+    };
+    TestStorage received{&clock};
+    for (const auto& c : cases) {
+        TSchedulerEvent* source = received.createEvent();
+        source->SetEventType(etPattern);
+        source->Post();
+        // NaN compares equal to every number: the field is emptied first. An
+        // event without reminder date takes its start's.
+        source->SetValue(received.StartField(), Variant::Null());
+        source->SetValue(received.StartField(), Variant::Date(c.date));
+        source->SetValue(received.ReminderDateField(), Variant::Null());
+
+        TSchedulerEvent* event = storage.createEvent();
+        event->Assign(*source);
+        event->Post();
+        EXPECT_EQ(event->RecurrenceInfo().DismissDate(), c.dismissDay) << c.name;
+        // A series that ends takes the weekday of its start.
+        source->SetEventType(etNone);
+        EXPECT_EQ(source->RecurrenceInfo().OccurDays(), c.weekday) << c.name;
+    }
 }
 
 TEST_F(CoreEvent, ActualTimeRangeWhenTheStoreKeepsIt) {

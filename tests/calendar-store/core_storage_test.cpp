@@ -1,4 +1,5 @@
 #include "calendar-store/core/errors.h"
+#include "calendar-store/reminders/reminders.h"
 #include "tests/calendar-store/core_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
+#include "calendar-store/core/errors.h"
 #include "calendar-store/lists/cached_event_list.h"
-#include "tests/calendar-store/lists_test_support.h"
 #include "calendar-store/resources/resources.h"
+#include "tests/calendar-store/lists_test_support.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -167,6 +168,38 @@ TEST_F(ListsCachedList, NewEventMadeInPlaceIsSelectedAfterTheRefill) {
     list.Selection().Clear();
     Fill(day, day + 1);
     EXPECT_EQ(list.Selection().GetCount(), 0);
+}
+
+TEST_F(ListsCachedList, BrandNewCopyDraggedAndDroppedBecomesANewEvent) {
+    Fill(day, day + 1);
+    TSchedulerControlEvent* fresh = list.CreateEvent();
+    fresh->SetCaption("fresh");
+    fresh->SetStart(day + 9 * hour);
+    fresh->SetFinish(day + 10 * hour);
+    StartDrag(fresh)->MoveTo(day + 14 * hour);
+    list.PostClones(false);
+
+    ASSERT_EQ(storage.GetEventCount(), 1);
+    EXPECT_EQ(storage.GetEvent(0)->Caption(), "fresh");
+    EXPECT_EQ(storage.GetEvent(0)->EventType(), etNone);
+    EXPECT_DOUBLE_EQ(storage.GetEvent(0)->Start(), day + 14 * hour);
+    EXPECT_EQ(fresh->Source(), storage.GetEvent(0));
+}
+
+TEST_F(ListsCachedList, ACopyWhoseEventWasDeletedMeanwhileIsNotWrittenBack) {
+    TSchedulerEvent* stored = AddEvent(storage, day + 9 * hour, day + 10 * hour, "meeting");
+    Fill(day, day + 1);
+    TSchedulerControlEvent* copy = Find("meeting");
+    stored->Delete();
+    EXPECT_EQ(copy->Source(), nullptr);
+
+    copy->SetCaption("renamed");
+    EXPECT_THROW(list.PostEvent(copy), EcxScheduler);
+    StartDrag(copy)->MoveTo(day + 14 * hour);
+    EXPECT_THROW(list.PostClones(false), EcxScheduler);
+    list.DeleteEvent(copy);
+    EXPECT_EQ(storage.GetEventCount(), 0);
+    EXPECT_EQ(storage.NewEventCount(), 0);
 }
 
 TEST_F(ListsCachedList, BrandNewCopyIsDroppedWithoutTouchingTheStore) {

@@ -3,6 +3,7 @@
 #include "calendar-store/lists/control_event_id.h"
 #include "calendar-store/lists/event_order.h"
 #include "calendar-store/lists/event_selection.h"
+#include "calendar-store/reminders/reminders.h"
 #include "tests/calendar-store/lists_test_support.h"
 
 #include <gtest/gtest.h>

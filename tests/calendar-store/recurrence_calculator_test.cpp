@@ -208,6 +208,20 @@ TEST(OccurrenceCalculator, CalcOccurrenceIgnoresEveryEnd) {
     EXPECT_EQ(calculator.OccurrenceIndex(), 4);
 }
 
+TEST(OccurrenceCalculator, EverySeriesEndsOnTheLastDayOf3999) {
+    const TPatternFields yearly{
+        .Recurrence = reYearly, .Periodicity = 6, .DayType = dtDay, .DayNumber = 1, .Count = 20};
+    TSchedulerOccurrenceCalculator calculator(
+        Series(Date(3990, 6, 1, 9), Date(3990, 6, 1, 10), yearly), Date(3990, 1, 1), 1e6, false);
+    EXPECT_EQ(Expand(calculator).size(), 10u);
+    EXPECT_EQ(calculator.GetOccurrenceCount(1e6), 10);
+    EXPECT_TRUE(calculator.CalcOccurrence(10));
+    // Past the end it stands on the last occurrence.
+    EXPECT_FALSE(calculator.CalcOccurrence(20));
+    EXPECT_DOUBLE_EQ(calculator.OccurrenceStart(), Date(3999, 6, 1, 9));
+    EXPECT_EQ(calculator.OccurrenceIndex(), 9);
+}
+
 TEST(OccurrenceCalculator, CountsOccurrencesUpToADate) {
     const TPatternFields weekly{
         .Recurrence = reWeekly, .Periodicity = 2, .OccurDays = kMonday | kThursday, .Count = 5};

@@ -156,6 +156,23 @@ const TSentenceCase kSentences[] = {
          i.SetFinish(Date(2024, 3, 15));
      },
      "Occurs every weekday effective 1/1/2024 until 3/15/2024 from 9:00 AM to 10:00 AM."},
+    {"CountPastTheLastDay", Date(3990, 6, 1), Date(3990, 6, 2), true, true,
+     [](TSchedulerEventRecurrenceInfo& i) {
+         i.SetRecurrence(reYearly);
+         i.SetDayType(dtDay);
+         i.SetDayNumber(1);
+         i.SetPeriodicity(6);
+         i.SetCount(20);
+     },
+     "Occurs every June 1 effective 6/1/3990 until 6/1/3999."},
+    {"FinishDatePastTheLastDay", Date(3999, 12, 1), Date(3999, 12, 2), true, true,
+     [](TSchedulerEventRecurrenceInfo& i) {
+         i.SetRecurrence(reDaily);
+         i.SetDayType(dtEveryDay);
+         i.SetCount(0);
+         i.SetFinish(Date(5000, 1, 1));
+     },
+     "Occurs every day effective 12/1/3999 until 12/31/3999."},
     {"EveryDay", Date(2024, 1, 1), Date(2024, 1, 2), true, false,
      [](TSchedulerEventRecurrenceInfo& i) {
          i.SetRecurrence(reDaily);

@@ -3,6 +3,7 @@
 #include "calendar-store/core/recurrence_info.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/recurrence/event_occurrence.h"
+#include "calendar-store/stream/memory_stream.h"
 #include "tests/calendar-store/recurrence_test_support.h"
 
 #include <functional>
@@ -86,6 +87,31 @@ TEST(RecurrenceRecord, DefaultRecordBytes) {
             StringToRecurrenceInfoData(std::string(length, '\x07'));
         EXPECT_EQ(RecurrenceInfoDataToString(data),
                   RecurrenceInfoDataToString(DefaultRecurrenceInfoData()));
+    }
+}
+
+TEST_F(RecurrenceEvents, ARecordThatIsNoTextReadsAsTheDefault) {
+    // A stream can carry any value in the field: here an array and a number.
+    for (const Variant& value : {Variant::Array({Variant(1), Variant("x")}), Variant(42)}) {
+        TSchedulerStorage received;
+        TSchedulerEvent* pattern = Daily(Date(2024, 1, 1, 9), Date(2024, 1, 1, 10));
+        pattern->SetValue(storage.RecurrenceInfoField(), value);
+        MemoryStream stream;
+        storage.SaveToStream(stream);
+        stream.Seek(0);
+        received.LoadFromStream(stream);
+        storage.Clear();
+
+        TSchedulerEvent* loaded = received.GetEvent(0);
+        EXPECT_EQ(loaded->RecurrenceInfo().GetData(), TSchedulerEventRecurrenceInfo::DefaultData());
+        TSchedulerFilteredEventList list;
+        // The default record: ten occurrences, on work days.
+        EXPECT_TRUE(received.GetEvents(list, Date(2024, 1, 1), Date(2024, 2, 1)));
+        EXPECT_EQ(list.GetCount(), 10);
+        TSchedulerEvent* copy = received.createEvent();
+        copy->Assign(*loaded);
+        copy->Post();
+        EXPECT_EQ(copy->RecurrenceInfo().Count(), 10);
     }
 }
 

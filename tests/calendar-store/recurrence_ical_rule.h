@@ -3,7 +3,7 @@
 // Writes a pattern record as an iCalendar rule with the same meaning, for the
 // comparisons with libical in tests and benchmarks. The clamp to a month's last
 // day and position 5 ("last") become BYSETPOS=-1 rules.
-#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "calendar-store/core/recurrence_info_data.h"
 
 #include <string>
 

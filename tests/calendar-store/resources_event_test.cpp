@@ -1,5 +1,6 @@
-#include "tests/calendar-store/core_test_support.h"
 #include "calendar-store/resources/resource_id_codec.h"
+#include "calendar-store/resources/resources.h"
+#include "tests/calendar-store/core_test_support.h"
 #include "tests/calendar-store/stream_fixtures.h"
 
 #include <gtest/gtest.h>

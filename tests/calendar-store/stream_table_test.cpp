@@ -139,9 +139,33 @@ TEST_F(StreamTable, RecordWithoutDataIsLeftOut) {
     EXPECT_EQ(table().NextRecordID(), 1);
 }
 
-TEST_F(StreamTable, TheLargestIDWrapsTheCounterInsteadOfOverflowing) {
+TEST_F(StreamTable, PastTheLargestIntegerNewEventsTakeTheLowestFreeIDs) {
+    Load(Header()
+             .Integer(3)
+             .Text(NullRecord(2).Str())
+             .Text(NullRecord(2147483646).Str())
+             .Text(NullRecord(4).Str())
+             .Str());
+    EXPECT_EQ(table().NextRecordID(), 2147483647);
+    const auto addEvent = [this] {
+        TSchedulerEvent* event = storage.createEvent();
+        event->Post();
+        return event->ID().ToInt();
+    };
+    std::vector<int> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(addEvent());
+    EXPECT_EQ(ids, (std::vector<int>{2147483647, 1, 3, 5}));
+    // A deleted event's ID is free again.
+    storage.GetEventByID(Variant(3))->Delete();
+    EXPECT_EQ(addEvent(), 3);
+    EXPECT_EQ(addEvent(), 6);
+
     Load(Header().Integer(1).Text(NullRecord(2147483647).Str()).Str());
-    EXPECT_EQ(table().NextRecordID(), -2147483647 - 1);
+    EXPECT_EQ(addEvent(), 1);
+    // Emptied, the table counts from 1 again.
+    storage.Clear();
+    EXPECT_EQ(table().NextRecordID(), 1);
 }
 
 TEST_F(StreamTable, AnotherSchemaIsRefusedBeforeAnyRecord) {

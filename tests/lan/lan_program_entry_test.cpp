@@ -19,10 +19,13 @@
 namespace {
 
 // A network namespace of its own, kept by a sleeping process, that programs
-// are started into.
+// are started into: a computer with one adapter that leads nowhere, or a bare
+// one with loopback alone.
 class NetworkNamespace {
 public:
-    NetworkNamespace() {
+    enum class Adapter { Dummy, None };
+
+    explicit NetworkNamespace(Adapter adapter = Adapter::Dummy) {
         int ready[2];
         if (::pipe(ready) != 0)
             return;
@@ -39,6 +42,15 @@ public:
                          O_RDONLY | O_CLOEXEC);
         ::close(ready[0]);
         ::close(ready[1]);
+        if (fd_ >= 0 && adapter == Adapter::Dummy &&
+            // A bridge without ports stands in where the kernel has no dummy driver.
+            !((ip({"link", "add", "kelmo0", "type", "dummy"}) ||
+               ip({"link", "add", "kelmo0", "type", "bridge"})) &&
+              ip({"addr", "add", "10.213.0.1/24", "dev", "kelmo0"}) &&
+              ip({"link", "set", "kelmo0", "up"}))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
     }
     ~NetworkNamespace() {
         if (fd_ >= 0)
@@ -53,6 +65,18 @@ public:
     pid_t holder() const { return holder_; }
 
 private:
+    bool ip(const QStringList& arguments) const {
+        QProcess process;
+        const int fd = fd_;
+        process.setChildProcessModifier([fd] {
+            if (::setns(fd, CLONE_NEWNET) != 0)
+                ::_exit(127);
+        });
+        process.start("ip", arguments);
+        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
     pid_t holder_ = -1;
     int fd_ = -1;
 };
@@ -152,6 +176,19 @@ TEST_F(ProgramEntryTest, EndOfSessionEndsAtOnceWithExitCodeZero) {
         // The name is free again: the next start is not refused.
         QThread::msleep(50);
         EXPECT_FALSE(holdsInstanceName(first_));
+    }
+}
+
+TEST_F(ProgramEntryTest, WithoutANetworkAdapterBothProgramsSaySoAndEndWithExitCodeTwo) {
+    const NetworkNamespace bare(NetworkNamespace::Adapter::None);
+    ASSERT_TRUE(bare.valid());
+    for (const char* program : {KELMO_USER_BIN, KELMO_MANAGER_BIN}) {
+        QProcess* process = start(program, bare);
+        ASSERT_TRUE(process->waitForFinished(10000)) << program;
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << program;
+        EXPECT_EQ(process->exitCode(), 2) << program;
+        EXPECT_TRUE(process->readAllStandardError().contains(" Sorry! Network interface not found!\n"))
+            << program;
     }
 }
 

@@ -23,10 +23,9 @@ protected:
 
     QStringList rows() const {
         QStringList names;
-        for (int row = 0; row < form_.TreeList1->rowCount(); ++row)
-            names << form_.TreeList1->hostName(row) + "@" + form_.TreeList1->ipAddress(row) +
-                         (form_.TreeList1->isManager(row) ? "*" : "") +
-                         (form_.TreeList1->cell(row, "clnIamIzmenilsa") == "X" ? "X" : "");
+        for (const Peer& peer : form_.presence().peers().rows())
+            names << QString::fromStdString(peer.name) + "@" + peer.address +
+                         (peer.manager ? "*" : "") + (peer.changed ? "X" : "");
         return names;
     }
 
@@ -102,7 +101,7 @@ TEST_F(ManagerDatagramTest, NamesThatCannotBeUsersAreNeverRegistered) {
 }
 
 TEST_F(ManagerDatagramTest, NoRegistrationWhileAnEditIsOpen) {
-    form_.EventEditing = true;
+    form_.exchange().editBegan();
     form_.hear("ANNA", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2"});
     EXPECT_EQ(form_.tvResources->rowCount(), 1);
@@ -123,15 +122,15 @@ TEST_F(ManagerDatagramTest, ChangedCalendarsAreMarkedByAddress) {
 
 TEST_F(ManagerDatagramTest, LeavingRemovesOnlyTheFirstRowOfTheAddressAndAgeingTheRest) {
     form_.hear("ANNA", kAnna);
-    form_.EventEditing = true; // keeps both rows
+    form_.exchange().editBegan(); // keeps both rows
     form_.hear("ANNA2", kAnna);
-    form_.EventEditing = false;
+    form_.exchange().editEnded();
     form_.hear("n!o", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA2@10.213.0.2"});
-    form_.SchetchikTimer();
-    form_.SchetchikTimer();
+    form_.presence().age();
+    form_.presence().age();
     EXPECT_EQ(rows().size(), 1);
-    form_.SchetchikTimer();
+    form_.presence().age();
     EXPECT_TRUE(rows().isEmpty()) << "gone at the third tick without an announcement";
     EXPECT_EQ(form_.tvResources->rowCount(), 2) << "ageing leaves the table alone";
 }

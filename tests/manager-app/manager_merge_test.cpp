@@ -200,12 +200,12 @@ TEST_F(ManagerMergeTest, DownloadEndingDuringAnEditIsMergedAfterTheEdit) {
     anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
     form_.hear("IamIzmen", anna.address());
     form_.VertushkaZaboraTimer();
-    form_.EventEditing = true;
+    form_.exchange().editBegan();
     ASSERT_TRUE(waitUntil([&] { return !form_.FetchInProgress; }, 5000));
     EXPECT_EQ(form_.Storage.GetEventCount(), 0);
     form_.VertushkaZaboraTimer();
     EXPECT_FALSE(form_.FetchInProgress) << "no fetch while editing";
-    form_.EventEditing = false;
+    form_.exchange().editEnded();
     runFetchCycle();
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
 }

@@ -73,7 +73,7 @@ TEST_F(ManagerStartupTest, OfflineStatusNeitherServesNorAnnounces) {
     EXPECT_FALSE(form.CalendarPeredacha->enabled());
     EXPECT_TRUE(form.TimerRassylki->enabled());
     form.broadcasts.clear();
-    form.TimerRassylkiTimer();
+    form.presence().announce();
     EXPECT_TRUE(form.broadcasts.isEmpty()) << "the presence timer sends nothing";
     EXPECT_EQ(setting("Status", "Online"), "n");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The manager's main window on a computer of its own, for tests: host name
-// "MGR", one adapter on the loopback network, broadcasts recorded instead of
-// sent, and the end of the program turned into an exception.
+// "MGR", one adapter on the loopback network, a fake presence endpoint that
+// records the broadcasts and hears what the test delivers, and the end of the
+// program turned into an exception.
 #include "tests/user-app/isolated_form.h"
 #include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/calendar/calendar_file_writer.h"
@@ -10,7 +11,7 @@
 #include "calendar-store/core/storage.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
-#include "user-app/presence/peer_list.h"
+#include "user-app/presence/presence.h"
 #include "manager-app/resources/resources_table.h"
 
 #include <QFile>
@@ -27,15 +28,16 @@ struct ProgramEnded {
 class IsolatedManager : public ManagerForm {
 public:
     explicit IsolatedManager(const char* adapter = "127.0.0.77")
-        : ManagerForm(kelmoManagerSettings()) {
+        : ManagerForm(kelmoManagerSettings()), port(installFakePort(presence())) {
         IPInfo1.hostName = [] { return QString("MGR"); };
         IPInfo1.adapters = [adapter] { return QList<NetworkAdapter>{testAdapter(1, adapter)}; };
     }
 
-    QStringList broadcasts;
+    FakeDatagramPort& port;
+    QStringList& broadcasts = port.sent;
 
     void hear(const char* datagram, const char* from) {
-        UDPPort1DataIn(QByteArray(datagram), QHostAddress(QString::fromLatin1(from)));
+        port.deliver(datagram, QHostAddress(QString::fromLatin1(from)));
     }
     // The serving choice without running its click handler.
     void loadWithoutTimers() {
@@ -46,10 +48,6 @@ public:
     }
 
 protected:
-    bool Broadcast(const std::string& datagram) override {
-        broadcasts << QString::fromStdString(datagram);
-        return true;
-    }
     [[noreturn]] void EndProgram(int exitCode) override { throw ProgramEnded{exitCode}; }
 };
 

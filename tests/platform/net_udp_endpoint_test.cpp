@@ -3,7 +3,10 @@
 #include "tests/support/wait_until.h"
 #include "platform/net/udp_endpoint.h"
 
+#include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace kelmo {
@@ -110,6 +113,31 @@ TEST_F(NetUdpEndpoint, AHandlerMayCloseTheEndpoint) {
     ASSERT_TRUE(test::waitUntil([&] { return calls > 0; }));
     test::runEvents(100);
     EXPECT_EQ(calls, 1);
+}
+
+// A flood is read in batches: a timer started while the first batch is read
+// gets its turn before the rest of the datagrams.
+TEST_F(NetUdpEndpoint, AFloodIsReadInBatchesWithTheEventLoopBetweenThem) {
+    const quint16 port = 28772;
+    UdpEndpoint endpoint;
+    configure(endpoint, QHostAddress(), port);
+    ASSERT_TRUE(endpoint.open()) << endpoint.errorString().toStdString();
+    int received = 0;
+    std::optional<int> receivedWhenTimerRan;
+    QObject::connect(&endpoint, &UdpEndpoint::dataIn, [&] {
+        if (received++ == 0)
+            QTimer::singleShot(0, [&] { receivedWhenTimerRan = received; });
+    });
+
+    constexpr int kFlood = 150;
+    QUdpSocket flood;
+    for (int index = 0; index < kFlood; ++index)
+        ASSERT_GT(flood.writeDatagram(QByteArray::number(index), QHostAddress::LocalHost, port), 0);
+    QThread::msleep(50); // all of them wait in the socket
+
+    ASSERT_TRUE(test::waitUntil([&] { return received == kFlood; }));
+    ASSERT_TRUE(receivedWhenTimerRan.has_value());
+    EXPECT_LE(*receivedWhenTimerRan, UdpEndpoint::kMaxBatch);
 }
 
 } // namespace

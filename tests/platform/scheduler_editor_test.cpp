@@ -215,6 +215,69 @@ TEST_F(SchedulerTest, TheEditorWritesItsFieldsBackAndCancelStillEndsTheEdit) {
     EXPECT_EQ(afterEditing, 2);
 }
 
+// Opening a stored plain event and giving it a weekly pattern, with or
+// without other changes, keeps everything in one post.
+TEST_F(SchedulerTest, AnExistingEventMadeWeeklyKeepsEveryChangeInOnePost) {
+    for (const bool otherChanges : {true, false}) {
+        SCOPED_TRACE(otherChanges ? "with five other changes" : "the pattern alone");
+        storage.Clear();
+        TSchedulerEvent* event = sample::AddSample(
+            storage, {day + Time(9), day + Time(10), "Meeting", nullptr, 0, 2, false, "Hall"});
+        int modified = 0;
+        storage.OnEventModified = [&](TCustomSchedulerStorage*, TSchedulerEvent*, bool&) {
+            ++modified;
+        };
+        notices.changed = 0;
+        asks.drive([otherChanges, this](QDialog& dialog) {
+            auto& editor = static_cast<TSchedulerEventEditorForm&>(dialog);
+            if (otherChanges) {
+                editor.teSubject->setText(QStringLiteral("Course"));
+                editor.teLocation->setText(QStringLiteral("Room 4"));
+                editor.icbLabel->setCurrentIndex(2);
+                editor.meMessage->setPlainText(QStringLiteral("Bring the slides"));
+                editor.cbReminder->setChecked(true);
+                editor.cbReminderMinutesBeforeStart->setCurrentIndex(
+                    editor.cbReminderMinutesBeforeStart->findData(60));
+            }
+            asks.drive([](QDialog& recurrence) {
+                auto& form = static_cast<TSchedulerRecurrenceEventEditorForm&>(recurrence);
+                ChooseWeekly(form, {2, 4});
+                form.btnOk->click();
+                return recurrence.result();
+            });
+            editor.btnRecurrence->click();
+            editor.btnOk->click();
+            return dialog.result();
+        });
+        Mouse(View(), QEvent::MouseButtonDblClick,
+              View()->rectOfEvent(IndexOf("Meeting")).center());
+        storage.OnEventModified = nullptr;
+
+        ASSERT_EQ(storage.GetEventCount(), 1);
+        ASSERT_EQ(storage.GetEvent(0), event);
+        EXPECT_EQ(modified, 1);
+        EXPECT_EQ(notices.changed, 1);
+        EXPECT_EQ(event->EventType(), etPattern);
+        EXPECT_EQ(event->RecurrenceInfo().Recurrence(), reWeekly);
+        EXPECT_EQ(event->RecurrenceInfo().OccurDays(), (1 << 2) | (1 << 4));
+        EXPECT_NEAR(event->Start(), day + Time(9), 1e-9);
+        EXPECT_NEAR(event->Finish(), day + Time(10), 1e-9);
+        EXPECT_EQ(event->Caption(), otherChanges ? "Course" : "Meeting");
+        EXPECT_EQ(event->Location(), otherChanges ? "Room 4" : "Hall");
+        EXPECT_EQ(event->LabelColor(), EventLabels().Item(otherChanges ? 2 : 0).Color);
+        EXPECT_EQ(event->Message(), otherChanges ? "Bring the slides" : "");
+        EXPECT_EQ(event->Reminder(), otherChanges);
+        if (otherChanges) {
+            EXPECT_EQ(event->ReminderMinutesBeforeStart(), 60);
+        }
+        // Thursday of the same week shows the new series.
+        scheduler.GoToDate(static_cast<int>(day) + 2, gdmDay);
+        EXPECT_GE(IndexOf(otherChanges ? "Course" : "Meeting"), 0);
+        EXPECT_EQ(scheduler.Events().at(0).type, etOccurrence);
+        scheduler.GoToDate(static_cast<int>(day), gdmDay);
+    }
+}
+
 class RecordingEditor : public TSchedulerEventEditorForm {
 public:
     using TSchedulerEventEditorForm::TSchedulerEventEditorForm;

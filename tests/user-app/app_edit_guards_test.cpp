@@ -43,8 +43,8 @@ protected:
     void goOnline() {
         form_.ServerCalendarRequested = true;
         for (const char* datagram : {"MANAGER", "O!M"})
-            form_.UDPPort1DataIn(QByteArray(datagram), kManager);
-        form_.SchetchikTimer();
+            form_.port.deliver(datagram, kManager);
+        form_.presence().age();
         ASSERT_TRUE(form_.Online());
         ASSERT_FALSE(form_.Scheduler->ReadOnly());
     }
@@ -85,12 +85,12 @@ TEST_F(EditGuardsTest, AMoveWhileOnlineIsUploadedAndAnnouncedAfterIt) {
     // Grabbed at its middle, the hour from 9:00 is dropped as the hour from 11:00.
     const QPointF to = PointAt(view(), kMeetingDay + 11.5 * kHour);
     holdMeetingOver(to);
-    EXPECT_TRUE(form_.EventEditing) << "during the drag";
+    EXPECT_TRUE(form_.exchange().EventEditing()) << "during the drag";
     Mouse(view(), QEvent::MouseButtonRelease, to);
 
     ASSERT_NE(storedMeeting(), nullptr);
     EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 11 * kHour, 1e-9);
-    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_TRUE(form_.Modified);
     EXPECT_TRUE(form_.CalendarPeredacha->enabled());
     EXPECT_FALSE(announced()) << "not before 100 ms";
@@ -105,7 +105,7 @@ TEST_F(EditGuardsTest, TheControlOpensTheProgramsEditorAndItsChangeIsUploaded) {
     asked_.drive([&](QDialog& dialog) {
         editorClass = dialog.metaObject()->className();
         auto& editor = static_cast<TSchedulerEventEditorForm&>(dialog);
-        EXPECT_TRUE(form_.EventEditing) << "while the editor is open";
+        EXPECT_TRUE(form_.exchange().EventEditing()) << "while the editor is open";
         editor.teSubject->setText("Group meeting moved");
         editor.btnOk->click();
         return dialog.result();
@@ -114,7 +114,7 @@ TEST_F(EditGuardsTest, TheControlOpensTheProgramsEditorAndItsChangeIsUploaded) {
 
     EXPECT_EQ(editorClass, "kelmo::TMySchedulerEventEditorForm");
     EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Group meeting moved"});
-    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_FALSE(form_.exchange().EventEditing());
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
 }
 
@@ -132,7 +132,7 @@ TEST_F(EditGuardsTest, WhileOfflineThePersonalCalendarRefusesEditsAndUploadsNoth
     ASSERT_NE(storedMeeting(), nullptr);
     EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 9 * kHour, 1e-9);
     EXPECT_NEAR(storedMeeting()->Finish(), kMeetingDay + 10 * kHour, 1e-9);
-    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_FALSE(form_.Modified);
     EXPECT_FALSE(form_.CalendarPeredacha->enabled());
     runEvents(150);
@@ -157,10 +157,10 @@ TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
         Mouse(view(), QEvent::MouseButtonPress, at);
         Mouse(view(), QEvent::MouseButtonRelease, at);
         Key(view(), Qt::Key_Delete);
-        EXPECT_EQ(form_.RecurringDeletePending, c.recurring) << c.caption;
+        EXPECT_EQ(form_.exchange().RecurringDeletePending(), c.recurring) << c.caption;
         EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << c.caption;
         ASSERT_TRUE(waitUntil([&] { return announced(); })) << c.caption;
-        EXPECT_FALSE(form_.RecurringDeletePending) << "the upload clears it";
+        EXPECT_FALSE(form_.exchange().RecurringDeletePending()) << "the upload clears it";
     }
     EXPECT_EQ(form_.Scheduler->Events().count(), 0);
 }
@@ -182,16 +182,16 @@ TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
     holdMeetingOver(to);
 
     // The manager publishes; the download lands in the file meanwhile.
-    form_.UDPPort1DataIn(QByteArray("Zabiraite"), kManager);
-    EXPECT_TRUE(form_.GroupReloadPending);
+    form_.port.deliver("Zabiraite", kManager);
+    EXPECT_TRUE(form_.exchange().GroupReloadPending());
     writeCalendarFile("kelmoschLAN", {{"Manager's review", "WS07"}, {"Anna's visit", "Anna"}});
-    form_.ClientSocket1Disconnect(true);
+    form_.exchange().downloadEnded(true);
     EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Group meeting"})
         << "not during the edit";
 
     Mouse(view(), QEvent::MouseButtonRelease, to);
-    EXPECT_FALSE(form_.GroupReloadPending);
-    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_FALSE(form_.exchange().GroupReloadPending());
+    EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Manager's review"});
     EXPECT_EQ(captions(form_.GroupStorage),
               (std::vector<std::string>{"Manager's review", "Anna's visit"}));
@@ -202,14 +202,14 @@ TEST_F(EditGuardsTest, ACalendarThatCannotBeLoadedAfterAnEditIsReportedAndTheEdi
     goOnline();
     const QPointF to = PointAt(view(), kMeetingDay + 11.5 * kHour);
     holdMeetingOver(to);
-    form_.UDPPort1DataIn(QByteArray("Zabiraite"), kManager);
+    form_.port.deliver("Zabiraite", kManager);
     std::ofstream("kelmoschLAN", std::ios::binary) << "not a calendar at all";
     Mouse(view(), QEvent::MouseButtonRelease, to);
 
     ASSERT_EQ(asked_.messages().size(), 1);
     EXPECT_EQ(asked_.messages().first().icon, AskIcon::Error);
-    EXPECT_TRUE(form_.GroupReloadPending) << "tried again at the next edit's end";
-    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_TRUE(form_.exchange().GroupReloadPending()) << "tried again at the next edit's end";
+    EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Group meeting"});
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
 }
@@ -232,17 +232,17 @@ TEST_F(EditGuardsTest, AGroupEventLookedAtHoldsBackOnlyTheDistributionThatArrive
     AddEvent(form_.Storage, "Own change", Variant("WS07"), kMeetingDay + 16 * kHour);
 
     asked_.drive([&](QDialog&) {
-        EXPECT_TRUE(form_.GroupEventEditing);
+        EXPECT_TRUE(form_.exchange().GroupEventEditing());
         return int(QDialog::Rejected);
     });
     Mouse(group.CurrentView(), QEvent::MouseButtonDblClick, groupMeeting());
-    EXPECT_FALSE(form_.GroupEventEditing);
+    EXPECT_FALSE(form_.exchange().GroupEventEditing());
     EXPECT_EQ(captions(form_.Storage), (std::vector<std::string>{"Group meeting", "Own change"}))
         << "nothing was held back, nothing is distributed";
 
     asked_.drive([&](QDialog&) {
         writeCalendarFile("kelmoschLAN", {{"Manager's review", "WS07"}, {"Anna's visit", "Anna"}});
-        form_.ClientSocket1Disconnect(true);
+        form_.exchange().downloadEnded(true);
         EXPECT_EQ(captions(form_.GroupStorage),
                   (std::vector<std::string>{"Group meeting", "Anna's visit"}));
         return int(QDialog::Rejected);

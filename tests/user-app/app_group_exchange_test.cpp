@@ -13,10 +13,12 @@
 #include "user-app/transfer/transfer_server.h"
 #include "tests/user-app/transfer_test_support.h"
 #include "platform/widgets/ribbon.h"
+#include "calendar-store/reminders/reminders.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -62,7 +64,7 @@ protected:
         WriteCalendarFile(managerFolder_.filePath("kelmoschLAN").toStdString(), *group, 2, true,
                           {{"WS07", ownRights, "11"}, {"Anna", "W", "11"}, {"Ben", "W", "22"}});
     }
-    void hear(const char* datagram) { form_->UDPPort1DataIn(QByteArray(datagram), kManager); }
+    void hear(const char* datagram) { form_->port.deliver(datagram, kManager); }
     void managerAnnounces() {
         hear("MANAGER");
         hear("O!M");
@@ -136,11 +138,13 @@ TEST_F(GroupExchangeTest, GoingOnlineAppliesTheRightsOfTheLastReceivedCalendar) 
         publish(c.rt);
         QFile::remove("kelmoschLAN");
         ASSERT_TRUE(QFile::copy(managerFolder_.filePath("kelmoschLAN"), "kelmoschLAN"));
-        form_->SetMyResourceReadOnly();
-        form_->OnlineShown = false;
+        // The manager leaves and comes back.
+        hear("n!o");
+        form_->presence().age();
+        ASSERT_FALSE(form_->MyResourceWritable);
         form_->ServerCalendarRequested = true; // no download: the file is there
         managerAnnounces();
-        form_->SchetchikTimer();
+        form_->presence().age();
         EXPECT_EQ(form_->Label1->text(), " Online!");
         EXPECT_EQ(form_->MyResourceWritable, c.writable) << c.rt;
         EXPECT_EQ(commandsEnabled(), c.writable) << c.rt;
@@ -158,9 +162,9 @@ TEST_F(GroupExchangeTest, ADownloadDuringAnEditIsKeptButNotLoaded) {
     AddEvent(*changed, "Moved review", Variant("WS07"));
     WriteCalendarFile(managerFolder_.filePath("kelmoschLAN").toStdString(), *changed, 2, true,
                       {{"WS07", "W", "11"}});
-    form_->EventEditing = true;
+    form_->exchange().editBegan();
     hear("Zabiraite");
-    EXPECT_TRUE(form_->GroupReloadPending);
+    EXPECT_TRUE(form_->exchange().GroupReloadPending());
     ASSERT_TRUE(waitUntil([&] {
         return downloaded() &&
                readFile("kelmoschLAN") == readFile(managerFolder_.filePath("kelmoschLAN"));
@@ -216,19 +220,19 @@ TEST_F(GroupExchangeTest, AChangeWhileOnlineIsUploadedAnnouncedAndServedToTheMan
 
     publish("W");
     managerAnnounces();
-    form_->SchetchikTimer();
+    form_->presence().age();
     ASSERT_TRUE(waitUntil([&] { return downloaded() && form_->MyResourceWritable; }));
     form_->broadcasts.clear();
 
     // The edit, and the upload that its end starts while online.
     AddEvent(form_->Storage, "Dentist", Variant("WS07"), 45423.5);
-    form_->RecurringDeletePending = true;
-    form_->CalendarPeredacha->setEnabled(true);
+    form_->exchange().deletionBegins(true);
+    EXPECT_TRUE(form_->CalendarPeredacha->enabled());
     EXPECT_EQ(form_->CalendarPeredacha->interval(), 100);
     ASSERT_TRUE(waitUntil([&] { return !form_->broadcasts.isEmpty(); }));
     EXPECT_EQ(form_->broadcasts, QStringList{"IamIzmen"});
     EXPECT_FALSE(form_->CalendarPeredacha->enabled()) << "one upload per change";
-    EXPECT_FALSE(form_->RecurringDeletePending);
+    EXPECT_FALSE(form_->exchange().RecurringDeletePending());
 
     const CalendarFileReader upload("kelmoschLAN2");
     EXPECT_EQ(upload.ResourceSections(), std::vector<std::string>{"WS07"});
@@ -247,6 +251,53 @@ TEST_F(GroupExchangeTest, LeavingTheNetworkClosesBothSockets) {
     EXPECT_TRUE(form_->close());
     EXPECT_FALSE(form_->Transfer->ServerSocket2.isListening());
     EXPECT_TRUE(form_->broadcasts.contains("n!o"));
+}
+
+// An ask service whose error box stays open while the program goes on: the
+// reload that failed fails again, as the next download would at 20 a second.
+class OpenErrorBox : public ScriptedAskService {
+public:
+    std::function<void()> whileOpen;
+    int depth = 0;
+    int deepest = 0;
+
+    AskButton message(const AskMessage& message) override {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        const AskButton answer = ScriptedAskService::message(message);
+        if (whileOpen && depth < 3)
+            whileOpen();
+        --depth;
+        return answer;
+    }
+};
+
+TEST(ReloadErrors, AFailureWhileItsErrorBoxIsOpenGoesToTheStatusBarNotIntoASecondBox) {
+    ProgramFolder folder;
+    OpenErrorBox asked;
+    IsolatedForm form;
+    form.Schetchik->setEnabled(false);
+    form.loaded();
+    writeFile("kelmoschLAN", "not a calendar at all");
+    asked.whileOpen = [&] { form.exchange().downloadEnded(true); };
+
+    testing::internal::CaptureStderr();
+    form.exchange().downloadEnded(true);
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(asked.deepest, 1) << "no box inside the box";
+    ASSERT_EQ(asked.messages().size(), 1);
+    EXPECT_EQ(asked.messages().first().icon, AskIcon::Error);
+    const QString note = form.statusPanels().panelText(TForm1::kNotePanel);
+    EXPECT_TRUE(note.startsWith("The group calendar cannot be loaded: ")) << note.toStdString();
+    EXPECT_NE(errors.find(asked.messages().first().text.toStdString()),
+              errors.rfind(asked.messages().first().text.toStdString()))
+        << "both failures on standard error\n"
+        << errors;
+
+    asked.whileOpen = nullptr;
+    form.exchange().downloadEnded(true);
+    EXPECT_EQ(asked.messages().size(), 2) << "a failure after the box closed has a box again";
 }
 
 TEST(MainWindowReminders, OnlyThePersonalCalendarReminds) {

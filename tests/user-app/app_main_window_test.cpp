@@ -1,13 +1,16 @@
+#include "calendar-store/core/control_event.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/app/shell_open.h"
 #include "platform/app/silent_abort.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/main_window.h"
+#include "calendar-store/reminders/reminders.h"
 #include "user-app/secondary_windows.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -106,9 +109,9 @@ TEST_F(MainWindowTest, TrayTextIsTheDayOfTheMonth) {
 
 TEST_F(MainWindowTest, MinimisingStoresTheStatesAndDropsAnEdit) {
     form_.ribbon().button("BarButton72")->setChecked(true);
-    form_.EventEditing = true;
+    form_.exchange().editBegan();
     form_.Minimize();
-    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_EQ(form_.calls, QStringList{"refresh"});
     QFile store("Usr2barV.ini");
     ASSERT_TRUE(store.open(QIODevice::ReadOnly));
@@ -121,20 +124,82 @@ TEST_F(MainWindowTest, AboutShowsAFreshAboutWindowModally) {
     EXPECT_EQ(asked_.modalWindows(), QStringList{"About KelmoScheduler LAN"});
 }
 
-TEST_F(MainWindowTest, HelpAndLinksOpenThroughTheDesktop) {
-    QList<QUrl> opened;
-    const ShellOpener previous = setShellOpener([&](const QUrl& url) { opened << url; });
-    for (const char* button : {"BarLargeButton9", "BarLargeButton16", "BarLargeButton17",
-                               "BarButton107", "BarButton108"})
-        form_.ribbon().button(button)->click();
-    setShellOpener(previous);
+TEST_F(MainWindowTest, HelpAndLinksOpenThroughTheDesktopOrSayWhyNot) {
+    const QString help = QDir(folder_.path()).filePath("HelpKelmoLANu.chm");
     const HelpLinks links;
-    ASSERT_EQ(opened.size(), 5);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QDir(folder_.path()).filePath("HelpKelmoLANu.chm")));
-    EXPECT_EQ(opened[1], QUrl(links.webSite));
-    EXPECT_EQ(opened[2], QUrl(links.updates));
-    EXPECT_EQ(opened[3].scheme(), "mailto");
-    EXPECT_EQ(opened[4].scheme(), "mailto");
+    const QStringList buttons{"BarLargeButton9", "BarLargeButton16", "BarLargeButton17",
+                              "BarButton107", "BarButton108"};
+    struct Case {
+        const char* name;
+        QString helpFile; // written to the program folder first, when given
+        bool opens;
+        QList<QUrl> opened;
+        QStringList said;
+    };
+    const QString noProgram = "No program on this computer can open ";
+    const QList<Case> cases{
+        {"the help file is there and everything opens",
+         "HelpKelmoLANu.chm",
+         true,
+         {QUrl::fromLocalFile(help), QUrl(links.webSite), QUrl(links.updates), QUrl(links.support),
+          QUrl(links.sales)},
+         {}},
+        {"an HTML help stands in for a missing help file",
+         "HelpKelmoLANu.html",
+         true,
+         {QUrl::fromLocalFile(QDir(folder_.path()).filePath("HelpKelmoLANu.html")),
+          QUrl(links.webSite), QUrl(links.updates), QUrl(links.support), QUrl(links.sales)},
+         {}},
+        {"no program opens anything",
+         "HelpKelmoLANu.chm",
+         false,
+         {QUrl::fromLocalFile(help), QUrl(links.webSite), QUrl(links.updates), QUrl(links.support),
+          QUrl(links.sales)},
+         {noProgram + "the help file " + QDir::toNativeSeparators(help) + ".",
+          noProgram + links.webSite + ".", noProgram + links.updates + ".",
+          noProgram + links.support + ".", noProgram + links.sales + "."}},
+        {"no help file at all",
+         {},
+         true,
+         {QUrl(links.webSite), QUrl(links.updates), QUrl(links.support), QUrl(links.sales)},
+         {"The help file HelpKelmoLANu.chm was not found in " +
+          QDir::toNativeSeparators(QDir::currentPath()) + "."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"HelpKelmoLANu.chm", "HelpKelmoLANu.html"})
+            QFile::remove(name);
+        if (!c.helpFile.isEmpty()) {
+            QFile file(c.helpFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ScriptedAskService asked;
+        QList<QUrl> opened;
+        const ShellOpener previous = setShellOpener([&](const QUrl& url) {
+            opened << url;
+            return c.opens;
+        });
+        for (const QString& button : buttons)
+            form_.ribbon().button(button)->click();
+        setShellOpener(previous);
+        EXPECT_EQ(opened, c.opened);
+        QStringList said;
+        for (const AskMessage& message : asked.messages())
+            said << message.text;
+        EXPECT_EQ(said, c.said);
+    }
+    EXPECT_EQ(form_.ribbon().button("BarLargeButton9")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(MainWindowTest, OpenItemOfTheReminderWindowOpensThePersonalEditor) {
+    TSchedulerEvent* event = form_.Storage.createEvent();
+    event->SetCaption("Dentist");
+    event->Post();
+    TSchedulerControlEvent reminded(event);
+    asked_.closeModal(QDialog::Rejected);
+    form_.Storage.Reminders().DoOpenEvent(&reminded);
+    // Offline, the personal calendar is read-only: the editor shows the event.
+    EXPECT_EQ(asked_.modalWindows(), QStringList{"Dentist - Event [Read only]"});
 }
 
 TEST_F(MainWindowTest, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {
@@ -162,7 +227,7 @@ TEST_F(MainWindowTest, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {
 }
 
 TEST_F(MainWindowTest, SecondaryWindowsAreCreatedHiddenInTheirOrder) {
-    const auto windows = createSecondaryWindows(form_);
+    const auto windows = createSecondaryWindows(form_.windowContext());
     QStringList captions;
     for (const auto& window : windows) {
         captions << window->windowTitle();

@@ -7,6 +7,7 @@
 #include "user-app/presence/peer_list.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/widgets/frame_animator.h"
+#include "calendar-store/resources/resources.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -79,6 +80,28 @@ TEST_F(StartupTest, WithoutSettingsOrCalendarsStartsOfflineUnderTheHostName) {
     EXPECT_EQ(form.transferServerOpenings, 1);
     EXPECT_EQ(form.statusPanels().panelText(TForm1::kReadOnlyText), "Read Only");
     EXPECT_FALSE(QFile::exists("kelmoUserV.ini")) << "start-up never creates the settings file";
+}
+
+TEST_F(StartupTest, WithoutHostNameOrAdapterTheProgramSaysSoAndEnds) {
+    struct Case {
+        QString hostName;
+        QList<NetworkAdapter> adapters;
+        int exitCode;
+    } cases[] = {
+        {"", {testAdapter(1, "127.0.0.77")}, 0},
+        {"WS07", {}, 2},
+    };
+    for (const Case& c : cases) {
+        IsolatedForm form(c.adapters);
+        form.IPInfo1.hostName = [&] { return c.hostName; };
+        testing::internal::CaptureStderr();
+        form.loaded();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(form.endedWith, c.exitCode) << errors;
+        EXPECT_NE(errors.find(" Sorry! Network interface not found!\n"), std::string::npos);
+        EXPECT_FALSE(form.TimerRassylki->enabled()) << "nothing after it runs";
+        EXPECT_EQ(form.transferServerOpenings, 0);
+    }
 }
 
 TEST_F(StartupTest, StoredNameIsTheNetworkNameUnlessItCannotBeOne) {

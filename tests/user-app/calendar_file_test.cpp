@@ -1,3 +1,4 @@
+#include "calendar-store/resources/resources.h"
 #include "calendar-store/stream/stream_error.h"
 #include "platform/files/profile_file.h"
 #include "tests/user-app/calendar_test_support.h"

@@ -81,22 +81,22 @@ TEST_F(DistributionTest, AMergeAnnouncementKeepsThePersonalCalendar) {
     AddNamedResource(*transit, "WS07");
     AddEvent(*transit, "published", own);
     AddEvent(*personal, "unsent change", own);
-    host.mergedUpdateReceived = true;
+    exchange.publicationAnnounced(true);
 
     exchange.DistributeTransitCalendar();
     EXPECT_EQ(Captions(*personal), std::vector<std::string>{"unsent change"});
     EXPECT_EQ(Captions(*group), std::vector<std::string>{"published"});
-    EXPECT_FALSE(host.mergedUpdateReceived);
+    EXPECT_FALSE(exchange.MergedUpdateReceived());
 }
 
 TEST_F(DistributionTest, NothingHappensWhileAGroupEventIsEdited) {
     AddNamedResource(*transit, "WS07");
     AddEvent(*transit, "published", own);
-    host.groupEventEditing = true;
-    host.mergedUpdateReceived = true;
+    exchange.groupEditBegan();
+    exchange.publicationAnnounced(true);
     exchange.DistributeTransitCalendar();
     EXPECT_EQ(personal->GetEventCount() + group->GetEventCount(), 0);
-    EXPECT_TRUE(host.mergedUpdateReceived);
+    EXPECT_TRUE(exchange.MergedUpdateReceived());
 }
 
 // The personal calendar takes the events last first, so without new IDs for

@@ -1,8 +1,9 @@
 // The group exchange over three stores, with a main window that records what
-// the exchange asks of it.
+// the exchange asks of it, and presence on a fake endpoint.
 #pragma once
 
 #include "tests/user-app/calendar_test_support.h"
+#include "tests/user-app/fake_datagram_port.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 
@@ -12,35 +13,24 @@ namespace kelmo::test {
 
 struct RecordingHost : ExchangeHost {
     std::string myName = "WS07";
-    bool groupEventEditing = false;
-    bool mergedUpdateReceived = false;
     bool myResourceWritable = false;
-    bool recurringDeletePending = false;
     bool eventOperations = true;
     bool myResourcePageActive = true;
     bool readWriteLit = false;
     std::map<std::string, bool, std::less<>> buttons;
-    bool uploadTimer = false;
-    bool broadcastWorks = true;
-    std::vector<std::string> broadcasts;
+    std::vector<std::string> notes;
+    int receivedCalendarsLoaded = 0;
 
     std::string MyName() const override { return myName; }
-    bool GroupEventEditing() const override { return groupEventEditing; }
-    bool MergedUpdateReceived() const override { return mergedUpdateReceived; }
-    void ClearMergedUpdateReceived() override { mergedUpdateReceived = false; }
     void SetMyResourceWritableFlag(bool writable) override { myResourceWritable = writable; }
-    void ClearRecurringDeletePending() override { recurringDeletePending = false; }
     void SetPersonalEventOperations(bool allowed) override { eventOperations = allowed; }
     bool MyResourcePageActive() const override { return myResourcePageActive; }
     void ShowAccessIndicators(bool lit) override { readWriteLit = lit; }
     void SetCommandButtonEnabled(std::string_view name, bool enabled) override {
         buttons[std::string(name)] = enabled;
     }
-    void SetUploadTimerEnabled(bool enabled) override { uploadTimer = enabled; }
-    bool Broadcast(const std::string& datagram) override {
-        broadcasts.push_back(datagram);
-        return broadcastWorks;
-    }
+    void ShowNote(const std::string& text) override { notes.push_back(text); }
+    void ReceivedCalendarLoaded() override { ++receivedCalendarsLoaded; }
 
     int EnabledButtons() const {
         int count = 0;
@@ -52,13 +42,26 @@ struct RecordingHost : ExchangeHost {
 
 class ExchangeTest : public testing::Test {
 protected:
+    // The serving manager is heard and the ageing tick finds it.
+    void GoOnline() {
+        const QHostAddress manager("10.213.0.2");
+        port.deliver("MGR", manager);
+        port.deliver("O!M", manager);
+        presence.age();
+        port.sent.clear();
+    }
+    bool UploadTimerEnabled() { return exchange.uploadTimer().enabled(); }
+
     RecordingHost host;
+    Presence presence{PresenceRole::User};
+    FakeDatagramPort& port = installFakePort(presence);
     std::unique_ptr<TSchedulerStorage> personal = MakeProgramStore();
     std::unique_ptr<TSchedulerStorage> group = MakeProgramStore();
     std::unique_ptr<TSchedulerStorage> transit = MakeProgramStore();
     RecordingView personalView, groupView, transitView;
     TestFolder folder;
     GroupCalendarExchange exchange{host,
+                                   presence,
                                    {*personal, personalView},
                                    {*group, groupView},
                                    {*transit, transitView},

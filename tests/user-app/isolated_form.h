@@ -1,9 +1,13 @@
 #pragma once
 // The main window on a computer of its own, for tests: host name "WS07", one
-// adapter whose address (on the loopback network, which is never offered as
-// an adapter) no endpoint can open, broadcasts recorded instead of sent, and
-// downloads and the transfer server counted instead of connected and opened.
-// No test datagram or connection can reach any network.
+// adapter (on the loopback network, which is never offered as an adapter), a
+// fake presence endpoint that records the broadcasts and through which the
+// test delivers datagrams, downloads and the transfer server counted instead
+// of connected and opened, and the end of the program recorded, the handler
+// left silently. No test datagram or connection can reach any network.
+#include "platform/app/silent_abort.h"
+#include "tests/user-app/fake_datagram_port.h"
+#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 
 #include <QDir>
@@ -23,19 +27,21 @@ inline NetworkAdapter testAdapter(int index, const char* address) {
 class IsolatedForm : public TForm1 {
 public:
     explicit IsolatedForm(QList<NetworkAdapter> adapters = {testAdapter(1, "127.0.0.77")})
-        : TForm1(kelmoUserSettings()) {
+        : TForm1(kelmoUserSettings()), port(installFakePort(presence())) {
         IPInfo1.hostName = [] { return QString("WS07"); };
         IPInfo1.adapters = [adapters] { return adapters; };
     }
 
-    QStringList broadcasts;
+    FakeDatagramPort& port;
+    QStringList& broadcasts = port.sent;
     int downloads = 0;
     int transferServerOpenings = 0;
+    std::optional<int> endedWith;
 
 protected:
-    bool Broadcast(const std::string& datagram) override {
-        broadcasts << QString::fromStdString(datagram);
-        return true;
+    [[noreturn]] void EndProgram(int exitCode) override {
+        endedWith = exitCode;
+        throw SilentAbort();
     }
     void RequestGroupCalendar() override { ++downloads; }
     void OpenTransferServer() override { ++transferServerOpenings; }

@@ -5,6 +5,7 @@
 #include "platform/files/profile_file.h"
 #include "platform/files/whole_file.h"
 #include "calendar-store/stream/stream_error.h"
+#include "calendar-store/resources/resources.h"
 
 namespace kelmo {
 

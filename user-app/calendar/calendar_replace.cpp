@@ -1,5 +1,6 @@
 #include "user-app/calendar/calendar_replace.h"
 
+#include "calendar-store/resources/resources.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/calendar_view.h"
 

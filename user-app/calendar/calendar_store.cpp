@@ -2,6 +2,7 @@
 
 #include "user-app/calendar/calendar_view.h"
 #include "calendar-store/core/custom_fields.h"
+#include "calendar-store/resources/resources.h"
 
 namespace kelmo {
 

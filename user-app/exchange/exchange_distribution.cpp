@@ -5,6 +5,7 @@
 #include "user-app/exchange/event_copy.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
+#include "calendar-store/resources/resources.h"
 
 namespace kelmo {
 namespace {
@@ -32,16 +33,6 @@ template <typename Steps> void Rebuild(ShownCalendar calendar, Steps&& steps) {
 }
 
 } // namespace
-
-void GroupCalendarExchange::DistributeTransitCalendar() {
-    distributionSkipped_ = host_.GroupEventEditing();
-    if (distributionSkipped_)
-        return;
-    if (!host_.MergedUpdateReceived())
-        DistributePersonal();
-    DistributeGroup();
-    host_.ClearMergedUpdateReceived();
-}
 
 // The personal calendar keeps its resources and takes the transit events of
 // the own resource, last first.

@@ -1,7 +1,7 @@
 #pragma once
-// What the group calendar exchange needs from the main window: its state, the
-// personal scheduler's event operations, the status panels, the command
-// buttons, the upload timer and the broadcast.
+// What the group calendar exchange needs of the main window: the network
+// name, the personal scheduler's event operations, the active page, the
+// status bar and the command buttons.
 #include <string>
 #include <string_view>
 
@@ -12,11 +12,7 @@ public:
     virtual ~ExchangeHost() = default;
 
     virtual std::string MyName() const = 0;
-    virtual bool GroupEventEditing() const = 0;
-    virtual bool MergedUpdateReceived() const = 0;
-    virtual void ClearMergedUpdateReceived() = 0;
     virtual void SetMyResourceWritableFlag(bool writable) = 0;
-    virtual void ClearRecurringDeletePending() = 0;
 
     // Creating, deleting, editing in a dialog and in place, moving (also
     // between resources) and sizing events of the personal scheduler; read
@@ -29,11 +25,10 @@ public:
     virtual void ShowAccessIndicators(bool readWriteLit) = 0;
     // One of the command buttons named in group_calendar_exchange.h.
     virtual void SetCommandButtonEnabled(std::string_view name, bool enabled) = 0;
-
-    // The one-shot upload timer CalendarPeredacha (100 ms).
-    virtual void SetUploadTimerEnabled(bool enabled) = 0;
-    // Broadcasts a datagram; false when it could not be sent.
-    virtual bool Broadcast(const std::string& datagram) = 0;
+    // A note in the status bar (8-bit text); empty clears it.
+    virtual void ShowNote(const std::string& text) = 0;
+    // A received group calendar was loaded and distributed after its download.
+    virtual void ReceivedCalendarLoaded() = 0;
 };
 
 } // namespace kelmo

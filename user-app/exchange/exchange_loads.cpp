@@ -7,13 +7,6 @@
 
 namespace kelmo {
 
-GroupCalendarExchange::GroupCalendarExchange(ExchangeHost& host, ShownCalendar personal,
-                                             ShownCalendar group, ShownCalendar transit,
-                                             std::filesystem::path folder)
-    : host_(host), personal_(personal), group_(group), transit_(transit),
-      folder_(std::move(folder)) {
-}
-
 void GroupCalendarExchange::LoadReceivedCalendar() {
     LoadIntoTransit(ReceivedFile(), true);
 }
@@ -57,14 +50,6 @@ void GroupCalendarExchange::ReadIntoTransit(const std::filesystem::path& path, b
     ReplaceCalendar(transit_.store, transit_.view, resources, events.get(),
                     file.ResourcesPerPage(transit_.view.ResourcesPerPage()));
     ApplyRights(rt);
-}
-
-bool GroupCalendarExchange::ReloadReceivedCalendar() {
-    if (!std::filesystem::exists(ReceivedFile()))
-        return false;
-    LoadReceivedCalendar();
-    DistributeTransitCalendar();
-    return true;
 }
 
 void GroupCalendarExchange::ApplyOwnRights() {

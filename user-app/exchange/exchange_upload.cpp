@@ -4,32 +4,38 @@
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/presence/datagrams.h"
+#include "user-app/presence/presence.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 
 namespace kelmo {
 
-void GroupCalendarExchange::CalendarPeredachaTimer() {
-    host_.ClearRecurringDeletePending();
-    UploadOwnCalendar();
-}
-
 // The stream and its sections reach the file in one write, so the manager's
 // fetch, which may be sending the previous version, always sends a whole one.
-// A failure (a read-only file, a full disk) is retried 100 ms later, without
-// a message, and the manager is told nothing until the file is written.
+// The manager is told nothing until the file is written.
 void GroupCalendarExchange::UploadOwnCalendar() {
-    host_.SetUploadTimerEnabled(false);
+    uploadTimer_.setEnabled(false);
     TSchedulerStorage& store = personal_.store;
     try {
         WriteCalendarFile(UploadFile().string(), store, personal_.view.ResourcesPerPage(),
                           store.GetResourceCount() > 0);
-    } catch (const std::exception&) {
-        host_.SetUploadTimerEnabled(true);
+    } catch (const std::exception& error) {
+        const std::string text = "The own calendar cannot be uploaded to the KelmoManager (" +
+                                 std::string(error.what()) + "); it is tried again.";
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (!uploadRetry_.failing())
+            host_.ShowNote(text);
+        uploadTimer_.setInterval(uploadRetry_.failed());
+        uploadTimer_.setEnabled(true);
         return;
     }
-    host_.Broadcast(std::string(kIChanged));
+    if (uploadRetry_.succeeded()) {
+        host_.ShowNote({});
+        uploadTimer_.setInterval(kUploadDelayMs);
+    }
+    presence_.broadcast(kIChanged);
 }
 
 } // namespace kelmo

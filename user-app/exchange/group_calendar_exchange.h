@@ -3,8 +3,14 @@
 // the hidden transit calendar and from there distributed into the personal
 // and the group calendar; the user's rights in the received group calendar
 // switch the personal calendar between writable and read-only; after each
-// change the personal calendar is uploaded as "kelmoschLAN2" and announced.
+// change made while online the personal calendar is uploaded as
+// "kelmoschLAN2" and announced. The exchange keeps its own timing: the upload
+// timer, and the edits of the personal and group calendars that a received
+// calendar waits for.
+#include "platform/app/error_source.h"
+#include "platform/widgets/timer.h"
 #include "user-app/calendar/calendar_view.h"
+#include "user-app/exchange/retry_pause.h"
 
 #include <array>
 #include <filesystem>
@@ -14,6 +20,7 @@
 namespace kelmo {
 
 class ExchangeHost;
+class Presence;
 class TSchedulerStorage;
 
 // A calendar store and the scheduler control showing it.
@@ -29,11 +36,48 @@ inline constexpr std::array<std::string_view, 9> kMyResourceCommandButtons = {
     "BarLargeButton4", "BarLargeButton5",  "BarLargeButton28", "BarLargeButton30", "BarButton37",
     "BarButton105",    "BarLargeButton13", "BarLargeButton11", "BarButton92"};
 
+// The pause between a change of the personal calendar and its upload.
+inline constexpr int kUploadDelayMs = 100;
+
 class GroupCalendarExchange {
 public:
     // The files live in the program folder (empty: the working directory).
-    GroupCalendarExchange(ExchangeHost& host, ShownCalendar personal, ShownCalendar group,
-                          ShownCalendar transit, std::filesystem::path folder = {});
+    // The presence tells whether the program is online and broadcasts.
+    GroupCalendarExchange(ExchangeHost& host, Presence& presence, ShownCalendar personal,
+                          ShownCalendar group, ShownCalendar transit,
+                          std::filesystem::path folder = {});
+
+    // What the edit guards and the network tell the exchange. An edit of the
+    // personal calendar runs from editBegan to editEnded: a calendar received
+    // meanwhile waits for its end, and its end uploads the calendar when
+    // online. editDropped ends an edit that never reached its end (the window
+    // went to the tray) without either.
+    void editBegan();
+    void editEnded();
+    void editDropped();
+    // An edit of the group calendar holds back the distribution of what
+    // arrives meanwhile until it ends.
+    void groupEditBegan();
+    void groupEditEnded();
+    // A change of the personal calendar other than an edit: uploaded when
+    // online; answers whether it is.
+    bool personalCalendarChanged();
+    // An event of the personal calendar is about to be deleted. A recurring
+    // one goes up once the store's deletion notices (eventDeleted) come.
+    void deletionBegins(bool recurring);
+    void eventDeleted();
+    // The manager published the group calendar, for the group part alone
+    // after a merge of users' changes; its download starts now.
+    void publicationAnnounced(bool groupOnly);
+    // The download of the group calendar ended; received tells whether it
+    // brought a whole new "kelmoschLAN", which is loaded unless an edit runs.
+    void downloadEnded(bool received);
+
+    bool EventEditing() const { return eventEditing_; }
+    bool GroupEventEditing() const { return groupEventEditing_; }
+    bool GroupReloadPending() const { return groupReloadPending_; }
+    bool MergedUpdateReceived() const { return mergedUpdateReceived_; }
+    bool RecurringDeletePending() const { return recurringDeletePending_; }
 
     // The received group calendar "kelmoschLAN" into the transit calendar:
     // resources for the sections with SW "11" and the own section; the own
@@ -50,10 +94,6 @@ public:
     // copied exception follows its copied pattern. Skipped during a group
     // edit, whose end runs it when it was skipped.
     void DistributeTransitCalendar();
-    bool DistributionSkipped() const { return distributionSkipped_; }
-    // When a received download is there: "kelmoschLAN" loaded, then
-    // distributed. False when there is none.
-    bool ReloadReceivedCalendar();
 
     // The own Rt of "kelmoschLAN": "W" writable, "R" read-only, else no change.
     void ApplyOwnRights();
@@ -62,14 +102,22 @@ public:
     // Adds the resource MyName to the personal calendar (the callers add it once).
     void AddOwnResource();
 
+    // The one-shot upload timer CalendarPeredacha: 100 ms after a change,
+    // longer while uploads fail.
+    Timer& uploadTimer() { return uploadTimer_; }
     // The upload timer's tick, and the upload: the personal calendar and its
     // sections written as "kelmoschLAN2" in one write, then "IamIzmen". A
-    // failed write re-enables the timer and announces nothing.
+    // failed write announces nothing and is tried again after a growing
+    // pause; the first failure of a run is noted in the status bar.
     void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
     std::filesystem::path ReceivedFile() const { return folder_ / "kelmoschLAN"; }
     std::filesystem::path UploadFile() const { return folder_ / "kelmoschLAN2"; }
+
+    // When a received download is there: "kelmoschLAN" loaded, then
+    // distributed. False when there is none.
+    bool ReloadReceivedCalendar();
 
 private:
     void LoadIntoTransit(const std::filesystem::path& file, bool received);
@@ -79,10 +127,20 @@ private:
     void DistributeGroup();
 
     ExchangeHost& host_;
+    Presence& presence_;
     ShownCalendar personal_;
     ShownCalendar group_;
     ShownCalendar transit_;
     std::filesystem::path folder_;
+    Timer uploadTimer_{kUploadDelayMs, false};
+    RetryPause uploadRetry_;
+    // Loads of a received calendar: after a download and at the end of an edit.
+    ErrorSource reloadErrors_;
+    bool eventEditing_ = false;
+    bool groupEventEditing_ = false;
+    bool groupReloadPending_ = false;
+    bool mergedUpdateReceived_ = false;
+    bool recurringDeletePending_ = false;
     bool distributionSkipped_ = false;
 };
 

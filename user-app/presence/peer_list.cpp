@@ -1,15 +1,9 @@
 #include "user-app/presence/peer_list.h"
 
-#include "user-app/presence/datagrams.h"
 #include "platform/text/code_page.h"
+#include "user-app/presence/peer_table.h"
 
 namespace kelmo {
-namespace {
-
-// A row that has not announced itself for this many ticks goes.
-constexpr int kMaxAge = 2;
-
-} // namespace
 
 PeerList::PeerList(const QString& name, QList<QIcon> images, std::function<int(int row)> imageIndex,
                    QWidget* parent)
@@ -21,90 +15,26 @@ PeerList::PeerList(const QString& name, QList<QIcon> images, std::function<int(i
     addColumn("clnWhoIS", "Manager", false);
 }
 
-std::optional<int> PeerList::age(int row) const {
-    bool ok = false;
-    const int ticks = cell(row, "clnSchetchik").toInt(&ok);
-    return ok ? std::optional<int>(ticks) : std::nullopt;
+void PeerList::addChangedColumn() {
+    addColumn("clnIamIzmenilsa", "Changed", false);
+    changedColumn_ = true;
 }
 
-int PeerList::append(const QString& hostName, const QString& ipAddress) {
-    const int row = appendRow();
-    setCell(row, "clnIPAddress", ipAddress);
-    setCell(row, "clnHostName", hostName);
-    return row;
-}
-
-void PeerList::removeAddress(const QString& ipAddress, LeavingRows rows) {
-    for (int row = 0; row < rowCount();) {
-        if (this->ipAddress(row) != ipAddress) {
-            ++row;
-            continue;
-        }
-        removeRow(row);
-        if (rows == LeavingRows::FirstOnly)
-            return;
+// The image is chosen from the name and the mark, so they are written last.
+void PeerList::showPeers(const PeerTable& table) {
+    while (rowCount() > table.size())
+        removeRow(rowCount() - 1);
+    while (rowCount() < table.size())
+        appendRow();
+    for (int row = 0; row < table.size(); ++row) {
+        const Peer& peer = table.at(row);
+        setCell(row, "clnIPAddress", peer.address);
+        setCell(row, "clnSchetchik", peer.age ? QString::number(*peer.age) : QString());
+        if (changedColumn_)
+            setCell(row, "clnIamIzmenilsa", peer.changed ? "X" : "");
+        setCell(row, "clnWhoIS", peer.manager ? "Y" : "");
+        setCell(row, "clnHostName", toQString(peer.name));
     }
-}
-
-int PeerList::lastRowOf(const QString& ipAddress) const {
-    for (int row = rowCount() - 1; row >= 0; --row) {
-        if (this->ipAddress(row) == ipAddress)
-            return row;
-    }
-    return -1;
-}
-
-QString PeerList::managerAddress() const {
-    for (int row = 0; row < rowCount(); ++row) {
-        if (isManager(row))
-            return ipAddress(row);
-    }
-    return {};
-}
-
-int PeerList::takeDatagram(std::string_view datagram, const QString& ipAddress,
-                           LeavingRows leaving) {
-    if (datagram == kLeaving)
-        removeAddress(ipAddress, leaving);
-    if (datagram != kManagerHere && isDatagramWord(datagram))
-        return -1;
-    const QString name = toQString(datagram);
-    bool found = false;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (hostName(row) == name) {
-            found = true;
-            setAge(row, 0);
-        }
-    }
-    if (datagram != kManagerHere) {
-        if (!found)
-            append(name, ipAddress);
-        return -1;
-    }
-    // The sender's row, wherever it stands: a third program heard between the
-    // manager's name and its "O!M" must not hide the manager.
-    const int managerRow = lastRowOf(ipAddress);
-    if (managerRow >= 0)
-        markManager(managerRow);
-    return managerRow;
-}
-
-// A row heard once and never again counts as age 0, so it goes at the third
-// tick, 8 to 12 s after the program's last announcement.
-bool PeerList::ageRows() {
-    bool managerStays = false;
-    for (int row = 0; row < rowCount();) {
-        const int age = this->age(row).value_or(0) + 1;
-        if (age > kMaxAge) {
-            removeRow(row);
-            continue;
-        }
-        setAge(row, age);
-        if (isManager(row))
-            managerStays = true;
-        ++row;
-    }
-    return managerStays;
 }
 
 } // namespace kelmo

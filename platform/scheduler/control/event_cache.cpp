@@ -1,6 +1,8 @@
 #include "platform/scheduler/control/event_cache.h"
 
+#include "calendar-store/core/errors.h"
 #include "calendar-store/core/storage.h"
+#include "calendar-store/lists/control_event_id.h"
 #include "calendar-store/lists/event_order.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/text/code_page.h"
@@ -116,6 +118,19 @@ void SchedulerEventCache::readSelection() {
         e.selected = list_.IsSelected(e.event);
 }
 
+int SchedulerEventCache::indexOf(const TSchedulerEvent& event) const {
+    // Copies keep the identifier they were made with, also of an occurrence.
+    const auto key = [](const TSchedulerEvent& copy) {
+        return TSchedulerControlEventID(copy.CachedRecordID(), copy.ParentID(),
+                                        copy.RecurrenceIndex());
+    };
+    const TSchedulerControlEventID wanted = key(event);
+    const auto found = std::find_if(events_.begin(), events_.end(), [&](const DisplayEvent& shown) {
+        return wanted.Equals(key(*shown.event));
+    });
+    return found == events_.end() ? -1 : static_cast<int>(found - events_.begin());
+}
+
 void SchedulerEventCache::select(int index, bool add, bool toggle) {
     if (index < 0) {
         list_.SelectionClear();
@@ -152,14 +167,25 @@ void SchedulerEventCache::dropNewCopy(TSchedulerControlEvent* copy) {
 }
 
 void SchedulerEventCache::post(TSchedulerControlEvent* copy) {
+    // A stored plain event made recurring in the editor is now a series'
+    // pattern, which the cached list writes back for no copy: it is written
+    // whole, as a series edited as such is.
+    if (copy->Source() && copy->EventType() == etPattern) {
+        postSeries(*copy);
+        return;
+    }
     list_.BeforeEditing(copy, false);
     list_.PostEvent(copy);
 }
 
 void SchedulerEventCache::postSeries(TSchedulerControlEvent& copy) {
+    // The series may have been deleted while its editor was open.
+    TSchedulerEvent* pattern = copy.Source();
+    if (!pattern)
+        SchedulerError(errors::EventNoLongerStored);
     storage_->BeginUpdate();
     try {
-        copy.Source()->Assign(copy);
+        pattern->Assign(copy);
     } catch (...) {
         storage_->EndUpdateAfterFailure();
         throw;

@@ -72,6 +72,9 @@ public:
     const std::vector<DisplayEvent>& events() const { return events_; }
     int count() const { return static_cast<int>(events_.size()); }
     const DisplayEvent& at(int index) const { return events_[index]; }
+    // The copy of the same stored event or occurrence as the given copy; -1
+    // when there is none.
+    int indexOf(const TSchedulerEvent& event) const;
 
     // Selection: without add the event becomes the only one; with toggle it
     // changes state. -1 clears.
@@ -85,7 +88,8 @@ public:
     // Drops a brand-new copy that was not saved.
     void dropNewCopy(TSchedulerControlEvent* copy);
     // Writes a changed copy back: a brand-new one becomes an event (selected
-    // after the rebuild), a changed occurrence a custom occurrence.
+    // after the rebuild), a changed occurrence a custom occurrence, a plain
+    // event made recurring the pattern of its series.
     void post(TSchedulerControlEvent* copy);
     // Writes a copy of a series' pattern back into the pattern.
     void postSeries(TSchedulerControlEvent& copy);

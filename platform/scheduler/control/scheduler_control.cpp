@@ -511,6 +511,15 @@ void TcxScheduler::openEvent(int index) {
     emit afterEditing(copy);
 }
 
+void TcxScheduler::EditEvent(const TSchedulerEvent& event) {
+    int index = cache_.indexOf(event);
+    if (index < 0) {
+        GoToDate(dayOf(event.Start()), gdmDay);
+        index = cache_.indexOf(event);
+    }
+    openEvent(index);
+}
+
 TSchedulerControlEvent* TcxScheduler::NewCopy(double start, double finish, bool allDay,
                                               int resource) {
     TSchedulerControlEvent* copy = cache_.newCopy();

@@ -68,6 +68,11 @@ public:
     SchedulerView* CurrentView() const;
     SchedulerEventCache& Events() { return cache_; }
 
+    // Opens the editor for an event of the store, or an occurrence, given as
+    // any copy of it (a reminder's, for one); shows its day first when the
+    // view holds no copy of it.
+    void EditEvent(const TSchedulerEvent& event);
+
     // The event pop-up menu's choice (also what its menu items call).
     void EventPopupChoice(int index, TcxSchedulerEventPopupItem item, int subItemIndex);
 

@@ -3,7 +3,7 @@
 #include "platform/app/ask_service.h"
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/recurrence_info.h"
-#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "calendar-store/core/recurrence_info_data.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/scheduler/editors/recurrence_editor_form.h"
 #include "platform/scheduler/editors/recurrence_status.h"

@@ -2,7 +2,7 @@
 // The recurrence editor: the pattern (daily, weekly, monthly, yearly with all
 // their day kinds) and the range of a series. It edits the 40-byte pattern
 // record of one event and refuses a pattern that cannot be saved, saying why.
-#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "calendar-store/core/recurrence_info_data.h"
 #include "platform/scheduler/editors/recurrence_status.h"
 #include "platform/widgets/dialog_form.h"
 

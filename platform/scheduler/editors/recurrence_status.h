@@ -2,7 +2,7 @@
 // The engine's verdict on a recurrence pattern the user is editing, and its
 // description, asked of a copy of the event with the edited times and pattern
 // so that the event itself changes only when the editor saves.
-#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "calendar-store/core/recurrence_info_data.h"
 
 #include <QString>
 #include <string>

@@ -1,4 +1,4 @@
-#include "calendar-store/recurrence/recurrence_info_data.h"
+#include "calendar-store/core/recurrence_info_data.h"
 
 #include "calendar-store/core/recurrence_info.h"
 

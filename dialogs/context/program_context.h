@@ -1,0 +1,22 @@
+#pragma once
+// What a secondary window may know of the program that opens it: its name,
+// its settings file and the window it belongs to.
+#include <QString>
+
+class QWidget;
+
+namespace kelmo {
+
+class ProgramContext {
+public:
+    virtual ~ProgramContext() = default;
+
+    // The program's application title ("KelmoUser" or "KelmoManager").
+    virtual QString applicationTitle() const = 0;
+    // The program's settings file in the program folder ("kelmoUserV.ini").
+    virtual QString settingsFileName() const = 0;
+    // The window the secondary windows belong to.
+    virtual QWidget* mainWindow() = 0;
+};
+
+} // namespace kelmo

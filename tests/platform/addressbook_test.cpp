@@ -1,0 +1,128 @@
+#include "platform/addressbook/address_book.h"
+#include "platform/files/whole_file.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kelmo {
+namespace {
+
+// Cards as three address programs write them: folded lines, escapes, the
+// old version's quoted-printable in another character set, groups of both
+// newer kinds, a card inside a card.
+const QByteArray kBook = "BEGIN:VCARD\r\n"
+                         "VERSION:3.0\r\n"
+                         "UID:urn:uuid:AAA-1\r\n"
+                         "FN:Anna Smith\\, Sales\r\n"
+                         "item1.EMAIL;TYPE=work:anna@\r\n"
+                         " example.org\r\n"
+                         "EMAIL;TYPE=home:anna@home.example\r\n"
+                         "END:VCARD\r\n"
+                         "BEGIN:VCARD\n"
+                         "VERSION:2.1\n"
+                         "UID:bbb-2\n"
+                         "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCr=\n"
+                         "gen;;Dr.;\n"
+                         "EMAIL;INTERNET:juergen@example.org\n"
+                         "AGENT:\n"
+                         "BEGIN:VCARD\n"
+                         "FN:Nested Agent\n"
+                         "EMAIL:agent@example.org\n"
+                         "END:VCARD\n"
+                         "END:VCARD\n"
+                         "BEGIN:VCARD\r\n"
+                         "VERSION:4.0\r\n"
+                         "UID:ccc-3\r\n"
+                         "EMAIL:mailto:no.name@example.org\r\n"
+                         "END:VCARD\r\n"
+                         "BEGIN:VCARD\r\n"
+                         "VERSION:4.0\r\n"
+                         "FN:Without Address\r\n"
+                         "END:VCARD\r\n"
+                         "BEGIN:VCARD\r\n"
+                         "VERSION:4.0\r\n"
+                         "KIND:group\r\n"
+                         "UID:urn:uuid:grp-1\r\n"
+                         "FN:Team\r\n"
+                         "MEMBER:urn:uuid:aaa-1\r\n"
+                         "MEMBER:urn:uuid:missing\r\n"
+                         "MEMBER:mailto:outside@example.org\r\n"
+                         "MEMBER:urn:uuid:#2\r\n"
+                         "MEMBER:bbb-2\r\n"
+                         "END:VCARD\r\n"
+                         "BEGIN:VCARD\r\n"
+                         "VERSION:3.0\r\n"
+                         "X-ADDRESSBOOKSERVER-KIND:group\r\n"
+                         "FN:Apple Group\r\n"
+                         "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:ccc-3\r\n"
+                         "END:VCARD\r\n";
+
+TEST(Addressbook, ContactsTakeTheirFirstAddressAndAReadableName) {
+    const AddressBook book = AddressBook::fromVCards(kBook);
+    ASSERT_EQ(book.contacts().size(), 4);
+    const struct {
+        QString id;
+        QString name;
+        QString email;
+    } expected[] = {
+        {"AAA-1", "Anna Smith, Sales", "anna@example.org"},
+        {"bbb-2", "Dr. J\u00fcrgen M\u00fcller", "juergen@example.org"},
+        {"ccc-3", "no.name@example.org", "no.name@example.org"},
+        {"#1", "Without Address", ""},
+    };
+    for (qsizetype i = 0; i < book.contacts().size(); ++i) {
+        EXPECT_EQ(book.contacts()[i].id, expected[i].id);
+        EXPECT_EQ(book.contacts()[i].name, expected[i].name);
+        EXPECT_EQ(book.contacts()[i].email, expected[i].email);
+    }
+    EXPECT_TRUE(book.contactsWithEmail("agent@example.org").isEmpty());
+}
+
+TEST(Addressbook, GroupsListTheirMembersAddressesInOrder) {
+    const AddressBook book = AddressBook::fromVCards(kBook);
+    ASSERT_EQ(book.groups().size(), 2);
+    const ContactGroup* team = book.group("GRP-1");
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->name, "Team");
+    // Unknown members and a member without an address add nothing.
+    EXPECT_EQ(book.memberAddresses(*team),
+              QStringList({"anna@example.org", "outside@example.org", "juergen@example.org"}));
+    EXPECT_EQ(book.memberAddresses(book.groups()[1]), QStringList({"no.name@example.org"}));
+    EXPECT_EQ(book.contact("aaa-1"), &book.contacts()[0]);
+}
+
+TEST(Addressbook, AddressesMatchExactly) {
+    const AddressBook book = AddressBook::fromVCards(kBook);
+    ASSERT_EQ(book.contactsWithEmail("anna@example.org").size(), 1);
+    EXPECT_EQ(book.contactsWithEmail("anna@example.org").front()->id, "AAA-1");
+    for (const char* other : {"Anna@example.org", "anna@example.org ", "anna@home.example", ""})
+        EXPECT_TRUE(book.contactsWithEmail(other).isEmpty()) << other;
+}
+
+TEST(Addressbook, NoFileIsAnEmptyBookAndAnUnreadableOneAnError) {
+    QTemporaryDir folder;
+    const std::filesystem::path missing = folder.filePath("contacts.vcf").toStdString();
+    const AddressBook empty = AddressBook::load(missing);
+    EXPECT_TRUE(empty.contacts().isEmpty());
+    EXPECT_TRUE(empty.groups().isEmpty());
+    EXPECT_THROW(AddressBook::load(folder.path().toStdString()), FileError);
+
+    writeFileAtomically(missing, kBook.toStdString());
+    EXPECT_EQ(AddressBook::load(missing).contacts().size(), 4);
+    EXPECT_EQ(AddressBook::userFile().filename(), "contacts.vcf");
+}
+
+TEST(Addressbook, TextThatIsNoVCardGivesNoContacts) {
+    for (const QByteArray& text :
+         {QByteArray(), QByteArray("EMAIL:x@y.z\r\n"), QByteArray("BEGIN:VCARD\r\nEMAIL:x@y.z"),
+          QByteArray("END:VCARD\r\nEND:VCARD\r\n:\r\n;;;\r\n\xff\xfe")}) {
+        const AddressBook book = AddressBook::fromVCards(text);
+        EXPECT_LE(book.contacts().size(), 1);
+    }
+    // A card never closed still counts as far as it goes.
+    EXPECT_EQ(AddressBook::fromVCards("BEGIN:VCARD\r\nEMAIL:x@y.z").contacts().front().email,
+              "x@y.z");
+}
+
+} // namespace
+} // namespace kelmo

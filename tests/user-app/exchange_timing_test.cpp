@@ -1,0 +1,109 @@
+// The exchange's timing without a window: what a received calendar waits
+// for, and when the personal calendar goes up.
+#include "tests/user-app/calendar_files.h"
+#include "tests/user-app/exchange_test_support.h"
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+class TimingTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        AddNamedResource(*personal, "WS07");
+        AddEvent(*personal, "own change", Variant("WS07"));
+    }
+    // The manager publishes and the download lands in "kelmoschLAN".
+    void Publish(const std::string& caption, bool groupOnly = false) {
+        exchange.publicationAnnounced(groupOnly);
+        writeCalendarFile(Received(), {{caption, "WS07"}, {"Anna's visit", "Anna"}});
+        exchange.downloadEnded(true);
+    }
+};
+
+TEST_F(TimingTest, ADownloadIsLoadedAtOnceOutsideAnEdit) {
+    Publish("review");
+    EXPECT_EQ(Captions(*personal), std::vector<std::string>{"review"});
+    EXPECT_EQ(Captions(*group), (std::vector<std::string>{"review", "Anna's visit"}));
+    EXPECT_EQ(host.receivedCalendarsLoaded, 1);
+    EXPECT_FALSE(exchange.GroupReloadPending());
+}
+
+TEST_F(TimingTest, APublicationDuringAnEditIsLoadedOnceWhenTheEditEndsAndThenUploaded) {
+    GoOnline();
+    exchange.editBegan();
+    Publish("review");
+    Publish("second review", true); // a merge of users' changes before the edit ends
+    EXPECT_TRUE(exchange.GroupReloadPending());
+    EXPECT_EQ(Captions(*personal), std::vector<std::string>{"own change"}) << "not during the edit";
+    EXPECT_EQ(group->GetEventCount(), 0);
+    EXPECT_EQ(host.receivedCalendarsLoaded, 0);
+
+    exchange.editEnded();
+    EXPECT_FALSE(exchange.EventEditing());
+    EXPECT_FALSE(exchange.GroupReloadPending());
+    EXPECT_EQ(Captions(*group), (std::vector<std::string>{"second review", "Anna's visit"}));
+    EXPECT_EQ(Captions(*personal), std::vector<std::string>{"own change"})
+        << "the merge announced last updates only the group calendar";
+    EXPECT_FALSE(exchange.MergedUpdateReceived());
+    EXPECT_TRUE(UploadTimerEnabled()) << "the edit goes up 100 ms after its end";
+}
+
+TEST_F(TimingTest, AnEditEndedOfflineOrDroppedUploadsNothing) {
+    exchange.editBegan();
+    exchange.editEnded();
+    EXPECT_FALSE(UploadTimerEnabled()) << "offline";
+    EXPECT_FALSE(exchange.personalCalendarChanged());
+
+    GoOnline();
+    exchange.editBegan();
+    Publish("review");
+    exchange.editDropped(); // the window went to the tray during a drag
+    EXPECT_FALSE(exchange.EventEditing());
+    EXPECT_FALSE(UploadTimerEnabled());
+    EXPECT_TRUE(exchange.GroupReloadPending()) << "the next download's end or edit's end loads";
+    exchange.downloadEnded(true);
+    EXPECT_EQ(Captions(*personal), std::vector<std::string>{"review"});
+}
+
+TEST_F(TimingTest, AGroupEditHoldsBackOnlyTheDistributionThatArrivesDuringIt) {
+    exchange.groupEditBegan();
+    exchange.groupEditEnded();
+    EXPECT_EQ(Captions(*personal), std::vector<std::string>{"own change"})
+        << "nothing arrived: nothing is distributed";
+
+    exchange.groupEditBegan();
+    Publish("review");
+    EXPECT_EQ(ResourceNames(*transit), (std::vector<std::string>{"WS07", "Anna"}))
+        << "loaded into the transit calendar";
+    EXPECT_EQ(group->GetEventCount(), 0) << "but not distributed";
+    exchange.groupEditEnded();
+    EXPECT_EQ(Captions(*group), (std::vector<std::string>{"review", "Anna's visit"}));
+    EXPECT_EQ(Captions(*personal), std::vector<std::string>{"review"});
+}
+
+TEST_F(TimingTest, DeletionsWhileOnlineAreUploaded) {
+    exchange.deletionBegins(false);
+    EXPECT_FALSE(UploadTimerEnabled()) << "offline";
+    GoOnline();
+    exchange.eventDeleted();
+    EXPECT_FALSE(UploadTimerEnabled()) << "a deletion notice alone starts nothing";
+
+    struct Case {
+        bool recurring;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        exchange.deletionBegins(c.recurring);
+        EXPECT_EQ(exchange.RecurringDeletePending(), c.recurring);
+        EXPECT_TRUE(UploadTimerEnabled());
+        exchange.uploadTimer().setEnabled(false);
+        exchange.eventDeleted(); // the store deletes the series' events
+        EXPECT_EQ(UploadTimerEnabled(), c.recurring);
+        exchange.CalendarPeredachaTimer();
+        EXPECT_FALSE(exchange.RecurringDeletePending()) << "the upload clears it";
+        EXPECT_EQ(port.sent.takeLast(), "IamIzmen");
+    }
+}
+
+} // namespace
