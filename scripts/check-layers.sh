@@ -42,16 +42,7 @@ for ((i = 0; i < ${#layers[@]} - 1; i++)); do
 done
 report "Qt in the engine" "$(offenders calendar-store '<Q')"
 
-# Shown but not yet enforced while core/ still includes four topic folders;
-# set to 1 once they are gone.
-ground_floor_enforced=0
-lines="$(offenders calendar-store/core '"calendar-store/' | grep -vE "$directive\"calendar-store/core/" || true)"
-rule="Includes of another engine folder in the engine's ground floor calendar-store/core/"
-if [ "$ground_floor_enforced" = 1 ]; then
-    report "$rule" "$lines"
-elif [ -n "$lines" ]; then
-    echo "$rule (not yet enforced):"
-    echo "$lines" | sed 's/^/  /'
-fi
+report "Includes of another engine folder in the engine's ground floor calendar-store/core/" \
+    "$(offenders calendar-store/core '"calendar-store/' | grep -vE "$directive\"calendar-store/core/" || true)"
 
 exit "$found"

@@ -15,6 +15,7 @@ packages=(
   libasan8 libubsan1
   # Network namespaces for every test run, Xvfb for screenshots
   iproute2 util-linux xvfb xauth
+  # The mail tests' SMTP server on loopback and its certificates
   python3-aiosmtpd openssl
 )
 case "${1:-}" in
