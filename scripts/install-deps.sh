@@ -15,8 +15,9 @@ packages=(
   libasan8 libubsan1
   # Network namespaces for every test run, Xvfb for screenshots
   iproute2 util-linux xvfb xauth
-  # The mail tests' SMTP server on loopback and its certificates
-  python3-aiosmtpd openssl
+  # The mail tests' SMTP server on loopback and its certificates; the print
+  # tests read the pages of the PDF files they print
+  python3-aiosmtpd openssl poppler-utils
 )
 case "${1:-}" in
   "") ;;

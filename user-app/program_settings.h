@@ -1,6 +1,8 @@
 #pragma once
 // What tells the two programs apart where they share the program entry and
 // the main window's life: their names, files and main window.
+#include "user-app/printing/report_links.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -29,6 +31,8 @@ struct ProgramSettings {
     // that the start is loading, and is removed when it is loaded.
     QString startLoadMarker;
     HelpLinks links;
+    // The report links of the print commands, on the main window's schedulers.
+    std::function<ReportLinks(TForm1& window)> reportLinks;
     // Makes the program's main window (the manager has its own).
     std::function<std::unique_ptr<TForm1>(const ProgramSettings&)> createMainWindow;
 };
