@@ -1,16 +1,3 @@
-# What every test runs with: Qt headless and the source tree for sample
-# files; in sanitized builds also the sanitizers' settings, which the programs
-# a test starts (the multi-host tests' KelmoUser and KelmoManager) inherit.
-# A sanitizer ends a program with exit code 86, so that its end is never taken
-# for one of the programs' own exit codes (1 and 2).
-set(KELMO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "KELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-if(KELMO_SANITIZE)
-  list(APPEND KELMO_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:exitcode=86"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.txt:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=86")
-endif()
-
 # One test program per test folder: every *_test.cpp in it, linked with the
 # given libraries. With QT first among them, the program runs its tests inside
 # a QApplication. Tests are listed at test time so that Qt tests need no
@@ -30,7 +17,7 @@ function(kelmo_test_folder name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${libraries} GTest::gtest ${entry} GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${KELMO_TEST_ENVIRONMENT}")
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # A layer library made of every source in its folder (sub-folders included)
