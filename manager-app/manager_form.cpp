@@ -30,6 +30,8 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     : MainWindowShell(settings, parent), GroupView(Scheduler) {
     buildPrinting(managerReportLinks(Scheduler));
     buildManagerComponents();
+    buildOutlookCommands();
+    connectBackupCommands();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})
         propertiesStore().add(ribbon().button(button), {"checked"});

@@ -20,8 +20,9 @@ packages=(
   # Network namespaces for every test run, Xvfb for screenshots
   iproute2 util-linux xvfb xauth
   # The mail tests' SMTP server on loopback and its certificates; the print
-  # tests read the pages of the PDF files they print
-  python3-aiosmtpd openssl poppler-utils
+  # tests read the pages of the PDF files they print, the export tests the
+  # workbooks they write
+  python3-aiosmtpd openssl poppler-utils python3-openpyxl
 )
 case "${1:-}" in
   "") ;;

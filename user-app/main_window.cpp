@@ -3,7 +3,9 @@
 #include "calendar-store/core/custom_fields.h"
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/calendar/open_calendar_file.h"
 #include "user-app/main_window_exchange_host.h"
+#include "user-app/outlook/personal_outlook_host.h"
 #include "user-app/printing/report_links.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
@@ -17,6 +19,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     followManager();
     buildTransfer();
     buildExchange();
+    useOutlookHost(std::make_unique<PersonalOutlookHost>(*this));
     connectEditGuards();
     buildPrinting(personalAndGroupReportLinks(Scheduler, GroupScheduler));
     propertiesStore().add(GroupScheduler, {"viewOptions"});
@@ -37,6 +40,19 @@ void TForm1::DropEditOnMinimize() {
 void TForm1::StorageRemindersDismissReminder(TSchedulerReminder*) {
     if (exchange_->personalCalendarChanged())
         Modified = true;
+}
+
+bool TForm1::editInProgress() const {
+    return exchange_->EventEditing();
+}
+
+void TForm1::restoreFromBackup(const std::string& file) {
+    OpenCalendarFile(file, MyName, Storage, *personalView_);
+    setDocumentName(toQString(MyName));
+    CurrentFile.clear();
+    Modified = true;
+    CalendarPeredacha->setEnabled(false);
+    exchange_->personalCalendarChanged();
 }
 
 } // namespace kelmo
