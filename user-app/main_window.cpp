@@ -17,6 +17,8 @@
 #include "user-app/settings/settings_file.h"
 #include "platform/text/code_page.h"
 #include "user-app/transfer/group_calendar_transfer.h"
+#include "user-app/views/view_commands.h"
+#include "user-app/views/view_ribbon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -63,11 +65,17 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     propertiesStore().add(this, {"geometry"});
     propertiesStore().add(AdapterLabel, {"text"});
     for (const char* button :
-         {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton102",
-          "BarLargeButton19", "BarLargeButton20"})
+         {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton73",
+          "BarButton74", "BarButton76", "BarButton77", "BarButton78", "BarButton102"})
         propertiesStore().add(ribbon().button(button), {"checked"});
+    for (const ViewCommand& command : kViewCommands)
+        propertiesStore().add(ribbon().button(command.button), {"checked"});
+    // The schedulers first: the track bars' change handlers then meet the
+    // restored views.
     for (TcxScheduler* scheduler : {Scheduler, GroupScheduler})
         propertiesStore().add(scheduler, {"viewOptions"});
+    for (const char* trackBar : {"BarEditItem1", "BarEditItem2"})
+        propertiesStore().add(ribbon().editItem(trackBar), {"value"});
 }
 
 // No download may end into a window that is going, and no editor may be made
@@ -91,26 +99,8 @@ void TForm1::buildRibbon() {
     BarEditItem4 = network->addEditItem("BarEditItem4", "IP", RibbonEditItem::Kind::Text);
     BarEditItem4->setReadOnly(true);
 
-    ViewTab = ribbon().addTab("View");
-    RibbonGroup* current = ViewTab->addGroup("Current View");
-    for (const auto& [name, caption] : {std::pair{"BarLargeButton19", "Current Work week"},
-                                        {"BarLargeButton20", "Current Month"}})
-        ribbon().setGroupIndex(
-            current->addLargeButton(name, caption, icon(QStyle::SP_FileDialogDetailedView)), 1);
-    RibbonGroup* navigator = ViewTab->addGroup("Navigator");
-    RibbonButton* dateNavigator = navigator->addSmallButton("BarButton36", "Date Navigator");
-    dateNavigator->setToggle(true);
-    dateNavigator->setChecked(true);
-    for (const auto& [name, caption] :
-         {std::pair{"BarButton12", "at Right"}, {"BarButton28", "at Left"}})
-        ribbon().setGroupIndex(navigator->addSmallButton(name, caption), 2);
-    ribbon().button("BarButton12")->setChecked(true);
-    RibbonGroup* events = ViewTab->addGroup("Events");
-    RibbonButton* eventTime = events->addSmallButton("BarButton102", "Always Show Event Time");
-    eventTime->setToggle(true);
-    eventTime->setChecked(true);
-
     OptionsTab = ribbon().addTab("Options");
+    buildViewRibbon(ribbon(), *OptionsTab, *style());
     RibbonGroup* startup = OptionsTab->addGroup("Startup");
     RibbonButton* enable = startup->addSmallButton("BarButton71", "Enable on Windows startup");
     enable->setToggle(true);

@@ -39,6 +39,9 @@ class Presence;
 class PrintCommands;
 class PrintHost;
 class SchedulerCalendarView;
+class TcxSchedulerDateNavigator;
+class ViewCommands;
+struct TcxDateNavigatorDrawInfo;
 
 // The network-information component: the computer's host name (empty when it
 // cannot be read) and the adapters on offer, in their stable order.
@@ -101,7 +104,6 @@ public:
 
     // Places for the components of the other commands.
     RibbonTab* HomeTab;
-    RibbonTab* ViewTab;
     RibbonTab* OptionsTab;
     RibbonTab* HelpTab;
     PageControl* PageControl1;
@@ -198,13 +200,38 @@ public:
     // The serving manager is present; Label1 reads " Online!" then.
     bool Online() const;
 
-    // View commands, on both schedulers alike.
-    void BarLargeButton19Click(); // "Current Work week"
-    void BarLargeButton20Click(); // "Current Month"
-    void BarButton12Click();      // "at Right"
-    void BarButton28Click();      // "at Left"
-    void BarButton36Click();      // "Date Navigator"
-    void BarButton102Click();     // "Always Show Event Time"
+    // View commands, on the program's schedulers alike (here both pages').
+    // The fifteen view buttons run their commands from one table, by name.
+    ViewCommands& views() const { return *views_; }
+    void ViewButtonClick(const QString& button);
+    void ResetViewButtons();
+    void BarEditItem1Change();    // "Time interval", Vertical Timeline
+    void BarEditItem2Change();    // "Time interval", Horizontal Timeline
+    void BarEditItem1CurChange(); // the user moves it
+    void BarEditItem2CurChange();
+    void SchedulerViewDayTimeRulerPopupMenuClick(TcxScheduler* scheduler);
+    void TimerTrackBaraTimer();
+    void BarButton73Click();  // "12hr format"
+    void BarButton74Click();  // "24hr format"
+    void BarButton12Click();  // "at Right"
+    void BarButton28Click();  // "at Left"
+    void BarButton36Click();  // "Date Navigator"
+    void BarButton76Click();  // Group by "None"
+    void BarButton77Click();  // Group by "Resource"
+    void BarButton78Click();  // Group by "Date"
+    void BarButton102Click(); // "Always Show Event Time"
+    void SchedulerResourceNavigatorButtonClick() {}
+    void SchedulerContentPopupMenuPopup() {}
+    // The date navigators' drawing: seasons, selected day, weekends.
+    void SchedulerDateNavigatorCustomDrawContent(TcxSchedulerDateNavigator* navigator,
+                                                 QPainter& canvas, TcxDateNavigatorDrawInfo& info,
+                                                 bool& done);
+    void SchedulerDateNavigatorCustomDrawDayCaption(TcxSchedulerDateNavigator* navigator,
+                                                    QPainter& canvas,
+                                                    TcxDateNavigatorDrawInfo& info, bool& done);
+    void SchedulerDateNavigatorCustomDrawDayNumber(TcxSchedulerDateNavigator* navigator,
+                                                   QPainter& canvas,
+                                                   TcxDateNavigatorDrawInfo& info, bool& done);
 
     // CalendarPeredacha's tick: here the upload of the personal calendar as
     // "kelmoschLAN2", announced by "IamIzmen"; the manager publishes instead.
@@ -293,7 +320,7 @@ private:
     void buildPresence();
     void buildSchedulers();
     void connectViewCommands();
-    void enableNavigatorPlacement();
+    void connectNavigatorDrawing();
     void connectEditGuards();
     // The end of every edit of the personal calendar.
     void endPersonalEdit();
@@ -320,6 +347,7 @@ private:
     QHostAddress servingManager() const;
 
     Presence* presence_;
+    ViewCommands* views_;
     Timer* peerListRepaint_;
     class ExchangeHostAdapter;
     std::unique_ptr<SchedulerCalendarView> personalView_;

@@ -7,6 +7,7 @@
 #include "platform/files/whole_file.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
+#include "user-app/views/view_commands.h"
 #include "user-app/presence/presence.h"
 #include "user-app/presence/datagrams.h"
 #include "platform/scheduler/control/event_labels.h"
@@ -140,7 +141,6 @@ void TForm1::readSettingsFile() {
     applyWorkRange();
     applyBackupSettings();
     applyShowEventTime();
-    enableNavigatorPlacement();
 }
 
 // Without a Sunday value the work range stays as restored.
@@ -271,7 +271,8 @@ void TForm1::readLabels() {
 }
 
 void TForm1::restoreViews() {
-    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler}) {
+    views_->restore();
+    for (TcxScheduler* scheduler : views_->schedulers()) {
         if (ribbon().button("BarLargeButton19")->isChecked()) {
             scheduler->SetTimeGridActive(false);
             scheduler->SelectToday();

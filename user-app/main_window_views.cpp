@@ -5,6 +5,7 @@
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "user-app/main_window.h"
 #include "platform/widgets/ribbon.h"
+#include "user-app/views/view_commands.h"
 
 #include <QLayout>
 
@@ -38,64 +39,106 @@ void TForm1::buildSchedulers() {
 }
 
 void TForm1::connectViewCommands() {
+    views_ = new ViewCommands(ribbon(), this);
+    views_->setSchedulers({Scheduler, GroupScheduler});
+    for (const ViewCommand& command : kViewCommands) {
+        const QString name = QString::fromLatin1(command.button);
+        connect(ribbon().button(name), &QAbstractButton::clicked, this,
+                [this, name] { ViewButtonClick(name); });
+    }
     const std::pair<const char*, void (TForm1::*)()> commands[] = {
-        {"BarLargeButton19", &TForm1::BarLargeButton19Click},
-        {"BarLargeButton20", &TForm1::BarLargeButton20Click},
-        {"BarButton12", &TForm1::BarButton12Click},
-        {"BarButton28", &TForm1::BarButton28Click},
-        {"BarButton36", &TForm1::BarButton36Click},
+        {"BarButton73", &TForm1::BarButton73Click},  {"BarButton74", &TForm1::BarButton74Click},
+        {"BarButton12", &TForm1::BarButton12Click},  {"BarButton28", &TForm1::BarButton28Click},
+        {"BarButton36", &TForm1::BarButton36Click},  {"BarButton76", &TForm1::BarButton76Click},
+        {"BarButton77", &TForm1::BarButton77Click},  {"BarButton78", &TForm1::BarButton78Click},
         {"BarButton102", &TForm1::BarButton102Click}};
     for (const auto& [name, handler] : commands)
         connect(ribbon().button(name), &QAbstractButton::clicked, this, handler);
+    RibbonEditItem* vertical = ribbon().editItem("BarEditItem1");
+    RibbonEditItem* horizontal = ribbon().editItem("BarEditItem2");
+    connect(vertical, &RibbonEditItem::changed, this, &TForm1::BarEditItem1Change);
+    connect(horizontal, &RibbonEditItem::changed, this, &TForm1::BarEditItem2Change);
+    connect(vertical, &RibbonEditItem::moved, this, &TForm1::BarEditItem1CurChange);
+    connect(horizontal, &RibbonEditItem::moved, this, &TForm1::BarEditItem2CurChange);
+    connect(views_->TimerTrackBara, &Timer::timeout, this, &TForm1::TimerTrackBaraTimer);
+    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler}) {
+        connect(scheduler, &TcxScheduler::timeRulerPopupMenuClick, this,
+                [this, scheduler] { SchedulerViewDayTimeRulerPopupMenuClick(scheduler); });
+    }
+    connect(Scheduler, &TcxScheduler::resourceNavigatorButtonClick, this,
+            &TForm1::SchedulerResourceNavigatorButtonClick);
+    connect(Scheduler, &TcxScheduler::contentPopupMenuPopup, this,
+            &TForm1::SchedulerContentPopupMenuPopup);
+    connectNavigatorDrawing();
 }
 
-// The view buttons form one radio set: the clicked one is the only one down.
-void TForm1::BarLargeButton19Click() {
-    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler}) {
-        scheduler->SetTimeGridActive(false);
-        scheduler->SelectToday();
-        scheduler->SelectWorkDays();
-    }
+void TForm1::ViewButtonClick(const QString& button) {
+    views_->run(button);
 }
 
-void TForm1::BarLargeButton20Click() {
-    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler}) {
-        scheduler->SetTimeGridActive(false);
-        scheduler->SelectToday();
-        scheduler->GoToDate(scheduler->SelectedDays().front(), gdmMonth);
-    }
+void TForm1::ResetViewButtons() {
+    views_->resetViewButtons();
+}
+
+void TForm1::BarEditItem1Change() {
+    views_->trackBarChanged(Timeline::Vertical);
+}
+
+void TForm1::BarEditItem2Change() {
+    views_->trackBarChanged(Timeline::Horizontal);
+}
+
+void TForm1::BarEditItem1CurChange() {
+    views_->trackBarMoved(Timeline::Vertical);
+}
+
+void TForm1::BarEditItem2CurChange() {
+    views_->trackBarMoved(Timeline::Horizontal);
+}
+
+void TForm1::SchedulerViewDayTimeRulerPopupMenuClick(TcxScheduler* scheduler) {
+    views_->rulerChosen(scheduler);
+}
+
+void TForm1::TimerTrackBaraTimer() {
+    views_->followRuler();
+}
+
+void TForm1::BarButton73Click() {
+    views_->setTimeFormat(false);
+}
+
+void TForm1::BarButton74Click() {
+    views_->setTimeFormat(true);
 }
 
 // "at Right" puts the date navigator at the right: the view on the left.
 void TForm1::BarButton12Click() {
-    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler})
-        scheduler->SetViewPosition(vpLeft);
+    views_->placeNavigator(vpLeft);
 }
 
 void TForm1::BarButton28Click() {
-    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler})
-        scheduler->SetViewPosition(vpRight);
+    views_->placeNavigator(vpRight);
 }
 
 void TForm1::BarButton36Click() {
-    const bool shown = ribbon().button("BarButton36")->isChecked();
-    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler})
-        scheduler->SetDateNavigatorVisible(shown);
-    enableNavigatorPlacement();
+    views_->showNavigator();
 }
 
-// "at Right" and "at Left" place the date navigator: without it they have
-// nothing to place.
-void TForm1::enableNavigatorPlacement() {
-    const bool shown = ribbon().button("BarButton36")->isChecked();
-    ribbon().button("BarButton12")->setEnabled(shown);
-    ribbon().button("BarButton28")->setEnabled(shown);
+void TForm1::BarButton76Click() {
+    views_->groupBy(gkNone);
+}
+
+void TForm1::BarButton77Click() {
+    views_->groupBy(gkByResource);
+}
+
+void TForm1::BarButton78Click() {
+    views_->groupBy(gkByDate);
 }
 
 void TForm1::BarButton102Click() {
-    const bool always = ribbon().button("BarButton102")->isChecked();
-    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler})
-        scheduler->SetAlwaysShowEventTime(always);
+    views_->showEventTime();
 }
 
 } // namespace kelmo
