@@ -24,6 +24,7 @@ constexpr int kDefaultAutoSaveMinutes = 10;
 ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     : TForm1(settings, parent), GroupView(Scheduler) {
     buildManagerComponents();
+    buildManagerViews();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})
         propertiesStore().add(ribbon().button(button), {"checked"});

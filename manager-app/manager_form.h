@@ -97,6 +97,7 @@ protected:
 
 private:
     void buildManagerComponents();
+    void buildManagerViews();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);
     void conflictWithManager(const QString& otherName, const QString& program);
