@@ -1,6 +1,7 @@
 // The components of the manager's main window and their wiring.
 #include "manager-app/manager_form.h"
 
+#include "calendar-store/reminders/reminders.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
 #include "user-app/presence/presence.h"
@@ -29,6 +30,9 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     for (const char* button : {"BarButton88", "BarButton89"})
         propertiesStore().add(ribbon().button(button), {"checked"});
     propertiesStore().add(tvResources, {"visible"});
+    Storage.Reminders().OnFilterReminder = [this](TSchedulerReminder* reminder) {
+        return reminder->Event() && showsReminder(*reminder->Event());
+    };
 }
 
 ManagerForm::~ManagerForm() = default;
@@ -55,6 +59,8 @@ void ManagerForm::buildManagerComponents() {
     Timer1AutoSave = new Timer(kDefaultAutoSaveMinutes * 60 * 1000, false, this);
     connect(Timer1AutoSave, &Timer::timeout, this, &ManagerForm::Timer1AutoSaveTimer);
 
+    // The two toggles below decide for the manager's reminders.
+    delete ribbon().button("BarButton75");
     RibbonGroup* reminders = HomeTab->addGroup("Reminders");
     RibbonButton* group = reminders->addSmallButton("BarButton88", "Show Group reminders");
     group->setToggle(true);

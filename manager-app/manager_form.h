@@ -61,6 +61,12 @@ public:
     void BarButton88Click();
     void BarButton89Click();
 
+    // Reminders of the group calendar: the toggles of the event's kind decide
+    // on the window and the sound; e-mails go through the manager's server.
+    void StorageRemindersAlertReminder(TSchedulerReminder* reminder) override;
+    void StorageRemindersDismissReminder(TSchedulerReminder* reminder) override;
+    void ReadReminderSoundSettings();
+
     // Serving and presence.
     void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) override;
     void RadioGroup1Click();
@@ -107,6 +113,9 @@ private:
     // view is refreshed afterwards, also when a step fails.
     void updateGroupCalendar(const std::function<void()>& steps);
     void setMark(const QString& address);
+    bool showsReminder(const TSchedulerEvent& event) const;
+    // The reminder window lists what the toggles now show.
+    void followReminderToggles();
 };
 
 } // namespace kelmo

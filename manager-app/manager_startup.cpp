@@ -115,10 +115,12 @@ void ManagerForm::Timer1AutoSaveTimer() {
 
 void ManagerForm::BarButton88Click() {
     SaveManagerSettings();
+    followReminderToggles();
 }
 
 void ManagerForm::BarButton89Click() {
     SaveManagerSettings();
+    followReminderToggles();
 }
 
 void ManagerForm::LeaveNetwork() {

@@ -12,6 +12,7 @@
 #include "platform/net/network_info.h"
 #include "user-app/calendar/start_load_guard.h"
 #include "user-app/program_settings.h"
+#include "platform/reminders/program_clock.h"
 #include "platform/reminders/qt_timer_service.h"
 #include "platform/scheduler/control/scheduler_control.h"
 #include "platform/widgets/page_control.h"
@@ -38,6 +39,8 @@ class PeerList;
 class Presence;
 class PrintCommands;
 class PrintHost;
+class ReminderAlerts;
+class TSchedulerReminder;
 class SchedulerCalendarView;
 class TcxSchedulerDateNavigator;
 class ViewCommands;
@@ -89,14 +92,15 @@ public:
     bool ServerCalendarRequested = false;
     bool MyResourceWritable = false;
 
-    // The timers of the stores' reminders engines, on the event loop.
+    // The clock and the timers of the stores' reminders engines, on the event loop.
+    ProgramClock SchedulerClock;
     QtSchedulerTimerService SchedulerTimers;
     // The calendars: personal, group, and the transit calendar that a
     // calendar file is loaded into before it is distributed to the other two.
     // Only the personal calendar reminds.
-    TSchedulerStorage Storage{nullptr, &SchedulerTimers};
-    TSchedulerStorage GroupStorage{nullptr, &SchedulerTimers};
-    TSchedulerStorage StorageTransit{nullptr, &SchedulerTimers};
+    TSchedulerStorage Storage{&SchedulerClock, &SchedulerTimers};
+    TSchedulerStorage GroupStorage{&SchedulerClock, &SchedulerTimers};
+    TSchedulerStorage StorageTransit{&SchedulerClock, &SchedulerTimers};
 
     NetworkInformation IPInfo1;
     // The adapter that the number in AdapterLabel chose at start.
@@ -199,6 +203,13 @@ public:
     void PageControl1PageChanging(QWidget* page);
     // The serving manager is present; Label1 reads " Online!" then.
     bool Online() const;
+
+    // Reminders of the calendar that reminds: the sound, the window and the e-mail queue.
+    ReminderAlerts& reminders() const { return *reminders_; }
+    virtual void StorageRemindersAlertReminder(TSchedulerReminder* reminder);
+    virtual void StorageRemindersDismissReminder(TSchedulerReminder* reminder);
+    void BarButton75Click(); // "Show reminders window"
+    void BarButton87Click(); // "Reminder sound..."
 
     // View commands, on the program's schedulers alike (here both pages').
     // The fifteen view buttons run their commands from one table, by name.
@@ -340,6 +351,7 @@ private:
     void showAccessIndicators(bool readWriteLit);
 
     void buildExchange();
+    void buildReminders();
     void buildTransfer();
     void buildPrinting();
     // The serving manager's address while it serves: the host of the
@@ -355,6 +367,7 @@ private:
     std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
+    std::unique_ptr<ReminderAlerts> reminders_;
     std::unique_ptr<PrintHost> printHost_;
     std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;

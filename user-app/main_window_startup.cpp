@@ -47,6 +47,7 @@ void TForm1::FormCreate() {
     readNetworkNameSetting();
     PageControl1->setActivePage(TabSheet1);
     readSettingsFile();
+    BarButton75Click(); // the reminder window as the restored button says
     setDocumentName(toQString(MyName));
     AddOwnResource();
     if (!exchange().EventEditing())

@@ -1,6 +1,8 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
-// its settings file and the window it belongs to.
+// its settings file, the window it belongs to and its sound output.
+#include "platform/sound/media_player.h"
+
 #include <QString>
 
 class QWidget;
@@ -17,6 +19,8 @@ public:
     virtual QString settingsFileName() const = 0;
     // The window the secondary windows belong to.
     virtual QWidget* mainWindow() = 0;
+    // A player of sound files on the program's audio output.
+    virtual std::unique_ptr<MediaPlayer> createMediaPlayer() { return createQtMediaPlayer(); }
 };
 
 } // namespace kelmo

@@ -9,6 +9,8 @@
 // which texts are valid, so that a caller can report a damaged value and go on
 // without it. Writers write a whole section's keys together; no key is ever
 // deleted.
+#include "dialogs/reminder_sound_settings.h"
+
 #include <QTime>
 #include <array>
 #include <filesystem>
@@ -32,13 +34,6 @@ struct BackupSettings {
     std::string autoRun;
     std::string folder;
     std::string remove;
-};
-
-// [ReminderSound]: Sound "Yes" or "No", PlayTimes, Path of the sound file.
-struct ReminderSoundSettings {
-    std::string sound;
-    std::string playTimes;
-    std::string path;
 };
 
 class SettingsFile {
