@@ -38,8 +38,11 @@ void ViewCommands::run(const QString& button) {
                                       [&](const ViewCommand& c) { return button == c.button; });
     if (command == kViewCommands.end())
         return;
-    for (TcxScheduler* scheduler : schedulers_)
+    for (TcxScheduler* scheduler : schedulers_) {
+        scheduler->BeginViewUpdate();
         command->setUp(*scheduler);
+        scheduler->EndViewUpdate();
+    }
     resetViewButtons();
     ribbon_.button(button)->setChecked(true);
     saved();

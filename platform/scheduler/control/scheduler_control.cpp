@@ -250,7 +250,18 @@ void TcxScheduler::UpdateResourceBar() {
             : QStringLiteral("%1 - %2 of %3").arg(options_.firstResource + 1).arg(last).arg(count));
 }
 
+void TcxScheduler::EndViewUpdate() {
+    if (--viewUpdates_ > 0 || !viewUpdatePending_)
+        return;
+    viewUpdatePending_ = false;
+    UpdateView();
+}
+
 void TcxScheduler::UpdateView() {
+    if (viewUpdates_ > 0) {
+        viewUpdatePending_ = true;
+        return;
+    }
     SchedulerView* view =
         timeGrid_                              ? static_cast<SchedulerView*>(timeGridView_)
         : kind_ == TcxSchedulerViewKind::Day   ? static_cast<SchedulerView*>(dayView_)
