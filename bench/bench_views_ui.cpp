@@ -117,8 +117,8 @@ void BM_ViewCommandOnBothSchedulers(benchmark::State& state) {
     FillCalendar(personal.storage, kMonthDay, 2000, 0.3);
     FillCalendar(group.storage, kMonthDay, 2000, 0.3);
     Ribbon ribbon;
-    RibbonTab* options = ribbon.addTab("Options");
-    buildViewRibbon(ribbon, *options, *ribbon.style());
+    buildViewTabs(ribbon, *ribbon.style());
+    buildViewOptions(ribbon, *ribbon.addTab("Options"));
     ViewCommands commands(ribbon);
     commands.setSchedulers({&personal.scheduler, &group.scheduler});
     int round = 0;

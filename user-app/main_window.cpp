@@ -101,8 +101,9 @@ void TForm1::buildRibbon() {
     BarEditItem4 = network->addEditItem("BarEditItem4", "IP", RibbonEditItem::Kind::Text);
     BarEditItem4->setReadOnly(true);
 
+    buildViewTabs(ribbon(), *style());
     OptionsTab = ribbon().addTab("Options");
-    buildViewRibbon(ribbon(), *OptionsTab, *style());
+    buildViewOptions(ribbon(), *OptionsTab);
     RibbonGroup* startup = OptionsTab->addGroup("Startup");
     RibbonButton* enable = startup->addSmallButton("BarButton71", "Enable on Windows startup");
     enable->setToggle(true);

@@ -55,7 +55,7 @@ void addChoices(Ribbon& ribbon, RibbonGroup& group, const char* submenuName, con
 
 } // namespace
 
-void buildViewRibbon(Ribbon& ribbon, RibbonTab& options, const QStyle& style) {
+void buildViewTabs(Ribbon& ribbon, const QStyle& style) {
     const QIcon viewIcon = style.standardIcon(QStyle::SP_FileDialogDetailedView);
     const QIcon timeIcon = style.standardIcon(QStyle::SP_FileDialogListView);
 
@@ -75,7 +75,9 @@ void buildViewRibbon(Ribbon& ribbon, RibbonTab& options, const QStyle& style) {
     addChoices(ribbon, *grouping, "GroupByMenu", "Group By...", kGroupingSet,
                {{"BarButton76", "None"}, {"BarButton77", "Resource"}, {"BarButton78", "Date"}},
                "BarButton77");
+}
 
+void buildViewOptions(Ribbon& ribbon, RibbonTab& options) {
     RibbonGroup* view = options.addGroup("View");
     addChoices(ribbon, *view, "DisplayTimeMenu", "Display time in", kTimeFormatSet,
                {{"BarButton73", "12hr format"}, {"BarButton74", "24hr format"}}, "BarButton73");

@@ -9,8 +9,10 @@ namespace kelmo {
 class Ribbon;
 class RibbonTab;
 
-// The tabs go after the ribbon's current last tab; "View" into options.
-void buildViewRibbon(Ribbon& ribbon, RibbonTab& options, const QStyle& style);
+// The tabs go after the ribbon's current last tab.
+void buildViewTabs(Ribbon& ribbon, const QStyle& style);
+// The group "View" of the Options tab.
+void buildViewOptions(Ribbon& ribbon, RibbonTab& options);
 
 // The radio sets of the view buttons.
 enum ViewButtonSet { kViewSet = 1, kNavigatorPlaceSet = 2, kGroupingSet = 3, kTimeFormatSet = 4 };
