@@ -120,7 +120,9 @@ void BM_ViewCommandOnBothSchedulers(benchmark::State& state) {
     buildViewTabs(ribbon, *ribbon.style());
     buildViewOptions(ribbon, *ribbon.addTab("Options"));
     ViewCommands commands(ribbon);
-    commands.setSchedulers({&personal.scheduler, &group.scheduler});
+    commands.setSchedulers([&] {
+        return std::vector<TcxScheduler*>{&personal.scheduler, &group.scheduler};
+    });
     int round = 0;
     for (auto _ : state)
         commands.run(++round % 2 ? "BarButton70" : "BarLargeButton18");

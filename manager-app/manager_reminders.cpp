@@ -39,7 +39,7 @@ void ManagerForm::StorageRemindersDismissReminder(TSchedulerReminder*) {
     Modified = true;
     if (!Serving())
         return;
-    exchange().editDropped();
+    EventEditing = false;
     CalendarPeredacha->setEnabled(true);
 }
 

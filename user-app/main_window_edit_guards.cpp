@@ -84,7 +84,7 @@ void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
 
 void TForm1::StorageEventDeleted(TSchedulerEvent* event) {
     if (event->Reminder())
-        reminders_->mailQueue().remove(queueId(*event));
+        reminders().mailQueue().remove(queueId(*event));
     exchange_->eventDeleted();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The calendars a secondary window may read or change.
+#include <string>
+
 namespace kelmo {
 
 class TSchedulerStorage;
@@ -13,6 +15,10 @@ public:
     virtual TSchedulerStorage& ownCalendar() = 0;
     // The group calendar KelmoUser receives; none in KelmoManager.
     virtual TSchedulerStorage* receivedGroupCalendar() = 0;
+    // Writes the own calendar into the file as its backup: the stream and
+    // the sections in one write. Throws the writer's error; the file is then
+    // as it was.
+    virtual void backupOwnCalendar(const std::string& file) = 0;
 };
 
 } // namespace kelmo

@@ -1,8 +1,10 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
-// its settings file, the window it belongs to and its sound output.
+// its folder and settings file, the window it belongs to, its sound output and
+// today's date.
 #include "platform/sound/media_player.h"
 
+#include <QDate>
 #include <QString>
 
 class QWidget;
@@ -21,6 +23,10 @@ public:
     virtual QWidget* mainWindow() = 0;
     // A player of sound files on the program's audio output.
     virtual std::unique_ptr<MediaPlayer> createMediaPlayer() { return createQtMediaPlayer(); }
+    // The program folder, with a trailing separator.
+    virtual QString folder() const = 0;
+    // Today's date, which names the day's backup file.
+    virtual QDate today() const { return QDate::currentDate(); }
 };
 
 } // namespace kelmo

@@ -1,4 +1,4 @@
-// The manager's variant of the view commands: they drive its one scheduler,
+// The manager's variant of the view commands, which drive its one scheduler:
 // "Date Navigator" shows and hides the resources table with the navigator,
 // and every command but the track bars' changes saves the manager's own keys,
 // the two start options included.
@@ -9,7 +9,6 @@
 namespace kelmo {
 
 void ManagerForm::buildManagerViews() {
-    views().setSchedulers({Scheduler});
     views().setOnSaved([this] { SaveManagerSettings(); });
     views().setOnNavigatorShown([this](bool shown) { tvResources->setVisible(shown); });
     for (const char* startOption : {"BarButton71", "BarButton72"})

@@ -29,16 +29,12 @@ const std::array<ViewCommands::TimeInterval, 6> ViewCommands::kTimeIntervals = {
 ViewCommands::ViewCommands(Ribbon& ribbon, QObject* parent)
     : QObject(parent), TimerTrackBara(new Timer(kTrackBarDelayMs, false, this)), ribbon_(ribbon) {}
 
-void ViewCommands::setSchedulers(std::vector<TcxScheduler*> schedulers) {
-    schedulers_ = std::move(schedulers);
-}
-
 void ViewCommands::run(const QString& button) {
     const auto command = std::find_if(kViewCommands.begin(), kViewCommands.end(),
                                       [&](const ViewCommand& c) { return button == c.button; });
     if (command == kViewCommands.end())
         return;
-    for (TcxScheduler* scheduler : schedulers_) {
+    for (TcxScheduler* scheduler : schedulers()) {
         scheduler->BeginViewUpdate();
         command->setUp(*scheduler);
         scheduler->EndViewUpdate();
@@ -65,7 +61,7 @@ void ViewCommands::trackBarChanged(Timeline tab) {
     const int position = std::clamp(bar->value().toInt(), 0, int(kTimeIntervals.size()) - 1);
     const TimeInterval& interval = kTimeIntervals[position];
     const bool timeGrid = tab == Timeline::Horizontal;
-    for (TcxScheduler* scheduler : schedulers_) {
+    for (TcxScheduler* scheduler : schedulers()) {
         if (scheduler->TimeGridActive() != timeGrid)
             continue;
         if (timeGrid)
@@ -90,7 +86,7 @@ void ViewCommands::rulerChosen(TcxScheduler* scheduler) {
 // bar does not offer stays where it was chosen.
 void ViewCommands::followRuler() {
     TimerTrackBara->setEnabled(false);
-    TcxScheduler* source = rulerSource_ ? rulerSource_ : schedulers_.front();
+    TcxScheduler* source = rulerSource_ ? rulerSource_ : schedulers().front();
     rulerSource_ = nullptr;
     if (source->TimeGridActive())
         return;
@@ -107,14 +103,14 @@ void ViewCommands::followRuler() {
 
 void ViewCommands::setTimeFormat(bool twentyFourHours) {
     SetIs24HourTimeFormat(twentyFourHours);
-    for (TcxScheduler* scheduler : schedulers_)
+    for (TcxScheduler* scheduler : schedulers())
         scheduler->RefreshView();
     ribbon_.button(twentyFourHours ? "BarButton74" : "BarButton73")->setChecked(true);
     saved();
 }
 
 void ViewCommands::placeNavigator(TcxSchedulerViewPosition position) {
-    for (TcxScheduler* scheduler : schedulers_)
+    for (TcxScheduler* scheduler : schedulers())
         scheduler->SetViewPosition(position);
     // "at Right" puts the date navigator at the right: the view on the left.
     ribbon_.button(position == vpLeft ? "BarButton12" : "BarButton28")->setChecked(true);
@@ -123,7 +119,7 @@ void ViewCommands::placeNavigator(TcxSchedulerViewPosition position) {
 
 void ViewCommands::showNavigator() {
     const bool shown = ribbon_.button("BarButton36")->isChecked();
-    for (TcxScheduler* scheduler : schedulers_)
+    for (TcxScheduler* scheduler : schedulers())
         scheduler->SetDateNavigatorVisible(shown);
     if (navigatorShown_)
         navigatorShown_(shown);
@@ -132,21 +128,21 @@ void ViewCommands::showNavigator() {
 }
 
 void ViewCommands::groupBy(TcxSchedulerGroupingKind kind) {
-    for (TcxScheduler* scheduler : schedulers_)
+    for (TcxScheduler* scheduler : schedulers())
         scheduler->SetGroupingKind(kind);
     saved();
 }
 
 void ViewCommands::showEventTime() {
     const bool always = ribbon_.button("BarButton102")->isChecked();
-    for (TcxScheduler* scheduler : schedulers_)
+    for (TcxScheduler* scheduler : schedulers())
         scheduler->SetAlwaysShowEventTime(always);
     saved();
 }
 
 void ViewCommands::restore() {
     SetIs24HourTimeFormat(ribbon_.button("BarButton74")->isChecked());
-    for (TcxScheduler* scheduler : schedulers_)
+    for (TcxScheduler* scheduler : schedulers())
         scheduler->RefreshView();
     if (navigatorShown_)
         navigatorShown_(ribbon_.button("BarButton36")->isChecked());

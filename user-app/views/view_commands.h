@@ -28,8 +28,11 @@ public:
 
     ViewCommands(Ribbon& ribbon, QObject* parent = nullptr);
 
-    void setSchedulers(std::vector<TcxScheduler*> schedulers);
-    const std::vector<TcxScheduler*>& schedulers() const { return schedulers_; }
+    // The schedulers of the window, asked at each command: a window may add
+    // pages after it made the commands.
+    using Schedulers = std::function<std::vector<TcxScheduler*>()>;
+    void setSchedulers(Schedulers schedulers) { schedulers_ = std::move(schedulers); }
+    std::vector<TcxScheduler*> schedulers() const { return schedulers_(); }
     // Runs at the end of every command the program saves its settings after
     // (every command but the track bars' changes and the ruler's follow-up).
     void setOnSaved(std::function<void()> saved) { saved_ = std::move(saved); }
@@ -62,7 +65,7 @@ private:
     void saved();
 
     Ribbon& ribbon_;
-    std::vector<TcxScheduler*> schedulers_;
+    Schedulers schedulers_;
     TcxScheduler* rulerSource_ = nullptr;
     std::function<void()> saved_;
     std::function<void(bool)> navigatorShown_;
