@@ -188,3 +188,22 @@ TEST_F(SchedulerTest, TheEventPopUpMenuLabelsTheEventAndReportsTheSubItem) {
 
 } // namespace
 } // namespace kelmo::test
+
+namespace kelmo::test {
+
+// A box too small for its text shows the whole text as a tooltip; a box that
+// shows it all has none.
+TEST_F(SchedulerTest, ABoxTooSmallForItsTextShowsItAsATooltip) {
+    const char* longCaption = "Quarterly budget review with the whole sales team and the auditors";
+    sample::AddSample(storage, {day + sample::Time(9), day + sample::Time(9, 30), "Call"});
+    sample::AddSample(storage, {day + sample::Time(11), day + sample::Time(11, 30), longCaption,
+                                nullptr, 0, 2, false, "Room 4"});
+    scheduler.GoToDate(static_cast<int>(day), gdmMonth);
+    QApplication::processEvents();
+    EXPECT_EQ(View()->toolTipAt(View()->rectOfEvent(IndexOf(longCaption)).center()),
+              QString(longCaption) + " (Room 4)");
+    EXPECT_EQ(View()->toolTipAt(View()->rectOfEvent(IndexOf("Call")).center()), "");
+    EXPECT_EQ(View()->toolTipAt(QPointF(1, View()->height() - 2)), "");
+}
+
+} // namespace kelmo::test

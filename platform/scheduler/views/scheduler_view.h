@@ -106,6 +106,9 @@ public:
     bool hasRangeSelection() const { return selection_.valid; }
     const SchedulerCell& rangeSelection() const { return selection_; }
     virtual SchedulerCell cellAt(const QPointF& pos) const = 0;
+    // The whole text of the event box at pos when the box is too small to
+    // show it; empty elsewhere.
+    QString toolTipAt(const QPointF& pos) const;
     bool dragging() const { return mode_ == Mode::Moving || mode_ == Mode::Sizing; }
 
 protected:
@@ -116,6 +119,7 @@ protected:
     // The cells a drag snaps to: whole days in day cells, rows of the time scale.
     virtual double snap() const { return 1.0; }
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
