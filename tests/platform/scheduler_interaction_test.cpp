@@ -1,6 +1,7 @@
 // What the user does with the mouse and keys in the scheduler control, and
 // what reaches the store and the program's handlers.
 #include "platform/scheduler/control/event_labels.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 #include "tests/platform/scheduler_test_support.h"
 
 #include <QLineEdit>
@@ -204,6 +205,52 @@ TEST_F(SchedulerTest, ABoxTooSmallForItsTextShowsItAsATooltip) {
               QString(longCaption) + " (Room 4)");
     EXPECT_EQ(View()->toolTipAt(View()->rectOfEvent(IndexOf("Call")).center()), "");
     EXPECT_EQ(View()->toolTipAt(QPointF(1, View()->height() - 2)), "");
+}
+
+} // namespace kelmo::test
+
+namespace kelmo::test {
+
+// Arrow keys move the shown dates by a day, Page Up/Down by what the view
+// shows at once, Home back to today.
+TEST_F(SchedulerTest, KeysMoveTheShownDates) {
+    const int tuesday = static_cast<int>(day);
+    struct Case {
+        const char* name;
+        std::function<void(TcxScheduler&)> show;
+        int key;
+        int expected;
+    };
+    const QDate may14(2024, 5, 14);
+    const Case cases[] = {
+        {"day, right", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmDay); }, Qt::Key_Right,
+         tuesday + 1},
+        {"day, left", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmDay); }, Qt::Key_Left,
+         tuesday - 1},
+        {"day, page down", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmDay); },
+         Qt::Key_PageDown, tuesday + 1},
+        {"week, page up", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmWeek); }, Qt::Key_PageUp,
+         tuesday - 7},
+        {"month, page down", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmMonth); },
+         Qt::Key_PageDown, fromQDate(may14.addMonths(1))},
+        {"year, page up",
+         [&](TcxScheduler& s) {
+             s.GoToDate(tuesday, gdmDay);
+             s.SetYearViewActive();
+         },
+         Qt::Key_PageUp, fromQDate(may14.addYears(-1))},
+        {"month, home", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmMonth); }, Qt::Key_Home,
+         today()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show(scheduler);
+        const TcxSchedulerViewKind kind = scheduler.ActiveView();
+        Key(View(), c.key);
+        ASSERT_FALSE(scheduler.SelectedDays().empty());
+        EXPECT_EQ(scheduler.SelectedDays().front(), c.expected);
+        EXPECT_EQ(scheduler.ActiveView(), kind) << "the view stays";
+    }
 }
 
 } // namespace kelmo::test

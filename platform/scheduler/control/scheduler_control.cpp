@@ -661,6 +661,45 @@ void TcxScheduler::goToDay(int day) {
     GoToDate(day, gdmDay);
 }
 
+// The selected days move together: by a day, or by what the view shows at
+// once (a month in the month view, a year in the year view).
+void TcxScheduler::stepDates(SchedulerStep step) {
+    if (selectedDays_.empty())
+        SetSelectedDays({today()});
+    const int first = selectedDays_.front();
+    int shift = 0;
+    switch (step) {
+    case SchedulerStep::Today:
+        shift = today() - first;
+        break;
+    case SchedulerStep::PreviousDay:
+    case SchedulerStep::NextDay:
+        shift = step == SchedulerStep::NextDay ? 1 : -1;
+        break;
+    case SchedulerStep::PreviousPage:
+    case SchedulerStep::NextPage: {
+        const int sign = step == SchedulerStep::NextPage ? 1 : -1;
+        const QDate from = toQDate(first);
+        if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Weeks)
+            shift = fromQDate(from.addMonths(sign)) - first;
+        else if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Year)
+            shift = fromQDate(from.addYears(sign)) - first;
+        else if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Week)
+            shift = 7 * sign;
+        else
+            shift = sign * std::max<int>(1, selectedDays_.back() - first + 1);
+        break;
+    }
+    }
+    std::vector<int> days = selectedDays_;
+    for (int& day : days)
+        day += shift;
+    SetSelectedDays(std::move(days));
+    navigator_->makeVisible(selectedDays_.front());
+    UpdateView();
+    emit selectionChanged();
+}
+
 void TcxScheduler::viewSelectionChanged() {
     emit selectionChanged();
 }

@@ -144,6 +144,7 @@ private:
     void contentPopup(const QPoint& globalPos) override;
     void timeRulerPopup(const QPoint& globalPos) override;
     void goToDay(int day) override;
+    void stepDates(SchedulerStep step) override;
     void viewSelectionChanged() override;
     // IcxSchedulerStorageListener
     void StorageChanged(TCustomSchedulerStorage* sender) override;

@@ -368,6 +368,23 @@ void SchedulerView::keyPressEvent(QKeyEvent* event) {
             host_.newEvent(selection_.start, selection_.finish, selection_.allDay,
                            selection_.resource);
         return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (event->modifiers() == Qt::NoModifier) {
+            host_.stepDates(event->key() == Qt::Key_Left ? SchedulerStep::PreviousDay
+                                                         : SchedulerStep::NextDay);
+            return;
+        }
+        break;
+    case Qt::Key_PageUp:
+        host_.stepDates(SchedulerStep::PreviousPage);
+        return;
+    case Qt::Key_PageDown:
+        host_.stepDates(SchedulerStep::NextPage);
+        return;
+    case Qt::Key_Home:
+        host_.stepDates(SchedulerStep::Today);
+        return;
     case Qt::Key_F2:
         if (selected.size() == 1 && operations_.canInplaceEdit())
             startInPlace(cache_.at(selected.front()).caption, selected.front());

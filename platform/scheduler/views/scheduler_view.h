@@ -13,6 +13,9 @@
 
 namespace kelmo {
 
+// What the arrow keys, Page Up/Down and Home ask of the shown dates.
+enum class SchedulerStep { PreviousDay, NextDay, PreviousPage, NextPage, Today };
+
 class SchedulerViewHost {
 public:
     virtual ~SchedulerViewHost() = default;
@@ -33,6 +36,7 @@ public:
     virtual void contentPopup(const QPoint& globalPos) = 0;
     virtual void timeRulerPopup(const QPoint& globalPos) = 0;
     virtual void goToDay(int day) = 0;
+    virtual void stepDates(SchedulerStep step) = 0;
     virtual void viewSelectionChanged() = 0;
 };
 
