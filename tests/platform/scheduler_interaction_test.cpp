@@ -164,6 +164,12 @@ TEST_F(SchedulerTest, DeleteKeyDeletesTheSelectedOccurrenceOnly) {
     const QPointF at = View()->rectOfEvent(IndexOf("Weekly")).center();
     Mouse(View(), QEvent::MouseButtonPress, at);
     Mouse(View(), QEvent::MouseButtonRelease, at);
+    asks.answer(AskButton::No);
+    Key(View(), Qt::Key_Delete);
+    EXPECT_EQ(deletes, 0) << "the key asks first";
+    ASSERT_EQ(asks.messages().size(), 1);
+    EXPECT_EQ(asks.messages().front().text, "Delete this occurrence of the series?");
+    asks.answer(AskButton::Yes);
     Key(View(), Qt::Key_Delete);
 
     EXPECT_EQ(deletes, 1);

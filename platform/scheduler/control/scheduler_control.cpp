@@ -653,8 +653,22 @@ void TcxScheduler::DeleteEvents(const std::vector<int>& indexes, bool series) {
     storage_->EndUpdate();
 }
 
+// A key pressed by mistake must not take events away: the Delete key asks
+// first (the pop-up menu's Delete is a choice of its own).
 void TcxScheduler::deleteSelected() {
-    DeleteEvents(cache_.selectedIndexes(), false);
+    const std::vector<int> indexes = cache_.selectedIndexes();
+    if (!storage_ || !operations_.canDelete() || indexes.empty())
+        return;
+    const bool occurrence =
+        indexes.size() == 1 && cache_.at(indexes.front()).event->EventType() != etNone;
+    const QString text =
+        indexes.size() > 1 ? QStringLiteral("Delete the %1 selected events?").arg(indexes.size())
+        : occurrence       ? QStringLiteral("Delete this occurrence of the series?")
+                           : QStringLiteral("Delete this event?");
+    if (ask().message({QStringLiteral("Delete"), text, AskIcon::Question,
+                       {AskButton::Yes, AskButton::No}}) != AskButton::Yes)
+        return;
+    DeleteEvents(indexes, false);
 }
 
 void TcxScheduler::goToDay(int day) {
