@@ -50,6 +50,11 @@ public:
 
     // The manager keeps the group calendar itself and receives none.
     TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
+    // Its calendar is never read-only to it, and it sends the reminder
+    // e-mails marked for its own server.
+    bool ownCalendarReadOnly() const override { return false; }
+    QString ownMailServer() const override { return QString::fromLatin1(kManagerMailServer); }
+    bool MainCalendarEditing() const override { return EventEditing; }
 
     // Start-up, settings and close.
     void FormCreate() override;

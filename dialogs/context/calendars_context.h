@@ -15,6 +15,9 @@ public:
     virtual TSchedulerStorage& ownCalendar() = 0;
     // The group calendar KelmoUser receives; none in KelmoManager.
     virtual TSchedulerStorage* receivedGroupCalendar() = 0;
+    // The own calendar may not be changed now (KelmoUser offline, or without
+    // write rights); the manager's never is read-only.
+    virtual bool ownCalendarReadOnly() const { return false; }
     // Writes the own calendar into the file as its backup: the stream and
     // the sections in one write. Throws the writer's error; the file is then
     // as it was.

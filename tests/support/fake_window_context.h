@@ -4,6 +4,8 @@
 // folder of its own, a fixed day, players that make no sound, a calendar,
 // backups written as the calendar's bytes (or refused, when the test says
 // so), and the server state as a text the test sets.
+// Its name, mail server and mail settings, and whether its calendar is
+// read-only, are set by the test too.
 #include "calendar-store/core/storage.h"
 #include "dialogs/main_window_context.h"
 #include "platform/files/whole_file.h"
@@ -25,6 +27,10 @@ public:
     QString applicationTitle() const override { return "KelmoUser"; }
     QString settingsFileName() const override { return settingsFile; }
     QWidget* mainWindow() override { return nullptr; }
+    std::string myName() const override { return name; }
+    std::optional<MailSettings> storedMailSettings() const override { return mailSettings; }
+    QString ownMailServer() const override { return mailServer; }
+    bool ownCalendarReadOnly() const override { return readOnly; }
     QString folder() const override { return folder_.path() + "/"; }
     QDate today() const override { return day; }
     std::unique_ptr<MediaPlayer> createMediaPlayer() override { return players.make(); }
@@ -43,6 +49,10 @@ public:
     FakeMediaPlayers players;
     TSchedulerStorage calendar;
     QString serverState;
+    std::string name = "WS07";
+    std::optional<MailSettings> mailSettings;
+    QString mailServer = "User's mail server";
+    bool readOnly = false;
     bool refuseBackup = false;
     std::vector<std::string> backups;
 
