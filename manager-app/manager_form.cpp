@@ -32,6 +32,7 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     buildPrinting(managerReportLinks(Scheduler));
     buildManagerComponents();
     buildOutlookCommands();
+    buildManagerViews();
     connectBackupCommands();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})

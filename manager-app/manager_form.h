@@ -126,6 +126,7 @@ protected:
 private:
     void buildManagerComponents();
     void buildOutlookCommands();
+    void buildManagerViews();
     void connectBackupCommands();
     void connectEditHooks();
     void readManagerSettings();

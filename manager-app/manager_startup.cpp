@@ -106,9 +106,10 @@ bool ManagerForm::openAtStart(const std::string& path) {
     return false;
 }
 
+// The automatic save's countdown runs on: the views save after every click,
+// and restarting it each time would put the automatic save off for as long as
+// the manager keeps clicking.
 void ManagerForm::SaveManagerSettings() {
-    const bool autoSaveWasOn = Timer1AutoSave->enabled();
-    Timer1AutoSave->setEnabled(false);
     ManagerOwnKeys keys;
     keys.autoSaveInterval = BarSpinEdit1->value().toInt();
     keys.groupRemindersShown = ribbon().button("BarButton88")->isChecked();
@@ -116,8 +117,6 @@ void ManagerForm::SaveManagerSettings() {
     const int choice = RadioGroup1->itemIndex();
     keys.online = choice == 0 ? "y" : choice == 1 ? "n" : "";
     WriteManagerOwnKeys(toCodePage(settings().settingsFile), keys);
-    // Enabling again starts a full interval.
-    Timer1AutoSave->setEnabled(autoSaveWasOn);
 }
 
 void ManagerForm::BarSpinEdit1Change() {

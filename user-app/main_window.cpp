@@ -16,6 +16,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     for (TSchedulerStorage* store : {&GroupStorage, &StorageTransit})
         DeclareProgramCustomFields(*store);
     buildGroupPage();
+    connectSchedulerViews(GroupScheduler);
     followManager();
     buildTransfer();
     buildExchange();

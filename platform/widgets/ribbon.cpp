@@ -41,10 +41,7 @@ RibbonButton* RibbonGroup::addLargeButton(const QString& name, const QString& ca
                                           const QIcon& icon) {
     auto* button = new RibbonButton(name, caption, RibbonButton::Size::Large, this);
     button->setIcon(icon);
-    if (row_ > 0)
-        ++column_;
-    items_->addWidget(button, 0, column_++, kSmallRows, 1);
-    row_ = 0;
+    addLarge(button);
     return button;
 }
 
@@ -54,6 +51,17 @@ RibbonButton* RibbonGroup::addSmallButton(const QString& name, const QString& ca
     button->setIcon(icon);
     addSmall(button);
     return button;
+}
+
+RibbonSubmenu* RibbonGroup::addSubmenu(const QString& name, const QString& caption,
+                                       RibbonButton::Size size, const QIcon& icon) {
+    auto* submenu = new RibbonSubmenu(name, caption, size, this);
+    submenu->setIcon(icon);
+    if (size == RibbonButton::Size::Small)
+        addSmall(submenu);
+    else
+        addLarge(submenu);
+    return submenu;
 }
 
 RibbonEditItem* RibbonGroup::addEditItem(const QString& name, const QString& caption,
@@ -68,6 +76,13 @@ QLabel* RibbonGroup::addLabel(const QString& name, const QString& caption) {
     label->setObjectName(name);
     addSmall(label);
     return label;
+}
+
+void RibbonGroup::addLarge(QWidget* item) {
+    if (row_ > 0)
+        ++column_;
+    items_->addWidget(item, 0, column_++, kSmallRows, 1);
+    row_ = 0;
 }
 
 void RibbonGroup::addSmall(QWidget* item) {

@@ -4,6 +4,7 @@
 // names; buttons with the same group index act as one set of radio buttons.
 #include "platform/widgets/ribbon_button.h"
 #include "platform/widgets/ribbon_edit_item.h"
+#include "platform/widgets/ribbon_submenu.h"
 
 #include <QFrame>
 #include <QMap>
@@ -34,12 +35,15 @@ public:
                                  const QIcon& icon = {});
     RibbonButton* addSmallButton(const QString& name, const QString& caption,
                                  const QIcon& icon = {});
+    RibbonSubmenu* addSubmenu(const QString& name, const QString& caption, RibbonButton::Size size,
+                              const QIcon& icon = {});
     RibbonEditItem* addEditItem(const QString& name, const QString& caption,
                                 RibbonEditItem::Kind kind);
     // A text item whose caption the program sets (shown as a label).
     QLabel* addLabel(const QString& name, const QString& caption);
 
 private:
+    void addLarge(QWidget* item);
     void addSmall(QWidget* item);
 
     QLabel* caption_;

@@ -31,6 +31,7 @@ RibbonEditItem::RibbonEditItem(const QString& name, const QString& caption, Kind
         slider->setTickPosition(QSlider::TicksAbove);
         slider->setPageStep(1);
         connect(slider, &QSlider::valueChanged, this, &RibbonEditItem::changed);
+        connect(slider, &QSlider::actionTriggered, this, &RibbonEditItem::moved);
         editor_ = slider;
         break;
     }
@@ -69,6 +70,11 @@ void RibbonEditItem::setReadOnly(bool readOnly) {
         spin->setReadOnly(readOnly);
     else
         editor_->setEnabled(!readOnly);
+}
+
+void RibbonEditItem::setHint(const QString& hint) {
+    setToolTip(hint);
+    editor_->setToolTip(hint);
 }
 
 QVariant RibbonEditItem::value() const {

@@ -1,7 +1,8 @@
 #pragma once
 // An editor on the ribbon with its caption: text, spin edit, track bar or
 // combo box. changed() is emitted whenever the value changes, by the user or
-// by code, so a value set by code runs the change handler too.
+// by code, so a value set by code runs the change handler too; a track bar
+// also tells moved() when the user moves it, before its value changes.
 #include <QVariant>
 #include <QWidget>
 
@@ -25,6 +26,8 @@ public:
     // Combo boxes.
     void setItems(const QStringList& items);
     void setReadOnly(bool readOnly);
+    // The hint over the whole item, its editor included.
+    void setHint(const QString& hint);
 
     // Text for Text items, the number for Spin and TrackBar, the index for Combo.
     QVariant value() const;
@@ -32,6 +35,7 @@ public:
 
 signals:
     void changed();
+    void moved();
 
 private:
     Kind kind_;

@@ -17,6 +17,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool running() const { return timer_.isActive(); }
+    // Until the next tick; -1 while not running.
+    int remainingMs() const { return timer_.remainingTime(); }
 
 signals:
     void timeout();

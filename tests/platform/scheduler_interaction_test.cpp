@@ -1,6 +1,7 @@
 // What the user does with the mouse and keys in the scheduler control, and
 // what reaches the store and the program's handlers.
 #include "platform/scheduler/control/event_labels.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 #include "tests/platform/scheduler_test_support.h"
 
 #include <QLineEdit>
@@ -163,6 +164,12 @@ TEST_F(SchedulerTest, DeleteKeyDeletesTheSelectedOccurrenceOnly) {
     const QPointF at = View()->rectOfEvent(IndexOf("Weekly")).center();
     Mouse(View(), QEvent::MouseButtonPress, at);
     Mouse(View(), QEvent::MouseButtonRelease, at);
+    asks.answer(AskButton::No);
+    Key(View(), Qt::Key_Delete);
+    EXPECT_EQ(deletes, 0) << "the key asks first";
+    ASSERT_EQ(asks.messages().size(), 1);
+    EXPECT_EQ(asks.messages().front().text, "Delete this occurrence of the series?");
+    asks.answer(AskButton::Yes);
     Key(View(), Qt::Key_Delete);
 
     EXPECT_EQ(deletes, 1);
@@ -187,4 +194,69 @@ TEST_F(SchedulerTest, TheEventPopUpMenuLabelsTheEventAndReportsTheSubItem) {
 }
 
 } // namespace
+} // namespace kelmo::test
+
+namespace kelmo::test {
+
+// A box too small for its text shows the whole text as a tooltip; a box that
+// shows it all has none.
+TEST_F(SchedulerTest, ABoxTooSmallForItsTextShowsItAsATooltip) {
+    const char* longCaption = "Quarterly budget review with the whole sales team and the auditors";
+    sample::AddSample(storage, {day + sample::Time(9), day + sample::Time(9, 30), "Call"});
+    sample::AddSample(storage, {day + sample::Time(11), day + sample::Time(11, 30), longCaption,
+                                nullptr, 0, 2, false, "Room 4"});
+    scheduler.GoToDate(static_cast<int>(day), gdmMonth);
+    QApplication::processEvents();
+    EXPECT_EQ(View()->toolTipAt(View()->rectOfEvent(IndexOf(longCaption)).center()),
+              QString(longCaption) + " (Room 4)");
+    EXPECT_EQ(View()->toolTipAt(View()->rectOfEvent(IndexOf("Call")).center()), "");
+    EXPECT_EQ(View()->toolTipAt(QPointF(1, View()->height() - 2)), "");
+}
+
+} // namespace kelmo::test
+
+namespace kelmo::test {
+
+// Arrow keys move the shown dates by a day, Page Up/Down by what the view
+// shows at once, Home back to today.
+TEST_F(SchedulerTest, KeysMoveTheShownDates) {
+    const int tuesday = static_cast<int>(day);
+    struct Case {
+        const char* name;
+        std::function<void(TcxScheduler&)> show;
+        int key;
+        int expected;
+    };
+    const QDate may14(2024, 5, 14);
+    const Case cases[] = {
+        {"day, right", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmDay); }, Qt::Key_Right,
+         tuesday + 1},
+        {"day, left", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmDay); }, Qt::Key_Left,
+         tuesday - 1},
+        {"day, page down", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmDay); },
+         Qt::Key_PageDown, tuesday + 1},
+        {"week, page up", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmWeek); }, Qt::Key_PageUp,
+         tuesday - 7},
+        {"month, page down", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmMonth); },
+         Qt::Key_PageDown, fromQDate(may14.addMonths(1))},
+        {"year, page up",
+         [&](TcxScheduler& s) {
+             s.GoToDate(tuesday, gdmDay);
+             s.SetYearViewActive();
+         },
+         Qt::Key_PageUp, fromQDate(may14.addYears(-1))},
+        {"month, home", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmMonth); }, Qt::Key_Home,
+         today()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show(scheduler);
+        const TcxSchedulerViewKind kind = scheduler.ActiveView();
+        Key(View(), c.key);
+        ASSERT_FALSE(scheduler.SelectedDays().empty());
+        EXPECT_EQ(scheduler.SelectedDays().front(), c.expected);
+        EXPECT_EQ(scheduler.ActiveView(), kind) << "the view stays";
+    }
+}
+
 } // namespace kelmo::test

@@ -156,6 +156,7 @@ TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
         const QPointF at = shown(c.caption).center();
         Mouse(view(), QEvent::MouseButtonPress, at);
         Mouse(view(), QEvent::MouseButtonRelease, at);
+        asked_.answer(AskButton::Yes);
         Key(view(), Qt::Key_Delete);
         EXPECT_EQ(form_.exchange().RecurringDeletePending(), c.recurring) << c.caption;
         EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << c.caption;

@@ -76,6 +76,14 @@ TEST(AppScreenshots, MyResourceAndGroupResources) {
     shot("user_02_group_resources_work_week");
     form.ribbon().button("BarLargeButton20")->click();
     shot("user_03_group_resources_month");
+    form.resize(1024, 700);
+    form.ribbon().setCurrentWidget(form.ribbon().tab("Horizontal Timeline"));
+    form.ribbon().button("BarButton70")->click();
+    shot("user_04_group_resources_year_by_days");
+    form.PageControl1->setActivePage(form.TabSheet1);
+    form.ribbon().setCurrentWidget(form.ribbon().tab("Vertical Timeline"));
+    form.ribbon().button("BarLargeButton18")->click();
+    shot("user_05_my_resource_today_season_navigator");
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "user-app/reminders/reminder_alerts.h"
 #include "user-app/settings/settings_file.h"
 #include "user-app/shell/main_window_shell_backup_host.h"
+#include "user-app/views/view_commands.h"
+#include "user-app/views/view_ribbon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -79,9 +81,15 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
     propertiesStore().add(this, {"geometry"});
     propertiesStore().add(AdapterLabel, {"text"});
     for (const char* button :
-         {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton102",
-          "BarLargeButton19", "BarLargeButton20"})
+         {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton73",
+          "BarButton74", "BarButton76", "BarButton77", "BarButton78", "BarButton102"})
         propertiesStore().add(ribbon().button(button), {"checked"});
+    for (const ViewCommand& command : kViewCommands)
+        propertiesStore().add(ribbon().button(command.button), {"checked"});
+    for (const char* trackBar : {"BarEditItem1", "BarEditItem2"})
+        propertiesStore().add(ribbon().editItem(trackBar), {"value"});
+    // After the track bars: the schedulers' own scales win over what the
+    // track bars' change handlers set while they were restored.
     propertiesStore().add(Scheduler, {"viewOptions"});
 }
 
@@ -105,26 +113,9 @@ void MainWindowShell::buildRibbon() {
     BarEditItem4 = network->addEditItem("BarEditItem4", "IP", RibbonEditItem::Kind::Text);
     BarEditItem4->setReadOnly(true);
 
-    ViewTab = ribbon().addTab("View");
-    RibbonGroup* current = ViewTab->addGroup("Current View");
-    for (const auto& [name, caption] : {std::pair{"BarLargeButton19", "Current Work week"},
-                                        {"BarLargeButton20", "Current Month"}})
-        ribbon().setGroupIndex(
-            current->addLargeButton(name, caption, icon(QStyle::SP_FileDialogDetailedView)), 1);
-    RibbonGroup* navigator = ViewTab->addGroup("Navigator");
-    RibbonButton* dateNavigator = navigator->addSmallButton("BarButton36", "Date Navigator");
-    dateNavigator->setToggle(true);
-    dateNavigator->setChecked(true);
-    for (const auto& [name, caption] :
-         {std::pair{"BarButton12", "at Right"}, {"BarButton28", "at Left"}})
-        ribbon().setGroupIndex(navigator->addSmallButton(name, caption), 2);
-    ribbon().button("BarButton12")->setChecked(true);
-    RibbonGroup* events = ViewTab->addGroup("Events");
-    RibbonButton* eventTime = events->addSmallButton("BarButton102", "Always Show Event Time");
-    eventTime->setToggle(true);
-    eventTime->setChecked(true);
-
+    buildViewTabs(ribbon(), *style());
     OptionsTab = ribbon().addTab("Options");
+    buildViewOptions(ribbon(), *OptionsTab);
     RibbonGroup* startup = OptionsTab->addGroup("Startup");
     RibbonButton* enable = startup->addSmallButton("BarButton71", "Enable on Windows startup");
     enable->setToggle(true);

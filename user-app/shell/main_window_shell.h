@@ -45,6 +45,9 @@ class ExportCommands;
 class OutlookCommands;
 class OutlookHost;
 class PrintHost;
+class TcxSchedulerDateNavigator;
+class ViewCommands;
+struct TcxDateNavigatorDrawInfo;
 class ReminderAlerts;
 class ReminderMail;
 class ReminderMailHost;
@@ -104,7 +107,6 @@ public:
 
     // Places for the components of the other commands.
     RibbonTab* HomeTab;
-    RibbonTab* ViewTab;
     RibbonTab* OptionsTab;
     RibbonTab* HelpTab;
     PageControl* PageControl1;
@@ -155,13 +157,38 @@ public:
     virtual void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender);
     int TreeList1GetNodeImageIndex(int row) const;
 
-    // View commands, on every scheduler the window shows alike.
-    void BarLargeButton19Click(); // "Current Work week"
-    void BarLargeButton20Click(); // "Current Month"
-    void BarButton12Click();      // "at Right"
-    void BarButton28Click();      // "at Left"
-    void BarButton36Click();      // "Date Navigator"
-    void BarButton102Click();     // "Always Show Event Time"
+    // View commands, on every scheduler the window shows alike. The fifteen
+    // view buttons run their commands from one table, by name.
+    ViewCommands& views() const { return *views_; }
+    void ViewButtonClick(const QString& button);
+    void ResetViewButtons();
+    void BarEditItem1Change();    // "Time interval", Vertical Timeline
+    void BarEditItem2Change();    // "Time interval", Horizontal Timeline
+    void BarEditItem1CurChange(); // the user moves it
+    void BarEditItem2CurChange();
+    void SchedulerViewDayTimeRulerPopupMenuClick(TcxScheduler* scheduler);
+    void TimerTrackBaraTimer();
+    void BarButton73Click();  // "12hr format"
+    void BarButton74Click();  // "24hr format"
+    void BarButton12Click();  // "at Right"
+    void BarButton28Click();  // "at Left"
+    void BarButton36Click();  // "Date Navigator"
+    void BarButton76Click();  // Group by "None"
+    void BarButton77Click();  // Group by "Resource"
+    void BarButton78Click();  // Group by "Date"
+    void BarButton102Click(); // "Always Show Event Time"
+    void SchedulerResourceNavigatorButtonClick() {}
+    void SchedulerContentPopupMenuPopup() {}
+    // The date navigators' drawing: seasons, selected day, weekends.
+    void SchedulerDateNavigatorCustomDrawContent(TcxSchedulerDateNavigator* navigator,
+                                                 QPainter& canvas, TcxDateNavigatorDrawInfo& info,
+                                                 bool& done);
+    void SchedulerDateNavigatorCustomDrawDayCaption(TcxSchedulerDateNavigator* navigator,
+                                                    QPainter& canvas,
+                                                    TcxDateNavigatorDrawInfo& info, bool& done);
+    void SchedulerDateNavigatorCustomDrawDayNumber(TcxSchedulerDateNavigator* navigator,
+                                                   QPainter& canvas,
+                                                   TcxDateNavigatorDrawInfo& info, bool& done);
 
     // Reminders of the main calendar: the sound, the window and the e-mail queue.
     ReminderAlerts& reminders() const { return *reminders_; }
@@ -275,6 +302,9 @@ protected:
     void showOfflinePicture();
     void readLabels();
     void restoreViews();
+    // The ruler menu and the navigator drawing of a scheduler the view
+    // commands act on.
+    void connectSchedulerViews(TcxScheduler* scheduler);
     void minimizeOnStartup();
     // Opens UDPPort1 on the chosen adapter; false when it stays closed.
     bool openPresence();
@@ -303,9 +333,9 @@ private:
     void buildBackup();
     void buildExportCommands();
     void connectViewCommands();
-    void enableNavigatorPlacement();
 
     Presence* presence_;
+    ViewCommands* views_;
     Timer* peerListRepaint_;
     std::unique_ptr<ReminderAlerts> reminders_;
     std::unique_ptr<ReminderMailHost> mailHost_;

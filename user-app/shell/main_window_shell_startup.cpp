@@ -12,6 +12,7 @@
 #include "user-app/settings/label_file.h"
 #include "user-app/settings/settings_file.h"
 #include "user-app/shell/main_window_shell.h"
+#include "user-app/views/view_commands.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +109,6 @@ void MainWindowShell::readSettingsFile() {
     applyWorkRange();
     applyBackupSettings();
     applyShowEventTime();
-    enableNavigatorPlacement();
 }
 
 // Without a Sunday value the work range stays as restored.
@@ -175,6 +175,7 @@ void MainWindowShell::readLabels() {
 }
 
 void MainWindowShell::restoreViews() {
+    views_->restore();
     for (TcxScheduler* scheduler : ViewedSchedulers()) {
         if (ribbon().button("BarLargeButton19")->isChecked()) {
             scheduler->SetTimeGridActive(false);

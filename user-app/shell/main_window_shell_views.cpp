@@ -2,68 +2,111 @@
 #include "platform/app/guarded_slot.h"
 #include "platform/widgets/ribbon.h"
 #include "user-app/shell/main_window_shell.h"
+#include "user-app/views/view_commands.h"
 
 namespace kelmo {
 
 void MainWindowShell::connectViewCommands() {
+    views_ = new ViewCommands(ribbon(), this);
+    views_->setSchedulers([this] { return ViewedSchedulers(); });
+    for (const ViewCommand& command : kViewCommands) {
+        const QString name = QString::fromLatin1(command.button);
+        connect(ribbon().button(name), &QAbstractButton::clicked, this,
+                guardedSlot([this, name] { ViewButtonClick(name); }));
+    }
     const std::pair<const char*, void (MainWindowShell::*)()> commands[] = {
-        {"BarLargeButton19", &MainWindowShell::BarLargeButton19Click},
-        {"BarLargeButton20", &MainWindowShell::BarLargeButton20Click},
+        {"BarButton73", &MainWindowShell::BarButton73Click},
+        {"BarButton74", &MainWindowShell::BarButton74Click},
         {"BarButton12", &MainWindowShell::BarButton12Click},
         {"BarButton28", &MainWindowShell::BarButton28Click},
         {"BarButton36", &MainWindowShell::BarButton36Click},
+        {"BarButton76", &MainWindowShell::BarButton76Click},
+        {"BarButton77", &MainWindowShell::BarButton77Click},
+        {"BarButton78", &MainWindowShell::BarButton78Click},
         {"BarButton102", &MainWindowShell::BarButton102Click}};
     for (const auto& [name, handler] : commands)
         connect(ribbon().button(name), &QAbstractButton::clicked, this, guardedSlot(this, handler));
+    RibbonEditItem* vertical = ribbon().editItem("BarEditItem1");
+    RibbonEditItem* horizontal = ribbon().editItem("BarEditItem2");
+    connect(vertical, &RibbonEditItem::changed, this, &MainWindowShell::BarEditItem1Change);
+    connect(horizontal, &RibbonEditItem::changed, this, &MainWindowShell::BarEditItem2Change);
+    connect(vertical, &RibbonEditItem::moved, this, &MainWindowShell::BarEditItem1CurChange);
+    connect(horizontal, &RibbonEditItem::moved, this, &MainWindowShell::BarEditItem2CurChange);
+    connect(views_->TimerTrackBara, &Timer::timeout, this, &MainWindowShell::TimerTrackBaraTimer);
+    connect(Scheduler, &TcxScheduler::resourceNavigatorButtonClick, this,
+            &MainWindowShell::SchedulerResourceNavigatorButtonClick);
+    connect(Scheduler, &TcxScheduler::contentPopupMenuPopup, this,
+            &MainWindowShell::SchedulerContentPopupMenuPopup);
+    connectSchedulerViews(Scheduler);
 }
 
-// The view buttons form one radio set: the clicked one is the only one down.
-void MainWindowShell::BarLargeButton19Click() {
-    for (TcxScheduler* scheduler : ViewedSchedulers()) {
-        scheduler->SetTimeGridActive(false);
-        scheduler->SelectToday();
-        scheduler->SelectWorkDays();
-    }
+void MainWindowShell::ViewButtonClick(const QString& button) {
+    views_->run(button);
 }
 
-void MainWindowShell::BarLargeButton20Click() {
-    for (TcxScheduler* scheduler : ViewedSchedulers()) {
-        scheduler->SetTimeGridActive(false);
-        scheduler->SelectToday();
-        scheduler->GoToDate(scheduler->SelectedDays().front(), gdmMonth);
-    }
+void MainWindowShell::ResetViewButtons() {
+    views_->resetViewButtons();
+}
+
+void MainWindowShell::BarEditItem1Change() {
+    views_->trackBarChanged(Timeline::Vertical);
+}
+
+void MainWindowShell::BarEditItem2Change() {
+    views_->trackBarChanged(Timeline::Horizontal);
+}
+
+void MainWindowShell::BarEditItem1CurChange() {
+    views_->trackBarMoved(Timeline::Vertical);
+}
+
+void MainWindowShell::BarEditItem2CurChange() {
+    views_->trackBarMoved(Timeline::Horizontal);
+}
+
+void MainWindowShell::SchedulerViewDayTimeRulerPopupMenuClick(TcxScheduler* scheduler) {
+    views_->rulerChosen(scheduler);
+}
+
+void MainWindowShell::TimerTrackBaraTimer() {
+    views_->followRuler();
+}
+
+void MainWindowShell::BarButton73Click() {
+    views_->setTimeFormat(false);
+}
+
+void MainWindowShell::BarButton74Click() {
+    views_->setTimeFormat(true);
 }
 
 // "at Right" puts the date navigator at the right: the view on the left.
 void MainWindowShell::BarButton12Click() {
-    for (TcxScheduler* scheduler : ViewedSchedulers())
-        scheduler->SetViewPosition(vpLeft);
+    views_->placeNavigator(vpLeft);
 }
 
 void MainWindowShell::BarButton28Click() {
-    for (TcxScheduler* scheduler : ViewedSchedulers())
-        scheduler->SetViewPosition(vpRight);
+    views_->placeNavigator(vpRight);
 }
 
 void MainWindowShell::BarButton36Click() {
-    const bool shown = ribbon().button("BarButton36")->isChecked();
-    for (TcxScheduler* scheduler : ViewedSchedulers())
-        scheduler->SetDateNavigatorVisible(shown);
-    enableNavigatorPlacement();
+    views_->showNavigator();
 }
 
-// "at Right" and "at Left" place the date navigator: without it they have
-// nothing to place.
-void MainWindowShell::enableNavigatorPlacement() {
-    const bool shown = ribbon().button("BarButton36")->isChecked();
-    ribbon().button("BarButton12")->setEnabled(shown);
-    ribbon().button("BarButton28")->setEnabled(shown);
+void MainWindowShell::BarButton76Click() {
+    views_->groupBy(gkNone);
+}
+
+void MainWindowShell::BarButton77Click() {
+    views_->groupBy(gkByResource);
+}
+
+void MainWindowShell::BarButton78Click() {
+    views_->groupBy(gkByDate);
 }
 
 void MainWindowShell::BarButton102Click() {
-    const bool always = ribbon().button("BarButton102")->isChecked();
-    for (TcxScheduler* scheduler : ViewedSchedulers())
-        scheduler->SetAlwaysShowEventTime(always);
+    views_->showEventTime();
 }
 
 } // namespace kelmo

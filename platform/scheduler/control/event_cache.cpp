@@ -3,7 +3,6 @@
 #include "calendar-store/core/errors.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/lists/control_event_id.h"
-#include "calendar-store/lists/event_order.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/text/code_page.h"
 
@@ -49,9 +48,19 @@ void SchedulerEventCache::rebuild() {
             continue; // only resources not shown hold it
         events_.push_back(std::move(shown));
     }
+    // The order of the store's event lists (long events first, then by start,
+    // the longer first, then by record), on the times already read: reading
+    // them through the copies made the sort a sixth of a month's rebuild.
+    const auto isLong = [](const DisplayEvent& e) { return e.allDay || e.finish - e.start >= 1; };
     std::stable_sort(events_.begin(), events_.end(),
-                     [](const DisplayEvent& a, const DisplayEvent& b) {
-                         return CompareSchedulerControlEvents(a.event, b.event) < 0;
+                     [&](const DisplayEvent& a, const DisplayEvent& b) {
+                         if (isLong(a) != isLong(b))
+                             return isLong(a);
+                         if (a.start != b.start)
+                             return a.start < b.start;
+                         if (a.finish != b.finish)
+                             return a.finish > b.finish;
+                         return a.event->RecordIndex() < b.event->RecordIndex();
                      });
     readSelection();
     markConflicts();

@@ -250,7 +250,18 @@ void TcxScheduler::UpdateResourceBar() {
             : QStringLiteral("%1 - %2 of %3").arg(options_.firstResource + 1).arg(last).arg(count));
 }
 
+void TcxScheduler::EndViewUpdate() {
+    if (--viewUpdates_ > 0 || !viewUpdatePending_)
+        return;
+    viewUpdatePending_ = false;
+    UpdateView();
+}
+
 void TcxScheduler::UpdateView() {
+    if (viewUpdates_ > 0) {
+        viewUpdatePending_ = true;
+        return;
+    }
     SchedulerView* view =
         timeGrid_                              ? static_cast<SchedulerView*>(timeGridView_)
         : kind_ == TcxSchedulerViewKind::Day   ? static_cast<SchedulerView*>(dayView_)
@@ -642,12 +653,65 @@ void TcxScheduler::DeleteEvents(const std::vector<int>& indexes, bool series) {
     storage_->EndUpdate();
 }
 
+// A key pressed by mistake must not take events away: the Delete key asks
+// first (the pop-up menu's Delete is a choice of its own).
 void TcxScheduler::deleteSelected() {
-    DeleteEvents(cache_.selectedIndexes(), false);
+    const std::vector<int> indexes = cache_.selectedIndexes();
+    if (!storage_ || !operations_.canDelete() || indexes.empty())
+        return;
+    const bool occurrence =
+        indexes.size() == 1 && cache_.at(indexes.front()).event->EventType() != etNone;
+    const QString text =
+        indexes.size() > 1 ? QStringLiteral("Delete the %1 selected events?").arg(indexes.size())
+        : occurrence       ? QStringLiteral("Delete this occurrence of the series?")
+                           : QStringLiteral("Delete this event?");
+    if (ask().message({QStringLiteral("Delete"), text, AskIcon::Question,
+                       {AskButton::Yes, AskButton::No}}) != AskButton::Yes)
+        return;
+    DeleteEvents(indexes, false);
 }
 
 void TcxScheduler::goToDay(int day) {
     GoToDate(day, gdmDay);
+}
+
+// The selected days move together: by a day, or by what the view shows at
+// once (a month in the month view, a year in the year view).
+void TcxScheduler::stepDates(SchedulerStep step) {
+    if (selectedDays_.empty())
+        SetSelectedDays({today()});
+    const int first = selectedDays_.front();
+    int shift = 0;
+    switch (step) {
+    case SchedulerStep::Today:
+        shift = today() - first;
+        break;
+    case SchedulerStep::PreviousDay:
+    case SchedulerStep::NextDay:
+        shift = step == SchedulerStep::NextDay ? 1 : -1;
+        break;
+    case SchedulerStep::PreviousPage:
+    case SchedulerStep::NextPage: {
+        const int sign = step == SchedulerStep::NextPage ? 1 : -1;
+        const QDate from = toQDate(first);
+        if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Weeks)
+            shift = fromQDate(from.addMonths(sign)) - first;
+        else if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Year)
+            shift = fromQDate(from.addYears(sign)) - first;
+        else if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Week)
+            shift = 7 * sign;
+        else
+            shift = sign * std::max<int>(1, selectedDays_.back() - first + 1);
+        break;
+    }
+    }
+    std::vector<int> days = selectedDays_;
+    for (int& day : days)
+        day += shift;
+    SetSelectedDays(std::move(days));
+    navigator_->makeVisible(selectedDays_.front());
+    UpdateView();
+    emit selectionChanged();
 }
 
 void TcxScheduler::viewSelectionChanged() {

@@ -104,6 +104,8 @@ public:
     void SetWorkDays(int days) override;
     void SetWorkTime(double start, double finish) override;
     void RefreshView() override;
+    void BeginViewUpdate() override { ++viewUpdates_; }
+    void EndViewUpdate() override;
     TcxSchedulerViewPosition ViewPosition() const { return position_; }
     bool DateNavigatorVisible() const { return !navigatorPanel_->isHidden(); }
     // "key=value" pairs separated by ";"; unknown keys and bad values are ignored.
@@ -142,6 +144,7 @@ private:
     void contentPopup(const QPoint& globalPos) override;
     void timeRulerPopup(const QPoint& globalPos) override;
     void goToDay(int day) override;
+    void stepDates(SchedulerStep step) override;
     void viewSelectionChanged() override;
     // IcxSchedulerStorageListener
     void StorageChanged(TCustomSchedulerStorage* sender) override;
@@ -202,6 +205,8 @@ private:
     bool allowSharing_ = false;
     bool resourceNavigatorVisible_ = false;
     int holds_ = 0;
+    int viewUpdates_ = 0;
+    bool viewUpdatePending_ = false;
     bool rebuildPending_ = false;
     std::unique_ptr<Hold> dragHold_;
 };

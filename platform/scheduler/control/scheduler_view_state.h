@@ -49,6 +49,9 @@ public:
     virtual void SetWorkTime(double start, double finish) = 0;
     // Draws the current view anew (after the 12/24-hour switch, for example).
     virtual void RefreshView() = 0;
+    // The changes made between the two are read and shown once, at the end.
+    virtual void BeginViewUpdate() = 0;
+    virtual void EndViewUpdate() = 0;
 };
 
 } // namespace kelmo

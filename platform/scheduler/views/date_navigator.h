@@ -40,6 +40,7 @@ public:
     int rowCount() const { return rows_; }
     void setRowCount(int rows);
     void setFirstDayOfWeek(int weekday); // 0 Sunday
+    int firstDayOfWeek() const { return firstDayOfWeek_; }
     // Shows the month of day first (days since 1899-12-30).
     void setFirstMonth(int day);
     // Makes the month of day visible, keeping the panes if it already is.

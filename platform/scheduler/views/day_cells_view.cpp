@@ -247,6 +247,14 @@ void DayCellsView::paintView(QPainter& painter) {
     if (kind_ == Kind::Weeks && !cells_.empty()) {
         // Weekday names over the columns of each group.
         const double top = resourceCaptions_.empty() ? 0 : resourceCaptions_.front().bottom();
+        // A name cut off reads as a different word: where one long name does
+        // not fit its column, every column shows the short ones.
+        QLocale::FormatType nameFormat = QLocale::LongFormat;
+        for (int weekday = 1; weekday <= 7; ++weekday) {
+            if (painter.fontMetrics().horizontalAdvance(QLocale().dayName(weekday)) >
+                cells_.front().rect.width() - 4)
+                nameFormat = QLocale::ShortFormat;
+        }
         for (std::size_t i = 0;
              i < cells_.size() && i < 7 * std::max<std::size_t>(1, resourceCaptions_.size()) * 6;
              ++i) {
@@ -257,7 +265,7 @@ void DayCellsView::paintView(QPainter& painter) {
             painter.fillRect(h, kHeader);
             painter.setPen(kText);
             painter.drawText(h, Qt::AlignCenter,
-                             QLocale().dayName(toQDate(cell.day).dayOfWeek(), QLocale::LongFormat));
+                             QLocale().dayName(toQDate(cell.day).dayOfWeek(), nameFormat));
             painter.setPen(kGrid);
             painter.drawRect(h);
         }

@@ -2,6 +2,8 @@
 
 #include "platform/scheduler/control/scheduler_dates.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -121,6 +123,37 @@ void SchedulerView::resizeEvent(QResizeEvent*) {
 // A control on a page that was not shown was resized unseen.
 void SchedulerView::showEvent(QShowEvent*) {
     relayout();
+}
+
+QString SchedulerView::toolTipAt(const QPointF& pos) const {
+    const EventRect* hit = hitRect(pos);
+    if (!hit)
+        return {};
+    const DisplayEvent& shown = eventOf(items_[hit->item]);
+    QString text = shown.caption;
+    if (!shown.location.isEmpty())
+        text += QStringLiteral(" (") + shown.location + QLatin1Char(')');
+    // The margins and icons of a box take about a line's height.
+    const QFontMetricsF fm(font());
+    const QRectF room = hit->rect.adjusted(fm.height(), 2, -4, -2);
+    const QRectF needed =
+        fm.boundingRect(QRectF(0, 0, std::max(1.0, room.width()), 1e6),
+                        hit->vertical ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine), text);
+    const bool fits = needed.width() <= room.width() &&
+                      needed.height() <= std::max(room.height(), fm.height());
+    return fits ? QString() : text;
+}
+
+bool SchedulerView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, this);
+    return true;
 }
 
 const EventRect* SchedulerView::hitRect(const QPointF& pos) const {
@@ -334,6 +367,23 @@ void SchedulerView::keyPressEvent(QKeyEvent* event) {
         else if (selection_.valid)
             host_.newEvent(selection_.start, selection_.finish, selection_.allDay,
                            selection_.resource);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (event->modifiers() == Qt::NoModifier) {
+            host_.stepDates(event->key() == Qt::Key_Left ? SchedulerStep::PreviousDay
+                                                         : SchedulerStep::NextDay);
+            return;
+        }
+        break;
+    case Qt::Key_PageUp:
+        host_.stepDates(SchedulerStep::PreviousPage);
+        return;
+    case Qt::Key_PageDown:
+        host_.stepDates(SchedulerStep::NextPage);
+        return;
+    case Qt::Key_Home:
+        host_.stepDates(SchedulerStep::Today);
         return;
     case Qt::Key_F2:
         if (selected.size() == 1 && operations_.canInplaceEdit())

@@ -13,6 +13,9 @@
 
 namespace kelmo {
 
+// What the arrow keys, Page Up/Down and Home ask of the shown dates.
+enum class SchedulerStep { PreviousDay, NextDay, PreviousPage, NextPage, Today };
+
 class SchedulerViewHost {
 public:
     virtual ~SchedulerViewHost() = default;
@@ -33,6 +36,7 @@ public:
     virtual void contentPopup(const QPoint& globalPos) = 0;
     virtual void timeRulerPopup(const QPoint& globalPos) = 0;
     virtual void goToDay(int day) = 0;
+    virtual void stepDates(SchedulerStep step) = 0;
     virtual void viewSelectionChanged() = 0;
 };
 
@@ -106,6 +110,9 @@ public:
     bool hasRangeSelection() const { return selection_.valid; }
     const SchedulerCell& rangeSelection() const { return selection_; }
     virtual SchedulerCell cellAt(const QPointF& pos) const = 0;
+    // The whole text of the event box at pos when the box is too small to
+    // show it; empty elsewhere.
+    QString toolTipAt(const QPointF& pos) const;
     bool dragging() const { return mode_ == Mode::Moving || mode_ == Mode::Sizing; }
 
 protected:
@@ -116,6 +123,7 @@ protected:
     // The cells a drag snaps to: whole days in day cells, rows of the time scale.
     virtual double snap() const { return 1.0; }
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,270 @@
+// The view, time-scale and display commands of the user program on both
+// pages, the date navigators' drawing, and the choices across a restart.
+#include "tests/user-app/isolated_form.h"
+#include "tests/user-app/view_command_cases.h"
+#include "user-app/views/season_navigator.h"
+#include "user-app/views/view_commands.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+class ViewsTest : public testing::Test {
+protected:
+    ViewsTest() { form_.loaded(); }
+    ~ViewsTest() override { SetIs24HourTimeFormat(false); }
+
+    std::vector<TcxScheduler*> both() { return {form_.Scheduler, form_.GroupScheduler}; }
+    RibbonEditItem* bar(const char* name) { return form_.ribbon().editItem(name); }
+    RibbonButton* button(const char* name) { return form_.ribbon().button(name); }
+    // A choice in a day view's time-ruler menu, as the menu makes it.
+    void chooseFromRuler(TcxScheduler* scheduler, int minutes) {
+        scheduler->SetDayTimeScale(minutes);
+        emit scheduler->timeRulerPopupMenuClick(minutes);
+    }
+
+    ProgramFolder folder_;
+    IsolatedForm form_;
+};
+
+TEST_F(ViewsTest, EachViewCommandLeavesOneButtonDownAndBothPagesAlikeOnToday) {
+    expectEveryViewCase(form_.ribbon(), both());
+}
+
+TEST_F(ViewsTest, TrackBarPositionsSetTheScaleOfTheirTimelineAndTheHint) {
+    for (int position = 0; position < 6; ++position) {
+        const auto& interval = ViewCommands::kTimeIntervals[position];
+        SCOPED_TRACE(interval.hint);
+        button("BarLargeButton18")->click();
+        bar("BarEditItem1")->setValue(position);
+        button("BarLargeButton22")->click();
+        bar("BarEditItem2")->setValue(position);
+        for (TcxScheduler* scheduler : both()) {
+            EXPECT_EQ(scheduler->DayTimeScale(), interval.minutes);
+            EXPECT_EQ(scheduler->TimeGridTimeStep(), interval.minutes);
+        }
+        EXPECT_EQ(bar("BarEditItem1")->toolTip(), interval.hint);
+        EXPECT_EQ(bar("BarEditItem2")->toolTip(), interval.hint);
+    }
+}
+
+TEST_F(ViewsTest, ATrackBarSetByCodeLeavesTheOtherTimelineAlone) {
+    button("BarLargeButton18")->click();
+    bar("BarEditItem1")->setValue(3);
+    button("BarLargeButton22")->click(); // both pages on the time grid
+    bar("BarEditItem2")->setValue(2);
+    bar("BarEditItem1")->setValue(0);
+    button("BarLargeButton18")->click(); // neither
+    bar("BarEditItem2")->setValue(5);
+    for (TcxScheduler* scheduler : both()) {
+        EXPECT_EQ(scheduler->DayTimeScale(), 15);
+        EXPECT_EQ(scheduler->TimeGridTimeStep(), 10);
+        EXPECT_EQ(scheduler->ActiveView(), TcxSchedulerViewKind::Day);
+    }
+    EXPECT_EQ(downViewButtons(form_.ribbon()), std::vector<QString>{"BarLargeButton18"});
+}
+
+TEST_F(ViewsTest, MovingATrackBarSwitchesToTheTodayViewOfItsTab) {
+    const std::pair<const char*, const char*> moves[] = {{"BarEditItem1", "BarLargeButton18"},
+                                                         {"BarEditItem2", "BarLargeButton22"}};
+    for (const auto& [trackBar, today] : moves) {
+        SCOPED_TRACE(trackBar);
+        button("BarButton43")->click();
+        // What a key or a click on the groove does.
+        qobject_cast<QSlider*>(bar(trackBar)->editor())
+            ->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_EQ(downViewButtons(form_.ribbon()), std::vector<QString>{today});
+        const bool timeGrid = today == std::string("BarLargeButton22");
+        for (TcxScheduler* scheduler : both()) {
+            EXPECT_EQ(scheduler->TimeGridActive(), timeGrid);
+            const int scale = timeGrid ? scheduler->TimeGridTimeStep() : scheduler->DayTimeScale();
+            EXPECT_EQ(scale, ViewCommands::kTimeIntervals[bar(trackBar)->value().toInt()].minutes);
+        }
+    }
+}
+
+TEST_F(ViewsTest, ARulerChoiceReachesTheTrackBarAndTheOtherPageWhenTheTimerFires) {
+    button("BarLargeButton18")->click();
+    chooseFromRuler(form_.Scheduler, 20); // not one of the six
+    EXPECT_TRUE(form_.views().TimerTrackBara->enabled());
+    form_.TimerTrackBaraTimer();
+    EXPECT_FALSE(form_.views().TimerTrackBara->enabled());
+    EXPECT_EQ(bar("BarEditItem1")->value(), 4);
+    EXPECT_EQ(form_.GroupScheduler->DayTimeScale(), 30);
+
+    chooseFromRuler(form_.GroupScheduler, 15);
+    form_.TimerTrackBaraTimer();
+    EXPECT_EQ(bar("BarEditItem1")->value(), 3);
+    EXPECT_EQ(bar("BarEditItem1")->toolTip(), "15 Minutes");
+    EXPECT_EQ(form_.Scheduler->DayTimeScale(), 15);
+
+    // The personal page still shows 20: the group page's choice is the one
+    // that counts, also where the track bar already stands.
+    chooseFromRuler(form_.Scheduler, 20);
+    chooseFromRuler(form_.GroupScheduler, 15);
+    form_.TimerTrackBaraTimer();
+    EXPECT_EQ(form_.Scheduler->DayTimeScale(), 15);
+    EXPECT_EQ(form_.GroupScheduler->DayTimeScale(), 15);
+}
+
+TEST_F(ViewsTest, GroupingAndTimeFormatKeepOneChoiceDown) {
+    const std::pair<const char*, TcxSchedulerGroupingKind> groupings[] = {
+        {"BarButton76", gkNone}, {"BarButton78", gkByDate}, {"BarButton77", gkByResource}};
+    for (const auto& [name, kind] : groupings) {
+        button(name)->click();
+        button(name)->click(); // the down one stays down
+        for (const char* other : {"BarButton76", "BarButton77", "BarButton78"})
+            EXPECT_EQ(button(other)->isChecked(), other == std::string(name)) << name << other;
+        for (TcxScheduler* scheduler : both())
+            EXPECT_EQ(scheduler->ViewOptions().grouping, kind);
+    }
+    button("BarButton74")->click();
+    EXPECT_TRUE(Is24HourTimeFormat());
+    EXPECT_FALSE(button("BarButton73")->isChecked());
+    button("BarButton73")->click();
+    EXPECT_FALSE(Is24HourTimeFormat());
+    EXPECT_FALSE(button("BarButton74")->isChecked());
+}
+
+TEST_F(ViewsTest, DateNavigatorOffHidesNavigatorsAndDisablesThePlacement) {
+    button("BarButton36")->click();
+    for (TcxScheduler* scheduler : both()) {
+        EXPECT_FALSE(scheduler->DateNavigator()->isVisibleTo(scheduler));
+        EXPECT_FALSE(scheduler->ControlBox()->isVisibleTo(scheduler));
+    }
+    EXPECT_FALSE(button("BarButton12")->isEnabled());
+    EXPECT_FALSE(button("BarButton28")->isEnabled());
+    button("BarButton36")->click();
+    EXPECT_TRUE(form_.Scheduler->DateNavigator()->isVisibleTo(form_.Scheduler));
+    EXPECT_TRUE(button("BarButton28")->isEnabled());
+    button("BarButton28")->click();
+    for (TcxScheduler* scheduler : both())
+        EXPECT_EQ(scheduler->ViewPosition(), vpRight);
+}
+
+TEST(ViewsRestart, ViewsTrackBarsGroupingTimesAndNavigatorComeBack) {
+    ProgramFolder folder;
+    {
+        IsolatedForm form;
+        form.loaded();
+        form.ribbon().button("BarButton70")->click();
+        form.ribbon().editItem("BarEditItem1")->setValue(2);
+        form.ribbon().editItem("BarEditItem2")->setValue(5);
+        form.ribbon().button("BarButton78")->click();
+        form.ribbon().button("BarButton74")->click();
+        form.ribbon().button("BarButton36")->click();
+    }
+    SetIs24HourTimeFormat(false);
+    IsolatedForm form;
+    form.loaded();
+    EXPECT_EQ(downViewButtons(form.ribbon()), std::vector<QString>{"BarButton70"});
+    EXPECT_EQ(form.ribbon().editItem("BarEditItem1")->value(), 2);
+    EXPECT_EQ(form.ribbon().editItem("BarEditItem2")->value(), 5);
+    EXPECT_EQ(form.ribbon().editItem("BarEditItem2")->toolTip(), "60 Minutes");
+    EXPECT_TRUE(form.ribbon().button("BarButton78")->isChecked());
+    EXPECT_TRUE(Is24HourTimeFormat()) << "the times follow the restored button";
+    EXPECT_FALSE(form.ribbon().button("BarButton12")->isEnabled());
+    for (TcxScheduler* scheduler : {form.Scheduler, form.GroupScheduler}) {
+        EXPECT_EQ(scheduler->ActiveView(), TcxSchedulerViewKind::TimeGrid);
+        EXPECT_EQ(scheduler->ViewOptions().majorUnit, tuYear);
+        EXPECT_EQ(scheduler->ViewOptions().minorUnit, tuDay);
+        EXPECT_EQ(scheduler->TimeGridTimeStep(), 60);
+        EXPECT_EQ(scheduler->DayTimeScale(), 30) << "set while the time grid showed";
+        EXPECT_EQ(scheduler->ViewOptions().grouping, gkByDate);
+        EXPECT_FALSE(scheduler->DateNavigatorVisible());
+    }
+    SetIs24HourTimeFormat(false);
+}
+
+// --- the date navigators' drawing ----------------------------------------
+
+int pixelsNear(const QImage& image, QColor color, int tolerance) {
+    int found = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - color.red()) <= tolerance &&
+                std::abs(p.green() - color.green()) <= tolerance &&
+                std::abs(p.blue() - color.blue()) <= tolerance)
+                ++found;
+        }
+    }
+    return found;
+}
+
+TEST(SeasonNavigator, EachSeasonFillsItsMonthsWithTheNumberInADarkerTone) {
+    struct Case {
+        int month;
+        QColor fill;
+    };
+    const Case cases[] = {{4, QColor(208, 255, 208)},
+                          {7, QColor(255, 208, 208)},
+                          {10, QColor(255, 255, 208)},
+                          {1, QColor(231, 231, 255)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month);
+        QImage image(120, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TcxDateNavigatorDrawInfo info;
+        info.rect = QRectF(0, 0, 120, 100);
+        info.month = c.month;
+        bool done = false;
+        drawSeasonContent(painter, info, done);
+        painter.end();
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(info.transparent);
+        EXPECT_EQ(image.pixelColor(1, 1), c.fill);
+        EXPECT_GT(pixelsNear(image, seasonNumberColor(c.month), 2), 100) << "the number is drawn";
+    }
+    EXPECT_EQ(seasonNumberColor(7), QColor(217, 177, 177));
+}
+
+TEST(SeasonNavigator, SelectedDaysAreBlueWithWhiteDigitsAndWeekendsRed) {
+    TcxDateNavigatorDrawInfo selected;
+    selected.date = fromQDate(QDate(2026, 7, 11)); // a Saturday, selected
+    selected.selected = true;
+    drawDayNumber(selected);
+    EXPECT_EQ(selected.brush, QColor(0, 84, 227));
+    EXPECT_EQ(selected.textColor, QColor(Qt::white));
+
+    for (int day = 6; day <= 12; ++day) { // Monday 6 to Sunday 12 July 2026
+        TcxDateNavigatorDrawInfo info;
+        info.date = fromQDate(QDate(2026, 7, day));
+        info.textColor = Qt::black;
+        drawDayNumber(info);
+        EXPECT_EQ(info.textColor == QColor(Qt::red), day >= 11) << day;
+    }
+
+    TcxSchedulerDateNavigator navigator;
+    for (int first : {0, 1}) {
+        navigator.setFirstDayOfWeek(first);
+        for (int column = 0; column < 7; ++column) {
+            TcxDateNavigatorDrawInfo info;
+            info.column = column;
+            info.textColor = Qt::black;
+            drawDayCaption(navigator, info);
+            const int weekday = (first + column) % 7;
+            EXPECT_EQ(info.textColor == QColor(Qt::red), weekday == 0 || weekday == 6)
+                << first << column;
+        }
+    }
+}
+
+TEST_F(ViewsTest, BothNavigatorsDrawTheSeasons) {
+    form_.resize(1024, 700);
+    for (TcxScheduler* scheduler : both()) {
+        TcxSchedulerDateNavigator* navigator = scheduler->DateNavigator();
+        navigator->resize(navigator->sizeHint());
+        const QImage image = navigator->grab().toImage();
+        EXPECT_GT(pixelsNear(image, seasonColor(QDate::currentDate().month()), 0), 100);
+    }
+}
+
+} // namespace

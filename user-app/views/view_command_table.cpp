@@ -1,0 +1,124 @@
+#include "user-app/views/view_command_table.h"
+
+namespace kelmo {
+namespace {
+
+// A time grid whose minor unit is not finer than its major unit shows each
+// major unit as one column ("&Today" as a single cell): the next finer unit
+// keeps the grid readable.
+TcxSchedulerTimeGridScaleUnit finerUnit(TcxSchedulerTimeGridScaleUnit major) {
+    switch (major) {
+    case tuDay:
+        return tuHour;
+    case tuWeek:
+    case tuMonth:
+        return tuDay;
+    default:
+        return tuMonth;
+    }
+}
+
+void setMajorUnit(SchedulerViewState& s, TcxSchedulerTimeGridScaleUnit major) {
+    s.SetTimeGridMajorUnit(major);
+    if (s.TimeGridMinorUnit() >= major)
+        s.SetTimeGridMinorUnit(finerUnit(major));
+}
+
+void setUnits(SchedulerViewState& s, TcxSchedulerTimeGridScaleUnit major,
+              TcxSchedulerTimeGridScaleUnit minor) {
+    s.SetTimeGridMajorUnit(major);
+    s.SetTimeGridMinorUnit(minor);
+}
+
+void verticalToday(SchedulerViewState& s) {
+    s.SetTimeGridActive(false);
+    s.SelectToday();
+    s.SetDayViewActive();
+}
+
+void verticalWorkWeek(SchedulerViewState& s) {
+    s.SetTimeGridActive(false);
+    s.SelectToday();
+    s.SelectWorkDays();
+}
+
+void weekOneColumn(SchedulerViewState& s) {
+    s.SetTimeGridActive(false);
+    s.SelectToday();
+    s.SetWeekViewActive(wdlOneColumn);
+}
+
+void weekTwoColumns(SchedulerViewState& s) {
+    s.SetTimeGridActive(false);
+    s.SelectToday();
+    s.SetWeekViewActive(wdlTwoColumns);
+}
+
+void verticalMonth(SchedulerViewState& s) {
+    s.SetTimeGridActive(false);
+    s.SelectToday();
+    s.GoToDate(s.SelectedDays().front(), gdmMonth);
+}
+
+void verticalYear(SchedulerViewState& s) {
+    s.SetTimeGridActive(false);
+    s.SelectToday();
+    s.SetYearViewActive();
+}
+
+void timeGridToday(SchedulerViewState& s) {
+    s.SetTimeGridActive(true);
+    setMajorUnit(s, tuDay);
+    s.SelectToday();
+}
+
+void timeGridWeek(SchedulerViewState& s, bool workDaysOnly) {
+    s.SetTimeGridActive(true);
+    s.SelectToday();
+    s.SelectToday();
+    setMajorUnit(s, tuWeek);
+    s.SetTimeGridWorkDaysOnly(workDaysOnly);
+}
+
+void timeGridMonth(SchedulerViewState& s) {
+    s.SetTimeGridActive(true);
+    s.SelectToday();
+    setMajorUnit(s, tuMonth);
+}
+
+template <TcxSchedulerTimeGridScaleUnit Major, TcxSchedulerTimeGridScaleUnit Minor>
+void timeGridUnits(SchedulerViewState& s) {
+    s.SetTimeGridActive(true);
+    s.SelectToday();
+    setUnits(s, Major, Minor);
+}
+
+} // namespace
+
+const std::array<ViewCommand, 15> kViewCommands = {{
+    {"BarLargeButton18", "&Today", Timeline::Vertical, nullptr, verticalToday},
+    {"BarLargeButton19", "Current Work week", Timeline::Vertical, nullptr, verticalWorkWeek},
+    {"BarButton56", "One Column", Timeline::Vertical, "Current Week", weekOneColumn},
+    {"BarButton57", "Two Columns", Timeline::Vertical, "Current Week", weekTwoColumns},
+    {"BarLargeButton20", "Current Month", Timeline::Vertical, nullptr, verticalMonth},
+    {"BarLargeButton21", "Current Year", Timeline::Vertical, nullptr, verticalYear},
+    {"BarLargeButton22", "&Today", Timeline::Horizontal, nullptr, timeGridToday},
+    {"BarLargeButton23", "Current Work week", Timeline::Horizontal, nullptr,
+     [](SchedulerViewState& s) { timeGridWeek(s, true); }},
+    {"BarLargeButton24", "Current Week", Timeline::Horizontal, nullptr,
+     [](SchedulerViewState& s) { timeGridWeek(s, false); }},
+    {"BarLargeButton25", "Current Month", Timeline::Horizontal, nullptr, timeGridMonth},
+    {"BarButton30", "Days", Timeline::Horizontal, "Current Quarter", timeGridUnits<tuQuarter, tuDay>},
+    {"BarButton43", "Months", Timeline::Horizontal, "Current Quarter",
+     timeGridUnits<tuQuarter, tuMonth>},
+    {"BarButton70", "Days", Timeline::Horizontal, "Current Year", timeGridUnits<tuYear, tuDay>},
+    {"BarButton68", "Months", Timeline::Horizontal, "Current Year", timeGridUnits<tuYear, tuMonth>},
+    {"BarButton69", "Quarters", Timeline::Horizontal, "Current Year",
+     timeGridUnits<tuYear, tuQuarter>},
+}};
+
+const char* todayButton(Timeline tab) {
+    return tab == Timeline::Vertical ? "BarLargeButton18" : "BarLargeButton22";
+}
+
+} // namespace kelmo
