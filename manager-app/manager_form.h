@@ -50,8 +50,12 @@ public:
 
     bool Serving() const;
 
-    // The manager keeps the group calendar itself and receives none.
+    // The manager keeps the group calendar itself and receives none, and its
+    // windows refuse nothing for a server state: it serves itself.
     TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
+    QIcon programIcon() const override;
+    bool resourceNameTaken(const std::string& name) const override;
+    QString serverStateText() const override { return {}; }
 
     // Start-up, settings and close.
     void FormCreate() override;

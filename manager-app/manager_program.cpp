@@ -13,6 +13,7 @@ ProgramSettings kelmoManagerSettings() {
     settings.settingsFile = "kelmoManagerV.ini";
     settings.propertyStoreFile = "Man2barV.ini";
     settings.startLoadMarker = "kelmoManagerV.loading";
+    settings.personalCalendarCommands = false;
     settings.createMainWindow = [](const ProgramSettings& s) {
         return std::make_unique<ManagerForm>(s);
     };

@@ -12,6 +12,8 @@
 #include "user-app/help/help_commands.h"
 #include "platform/files/whole_file.h"
 #include "dialogs/form2_about.h"
+#include "user-app/commands/main_window_commands.h"
+#include "user-app/main_window_commands_host.h"
 #include "user-app/main_window_exchange_host.h"
 #include "user-app/settings/settings_file.h"
 #include "platform/text/code_page.h"
@@ -38,6 +40,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
         return std::make_unique<TMySchedulerEventEditorForm>(windowContext(), parent);
     });
     buildRibbon();
+    buildCommandButtons();
     buildClientArea();
     buildStatusBar();
     buildTray();
@@ -172,6 +175,11 @@ void TForm1::buildTray() {
 }
 
 void TForm1::FormClose(CloseAction&) {
+    SettleChangesBeforeQuitting();
+    LeaveNetwork();
+}
+
+void TForm1::SettleChangesBeforeQuitting() {
     if (Modified) {
         const QString question =
             CurrentFile.empty() ? "Save changes before quitting?"
@@ -186,7 +194,6 @@ void TForm1::FormClose(CloseAction&) {
         if (answer == AskButton::Yes)
             SaveBeforeQuitting();
     }
-    LeaveNetwork();
 }
 
 // The session ends: no save question and no "n!o"; the component states are

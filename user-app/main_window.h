@@ -34,6 +34,7 @@ namespace kelmo {
 class FrameAnimator;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
+class MainWindowCommands;
 class PeerList;
 class Presence;
 class SchedulerCalendarView;
@@ -59,10 +60,19 @@ public:
     // What the secondary windows may use of this window.
     MainWindowContext windowContext() { return {*this, *this, *this}; }
     QString applicationTitle() const override { return settings_.title; }
+    QIcon programIcon() const override;
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
+    std::string networkName() const override { return MyName; }
+    QString hostName() const override { return IPInfo1.hostName(); }
+    bool usableAsNetworkName(const std::string& name) const override;
+    void storeNetworkName(const std::string& name) override;
+    std::optional<WorkRangeSettings> storedWorkRange() const override;
+    void storeWorkRange(const WorkRangeSettings& range) override;
     TSchedulerStorage& ownCalendar() override { return Storage; }
     TSchedulerStorage* receivedGroupCalendar() override { return &GroupStorage; }
+    void refreshOwnCalendar() override;
+    bool resourceNameTaken(const std::string& name) const override;
     QString serverStateText() const override;
 
     // The program folder, with a trailing separator: the working directory,
@@ -153,6 +163,13 @@ public:
     void BarButton108Click();     // "Client C&enter"
     void BarButton71Click();      // "Enable on Windows startup"
 
+    // The commands that open a secondary window and apply its result.
+    MainWindowCommands& commands() const { return *commands_; }
+    void BarButton38Click();      // "All Events"
+    void BarButton88Click();      // "Rename..."
+    void BarButton90Click();      // "Work Range"
+    void BarButton92Click();      // "Events Older Than..."
+
     // Presence on the network: the endpoint UDPPort1, the peer table that
     // TreeList1 shows and the online state that Label1 shows.
     Presence& presence() const { return *presence_; }
@@ -226,6 +243,9 @@ public:
     static constexpr int kOfflineFrame = 5;
 
 protected:
+    // Asks about saving a modified calendar before the program ends; Cancel
+    // ends in a silent abort.
+    void SettleChangesBeforeQuitting();
     // Saves the personal calendar as the "Save" command does; cancelling its
     // save dialog ends in a silent abort. Filled by the document commands.
     virtual void SaveBeforeQuitting() {}
@@ -275,6 +295,7 @@ protected:
 
 private:
     void buildRibbon();
+    void buildCommandButtons();
     void buildClientArea();
     void buildNavigatorPanel();
     void buildStatusBar();
@@ -310,6 +331,9 @@ private:
     Presence* presence_;
     Timer* peerListRepaint_;
     class ExchangeHostAdapter;
+    class CommandsHostAdapter;
+    std::unique_ptr<CommandsHostAdapter> commandsHost_;
+    std::unique_ptr<MainWindowCommands> commands_;
     std::unique_ptr<SchedulerCalendarView> personalView_;
     std::unique_ptr<SchedulerCalendarView> groupView_;
     std::unique_ptr<SchedulerCalendarView> transitView_;

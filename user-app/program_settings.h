@@ -29,6 +29,9 @@ struct ProgramSettings {
     // that the start is loading, and is removed when it is loaded.
     QString startLoadMarker;
     HelpLinks links;
+    // The user program's commands on its personal calendar: "All Events",
+    // "Rename..." and "Events Older Than..." (the manager has its own).
+    bool personalCalendarCommands = true;
     // Makes the program's main window (the manager has its own).
     std::function<std::unique_ptr<TForm1>(const ProgramSettings&)> createMainWindow;
 };

@@ -1,7 +1,12 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
 // its settings file and the window it belongs to.
+#include "dialogs/context/work_range_settings.h"
+
+#include <QIcon>
 #include <QString>
+#include <optional>
+#include <string>
 
 class QWidget;
 
@@ -13,10 +18,24 @@ public:
 
     // The program's application title ("KelmoUser" or "KelmoManager").
     virtual QString applicationTitle() const = 0;
+    // The program's own picture, a different one in each program.
+    virtual QIcon programIcon() const = 0;
     // The program's settings file in the program folder ("kelmoUserV.ini").
     virtual QString settingsFileName() const = 0;
     // The window the secondary windows belong to.
     virtual QWidget* mainWindow() = 0;
+
+    // The program's name on the network, MyName (8-bit text), and the
+    // computer's host name.
+    virtual std::string networkName() const = 0;
+    virtual QString hostName() const = 0;
+    // Whether the text can be a program's name on the network.
+    virtual bool usableAsNetworkName(const std::string& name) const = 0;
+    // [MyName] is of the settings file, written at once.
+    virtual void storeNetworkName(const std::string& name) = 0;
+    // [WorkRange] of the settings file; nullopt when there is no settings file.
+    virtual std::optional<WorkRangeSettings> storedWorkRange() const = 0;
+    virtual void storeWorkRange(const WorkRangeSettings& range) = 0;
 };
 
 } // namespace kelmo

@@ -1,0 +1,105 @@
+#include "user-app/commands/main_window_commands.h"
+
+#include "calendar-store/core/storage.h"
+#include "dialogs/form4_my_resource.h"
+#include "dialogs/form6_work_range.h"
+#include "dialogs/form9_deleting_old_events.h"
+#include "platform/app/ask_service.h"
+#include "platform/text/code_page.h"
+#include "user-app/calendar/resource_rename.h"
+#include "user-app/commands/commands_host.h"
+#include "user-app/presence/presence.h"
+#include "user-app/settings/settings_file.h"
+
+#include <QLineEdit>
+
+namespace kelmo {
+namespace {
+
+// A window is made for its command, its creation handler run, shown modally
+// and freed; its result is not consulted.
+template <typename Window> void showWindow(Window& window) {
+    window.created();
+    ask().runModal(window);
+}
+
+} // namespace
+
+// Whatever happens to the clearing, the calendar counts as changed and the
+// upload of what is left follows when online.
+void MainWindowCommands::allEvents() {
+    MainWindowContext context = host_.windowContext();
+    TSchedulerStorage& calendar = context.calendars.ownCalendar();
+    if (calendar.GetEventCount() > 0) {
+        const AskButton answer = ask().message({"KelmoScheduler - My Resource",
+                                                "Do you want to delete all events?",
+                                                AskIcon::Question,
+                                                {AskButton::Yes, AskButton::No, AskButton::Cancel}});
+        if (answer != AskButton::Yes)
+            return;
+        context.calendars.refreshOwnCalendar();
+        try {
+            calendar.Clear();
+        } catch (...) {
+            host_.setModified(true);
+            host_.stopUpload();
+            host_.startUpload(false);
+            throw;
+        }
+        host_.setModified(true);
+        host_.stopUpload();
+    }
+    host_.startUpload(false);
+}
+
+// The own resource is the one named MyName. A Cancel applies the unchanged
+// name, which announces it again and saves an open calendar file.
+void MainWindowCommands::rename() {
+    MainWindowContext context = host_.windowContext();
+    const std::string oldName = host_.networkName();
+    {
+        TForm4 window(context, context.program.mainWindow());
+        const std::string stored =
+            SettingsFile(toCodePage(context.program.settingsFileName())).myName();
+        window.created();
+        window.TextEdit1->setText(stored.empty() ? context.program.hostName() : toQString(stored));
+        ask().runModal(window);
+    }
+    if (!host_.settingsFileExists())
+        return;
+    host_.readNetworkName();
+    const std::string newName = host_.networkName();
+    renameResource(context.calendars.ownCalendar(), oldName, newName,
+                   EventsWithoutResource::JoinNewName);
+    context.calendars.refreshOwnCalendar();
+    host_.stopUpload();
+    host_.presence().renamed(oldName, newName, false);
+    host_.startUpload(true);
+    host_.showDocumentAndSave(newName);
+}
+
+void MainWindowCommands::workRange() {
+    MainWindowContext context = host_.windowContext();
+    {
+        TForm6 window(context, context.program.mainWindow());
+        showWindow(window);
+    }
+    host_.applyWorkRange();
+}
+
+// The window's deletions end as an edit of the personal calendar ends: a
+// group calendar received meanwhile is loaded, then the result goes up.
+void MainWindowCommands::eventsOlderThan() {
+    MainWindowContext context = host_.windowContext();
+    host_.beginPersonalEdit();
+    try {
+        TForm9 window(context, context.program.mainWindow());
+        showWindow(window);
+    } catch (...) {
+        host_.endPersonalEdit();
+        throw;
+    }
+    host_.endPersonalEdit();
+}
+
+} // namespace kelmo
