@@ -1,6 +1,7 @@
 // The components of the manager's main window and their wiring.
 #include "manager-app/manager_form.h"
 
+#include "manager-app/commands/manager_commands.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
 #include "user-app/presence/presence.h"
@@ -11,6 +12,7 @@
 
 #include <QLayout>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 
 namespace kelmo {
@@ -31,6 +33,14 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
 }
 
 ManagerForm::~ManagerForm() = default;
+
+void ManagerForm::BarButton90Click() {
+    commands_->rename();
+}
+
+void ManagerForm::BarButton94Click() {
+    commands_->eventsOlderThan();
+}
 
 void ManagerForm::buildManagerComponents() {
     // One group-calendar page, without tabs.
@@ -63,6 +73,15 @@ void ManagerForm::buildManagerComponents() {
     own->setChecked(true);
     own->setToolTip("Show my reminders window");
     connect(own, &QAbstractButton::clicked, this, &ManagerForm::BarButton89Click);
+
+    commands_ = std::make_unique<ManagerCommands>(*this, commandsHost());
+    RibbonGroup* myResource = ribbon().tab("Resources")->addGroup("My Resource");
+    connect(myResource->addLargeButton("BarLargeButton28", "Rename...",
+                                       style()->standardIcon(QStyle::SP_FileIcon)),
+            &QAbstractButton::clicked, this, &ManagerForm::BarButton90Click);
+    connect(myResource->addLargeButton("BarButton94", "Events Older Than...",
+                                       style()->standardIcon(QStyle::SP_TrashIcon)),
+            &QAbstractButton::clicked, this, &ManagerForm::BarButton94Click);
 
     RadioGroup1 = new RadioGroup("RadioGroup1", " KelmoServer: ", {"Online", "Offline"}, Panel2);
     RadioGroup1->setItemIndex(0);

@@ -10,10 +10,12 @@
 
 #include <QHostAddress>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kelmo {
 
+class ManagerCommands;
 class RadioGroup;
 class ResourcesTable;
 class TransferClient;
@@ -65,6 +67,10 @@ public:
     void BarButton88Click();
     void BarButton89Click();
 
+    // "Rename..." and "Events Older Than...", the manager's own.
+    void BarButton90Click();
+    void BarButton94Click();
+
     // Serving and presence.
     void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) override;
     void RadioGroup1Click();
@@ -110,6 +116,8 @@ private:
     // view is refreshed afterwards, also when a step fails.
     void updateGroupCalendar(const std::function<void()>& steps);
     void setMark(const QString& address);
+
+    std::unique_ptr<ManagerCommands> commands_;
 };
 
 } // namespace kelmo

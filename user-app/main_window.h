@@ -34,6 +34,7 @@ namespace kelmo {
 class FrameAnimator;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
+class CommandsHost;
 class MainWindowCommands;
 class PeerList;
 class Presence;
@@ -243,6 +244,8 @@ public:
     static constexpr int kOfflineFrame = 5;
 
 protected:
+    // What the commands reach of this window; the manager's own commands too.
+    CommandsHost& commandsHost() const;
     // Asks about saving a modified calendar before the program ends; Cancel
     // ends in a silent abort.
     void SettleChangesBeforeQuitting();

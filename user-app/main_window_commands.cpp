@@ -55,6 +55,10 @@ void TForm1::buildCommandButtons() {
             &QAbstractButton::clicked, this, &TForm1::BarButton90Click);
 }
 
+CommandsHost& TForm1::commandsHost() const {
+    return *commandsHost_;
+}
+
 void TForm1::BarButton38Click() {
     commands_->allEvents();
 }
