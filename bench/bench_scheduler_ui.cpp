@@ -1,12 +1,18 @@
 // Laying out and painting the scheduler's views with 2 000 events in view,
 // into an image of a full-screen control: a repaint must stay well inside one
-// frame (16 ms).
-#include "tests/support/scheduler_sample.h"
+// frame (16 ms). And printing a month of daily pages with as many events into
+// a PDF file.
+#include "platform/printing/component_printer.h"
+#include "platform/printing/scheduler_report_link.h"
 #include "platform/scheduler/control/scheduler_control.h"
+#include "tests/support/scheduler_sample.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <random>
@@ -106,10 +112,44 @@ void BM_MonthRebuild(benchmark::State& state) {
     state.counters["events"] = setup.scheduler.Events().count();
 }
 
+// The daily report of the 31 days of May 2024 on A4, from reading the
+// events to the finished PDF file.
+void BM_MonthOfDailyPagesToPdf(benchmark::State& state) {
+    sample::SampleStorage storage;
+    sample::AddResource(storage, "Anna");
+    sample::AddResource(storage, "Boris");
+    const int first = static_cast<int>(sample::Day(2024, 5, 1));
+    Fill(storage, first, 31, 2000);
+    TcxScheduler scheduler;
+    scheduler.SetStorage(&storage);
+    std::set<int> month;
+    for (int day = first; day < first + 31; ++day)
+        month.insert(day);
+    scheduler.DateNavigator()->setSelection(month);
+    emit scheduler.DateNavigator()->selectionChanged();
+    const SchedulerReportLink link("ComponentPrinter1Link1", &scheduler, "Designer", {});
+    QTemporaryDir folder;
+    const QString file = folder.filePath("month.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(file);
+        printer.setFullPage(true);
+        printer.setPageSize(link.settings.pageSize());
+        const auto report = link.generate(link.settings.paperPoints());
+        pages = report->pageCount();
+        printReportPages(printer, *report, 0, pages - 1);
+    }
+    state.counters["pages"] = pages;
+    state.counters["events"] = storage.GetEventCount();
+    state.counters["KiB"] = static_cast<double>(QFileInfo(file).size()) / 1024;
+}
+
 BENCHMARK(BM_MonthView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayViewOfAWeek)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthOfDailyPagesToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev libssl-dev libxlsxwriter-dev libical-dev
   iproute2 util-linux xvfb xauth
-  python3-aiosmtpd openssl
+  python3-aiosmtpd openssl poppler-utils
 )
 
 missing=()

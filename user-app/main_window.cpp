@@ -15,6 +15,7 @@
 #include "user-app/commands/main_window_commands.h"
 #include "user-app/main_window_commands_host.h"
 #include "user-app/main_window_exchange_host.h"
+#include "user-app/printing/print_commands.h"
 #include "user-app/settings/settings_file.h"
 #include "platform/text/code_page.h"
 #include "user-app/transfer/group_calendar_transfer.h"
@@ -49,6 +50,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     connect(AutoBackupTimer, &Timer::timeout, this, &TForm1::AutoBackupTimerTimer);
     buildTransfer();
     buildExchange();
+    buildPrinting();
     connectViewCommands();
     connectEditGuards();
     // "Open Item" and a double click in the reminder window.

@@ -38,6 +38,8 @@ class CommandsHost;
 class MainWindowCommands;
 class PeerList;
 class Presence;
+class PrintCommands;
+class PrintHost;
 class SchedulerCalendarView;
 
 // The network-information component: the computer's host name (empty when it
@@ -228,6 +230,15 @@ public:
     virtual void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
+    // Print commands of the group "Print Options", on the report link of the
+    // page shown.
+    void BarLargeButton8Click(); // "Print Designer"
+    void BarLargeButton6Click(); // "Print..."
+    void BarLargeButton7Click(); // "Print Preview"
+    void BarButton1Click();      // "Page Setup..."
+    void ComponentPrinter1EndGenerateReport();
+    PrintCommands& printing() { return *printing_; }
+
     // The tray text for a day: the day of the month without leading zero.
     static QString TrayText(const QDate& day);
 
@@ -327,6 +338,7 @@ private:
 
     void buildExchange();
     void buildTransfer();
+    void buildPrinting();
     // The serving manager's address while it serves: the host of the
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
@@ -342,6 +354,8 @@ private:
     std::unique_ptr<SchedulerCalendarView> transitView_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
+    std::unique_ptr<PrintHost> printHost_;
+    std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;
 };
 

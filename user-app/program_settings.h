@@ -1,6 +1,8 @@
 #pragma once
 // What tells the two programs apart where they share the program entry and
 // the main window's life: their names, files and main window.
+#include "user-app/printing/report_links.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -32,6 +34,8 @@ struct ProgramSettings {
     // The user program's commands on its personal calendar: "All Events",
     // "Rename..." and "Events Older Than..." (the manager has its own).
     bool personalCalendarCommands = true;
+    // The report links of the print commands, on the main window's schedulers.
+    std::function<ReportLinks(TForm1& window)> reportLinks;
     // Makes the program's main window (the manager has its own).
     std::function<std::unique_ptr<TForm1>(const ProgramSettings&)> createMainWindow;
 };

@@ -40,6 +40,8 @@ void RibbonForm::updateTitle() {
 
 void RibbonForm::loaded() {
     properties_.restore();
+    for (PropertyStore* store : std::as_const(otherStores_))
+        store->restore();
     Application::guarded([this] { FormCreate(); });
 }
 

@@ -24,6 +24,9 @@ public:
     Ribbon& ribbon() const { return *ribbon_; }
     StatusBar& statusPanels() const { return *statusBar_; }
     PropertyStore& propertiesStore() { return properties_; }
+    // Another store of the window's components (print settings), restored
+    // with the window's own when it is loaded; its owner stores it.
+    void restoreWhenLoaded(PropertyStore& store) { otherStores_.append(&store); }
 
     // The title bar shows the document name and the caption.
     void setCaption(const QString& caption);
@@ -50,6 +53,7 @@ private:
     Ribbon* ribbon_;
     StatusBar* statusBar_;
     PropertyStore properties_;
+    QList<PropertyStore*> otherStores_;
     QString caption_;
     QString documentName_;
 };

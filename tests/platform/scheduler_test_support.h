@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tests/support/scheduler_sample.h"
-#include "platform/app/scripted_ask_service.h"
+#include "tests/support/driving_ask_service.h"
 #include "platform/scheduler/control/scheduler_control.h"
 
 #include <QApplication>
@@ -16,22 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace kelmo::test {
-
-// Runs a driver on each modal window: it fills the window and returns its result.
-class DrivingAskService : public ScriptedAskService {
-public:
-    void drive(std::function<int(QDialog&)> driver) { drivers_.push_back(std::move(driver)); }
-    int runModal(QDialog& dialog) override {
-        if (drivers_.empty())
-            return ScriptedAskService::runModal(dialog);
-        auto driver = std::move(drivers_.front());
-        drivers_.pop_front();
-        return driver(dialog);
-    }
-
-private:
-    std::deque<std::function<int(QDialog&)>> drivers_;
-};
 
 struct Notices : IcxSchedulerStorageListener {
     int changed = 0;

@@ -1,6 +1,7 @@
 #include "platform/scheduler/views/day_view.h"
 
 #include "platform/scheduler/control/scheduler_dates.h"
+#include "platform/scheduler/views/side_by_side.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -169,45 +170,24 @@ void DayView::layoutView() {
             return items_[a].start != items_[b].start ? items_[a].start < items_[b].start
                                                       : items_[a].finish > items_[b].finish;
         });
-        std::size_t begin = 0;
-        while (begin < inColumn.size()) {
-            // One cluster: events chained by overlaps.
-            std::vector<double> laneEnd;
-            std::vector<int> laneOf;
-            double clusterEnd = items_[inColumn[begin]].finish;
-            std::size_t end = begin;
-            const double minLength = options_.timeScale / 1440.0 / 2;
-            while (end < inColumn.size() &&
-                   (end == begin || items_[inColumn[end]].start < clusterEnd)) {
-                const LayoutItem& item = items_[inColumn[end]];
-                const double finish = std::max(item.finish, item.start + minLength);
-                int lane = 0;
-                while (lane < static_cast<int>(laneEnd.size()) && laneEnd[lane] > item.start)
-                    ++lane;
-                if (lane == static_cast<int>(laneEnd.size()))
-                    laneEnd.push_back(finish);
-                else
-                    laneEnd[lane] = finish;
-                laneOf.push_back(lane);
-                clusterEnd = std::max(clusterEnd, finish);
-                ++end;
-            }
-            const double laneWidth = (column.rect.width() - 8) / laneEnd.size();
-            for (std::size_t k = begin; k < end; ++k) {
-                const LayoutItem& item = items_[inColumn[k]];
-                const double from = std::max(item.start, double(column.day)) - column.day;
-                const double to = std::min(item.finish, double(column.day + 1)) - column.day;
-                double top = yOfTime(from);
-                double bottom =
-                    std::max(yOfTime(to), top + std::max(rowHeight_ * 0.5, fm.height() + 4.0));
-                if (bottom < timeArea_.top() || top > timeArea_.bottom())
-                    continue;
-                const QRectF r(column.rect.left() + 2 + laneOf[k - begin] * laneWidth, top + 1,
-                               laneWidth - 1, bottom - top - 1);
-                addRect(inColumn[k], r, true, item.start >= column.day,
-                        item.finish <= column.day + 1);
-            }
-            begin = end;
+        std::vector<TimeSpan> spans;
+        for (int i : inColumn)
+            spans.push_back({items_[i].start, items_[i].finish});
+        const std::vector<SideBySidePlace> places =
+            placeSideBySide(spans, options_.timeScale / 1440.0 / 2);
+        for (std::size_t k = 0; k < inColumn.size(); ++k) {
+            const LayoutItem& item = items_[inColumn[k]];
+            const double laneWidth = (column.rect.width() - 8) / places[k].lanes;
+            const double from = std::max(item.start, double(column.day)) - column.day;
+            const double to = std::min(item.finish, double(column.day + 1)) - column.day;
+            double top = yOfTime(from);
+            double bottom =
+                std::max(yOfTime(to), top + std::max(rowHeight_ * 0.5, fm.height() + 4.0));
+            if (bottom < timeArea_.top() || top > timeArea_.bottom())
+                continue;
+            const QRectF r(column.rect.left() + 2 + places[k].lane * laneWidth, top + 1,
+                           laneWidth - 1, bottom - top - 1);
+            addRect(inColumn[k], r, true, item.start >= column.day, item.finish <= column.day + 1);
         }
     }
 }
