@@ -72,6 +72,9 @@ public:
     void storeNetworkName(const std::string& name) override;
     std::optional<WorkRangeSettings> storedWorkRange() const override;
     void storeWorkRange(const WorkRangeSettings& range) override;
+    std::vector<LabelRow> readLabelRows(const QString& file) const override;
+    std::vector<TSchedulerEventLabel> writeLabelFile(const QString& file,
+                                                     const std::vector<LabelRow>& rows) override;
     TSchedulerStorage& ownCalendar() override { return Storage; }
     TSchedulerStorage* receivedGroupCalendar() override { return &GroupStorage; }
     void refreshOwnCalendar() override;
@@ -170,6 +173,7 @@ public:
     MainWindowCommands& commands() const { return *commands_; }
     void BarButton38Click();      // "All Events"
     void BarButton88Click();      // "Rename..."
+    void BarButton89Click();      // "Labels"
     void BarButton90Click();      // "Work Range"
     void BarButton92Click();      // "Events Older Than..."
 

@@ -50,6 +50,9 @@ void TForm1::buildCommandButtons() {
                     ->addLargeButton("BarLargeButton28", "Rename...", icon(QStyle::SP_FileIcon)),
                 &QAbstractButton::clicked, this, &TForm1::BarButton88Click);
     }
+    connect(OptionsTab->addGroup("Labels")->addLargeButton("LabelsButton", "Labels",
+                                                           icon(QStyle::SP_FileDialogListView)),
+            &QAbstractButton::clicked, this, &TForm1::BarButton89Click);
     connect(OptionsTab->addGroup("View")->addLargeButton("WorkRangeButton", "Work Range",
                                                          icon(QStyle::SP_BrowserReload)),
             &QAbstractButton::clicked, this, &TForm1::BarButton90Click);
@@ -65,6 +68,10 @@ void TForm1::BarButton38Click() {
 
 void TForm1::BarButton88Click() {
     commands_->rename();
+}
+
+void TForm1::BarButton89Click() {
+    commands_->labels();
 }
 
 void TForm1::BarButton90Click() {

@@ -6,6 +6,7 @@
 #include "user-app/calendar/resource_names.h"
 #include "user-app/main_window.h"
 #include "user-app/presence/datagrams.h"
+#include "user-app/settings/label_file.h"
 #include "user-app/settings/settings_file.h"
 
 #include <QStyle>
@@ -34,6 +35,18 @@ std::optional<WorkRangeSettings> TForm1::storedWorkRange() const {
 
 void TForm1::storeWorkRange(const WorkRangeSettings& range) {
     SettingsFile(toCodePage(settings_.settingsFile)).writeWorkRange(range);
+}
+
+std::vector<LabelRow> TForm1::readLabelRows(const QString& file) const {
+    return kelmo::readLabelRows(toCodePage(file));
+}
+
+std::vector<TSchedulerEventLabel> TForm1::writeLabelFile(const QString& file,
+                                                         const std::vector<LabelRow>& rows) {
+    std::vector<TSchedulerEventLabel> labels;
+    for (const EventLabel& label : kelmo::writeLabelFile(toCodePage(file), rows))
+        labels.push_back({label.color, toQString(label.caption)});
+    return labels;
 }
 
 void TForm1::refreshOwnCalendar() {

@@ -1,12 +1,15 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
 // its settings file and the window it belongs to.
+#include "dialogs/context/label_rows.h"
 #include "dialogs/context/work_range_settings.h"
+#include "platform/scheduler/control/event_labels.h"
 
 #include <QIcon>
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -36,6 +39,13 @@ public:
     // [WorkRange] of the settings file; nullopt when there is no settings file.
     virtual std::optional<WorkRangeSettings> storedWorkRange() const = 0;
     virtual void storeWorkRange(const WorkRangeSettings& range) = 0;
+    // The rows of a label file, in file order.
+    virtual std::vector<LabelRow> readLabelRows(const QString& file) const = 0;
+    // Checks and converts every row, then replaces the label file whole, and
+    // answers the labels. A row that cannot be written raises LabelRowError
+    // and nothing is written; a file that cannot be written stays as it was.
+    virtual std::vector<TSchedulerEventLabel> writeLabelFile(const QString& file,
+                                                             const std::vector<LabelRow>& rows) = 0;
 };
 
 } // namespace kelmo

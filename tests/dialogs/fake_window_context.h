@@ -37,6 +37,11 @@ public:
         workRange = range;
         ++workRangeWrites;
     }
+    std::vector<LabelRow> readLabelRows(const QString&) const override { return {}; }
+    std::vector<TSchedulerEventLabel> writeLabelFile(const QString&,
+                                                     const std::vector<LabelRow>&) override {
+        return {};
+    }
     TSchedulerStorage& ownCalendar() override { return calendar; }
     TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
     void refreshOwnCalendar() override { ++refreshes; }

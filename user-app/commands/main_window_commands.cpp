@@ -2,6 +2,7 @@
 
 #include "calendar-store/core/storage.h"
 #include "dialogs/form4_my_resource.h"
+#include "dialogs/form5_labels.h"
 #include "dialogs/form6_work_range.h"
 #include "dialogs/form9_deleting_old_events.h"
 #include "platform/app/ask_service.h"
@@ -76,6 +77,12 @@ void MainWindowCommands::rename() {
     host_.presence().renamed(oldName, newName, false);
     host_.startUpload(true);
     host_.showDocumentAndSave(newName);
+}
+
+void MainWindowCommands::labels() {
+    MainWindowContext context = host_.windowContext();
+    TForm5 window(context, context.program.mainWindow());
+    showWindow(window);
 }
 
 void MainWindowCommands::workRange() {
