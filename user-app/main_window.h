@@ -9,6 +9,7 @@
 // below; the manager derives its own main window from it.
 #include "calendar-store/core/storage.h"
 #include "dialogs/main_window_context.h"
+#include "platform/net/adapter_details.h"
 #include "platform/net/network_info.h"
 #include "user-app/calendar/start_load_guard.h"
 #include "user-app/program_settings.h"
@@ -46,7 +47,10 @@ class SchedulerCalendarView;
 // cannot be read) and the adapters on offer, in their stable order.
 struct NetworkInformation {
     std::function<QString()> hostName = localHostName;
-    std::function<QList<NetworkAdapter>()> adapters = networkAdapters;
+    std::function<QList<NetworkAdapter>()> adapters = kelmo::networkAdapters;
+    std::function<AdapterDetails(const NetworkAdapter&)> details = [](const NetworkAdapter& a) {
+        return adapterDetails(a);
+    };
 };
 
 class TForm1 : public RibbonForm,
@@ -72,6 +76,12 @@ public:
     void storeNetworkName(const std::string& name) override;
     std::optional<WorkRangeSettings> storedWorkRange() const override;
     void storeWorkRange(const WorkRangeSettings& range) override;
+    QList<NetworkAdapter> networkAdapters() const override { return IPInfo1.adapters(); }
+    AdapterDetails networkAdapterDetails(const NetworkAdapter& adapter) const override {
+        return IPInfo1.details(adapter);
+    }
+    QString adapterNumber() const override;
+    void setAdapterNumber(const QString& number) override;
     std::vector<LabelRow> readLabelRows(const QString& file) const override;
     std::vector<TSchedulerEventLabel> writeLabelFile(const QString& file,
                                                      const std::vector<LabelRow>& rows) override;
@@ -176,6 +186,7 @@ public:
     void BarButton89Click();      // "Labels"
     void BarButton90Click();      // "Work Range"
     void BarButton92Click();      // "Events Older Than..."
+    void BarLargeButton31Click(); // "Network Interfaces"
 
     // Presence on the network: the endpoint UDPPort1, the peer table that
     // TreeList1 shows and the online state that Label1 shows.

@@ -56,6 +56,11 @@ void TForm1::buildCommandButtons() {
     connect(OptionsTab->addGroup("View")->addLargeButton("WorkRangeButton", "Work Range",
                                                          icon(QStyle::SP_BrowserReload)),
             &QAbstractButton::clicked, this, &TForm1::BarButton90Click);
+    RibbonTab* traffic = tabBeforeHelp(ribbon(), "Traffic Management");
+    connect(traffic->addGroup("Local Area Network")
+                ->addLargeButton("BarLargeButton31", "Network Interfaces",
+                                 icon(QStyle::SP_DriveNetIcon)),
+            &QAbstractButton::clicked, this, &TForm1::BarLargeButton31Click);
 }
 
 CommandsHost& TForm1::commandsHost() const {
@@ -80,6 +85,10 @@ void TForm1::BarButton90Click() {
 
 void TForm1::BarButton92Click() {
     commands_->eventsOlderThan();
+}
+
+void TForm1::BarLargeButton31Click() {
+    commands_->networkInterfaces("Please reload the " + settings_.title + "!!");
 }
 
 // The save question was settled before; the close asks nothing more.

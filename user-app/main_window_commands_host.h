@@ -10,7 +10,6 @@
 #include "user-app/presence/presence.h"
 
 #include <QFileInfo>
-#include <QLabel>
 
 namespace kelmo {
 
@@ -52,8 +51,6 @@ public:
         form_.setDocumentName(toQString(name + "  " + form_.CurrentFile));
         form_.SaveBeforeQuitting();
     }
-    QString adapterNumber() const override { return form_.AdapterLabel->text(); }
-    void setAdapterNumber(const QString& number) override { form_.AdapterLabel->setText(number); }
     bool settleUnsavedChanges() override {
         try {
             form_.SettleChangesBeforeQuitting();

@@ -9,6 +9,7 @@
 #include "user-app/settings/label_file.h"
 #include "user-app/settings/settings_file.h"
 
+#include <QLabel>
 #include <QStyle>
 #include <filesystem>
 
@@ -47,6 +48,14 @@ std::vector<TSchedulerEventLabel> TForm1::writeLabelFile(const QString& file,
     for (const EventLabel& label : kelmo::writeLabelFile(toCodePage(file), rows))
         labels.push_back({label.color, toQString(label.caption)});
     return labels;
+}
+
+QString TForm1::adapterNumber() const {
+    return AdapterLabel->text();
+}
+
+void TForm1::setAdapterNumber(const QString& number) {
+    AdapterLabel->setText(number);
 }
 
 void TForm1::refreshOwnCalendar() {

@@ -3,6 +3,7 @@
 // its settings file and the window it belongs to.
 #include "dialogs/context/label_rows.h"
 #include "dialogs/context/work_range_settings.h"
+#include "platform/net/adapter_details.h"
 #include "platform/scheduler/control/event_labels.h"
 
 #include <QIcon>
@@ -39,6 +40,13 @@ public:
     // [WorkRange] of the settings file; nullopt when there is no settings file.
     virtual std::optional<WorkRangeSettings> storedWorkRange() const = 0;
     virtual void storeWorkRange(const WorkRangeSettings& range) = 0;
+    // The network adapters on offer, in the order that the stored adapter
+    // number counts in, and the details of one.
+    virtual QList<NetworkAdapter> networkAdapters() const = 0;
+    virtual AdapterDetails networkAdapterDetails(const NetworkAdapter& adapter) const = 0;
+    // The 1-based number of the adapter the program runs on (AdapterLabel).
+    virtual QString adapterNumber() const = 0;
+    virtual void setAdapterNumber(const QString& number) = 0;
     // The rows of a label file, in file order.
     virtual std::vector<LabelRow> readLabelRows(const QString& file) const = 0;
     // Checks and converts every row, then replaces the label file whole, and

@@ -5,6 +5,7 @@
 #include "calendar-store/core/storage.h"
 #include "dialogs/main_window_context.h"
 
+#include <map>
 #include <stdexcept>
 
 namespace kelmo::test {
@@ -37,6 +38,16 @@ public:
         workRange = range;
         ++workRangeWrites;
     }
+    QList<NetworkAdapter> adapters;
+    std::map<QString, AdapterDetails> details; // by adapter name
+    QString number = "1";
+    QList<NetworkAdapter> networkAdapters() const override { return adapters; }
+    AdapterDetails networkAdapterDetails(const NetworkAdapter& adapter) const override {
+        const auto found = details.find(adapter.name);
+        return found == details.end() ? AdapterDetails{} : found->second;
+    }
+    QString adapterNumber() const override { return number; }
+    void setAdapterNumber(const QString& chosen) override { number = chosen; }
     std::vector<LabelRow> readLabelRows(const QString&) const override { return {}; }
     std::vector<TSchedulerEventLabel> writeLabelFile(const QString&,
                                                      const std::vector<LabelRow>&) override {

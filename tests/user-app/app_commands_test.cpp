@@ -7,6 +7,7 @@
 #include "dialogs/form4_my_resource.h"
 #include "dialogs/form6_work_range.h"
 #include "dialogs/form9_deleting_old_events.h"
+#include "dialogs/network_setup.h"
 #include "platform/files/profile_file.h"
 #include "platform/scheduler/control/scheduler_dates.h"
 #include "tests/calendar-store/series_test_support.h"
@@ -19,6 +20,8 @@
 #include "user-app/presence/presence.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QPushButton>
@@ -236,6 +239,64 @@ TEST_F(CommandsTest, AGroupCalendarPublishedDuringTheOldEventsWindowIsLoadedAfte
     EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Manager's review"});
     EXPECT_TRUE(form_.Modified);
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
+}
+
+// The Traffic Management window: the adapter line chosen and saved, or Cancel.
+int chooseAdapter(QDialog& dialog, int line) {
+    auto& window = dynamic_cast<TNetworkSetup&>(dialog);
+    window.lbNIC->setCurrentRow(line);
+    window.btnSave2->click();
+    return int(QDialog::Rejected);
+}
+
+class NetworkInterfacesTest : public CommandsTest {
+protected:
+    NetworkInterfacesTest() {
+        form_.IPInfo1.adapters = [] {
+            return QList<NetworkAdapter>{testAdapter(1, "127.0.0.77"),
+                                         testAdapter(2, "127.0.0.78")};
+        };
+    }
+};
+
+TEST_F(NetworkInterfacesTest, TheSameAdapterKeepsTheProgramRunning) {
+    asked_.drive([](QDialog& dialog) { return chooseAdapter(dialog, 0); });
+    form_.BarLargeButton31Click();
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_TRUE(asked_.messages().isEmpty());
+    EXPECT_TRUE(form_.broadcasts.isEmpty());
+}
+
+TEST_F(NetworkInterfacesTest, AnotherAdapterLeavesTheNetworkAndClosesAskingOnlyWithChanges) {
+    asked_.drive([](QDialog& dialog) { return chooseAdapter(dialog, 1); });
+    form_.BarLargeButton31Click();
+    EXPECT_EQ(form_.AdapterLabel->text(), "2");
+    EXPECT_EQ(form_.broadcasts.first(), "n!o");
+    ASSERT_EQ(asked_.messages().size(), 1) << "no save question";
+    EXPECT_EQ(asked_.messages().first().text, "Please reload the KelmoUser!!");
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_FALSE(form_.TimerRassylki->enabled());
+}
+
+TEST_F(NetworkInterfacesTest, CancellingTheSaveQuestionKeepsTheAdapterAndTheChanges) {
+    form_.Modified = true;
+    asked_.drive([](QDialog& dialog) { return chooseAdapter(dialog, 1); });
+    asked_.answer(AskButton::Cancel);
+    form_.BarLargeButton31Click();
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_EQ(asked_.messages().first().text, "Save changes before quitting?");
+    EXPECT_EQ(form_.AdapterLabel->text(), "1");
+    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_TRUE(form_.broadcasts.isEmpty());
+
+    // Answered Yes: saved, then the program leaves.
+    asked_.drive([](QDialog& dialog) { return chooseAdapter(dialog, 1); });
+    asked_.answer(AskButton::Yes);
+    form_.BarLargeButton31Click();
+    EXPECT_EQ(form_.saves, 1);
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_FALSE(form_.Modified);
 }
 
 } // namespace

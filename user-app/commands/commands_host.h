@@ -45,11 +45,9 @@ public:
     // with a file open the calendar is then saved as "Save" does.
     virtual void showDocumentAndSave(const std::string& name) = 0;
 
-    // The adapter number the program runs on (AdapterLabel), and leaving the
-    // program after it changed: the close question first when the calendar
-    // is modified (false: the user cancelled and the program runs on).
-    virtual QString adapterNumber() const = 0;
-    virtual void setAdapterNumber(const QString& number) = 0;
+    // Leaving the program after another adapter was chosen: the close
+    // question first when the calendar is modified (false: the user
+    // cancelled and the program runs on).
     virtual bool settleUnsavedChanges() = 0;
     // "n!o" when the endpoint is open (a failed send is an error and the
     // program runs on), the presence broadcast and the transfer sockets

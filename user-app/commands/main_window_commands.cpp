@@ -5,6 +5,7 @@
 #include "dialogs/form5_labels.h"
 #include "dialogs/form6_work_range.h"
 #include "dialogs/form9_deleting_old_events.h"
+#include "dialogs/network_setup.h"
 #include "platform/app/ask_service.h"
 #include "platform/text/code_page.h"
 #include "user-app/calendar/resource_rename.h"
@@ -107,6 +108,24 @@ void MainWindowCommands::eventsOlderThan() {
         throw;
     }
     host_.endPersonalEdit();
+}
+
+// Unsaved changes are settled first: the program ends only after the
+// question, and a Cancel there keeps the adapter the program runs on.
+void MainWindowCommands::networkInterfaces(const QString& reloadMessage) {
+    MainWindowContext context = host_.windowContext();
+    const QString before = context.program.adapterNumber();
+    {
+        TNetworkSetup window(context, context.program.mainWindow());
+        showWindow(window);
+    }
+    if (context.program.adapterNumber() == before)
+        return;
+    if (!host_.settleUnsavedChanges()) {
+        context.program.setAdapterNumber(before);
+        return;
+    }
+    host_.leaveAndClose(reloadMessage);
 }
 
 } // namespace kelmo
