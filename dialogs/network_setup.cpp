@@ -43,6 +43,7 @@ TNetworkSetup::TNetworkSetup(const MainWindowContext& context, QWidget* parent)
     cards->setObjectName("GroupBox1");
     lbNIC = new QListWidget(cards);
     lbNIC->setObjectName("lbNIC");
+    lbNIC->setMaximumHeight(96);
     connect(lbNIC, &QListWidget::itemClicked, this, &TNetworkSetup::lbNICClick);
     (new QVBoxLayout(cards))->addWidget(lbNIC);
     layout->addWidget(cards);
