@@ -1,17 +1,17 @@
 // The group calendar as a document: the own resource, opening a calendar
 // file with its resources table, and saving it with the table's rights.
+#include "manager-app/manager_form.h"
+#include "manager-app/resources/resource_rights.h"
+#include "manager-app/resources/resources_table.h"
 #include "platform/app/ask_service.h"
 #include "platform/app/silent_abort.h"
+#include "platform/text/code_page.h"
 #include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_replace.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/resource_names.h"
-#include "manager-app/manager_form.h"
-#include "manager-app/resources/resource_rights.h"
-#include "manager-app/resources/resources_table.h"
 #include "user-app/settings/settings_file.h"
-#include "platform/text/code_page.h"
 
 namespace kelmo {
 
@@ -36,8 +36,12 @@ void ManagerForm::AddOwnResource() {
 // The file is read whole before anything is replaced: a file that cannot be
 // read leaves the group calendar and its table as they were.
 void ManagerForm::OpenCalendarFile() {
-    if (!CurrentFile.empty()) {
-        const CalendarFileReader file(CurrentFile);
+    openCalendar(CurrentFile);
+}
+
+void ManagerForm::openCalendar(const std::string& path) {
+    if (!path.empty()) {
+        const CalendarFileReader file(path);
         std::vector<CalendarResource> resources;
         std::vector<ResourceRow> rows;
         for (const std::string& section : file.ResourceSections()) {

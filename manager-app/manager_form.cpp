@@ -1,50 +1,51 @@
 // The components of the manager's main window and their wiring.
 #include "manager-app/manager_form.h"
 
+#include "calendar-store/reminders/reminders.h"
 #include "manager-app/commands/manager_commands.h"
+#include "manager-app/commands/manager_commands_host.h"
+#include "manager-app/fetch/user_calendar_fetch.h"
+#include "manager-app/manager_fetch_host.h"
+#include "manager-app/manager_publication_host.h"
+#include "manager-app/printing/manager_report_link.h"
+#include "manager-app/publication/group_calendar_publication.h"
+#include "manager-app/resources/resources_table.h"
+#include "platform/app/end_session.h"
+#include "platform/widgets/radio_group.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
 #include "user-app/presence/presence.h"
-#include "manager-app/resources/resources_table.h"
-#include "user-app/transfer/transfer_client.h"
-#include "user-app/transfer/transfer_server.h"
-#include "platform/widgets/radio_group.h"
 
 #include <QLayout>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTabBar>
 
 namespace kelmo {
 namespace {
 
-constexpr int kFetchPumpMs = 1000;
 constexpr int kDefaultAutoSaveMinutes = 10;
+constexpr int kLateTimerMarginMs = 500;
 
 } // namespace
 
 ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
-    : TForm1(settings, parent), GroupView(Scheduler) {
+    : MainWindowShell(settings, parent), GroupView(Scheduler) {
+    buildPrinting(managerReportLinks(Scheduler));
     buildManagerComponents();
+    buildManagerCommands();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})
         propertiesStore().add(ribbon().button(button), {"checked"});
     propertiesStore().add(tvResources, {"visible"});
+    Storage.Reminders().OnFilterReminder = [this](TSchedulerReminder* reminder) {
+        return reminder->Event() && showsReminder(*reminder->Event());
+    };
 }
 
 ManagerForm::~ManagerForm() = default;
 
-void ManagerForm::BarButton90Click() {
-    commands_->rename();
-}
-
-void ManagerForm::BarButton94Click() {
-    commands_->eventsOlderThan();
-}
-
 void ManagerForm::buildManagerComponents() {
     // One group-calendar page, without tabs.
-    PageControl1->removeTab(PageControl1->indexOf(TabSheet3));
     PageControl1->tabBar()->hide();
     TabSheet1->setObjectName("TabSheet1");
     // The manager edits the group calendar itself.
@@ -64,6 +65,8 @@ void ManagerForm::buildManagerComponents() {
     Timer1AutoSave = new Timer(kDefaultAutoSaveMinutes * 60 * 1000, false, this);
     connect(Timer1AutoSave, &Timer::timeout, this, &ManagerForm::Timer1AutoSaveTimer);
 
+    // The two toggles below decide for the manager's reminders.
+    delete ribbon().button("BarButton75");
     RibbonGroup* reminders = HomeTab->addGroup("Reminders");
     RibbonButton* group = reminders->addSmallButton("BarButton88", "Show Group reminders");
     group->setToggle(true);
@@ -73,15 +76,6 @@ void ManagerForm::buildManagerComponents() {
     own->setChecked(true);
     own->setToolTip("Show my reminders window");
     connect(own, &QAbstractButton::clicked, this, &ManagerForm::BarButton89Click);
-
-    commands_ = std::make_unique<ManagerCommands>(*this, commandsHost());
-    RibbonGroup* myResource = ribbon().tab("Resources")->addGroup("My Resource");
-    connect(myResource->addLargeButton("BarLargeButton28", "Rename...",
-                                       style()->standardIcon(QStyle::SP_FileIcon)),
-            &QAbstractButton::clicked, this, &ManagerForm::BarButton90Click);
-    connect(myResource->addLargeButton("BarButton94", "Events Older Than...",
-                                       style()->standardIcon(QStyle::SP_TrashIcon)),
-            &QAbstractButton::clicked, this, &ManagerForm::BarButton94Click);
 
     RadioGroup1 = new RadioGroup("RadioGroup1", " KelmoServer: ", {"Online", "Offline"}, Panel2);
     RadioGroup1->setItemIndex(0);
@@ -99,30 +93,26 @@ void ManagerForm::buildManagerComponents() {
     });
     TreeList1->addChangedColumn();
 
-    VertushkaZabora = new Timer(kFetchPumpMs, false, this);
-    connect(VertushkaZabora, &Timer::timeout, this, &ManagerForm::VertushkaZaboraTimer);
+    // One announcement period of the serving manager, and a margin for a
+    // late timer on either side.
+    listenBeforeServing_ = new Timer(TimerRassylki->interval() + kLateTimerMarginMs, false, this);
+    connect(listenBeforeServing_, &Timer::timeout, this, &ManagerForm::ListenedBeforeServing);
 
-    ServerSocket1 = new TransferServer("kelmoschLAN", this);
-    ServerSocket1->setAcceptFilter([this](const QHostAddress& peer) { return IsKnownPeer(peer); });
-    ServerSocket1->setStepObserver([this](bool running) { TransferBusy = running; });
-    connect(ServerSocket1, &TransferEndpoint::abandoned, this, [](const QString& reason) {
-        qWarning("Serving the group calendar is abandoned: %s", qPrintable(reason));
-    });
-    ClientSocket2 = new TransferClient("kelmoschLAN2", this);
-    connect(ClientSocket2, &TransferEndpoint::abandoned, this, [this](const QString& reason) {
-        qWarning("The fetch of the calendar from %s is abandoned: %s", qPrintable(UserIP),
-                 qPrintable(reason));
-    });
-    connect(ClientSocket2, &TransferClient::disconnected, this,
-            &ManagerForm::ClientSocket2Disconnect);
-    connect(ClientSocket2, &TransferClient::failed, this, [this] {
-        Note("The calendar of " + UserIP + " could not be fetched: no connection.");
-        endFetch(false);
-    });
+    publicationHost_ = std::make_unique<PublicationHostAdapter>(*this);
+    publication_ = std::make_unique<GroupCalendarPublication>(*publicationHost_);
+    CalendarPeredacha = publication_->CalendarPeredacha;
+
+    fetchHost_ = std::make_unique<FetchHostAdapter>(*this);
+    fetch_ = std::make_unique<UserCalendarFetch>(*fetchHost_);
+    connectEditHooks();
 }
 
 bool ManagerForm::Serving() const {
-    return RadioGroup1->itemIndex() == 0;
+    return RadioGroup1->itemIndex() == 0 && !ListeningBeforeServing();
+}
+
+bool ManagerForm::ListeningBeforeServing() const {
+    return listenBeforeServing_->enabled();
 }
 
 bool ManagerForm::IsKnownPeer(const QHostAddress& peer) const {

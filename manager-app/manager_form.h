@@ -1,11 +1,12 @@
 #pragma once
-// The main window of KelmoManager: the shared main window showing the group
-// calendar on one page without tabs, with the serving choice, the resources
-// table, the automatic save and the manager's side of the network: serving
-// the group calendar, registering users, fetching and merging their changed
-// calendars and publishing the group calendar.
+// The main window of KelmoManager: the shell that both programs share,
+// showing the group calendar on its one page without tabs, with the manager's
+// roles in it: the serving choice and the resources table with the users'
+// registration, the group calendar as a document with its automatic save,
+// the fetch and merge of changed user calendars (manager-app/fetch/) and the
+// publication of the group calendar (manager-app/publication/).
 #include "user-app/calendar/scheduler_calendar_view.h"
-#include "user-app/main_window.h"
+#include "user-app/shell/main_window_shell.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QHostAddress>
@@ -18,10 +19,10 @@ namespace kelmo {
 class ManagerCommands;
 class RadioGroup;
 class ResourcesTable;
-class TransferClient;
-class TransferServer;
+class UserCalendarFetch;
+class GroupCalendarPublication;
 
-class ManagerForm : public TForm1 {
+class ManagerForm : public MainWindowShell {
     Q_OBJECT
 public:
     // The ports the user programs download from (ServerSocket1) and serve
@@ -31,27 +32,24 @@ public:
     explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~ManagerForm() override;
 
-    // Module globals of the manager.
-    std::string OldName;
-    QString UserIP;
-    std::string FetchedUserName;
-
-    // Flags of the manager's main window.
-    bool TransferBusy = false;
-    bool FetchInProgress = false;
-    bool MergePublishFlag = false;
-
     RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
-    Timer* VertushkaZabora; // fetch pump, 1000 ms
     ResourcesTable* tvResources;
-    TransferServer* ServerSocket1;
-    TransferClient* ClientSocket2;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
+    // The publication's one-shot timer, 100 ms: each enabling publishes once.
+    Timer* CalendarPeredacha;
+    // An event of the group calendar is being edited, dragged or sized.
+    bool EventEditing = false;
 
+    // The serving choice is "Online" and the start is no longer listening.
     bool Serving() const;
+    // A manager that is to serve listens for one announcement period first:
+    // when another manager serves meanwhile, this one yields to it.
+    bool ListeningBeforeServing() const;
+    void ListenedBeforeServing();
 
+    // The manager keeps the group calendar itself and receives none.
     // The manager keeps the group calendar itself and receives none, and its
     // windows refuse nothing for a server state: it serves itself.
     TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
@@ -66,31 +64,44 @@ public:
     void Timer1AutoSaveTimer();
     void BarButton88Click();
     void BarButton89Click();
-
     // "Rename..." and "Events Older Than...", the manager's own.
     void BarButton90Click();
     void BarButton94Click();
+
+    // Reminders of the group calendar: the toggles of the event's kind decide
+    // on the window and the sound; e-mails go through the manager's server.
+    void StorageRemindersAlertReminder(TSchedulerReminder* reminder) override;
+    void StorageRemindersDismissReminder(TSchedulerReminder* reminder) override;
+    void ReadReminderSoundSettings();
 
     // Serving and presence.
     void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) override;
     void RadioGroup1Click();
     void ApplyServerMode();
-    void EnsureUserResource();
-    void ApplyPeerRename();
+    // Registers the user of the name, unless a row holds it ignoring case.
+    void EnsureUserResource(const std::string& name);
+    // Follows a user program that announces a new name from its address.
+    void ApplyPeerRename(const std::string& oldName, const std::string& newName);
 
-    // Publication.
-    void CalendarPeredachaTimer() override; // the shared one-shot timer publishes here
+    // Publication of the group calendar.
+    GroupCalendarPublication& publication() { return *publication_; }
+    void CalendarPeredachaTimer();
     void PublishGroupCalendar();
 
-    // Fetch and merge.
-    void VertushkaZaboraTimer();
-    void FetchNextChangedCalendar();
-    void RequestUserCalendar();
-    void ClientSocket2Disconnect(bool received);
-    void MergeTransitCalendar();
+    // Fetch and merge of changed user calendars.
+    UserCalendarFetch& fetch() { return *fetch_; }
+
+    // The edit hooks of the group scheduler: an edit runs from a before to
+    // its after handler with EventEditing set.
+    void SchedulerBeforeDragEvent(TSchedulerEvent* event);
+    void SchedulerBeforeEditing(TSchedulerEvent* event);
+    void SchedulerBeforeSizingEvent(TSchedulerEvent* event);
+    void SchedulerAfterDragEvent(TSchedulerEvent* event);
+    void SchedulerAfterEditing(TSchedulerEvent* event);
+    void SchedulerAfterSizingEvent(TSchedulerEvent* event);
 
     // The group calendar document.
-    void AddOwnResource() override;
+    void AddOwnResource();
     void OpenCalendarFile();
     void SaveCalendarFile();
     void BarButton29Click(); // "Save"
@@ -104,20 +115,40 @@ protected:
     void SaveBeforeQuitting() override { SaveCalendarFile(); }
     void LeaveNetwork() override;
     void CloseTransferSockets() override;
+    void DropEditOnMinimize() override;
+    CommandsHost& commandsHost() override;
 
 private:
     void buildManagerComponents();
+    void connectEditHooks();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);
+    // Opens the file at start; false when it could not be read and was set aside.
+    bool openAtStart(const std::string& path);
+    // OpenCalendarFile on the path; an empty path reads nothing.
+    void openCalendar(const std::string& path);
+    void applyServingChoice();
     void conflictWithManager(const QString& otherName, const QString& program);
-    void endFetch(bool received);
-    void refuseIfNotMergeable() const;
+    void yieldToServingManager(const QString& otherName);
     // The steps run inside one update bracket of the group calendar, whose
     // view is refreshed afterwards, also when a step fails.
     void updateGroupCalendar(const std::function<void()>& steps);
-    void setMark(const QString& address);
+    bool showsReminder(const TSchedulerEvent& event) const;
+    // The reminder window lists what the toggles now show.
+    void followReminderToggles();
 
+    void buildManagerCommands();
+
+    class CommandsHostAdapter;
+    std::unique_ptr<CommandsHostAdapter> commandsHost_;
     std::unique_ptr<ManagerCommands> commands_;
+    class PublicationHostAdapter;
+    std::unique_ptr<PublicationHostAdapter> publicationHost_;
+    std::unique_ptr<GroupCalendarPublication> publication_;
+    class FetchHostAdapter;
+    std::unique_ptr<FetchHostAdapter> fetchHost_;
+    std::unique_ptr<UserCalendarFetch> fetch_;
+    Timer* listenBeforeServing_;
 };
 
 } // namespace kelmo

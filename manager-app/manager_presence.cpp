@@ -1,19 +1,19 @@
 // The manager's side of the presence protocol: the datagram handler with the
 // registration and renaming of users and the marks of changed calendars, the
 // serving choice and the end on meeting another serving manager.
-#include "platform/app/ask_service.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/resource_names.h"
+#include "calendar-store/resources/resources.h"
+#include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
-#include "user-app/exchange/group_calendar_exchange.h"
-#include "user-app/presence/datagrams.h"
-#include "user-app/presence/presence.h"
+#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
+#include "platform/app/application.h"
 #include "platform/text/code_page.h"
-#include "user-app/transfer/transfer_server.h"
 #include "platform/widgets/frame_animator.h"
 #include "platform/widgets/radio_group.h"
-#include "calendar-store/resources/resources.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/calendar/resource_names.h"
+#include "user-app/presence/datagrams.h"
+#include "user-app/presence/presence.h"
 
 namespace kelmo {
 
@@ -27,27 +27,31 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
 
     if (word == kManagerHere) {
         const int managerRow = peers.lastRowOf(address);
-        if (managerRow >= 0 && peers.at(managerRow).name != MyName)
-            conflictWithManager(toQString(peers.at(managerRow).name), "KelmoServer");
+        const std::string managerName =
+            managerRow >= 0 ? peers.at(managerRow).name : std::string(MyName);
+        if (managerName != MyName && ListeningBeforeServing())
+            yieldToServingManager(toQString(managerName));
+        else if (managerName != MyName)
+            conflictWithManager(toQString(managerName), "KelmoServer");
     }
     // A user program's name. Only a name that can head a section of the
     // published calendar becomes a user.
-    if (!isDatagramWord(word) && word != MyName && !exchange().EventEditing() &&
+    if (!isDatagramWord(word) && word != MyName && !EventEditing &&
         networkNameProblem(word).empty()) {
         try {
             bool renamed = false;
             for (int row = 0; row < peers.size();) {
                 if (peers.at(row).address == address && peers.at(row).name != word) {
-                    OldName = peers.at(row).name;
+                    const std::string oldName = peers.at(row).name;
                     peers.remove(row);
-                    ApplyPeerRename();
+                    ApplyPeerRename(oldName, LastDatagram);
                     renamed = true;
                     continue;
                 }
                 ++row;
             }
             if (!renamed) {
-                EnsureUserResource();
+                EnsureUserResource(LastDatagram);
                 Modified = true;
             }
         } catch (const std::exception& error) {
@@ -55,23 +59,12 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
         }
     }
     if (word == kIChanged)
-        setMark(address);
+        fetch_->MarkChanged(address);
 }
 
-// Only users with a row are fetched; the pump starts unless a fetch runs.
-void ManagerForm::setMark(const QString& address) {
-    bool marked = false;
-    for (Peer& peer : presence().peers().rows()) {
-        if (peer.address == address) {
-            peer.changed = true;
-            marked = true;
-        }
-    }
-    if (marked && !FetchInProgress)
-        VertushkaZabora->setEnabled(true);
-}
-
+// A choice made while the manager still listens replaces the one it read.
 void ManagerForm::RadioGroup1Click() {
+    listenBeforeServing_->setEnabled(false);
     ApplyServerMode();
 }
 
@@ -79,7 +72,7 @@ void ManagerForm::ApplyServerMode() {
     if (Serving()) {
         // Only on the chosen adapter's network.
         const QHostAddress on = SelectedAdapter ? SelectedAdapter->address : QHostAddress::AnyIPv4;
-        if (!ServerSocket1->isListening() && !ServerSocket1->listen(kServerPort, on))
+        if (!publication_->Serve(kServerPort, on))
             Note("The KelmoManager cannot serve the calendar: port 8764 is in use.");
         for (const Peer& peer : presence().peers().rows()) {
             if (peer.manager && peer.name != MyName)
@@ -91,7 +84,7 @@ void ManagerForm::ApplyServerMode() {
             Broadcast(std::string(kManagerHere));
         CalendarPeredacha->setEnabled(true);
     } else {
-        ServerSocket1->close();
+        publication_->StopServing();
         showOfflinePicture();
         TimerRassylki->setEnabled(false);
         CalendarPeredacha->setEnabled(false);
@@ -106,36 +99,53 @@ void ManagerForm::conflictWithManager(const QString& otherName, const QString& p
     TimerRassylki->setEnabled(false);
     Schetchik->setEnabled(false);
     CalendarPeredacha->setEnabled(false);
-    ask().showMessage("The " + program + " is already loaded by " + otherName + "!");
+    Application::showFinalMessage("The " + program + " is already loaded by " + otherName + "!");
     EndProgram(0);
 }
 
-void ManagerForm::EnsureUserResource() {
-    if (tvResources->findName(LastDatagram, true) >= 0)
+// A starting manager that hears another one serve leaves it serving: it has
+// announced nothing, so it ends without a word on the network and keeps its
+// serving choice for the next start.
+void ManagerForm::yieldToServingManager(const QString& otherName) {
+    listenBeforeServing_->setEnabled(false);
+    Schetchik->setEnabled(false);
+    Application::showFinalMessage("The KelmoServer is already loaded by " + otherName + "!");
+    EndProgram(0);
+}
+
+void ManagerForm::EnsureUserResource(const std::string& name) {
+    if (tvResources->findName(name, true) >= 0)
         return;
-    updateGroupCalendar([&] { AddNamedResource(Storage, LastDatagram); });
-    tvResources->appendRow({LastDatagram, "Write", "Yes"});
-    qInfo("User %s registered", LastDatagram.c_str());
+    updateGroupCalendar([&] { AddNamedResource(Storage, name); });
+    tvResources->appendRow({name, "Write", "Yes"});
+    qInfo("User %s registered", name.c_str());
     if (Serving()) {
-        MergePublishFlag = false;
+        publication_->MergePublishFlag = false;
         CalendarPeredacha->setEnabled(true);
     }
     Modified = true;
 }
 
 // The events move to the new name; resources they share with others stay.
-void ManagerForm::ApplyPeerRename() {
-    const std::string& newName = LastDatagram;
-    const int row = tvResources->findName(OldName, false);
+// A name that another row holds would give two rows and two resources one
+// name and merge the computer into that user: the old row, its resource and
+// its events stay as they are.
+void ManagerForm::ApplyPeerRename(const std::string& oldName, const std::string& newName) {
+    const int row = tvResources->findName(oldName, false);
+    if (tvResources->nameHeldBesides(newName, row)) {
+        qWarning("%s renamed itself to %s, the name of another user: the rename is not followed",
+                 oldName.c_str(), newName.c_str());
+        return;
+    }
     if (row >= 0)
         tvResources->setValue(row, ResourcesTable::kNameColumn, newName);
-    const Variant oldID(OldName);
+    const Variant oldID(oldName);
     const Variant newID(newName);
     updateGroupCalendar([&] {
         TSchedulerStorageResourceItems& items = Storage.Resources().Items();
         for (int index = 0; index < items.Count(); ++index) {
             TSchedulerStorageResourceItem* item = items.GetItem(index);
-            if (sameResourceName(item->Name(), OldName)) {
+            if (sameResourceName(item->Name(), oldName)) {
                 item->SetResourceID(newID);
                 item->SetName(newName);
                 break;

@@ -1,7 +1,6 @@
 #include "manager-app/manager_program.h"
 
 #include "manager-app/manager_form.h"
-#include "manager-app/printing/manager_report_link.h"
 
 namespace kelmo {
 
@@ -14,8 +13,6 @@ ProgramSettings kelmoManagerSettings() {
     settings.settingsFile = "kelmoManagerV.ini";
     settings.propertyStoreFile = "Man2barV.ini";
     settings.startLoadMarker = "kelmoManagerV.loading";
-    settings.personalCalendarCommands = false;
-    settings.reportLinks = [](TForm1& window) { return managerReportLinks(window.Scheduler); };
     settings.createMainWindow = [](const ProgramSettings& s) {
         return std::make_unique<ManagerForm>(s);
     };

@@ -1,12 +1,14 @@
 // The manager's creation handler, its settings save, the automatic save of
 // the group calendar and its leaving the network at close.
+#include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_form.h"
-#include "user-app/presence/datagrams.h"
+#include "manager-app/publication/group_calendar_publication.h"
+#include "manager-app/resources/resources_table.h"
 #include "manager-app/settings/manager_settings.h"
 #include "platform/text/code_page.h"
-#include "user-app/transfer/transfer_client.h"
-#include "user-app/transfer/transfer_server.h"
 #include "platform/widgets/radio_group.h"
+#include "user-app/calendar/calendar_store.h"
+#include "user-app/presence/datagrams.h"
 
 #include <QFileInfo>
 
@@ -22,11 +24,23 @@ void ManagerForm::FormCreate() {
         readManagerSettings();
     } else {
         CurrentFile.clear();
-        setDocumentName(toQString(MyName));
-        AddOwnResource();
+        openCalendarAtStart({});
         showOfflinePicture();
         readSettingsFile(); // the default backup
     }
+    if (Serving())
+        listenBeforeServing_->setEnabled(true);
+    else
+        applyServingChoice();
+    readLabels();
+    restoreViews();
+    minimizeOnStartup();
+    Scheduler->RefreshView();
+}
+
+// The serving choice at start; a manager that is to serve runs it only when
+// it has heard no other serving manager for one announcement period.
+void ManagerForm::applyServingChoice() {
     if (Serving() && Broadcast(MyName))
         Broadcast(std::string(kManagerHere));
     ApplyServerMode();
@@ -34,10 +48,11 @@ void ManagerForm::FormCreate() {
     CalendarPeredacha->setEnabled(false);
     if (Serving())
         CalendarPeredacha->setEnabled(true);
-    readLabels();
-    restoreViews();
-    minimizeOnStartup();
-    Scheduler->RefreshView();
+}
+
+void ManagerForm::ListenedBeforeServing() {
+    listenBeforeServing_->setEnabled(false);
+    applyServingChoice();
 }
 
 void ManagerForm::readManagerSettings() {
@@ -60,27 +75,34 @@ void ManagerForm::readManagerSettings() {
     readSettingsFile(); // work range, event times, backup, date navigator
 }
 
+// The named calendar file. A manager that was given none, or whose file is
+// gone, opens the group calendar it published last, so that after a crash or
+// a kill it serves what the users already have instead of an empty calendar;
+// that calendar is no document, CurrentFile stays empty. A file that cannot be
+// read is set aside and reported, and the start goes on without it.
 void ManagerForm::openCalendarAtStart(const std::string& path) {
-    if (path.empty() || !QFileInfo(toQString(path)).isFile()) {
-        setDocumentName(toQString(MyName));
-        AddOwnResource();
-        return;
-    }
-    const std::string report = startLoadGuard().load(path, [&] {
+    setDocumentName(toQString(MyName));
+    if (!path.empty() && QFileInfo(toQString(path)).isFile() && openAtStart(path)) {
         CurrentFile = path;
-        OpenCalendarFile();
-    });
-    if (!report.empty()) {
-        // The group calendar starts empty, and a save never overwrites the file.
-        reportSetAside(toQString(report));
-        CurrentFile.clear();
-        setDocumentName(toQString(MyName));
-        AddOwnResource();
+        setDocumentName(toQString(MyName + "  " + CurrentFile));
+        BarSpinEdit1->setEnabled(true);
+        BarSpinEdit1Change();
         return;
     }
-    setDocumentName(toQString(MyName + "  " + CurrentFile));
-    BarSpinEdit1->setEnabled(true);
-    BarSpinEdit1Change();
+    if (QFileInfo(GroupCalendarPublication::kPublishedCalendar).isFile() &&
+        openAtStart(GroupCalendarPublication::kPublishedCalendar))
+        return;
+    AddOwnResource();
+}
+
+bool ManagerForm::openAtStart(const std::string& path) {
+    const std::string report = startLoadGuard().load(path, [&] { openCalendar(path); });
+    if (report.empty())
+        return true;
+    tvResources->clear();
+    ClearCalendar(Storage, GroupView);
+    reportSetAside(toQString(report));
+    return false;
 }
 
 void ManagerForm::SaveManagerSettings() {
@@ -116,20 +138,22 @@ void ManagerForm::Timer1AutoSaveTimer() {
 
 void ManagerForm::BarButton88Click() {
     SaveManagerSettings();
+    followReminderToggles();
 }
 
 void ManagerForm::BarButton89Click() {
     SaveManagerSettings();
+    followReminderToggles();
 }
 
 void ManagerForm::LeaveNetwork() {
     SaveManagerSettings();
-    TForm1::LeaveNetwork();
+    MainWindowShell::LeaveNetwork();
 }
 
 void ManagerForm::CloseTransferSockets() {
-    ClientSocket2->close();
-    ServerSocket1->close();
+    fetch_->close();
+    publication_->StopServing();
 }
 
 } // namespace kelmo

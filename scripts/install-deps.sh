@@ -7,6 +7,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev libssl-dev libxlsxwriter-dev libical-dev
+  # sound: Qt Multimedia, GStreamer's .wav and .mp3 decoders, PulseAudio (the tests' null sink)
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-pulseaudio pulseaudio
   iproute2 util-linux xvfb xauth
   python3-aiosmtpd openssl poppler-utils
 )

@@ -60,8 +60,9 @@ runs=${KELMO_RUN_FOLDER:-run}
 if [ -z "${KELMO_BUILD_DIR:-}" ] && [ "$built" -eq 0 ]; then
   scripts/install-deps.sh
   cmake --preset release >/dev/null
-  # The two programs only: tests, benchmarks and fuzz targets are for developers.
-  cmake --build "$build" --target KelmoUser KelmoManager \
+  # The two programs and their default reminder sound only: tests, benchmarks
+  # and fuzz targets are for developers.
+  cmake --build "$build" --target KelmoUser KelmoManager kelmo_reminder_wav \
     -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 fi
 
@@ -81,6 +82,10 @@ program_folder() {
   }
   mkdir -p "$folder"
   cp "$binary" "$folder/$name"
+  # The default reminder sound the build made; one put there by hand stays.
+  if [ -f "$build/reminder.wav" ] && [ ! -e "$folder/reminder.wav" ]; then
+    cp "$build/reminder.wav" "$folder/reminder.wav"
+  fi
   echo "$folder"
 }
 

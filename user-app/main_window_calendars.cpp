@@ -4,30 +4,18 @@
 // with its status panels and command buttons, and the upload of the personal
 // calendar. The group calendar exchange does the work and keeps the timing;
 // the main window gives it its scheduler controls, status bar and buttons.
+#include "calendar-store/reminders/reminders.h"
+#include "platform/text/code_page.h"
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "user-app/main_window_exchange_host.h"
-#include "platform/text/code_page.h"
-#include "calendar-store/reminders/reminders.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QLabel>
-#include <QPainter>
 
 namespace kelmo {
 namespace {
-
-QPixmap indicator(bool lit) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(96, 96, 96));
-    painter.setBrush(lit ? QColor(0, 200, 0) : QColor(160, 160, 160));
-    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-    return pixmap;
-}
 
 QString resourceNames(const TSchedulerStorage& store) {
     QStringList names;
@@ -48,27 +36,12 @@ void TForm1::buildExchange() {
     }
     exchangeHost_ = std::make_unique<ExchangeHostAdapter>(*this);
     exchange_ = std::make_unique<GroupCalendarExchange>(
-        *exchangeHost_, *presence_, ShownCalendar{Storage, *personalView_},
+        *exchangeHost_, presence(), ShownCalendar{Storage, *personalView_},
         ShownCalendar{GroupStorage, *groupView_}, ShownCalendar{StorageTransit, *transitView_});
     CalendarPeredacha = &exchange_->uploadTimer();
     connect(CalendarPeredacha, &Timer::timeout, this, [this] { CalendarPeredachaTimer(); });
     connect(Transfer, &GroupCalendarTransfer::downloadEnded, this,
             [this](bool received) { exchange_->downloadEnded(received); });
-}
-
-void TForm1::buildStatusBar() {
-    StatusBar& bar = statusPanels();
-    bar.addPanel();   // the server state
-    bar.addPanel(18); // read/write indicator
-    bar.addPanel(80); // "Read/Write"
-    bar.addPanel(18); // read-only indicator
-    bar.addPanel(80); // "Read Only"
-    bar.addPanel();   // notes
-    bar.setPanelText(kReadWriteText, "Read/Write");
-    bar.setPanelText(kReadOnlyText, "Read Only");
-    for (int panel : {kReadWriteIndicator, kReadOnlyIndicator})
-        bar.panel(panel)->setAlignment(Qt::AlignCenter);
-    showAccessIndicators(false);
 }
 
 void TForm1::AddOwnResource() {
@@ -127,24 +100,6 @@ void TForm1::ShowGroupAccessState() {
     StatusBar& bar = statusPanels();
     bar.panel(kReadWriteIndicator)->hide();
     bar.panel(kReadWriteText)->hide();
-}
-
-void TForm1::showNote(const QString& text) {
-    statusPanels().setPanelText(kNotePanel, text);
-}
-
-void TForm1::showAccessIndicators(bool readWriteLit) {
-    StatusBar& bar = statusPanels();
-    bar.panel(kReadWriteIndicator)->setPixmap(indicator(readWriteLit));
-    bar.panel(kReadOnlyIndicator)->setPixmap(indicator(!readWriteLit));
-    const QString black = "color: black;";
-    const QString gray = "color: #808080;"; // the colour value 8421504
-    bar.panel(kReadWriteText)->setStyleSheet(readWriteLit ? black : gray);
-    bar.panel(kReadOnlyText)->setStyleSheet(readWriteLit ? gray : black);
-}
-
-QString TForm1::serverStateText() const {
-    return statusPanels().panelText(kServerStatePanel);
 }
 
 } // namespace kelmo

@@ -4,6 +4,7 @@
 // bar shows the access state of the page shown.
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
+#include "user-app/reminders/reminder_alerts.h"
 #include "platform/widgets/page_control.h"
 
 #include <QLabel>
@@ -81,7 +82,9 @@ void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
     exchange_->deletionBegins(recurring);
 }
 
-void TForm1::StorageEventDeleted(TSchedulerEvent*) {
+void TForm1::StorageEventDeleted(TSchedulerEvent* event) {
+    if (event->Reminder())
+        reminders().mailQueue().remove(queueId(*event));
     exchange_->eventDeleted();
 }
 

@@ -1,24 +1,12 @@
-// The creation handler of the main window: prepares the program folder, finds
-// the program's name on the network, reads the settings, loads the last known
-// calendars, opens the network endpoints and restores the chosen view. The
-// program starts offline, its personal calendar read-only.
-#include "platform/app/application.h"
-#include "platform/app/ask_service.h"
-#include "platform/files/whole_file.h"
+// The creation handler of the user program's main window: the shell's
+// housekeeping, then the last known calendars, the network endpoints and the
+// chosen view. The program starts offline, its personal calendar read-only.
+#include "platform/text/code_page.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
-#include "user-app/presence/presence.h"
-#include "user-app/presence/datagrams.h"
-#include "platform/scheduler/control/event_labels.h"
-#include "user-app/settings/label_file.h"
-#include "user-app/settings/settings_file.h"
-#include "platform/text/code_page.h"
-#include "platform/widgets/frame_animator.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <stdexcept>
 
 namespace kelmo {
 namespace {
@@ -27,17 +15,8 @@ namespace {
 // last uploaded to it.
 const char* const kReceivedCalendar = "kelmoschLAN";
 const char* const kOwnUpload = "kelmoschLAN2";
-const char* const kNoNetworkInterface = " Sorry! Network interface not found!";
-
-bool inProgramFolder(const QString& name) {
-    return QFileInfo::exists(TForm1::programFolder() + name);
-}
 
 } // namespace
-
-QString TForm1::programFolder() {
-    return QDir::currentPath() + '/';
-}
 
 void TForm1::FormCreate() {
     prepareProgramFolder();
@@ -46,6 +25,7 @@ void TForm1::FormCreate() {
     readNetworkNameSetting();
     PageControl1->setActivePage(TabSheet1);
     readSettingsFile();
+    BarButton75Click(); // the reminder window as the restored button says
     setDocumentName(toQString(MyName));
     AddOwnResource();
     if (!exchange().EventEditing())
@@ -61,151 +41,6 @@ void TForm1::FormCreate() {
     restoreViews();
     minimizeOnStartup();
     Scheduler->RefreshView();
-}
-
-// The older name of the e-mail settings file is taken over; the folder of the
-// backups must exist, or nothing after it can run. What a killed save or
-// download left behind goes, and so does a calendar that killed a start.
-void TForm1::prepareProgramFolder() {
-    for (const std::string& name : removeStaleTemporaries("."))
-        qInfo("Removed %s, left by a save or download that did not end", name.c_str());
-    if (const std::string report = startLoadGuard().setAsideAfterKilledLoad(); !report.empty())
-        reportSetAside(toQString(report));
-    if (inProgramFolder("zazevi.dll"))
-        QDir(programFolder()).rename("zazevi.dll", "zazevi.dat");
-    TrayTimerTimer();
-    const QString backup = programFolder() + "BACKUP";
-    if (!QFileInfo(backup).isDir() && !QDir().mkpath(backup))
-        throw std::runtime_error(toCodePage("Cannot create " + backup + " directory."));
-}
-
-// Without an adapter that is up and has an IPv4 address (loopback aside) the
-// program could neither hear nor reach anyone, and would look as if no
-// manager served: it says so and ends.
-void TForm1::findNetworkName() {
-    const QString host = IPInfo1.hostName();
-    if (host.isEmpty()) {
-        Application::showFinalMessage(kNoNetworkInterface);
-        EndProgram(0);
-    }
-    if (IPInfo1.adapters().isEmpty()) {
-        Application::showFinalMessage(kNoNetworkInterface);
-        EndProgram(2);
-    }
-    MyName = toCodePage(host);
-    selectAdapter();
-}
-
-// A computer with one adapter always uses it, whatever number was stored. A
-// stored number that names no adapter selects none: the program then neither
-// hears nor announces presence until an adapter is chosen.
-void TForm1::selectAdapter() {
-    const QList<NetworkAdapter> adapters = IPInfo1.adapters();
-    if (adapters.size() == 1)
-        AdapterLabel->setText("1");
-    bool isNumber = false;
-    const int number = AdapterLabel->text().toInt(&isNumber);
-    if (!isNumber || number < 1 || number > adapters.size())
-        return;
-    SelectedAdapter = adapters.at(number - 1);
-    MyName = toCodePage(IPInfo1.hostName());
-    BarEditItem4->setValue(SelectedAdapter->address.toString());
-}
-
-// A stored name that other programs would take for a notice, or that cannot
-// head the own resource's section of a calendar file, is not used.
-void TForm1::readNetworkNameSetting() {
-    if (!inProgramFolder(settings_.settingsFile))
-        return;
-    const std::string stored = SettingsFile(toCodePage(settings_.settingsFile)).myName();
-    if (stored.empty())
-        return;
-    const std::string problem = networkNameProblem(stored);
-    if (problem.empty()) {
-        MyName = stored;
-        return;
-    }
-    reportSetAside("The name \"" + toQString(stored) + "\" of [MyName] in " +
-                   settings_.settingsFile +
-                   " cannot be used on the network: " + toQString(problem) +
-                   ". The computer's name \"" + toQString(MyName) + "\" is used instead.");
-}
-
-void TForm1::readSettingsFile() {
-    if (!inProgramFolder(settings_.settingsFile)) {
-        CurrentFile.clear();
-        applyDefaultBackup();
-        return;
-    }
-    applyWorkRange();
-    applyBackupSettings();
-    applyShowEventTime();
-    enableNavigatorPlacement();
-}
-
-// Without a Sunday value the work range stays as restored.
-void TForm1::applyWorkRange() {
-    const WorkRangeSettings range = SettingsFile(toCodePage(settings_.settingsFile)).workRange();
-    if (range.days[0].empty())
-        return;
-    int days = 0;
-    for (std::size_t day = 0; day < range.days.size(); ++day) {
-        if (range.days[day] == "Yes")
-            days |= 1 << day;
-    }
-    Scheduler->SetWorkDays(days);
-    // A time of day as a fraction of the day; one that cannot be read keeps the old one.
-    const auto timeOr = [this](const std::string& text, double kept) {
-        if (const std::optional<QTime> time = timeOfDayFromText(text))
-            return time->msecsSinceStartOfDay() / 86400000.0;
-        reportSetAside("The work time \"" + toQString(text) + "\" in " + settings_.settingsFile +
-                       " is not a time of day and is ignored.");
-        return kept;
-    };
-    const SchedulerViewOptions& options = Scheduler->ViewOptions();
-    const double start = timeOr(range.workStart, options.workStart);
-    Scheduler->SetWorkTime(start, timeOr(range.workFinish, options.workFinish));
-}
-
-void TForm1::applyBackupSettings() {
-    const BackupSettings backup = SettingsFile(toCodePage(settings_.settingsFile)).backup();
-    BackupAuto = backup.autoBackup;
-    if (BackupAuto.empty()) {
-        applyDefaultBackup();
-        return;
-    }
-    if (BackupAuto == "Yes" || BackupAuto == "No")
-        AutoBackupTimer->setEnabled(BackupAuto == "Yes");
-    BackupAutoRun = backup.autoRun;
-    std::optional<int> interval = backupIntervalMs(BackupAutoRun);
-    if (!interval) {
-        reportSetAside("The backup interval \"" + toQString(BackupAutoRun) + "\" in " +
-                       settings_.settingsFile +
-                       " is not a number of minutes; backups run every 20 minutes.");
-        BackupAutoRun.clear();
-        interval = kDefaultBackupIntervalMs;
-    }
-    AutoBackupTimer->setInterval(*interval);
-    BackupFolder = backup.folder;
-    BackupRemove = backup.remove;
-}
-
-// Every 20 minutes into the folder BACKUP, removing backups older than 7 days.
-void TForm1::applyDefaultBackup() {
-    BackupAuto = "Yes";
-    AutoBackupTimer->setInterval(kDefaultBackupIntervalMs);
-    AutoBackupTimer->setEnabled(true);
-    BackupFolder.clear();
-    BackupRemove = std::string("7");
-}
-
-void TForm1::applyShowEventTime() {
-    const std::string always =
-        SettingsFile(toCodePage(settings_.settingsFile)).showEventTimeAlways();
-    if (always != "y" && always != "n")
-        return;
-    ribbon().button("BarButton102")->setChecked(always == "y");
-    Scheduler->SetAlwaysShowEventTime(always == "y");
 }
 
 // The newer of the own last upload and the last received group calendar;
@@ -232,72 +67,6 @@ void TForm1::loadCalendarFile(const std::string& fileName) {
         return;
     }
     DistributeTransitCalendar();
-}
-
-// The still picture is greyed, so that it does not look like the running one.
-void TForm1::showOfflinePicture() {
-    GIFAnimator1->stop();
-    GIFAnimator1->showFrame(kOfflineFrame);
-    GIFAnimator1->setEnabled(false);
-}
-
-// Without a chosen adapter, or on an endpoint that fails to open, the program
-// stays offline while everything else works.
-bool TForm1::openPresence() {
-    if (!SelectedAdapter) {
-        qWarning("No network adapter is chosen: presence on the network is off");
-        return false;
-    }
-    if (!presence_->open(SelectedAdapter->address)) {
-        qWarning("The presence endpoint cannot be opened: %s",
-                 qPrintable(presence_->errorString()));
-        return false;
-    }
-    return true;
-}
-
-// Into the one label list that every scheduler control draws from; without
-// the file the scheduler's own default labels stay.
-void TForm1::readLabels() {
-    if (!inProgramFolder("labels.ini"))
-        return;
-    const LabelFileContent content = readLabelFile("labels.ini");
-    TSchedulerEventLabels& labels = EventLabels();
-    labels.Clear();
-    for (const EventLabel& label : content.labels)
-        labels.Add(label.color, toQString(label.caption));
-    for (const std::string& problem : content.problems)
-        reportSetAside(toQString(problem) + " The label is left out.");
-}
-
-void TForm1::restoreViews() {
-    for (TcxScheduler* scheduler : {Scheduler, GroupScheduler}) {
-        if (ribbon().button("BarLargeButton19")->isChecked()) {
-            scheduler->SetTimeGridActive(false);
-            scheduler->SelectToday();
-            scheduler->SelectWorkDays();
-            scheduler->SetTimeGridWorkDaysOnly(true);
-        } else if (ribbon().button("BarLargeButton20")->isChecked()) {
-            scheduler->SetTimeGridActive(false);
-            scheduler->GoToDate(scheduler->SelectedDays().front(), gdmMonth);
-        }
-    }
-}
-
-void TForm1::minimizeOnStartup() {
-    if (!ribbon().button("BarButton72")->isChecked())
-        return;
-    Application::setShowMainForm(false);
-    setWindowState(windowState() | Qt::WindowMinimized);
-}
-
-StartLoadGuard TForm1::startLoadGuard() const {
-    return StartLoadGuard(QFile::encodeName(settings_.startLoadMarker).toStdString());
-}
-
-void TForm1::reportSetAside(const QString& text) {
-    qWarning("%s", qPrintable(text));
-    ask().message({Application::title(), text, AskIcon::Warning, {AskButton::Ok}});
 }
 
 } // namespace kelmo

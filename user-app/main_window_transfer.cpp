@@ -29,7 +29,7 @@ void TForm1::buildTransfer() {
 }
 
 QHostAddress TForm1::servingManager() const {
-    const QString manager = presence_->peers().managerAddress();
+    const QString manager = presence().peers().managerAddress();
     if (manager.isEmpty() || manager != ServerAddress)
         return {};
     return QHostAddress(manager);

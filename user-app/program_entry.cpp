@@ -39,9 +39,9 @@ int WinMain(int argc, char** argv, const ProgramSettings& settings) {
         // and all of them rebuild their lists when the clock is set.
         InstallReminderWindow();
         const ClockChangeWatcher clockWatcher;
-        std::unique_ptr<TForm1> form = settings.createMainWindow(settings);
+        std::unique_ptr<MainWindowShell> form = settings.createMainWindow(settings);
         QObject::connect(&endSession, &EndSessionWatcher::endSession, form.get(),
-                         &TForm1::WMQueryEndSession);
+                         &MainWindowShell::WMQueryEndSession);
         QObject::connect(form.get(), &RibbonForm::closed, &application, &QCoreApplication::quit);
         form->loaded();
         std::vector<std::unique_ptr<DialogForm>> windows = createSecondaryWindows(form->windowContext());

@@ -13,9 +13,6 @@ ProgramSettings kelmoUserSettings() {
     settings.settingsFile = "kelmoUserV.ini";
     settings.propertyStoreFile = "Usr2barV.ini";
     settings.startLoadMarker = "kelmoUserV.loading";
-    settings.reportLinks = [](TForm1& window) {
-        return personalAndGroupReportLinks(window.Scheduler, window.GroupScheduler);
-    };
     settings.createMainWindow = [](const ProgramSettings& s) {
         return std::make_unique<TForm1>(s);
     };

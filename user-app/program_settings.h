@@ -1,15 +1,13 @@
 #pragma once
 // What tells the two programs apart where they share the program entry and
 // the main window's life: their names, files and main window.
-#include "user-app/printing/report_links.h"
-
 #include <QString>
 #include <functional>
 #include <memory>
 
 namespace kelmo {
 
-class TForm1;
+class MainWindowShell;
 
 // The four links of the Help tab.
 struct HelpLinks {
@@ -31,13 +29,8 @@ struct ProgramSettings {
     // that the start is loading, and is removed when it is loaded.
     QString startLoadMarker;
     HelpLinks links;
-    // The user program's commands on its personal calendar: "All Events",
-    // "Rename..." and "Events Older Than..." (the manager has its own).
-    bool personalCalendarCommands = true;
-    // The report links of the print commands, on the main window's schedulers.
-    std::function<ReportLinks(TForm1& window)> reportLinks;
     // Makes the program's main window (the manager has its own).
-    std::function<std::unique_ptr<TForm1>(const ProgramSettings&)> createMainWindow;
+    std::function<std::unique_ptr<MainWindowShell>(const ProgramSettings&)> createMainWindow;
 };
 
 ProgramSettings kelmoUserSettings();

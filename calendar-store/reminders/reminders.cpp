@@ -301,7 +301,6 @@ void TSchedulerReminders::FreeReminder(TSchedulerReminder* reminder) {
 
 void TSchedulerReminders::ValidateReminderList() {
     newAlert_ = false;
-    const bool hadReminders = HasReminders();
 
     // Each reminder with the copy its key names; the others are garbage.
     const TReminderCacheIndex index(eventsCache_);
@@ -329,7 +328,6 @@ void TSchedulerReminders::ValidateReminderList() {
             FreeReminder(found->second);
         }
     }
-    listEmptied_ = hadReminders && !HasReminders();
 }
 
 void TSchedulerReminders::UpdateReminderList() {
@@ -339,7 +337,8 @@ void TSchedulerReminders::UpdateReminderList() {
     try {
         ValidateReminderList();
         if (IsReminderWindowShown()) {
-            if (listEmptied_) {
+            // Also when reminders are left that the window does not list.
+            if (ListedReminders().empty()) {
                 HideReminderWindow();
             } else {
                 // The window re-reads the list at every update: its rows name
@@ -378,11 +377,14 @@ void TSchedulerReminders::InOneUpdate(const std::vector<TSchedulerReminder*>& re
     UpdateReminderList();
 }
 
-std::vector<TSchedulerReminder*> TSchedulerReminders::AllReminders() const {
-    std::vector<TSchedulerReminder*> all;
-    for (int i = 0; i < Count(); ++i)
-        all.push_back(reminders_.Items(i));
-    return all;
+std::vector<TSchedulerReminder*> TSchedulerReminders::ListedReminders() const {
+    std::vector<TSchedulerReminder*> listed;
+    for (int i = 0; i < Count(); ++i) {
+        TSchedulerReminder* reminder = reminders_.Items(i);
+        if (!OnFilterReminder || OnFilterReminder(reminder))
+            listed.push_back(reminder);
+    }
+    return listed;
 }
 
 void TSchedulerReminders::Dismiss(const std::vector<TSchedulerReminder*>& reminders) {
@@ -394,18 +396,20 @@ void TSchedulerReminders::Snooze(const std::vector<TSchedulerReminder*>& reminde
 }
 
 void TSchedulerReminders::DismissAll() {
-    if (!HasReminders())
+    const std::vector<TSchedulerReminder*> listed = ListedReminders();
+    if (listed.empty())
         return;
-    Dismiss(AllReminders());
-    if (!HasReminders())
+    Dismiss(listed);
+    if (ListedReminders().empty())
         HideReminderWindow();
 }
 
 void TSchedulerReminders::SnoozeAll(double time) {
-    if (!HasReminders())
+    const std::vector<TSchedulerReminder*> listed = ListedReminders();
+    if (listed.empty())
         return;
-    Snooze(AllReminders(), time);
-    if (!HasReminders())
+    Snooze(listed, time);
+    if (ListedReminders().empty())
         HideReminderWindow();
 }
 
@@ -422,12 +426,13 @@ std::string TSchedulerReminders::GetEventDueTimeText(TSchedulerReminder* reminde
 }
 
 std::string TSchedulerReminders::GetReminderWindowCaption() {
+    const auto count = static_cast<int>(ListedReminders().size());
     std::string caption;
-    if (Count() == 1) {
+    if (count == 1) {
         caption = "1 Reminder";
     } else {
         char text[32];
-        std::snprintf(text, sizeof text, "%d Reminders", Count());
+        std::snprintf(text, sizeof text, "%d Reminders", count);
         caption = text;
     }
     DoGetReminderWindowCaption(caption);

@@ -102,6 +102,7 @@ public:
     using TGetReminderWindowCaption =
         std::function<void(TSchedulerReminders* sender, std::string& caption)>;
     using TRemindersEvent = std::function<void(TSchedulerReminders* sender)>;
+    using TReminderFilter = std::function<bool(TSchedulerReminder* reminder)>;
 
     // Starts at once (Active); the store must be able to run timers for the
     // engine to work on its own.
@@ -133,21 +134,27 @@ public:
     TRemindersEvent OnShowReminderWindow;
     TGetEventDueTimeTextEvent OnGetEventDueTimeText;
     TGetReminderWindowCaption OnGetReminderWindowCaption;
+    // Whether the window lists a reminder; every reminder when unset. A
+    // reminder that is not listed stays due and in the list: it alerted as
+    // usual, and the window lists it once the filter lets it through.
+    TReminderFilter OnFilterReminder;
 
     // --- Reminders ----------------------------------------------------------------
     int Count() const { return reminders_.Count(); }
     // None outside 0 .. Count - 1.
     TSchedulerReminder* Items(int index) const;
     bool HasReminders() const { return Count() > 0; }
+    // The reminders the window lists, in the list's order.
+    std::vector<TSchedulerReminder*> ListedReminders() const;
     // Each inside one update bracket of the store, then the list is updated.
     void Dismiss(const std::vector<TSchedulerReminder*>& reminders);
     void Snooze(const std::vector<TSchedulerReminder*>& reminders, double time);
-    // As above for every reminder; the window goes when none is left.
+    // As above for every listed reminder; the window goes when none is left.
     void DismissAll();
     void SnoozeAll(double time);
     // "5 minutes", "Now", "2 days overdue": the reminder's start against time.
     std::string GetEventDueTimeText(TSchedulerReminder* reminder, double time);
-    // "1 Reminder" or "%d Reminders".
+    // "1 Reminder" or "%d Reminders", counting the listed reminders.
     std::string GetReminderWindowCaption();
     // The events cache (copies of what falls due before the coming midnight).
     const TSchedulerFilteredEventList& EventsCache() const { return eventsCache_; }
@@ -200,7 +207,6 @@ private:
     void FreeReminder(TSchedulerReminder* reminder);
     void InOneUpdate(const std::vector<TSchedulerReminder*>& reminders,
                      const std::function<void(TSchedulerReminder&)>& command);
-    std::vector<TSchedulerReminder*> AllReminders() const;
     // Points each reminder at its copy in the cache just rebuilt; a reminder
     // whose event is no longer due keeps none until the next validation.
     void RelinkReminders();
@@ -213,7 +219,6 @@ private:
     bool defaultReminder_ = false;
     TSchedulerFilteredEventList eventsCache_;
     TSchedulerReminderList reminders_;
-    bool listEmptied_ = false;
     bool selectionSaved_ = false;
     bool newAlert_ = false;
     std::unique_ptr<IReminderWindow> window_;

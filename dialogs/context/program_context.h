@@ -1,13 +1,16 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
-// its settings file and the window it belongs to.
+// its settings file, the window it belongs to, its sound output, its network
+// adapters and its label files.
 #include "dialogs/context/label_rows.h"
 #include "dialogs/context/work_range_settings.h"
 #include "platform/net/adapter_details.h"
 #include "platform/scheduler/control/event_labels.h"
+#include "platform/sound/media_player.h"
 
 #include <QIcon>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +57,8 @@ public:
     // and nothing is written; a file that cannot be written stays as it was.
     virtual std::vector<TSchedulerEventLabel> writeLabelFile(const QString& file,
                                                              const std::vector<LabelRow>& rows) = 0;
+    // A player of sound files on the program's audio output.
+    virtual std::unique_ptr<MediaPlayer> createMediaPlayer() { return createQtMediaPlayer(); }
 };
 
 } // namespace kelmo

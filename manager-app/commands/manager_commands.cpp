@@ -8,7 +8,6 @@
 #include "platform/text/code_page.h"
 #include "user-app/calendar/resource_rename.h"
 #include "user-app/commands/commands_host.h"
-#include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/presence.h"
 #include "user-app/settings/settings_file.h"
@@ -53,8 +52,7 @@ void ManagerCommands::rename() {
 // back while the window is open.
 void ManagerCommands::eventsOlderThan() {
     MainWindowContext context = host_.windowContext();
-    host_.setModified(true);
-    form_.exchange().editBegan();
+    host_.beginPersonalEdit();
     if (form_.Serving())
         host_.presence().broadcast(kAllClose);
     try {
@@ -62,13 +60,11 @@ void ManagerCommands::eventsOlderThan() {
         window.created();
         ask().runModal(window);
     } catch (...) {
-        form_.exchange().editDropped();
+        host_.endPersonalEdit();
         throw;
     }
-    host_.setModified(true);
-    form_.exchange().editDropped();
-    if (form_.Serving())
-        host_.startUpload(true);
+    host_.endPersonalEdit();
+    host_.startUpload(false);
 }
 
 } // namespace kelmo

@@ -2,8 +2,8 @@
 // How the rows of the resources table travel in calendar files and in the
 // published group calendar: Rights "Write"/"Read" as Rt "W"/"R", Show
 // "Yes"/"No" as SW "11"/"22"; any other text goes as it is.
-#include "user-app/calendar/calendar_file_writer.h"
 #include "manager-app/resources/resources_table.h"
+#include "user-app/calendar/calendar_file_writer.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "manager-app/resources/resources_table.h"
-#include "user-app/calendar/resource_names.h"
 
 #include "platform/text/code_page.h"
+#include "user-app/calendar/resource_names.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -130,6 +130,14 @@ int ResourcesTable::findName(std::string_view name, bool ignoreCase) const {
             return index;
     }
     return -1;
+}
+
+bool ResourcesTable::nameHeldBesides(std::string_view name, int row) const {
+    for (int index = 0; index < rowCount(); ++index) {
+        if (index != row && sameResourceName(value(index, kNameColumn), name))
+            return true;
+    }
+    return false;
 }
 
 void ResourcesTable::updateFooter() {

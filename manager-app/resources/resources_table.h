@@ -45,6 +45,8 @@ public:
     // The first row whose name equals the text, exactly or as resource names
     // compare ignoring case (resource_names.h); -1 when there is none.
     int findName(std::string_view name, bool ignoreCase) const;
+    // Whether a row other than the given one holds the name, ignoring case.
+    bool nameHeldBesides(std::string_view name, int row) const;
 
     QTableWidget* grid() const { return grid_; }
 

@@ -50,7 +50,9 @@ TSchedulerReminderForm::TSchedulerReminderForm(TSchedulerReminders& owner, QWidg
     setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName("ReminderForm");
 
+    // Captions come from other computers: shown as they are, never as markup.
     subject_ = new QLabel(this);
+    subject_->setTextFormat(Qt::PlainText);
     list_ = new QTreeWidget(this);
     list_->setColumnCount(2);
     list_->setHeaderLabels({tr("Subject"), tr("Due in")});
@@ -118,8 +120,7 @@ void TSchedulerReminderForm::reload() {
     const QSignalBlocker blocker(list_);
     list_->clear();
     const double now = owner_.Storage()->Clock().Now();
-    for (int i = 0; i < owner_.Count(); ++i) {
-        TSchedulerReminder* reminder = owner_.Items(i);
+    for (TSchedulerReminder* reminder : owner_.ListedReminders()) {
         TSchedulerControlEvent* event = reminder->Event();
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, event ? toQString(event->Caption()) : QString());
@@ -141,19 +142,19 @@ void TSchedulerReminderForm::updateButtons() {
     dismiss_->setEnabled(any);
     snooze_->setEnabled(any);
     open_->setEnabled(selected.size() == 1);
-    dismissAll_->setEnabled(owner_.HasReminders());
-    snoozeAll_->setEnabled(owner_.HasReminders());
+    const bool listed = list_->topLevelItemCount() > 0;
+    dismissAll_->setEnabled(listed);
+    snoozeAll_->setEnabled(listed);
     TSchedulerControlEvent* event = selected.size() == 1 ? selected[0]->Event() : nullptr;
     subject_->setText(event ? toQString(event->Caption()) : QString());
 }
 
 std::vector<TSchedulerReminder*> TSchedulerReminderForm::selectedReminders() const {
+    const std::vector<TSchedulerReminder*> listed = owner_.ListedReminders();
     std::vector<TSchedulerReminder*> reminders;
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-        if (list_->topLevelItem(i)->isSelected()) {
-            if (TSchedulerReminder* reminder = owner_.Items(i))
-                reminders.push_back(reminder);
-        }
+    for (int i = 0; i < list_->topLevelItemCount() && i < static_cast<int>(listed.size()); ++i) {
+        if (list_->topLevelItem(i)->isSelected())
+            reminders.push_back(listed[i]);
     }
     return reminders;
 }

@@ -46,7 +46,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Rows follow the engine's list, one per reminder in its order.
+    // Rows follow the engine's listed reminders, one per reminder in its order.
     void reload();
     std::vector<TSchedulerReminder*> selectedReminders() const;
     void updateButtons();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QRect>
 #include <QVariant>
+#include <QWidget>
 
 namespace kelmo {
 namespace {
@@ -96,6 +97,16 @@ QVariant readValue(const ProfileFile& file, const std::string& section, const QS
     }
 }
 
+// The states are stored when the window goes or goes to the tray, when
+// every component reads as not visible: a component's own visibility is
+// whether it was hidden itself.
+QVariant storedValue(const QObject& component, const QString& name) {
+    const auto* widget = qobject_cast<const QWidget*>(&component);
+    if (widget && !widget->isWindow() && name == "visible")
+        return !widget->isHidden();
+    return component.property(name.toLatin1());
+}
+
 } // namespace
 
 PropertyStore::PropertyStore(QString fileName) : fileName_(std::move(fileName)) {
@@ -129,7 +140,7 @@ void PropertyStore::store() {
             continue;
         const std::string section = bytes(entry.component->objectName());
         for (const QString& name : entry.properties)
-            writeValue(file, section, name, entry.component->property(name.toLatin1()));
+            writeValue(file, section, name, storedValue(*entry.component, name));
     }
     file.endUpdate();
 }

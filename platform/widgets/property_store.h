@@ -18,7 +18,8 @@ public:
     explicit PropertyStore(QString fileName);
 
     const QString& fileName() const { return fileName_; }
-    // Properties by their Qt property names ("checked", "text", "geometry", "value").
+    // Properties by their Qt property names ("checked", "text", "geometry", "value");
+    // "visible" of a component inside a window is whether it was hidden itself.
     void add(QObject* component, const QStringList& properties);
 
     // Components keep their designed values where the file has none.

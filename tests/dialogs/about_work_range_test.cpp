@@ -2,7 +2,7 @@
 #include "dialogs/form2_about.h"
 #include "dialogs/form6_work_range.h"
 #include "platform/app/scripted_ask_service.h"
-#include "tests/dialogs/fake_window_context.h"
+#include "tests/support/fake_window_context.h"
 
 #include <QCheckBox>
 #include <QLabel>

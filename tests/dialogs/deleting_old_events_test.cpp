@@ -4,7 +4,7 @@
 #include "dialogs/form9_deleting_old_events.h"
 #include "platform/app/scripted_ask_service.h"
 #include "tests/calendar-store/series_test_support.h"
-#include "tests/dialogs/fake_window_context.h"
+#include "tests/support/fake_window_context.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -103,7 +103,7 @@ TEST_F(DeletingOldEvents, RefusesWhileTheManagerCorrectsOrIsOffline) {
         SCOPED_TRACE(state);
         ScriptedAskService asked;
         FakeWindowContext program;
-        program.state = state;
+        program.serverState = state;
         TSchedulerEvent* event = program.calendar.createEvent();
         event->SetStart(kMidnight - 1);
         event->SetFinish(kMidnight - 1 + kMinute);

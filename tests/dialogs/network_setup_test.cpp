@@ -1,7 +1,7 @@
 // The Traffic Management window on a fake main window with three adapters.
 #include "dialogs/network_setup.h"
 #include "platform/app/scripted_ask_service.h"
-#include "tests/dialogs/fake_window_context.h"
+#include "tests/support/fake_window_context.h"
 
 #include <QLabel>
 #include <QListWidget>

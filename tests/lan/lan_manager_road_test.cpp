@@ -5,13 +5,12 @@
 // changed calendar and announces it with "IamIzmen"; the manager fetches and
 // merges it and publishes with "ZabirVGr"; both real users download and load
 // the group calendar, which then holds the change.
-#include "tests/support/wait_until.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
 #include "calendar-store/core/storage.h"
 #include "tests/lan/support/line_log.h"
+#include "tests/lan/support/user_upload.h"
 #include "tests/lan/support/virtual_lan.h"
+#include "tests/support/wait_until.h"
+#include "user-app/calendar/calendar_file_reader.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,23 +26,6 @@ namespace {
 using lan::LineLog;
 using lan::VirtualLan;
 
-const char* const kCaption = "Moved meeting";
-
-// The third user's upload: its own section and one new event.
-void writeUpload(const QString& path, const std::string& user) {
-    std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
-    InUpdate(*store, [&] {
-        AddNamedResource(*store, user);
-        TSchedulerEvent* event = store->createEvent();
-        event->SetCaption(kCaption);
-        event->SetStart(46010.375);
-        event->SetFinish(46010.5);
-        event->SetResourceID(Variant(user));
-        event->Post();
-    });
-    WriteCalendarFile(path.toStdString(), *store, 2, true);
-}
-
 // The events of a calendar file with the given caption and resource.
 int changedEvents(const QString& path, const std::string& user) {
     int found = 0;
@@ -53,7 +35,8 @@ int changedEvents(const QString& path, const std::string& user) {
             file.LoadEvents(LoadFallback::WithoutSyncIDField);
         for (int index = 0; index < events->GetEventCount(); ++index) {
             const TSchedulerEvent* event = events->GetEvent(index);
-            if (event->Caption() == kCaption && event->IsSharedWithResource(Variant(user)))
+            if (event->Caption() == lan::kUploadedMeeting &&
+                event->IsSharedWithResource(Variant(user)))
                 ++found;
         }
     } catch (const std::exception&) {
@@ -87,7 +70,7 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
     // The third user announces its name every 2 s, serves its upload to the
     // manager and reports the datagrams it hears, its own ones included.
     const QString upload = uploaderFolder.filePath("kelmoschLAN2");
-    writeUpload(upload, uploader);
+    lan::writeUserUpload(upload, uploader);
     QProcess* third = net.start(uploaderHost, KELMO_LAN_PEER_BIN,
                                 {"--send", QString::fromStdString(uploader), "--every", "2000",
                                  "--listen", "--serve", "8767", "--file", upload});
@@ -137,7 +120,7 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
     net.start(uploaderHost, KELMO_LAN_PEER_BIN, {"--send", "IamIzmen", "--rounds", "1"});
     const QByteArray announced = "heard " + uploaderAddress + " IamIzmen";
     const QByteArray published = "heard " + managerAddress + " ZabirVGr";
-    const QByteArray holdsChange = loaded + " 1 events in the group calendar";
+    const QByteArray holdsChange = loaded + " 3 events in the group calendar";
     ASSERT_TRUE(test::waitUntil(
         [&] {
             return std::all_of(userSays.begin(), userSays.end(),
@@ -183,6 +166,24 @@ TEST(LanManagerRoad, OneUploadedChangeReachesTheGroupCalendarsOfTwoRealUsers) {
     // Reported, not bounded: how fast the road is belongs to a benchmark, and
     // a loaded machine must not fail this test.
     RecordProperty("iamizmen_to_group_calendars_ms", static_cast<int>(road));
+
+    // Two more merges of the same upload: each replaces the series and its
+    // exception as a whole, and the manager stays up.
+    const QByteArray merged = "Calendar of " + QByteArray(uploader.c_str()) + " merged";
+    for (int merges = 2; merges <= 3; ++merges) {
+        net.start(uploaderHost, KELMO_LAN_PEER_BIN, {"--send", "IamIzmen", "--rounds", "1"});
+        ASSERT_TRUE(test::waitUntil([&] { return managerSays.count(merged) == merges; }, 15000))
+            << managerSays.all().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return thirdHears.count(published) == merges; }, 15000))
+            << thirdHears.all().toStdString();
+    }
+    for (size_t i = 0; i < users.size(); ++i) {
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return userSays[i]->count(loaded) == loadsBefore[i] + 3; }, 15000))
+            << userSays[i]->all().toStdString();
+        EXPECT_TRUE(lastLoad(*userSays[i]).contains(holdsChange))
+            << lastLoad(*userSays[i]).toStdString();
+    }
     EXPECT_EQ(manager->state(), QProcess::Running);
     for (QProcess* user : users)
         EXPECT_EQ(user->state(), QProcess::Running);

@@ -114,8 +114,12 @@ TEST(RunScript, AnOfficeOnOneComputerGoesOnlineAndCtrlCEndsAllOfIt) {
     EXPECT_EQ(namespacesOf(id).size(), 4) << "a bridge and three computers";
     const QDir programs(folder.path());
     for (const char* program :
-         {"KelmoManager/KelmoManager", "KelmoUser-1/KelmoUser", "KelmoUser-2/KelmoUser"})
+         {"KelmoManager/KelmoManager", "KelmoUser-1/KelmoUser", "KelmoUser-2/KelmoUser"}) {
         EXPECT_TRUE(QFileInfo(programs.filePath(program)).isExecutable()) << program;
+        // The default reminder sound lies beside each program.
+        const QString sound = QFileInfo(programs.filePath(program)).dir().filePath("reminder.wav");
+        EXPECT_TRUE(QFileInfo(sound).isFile()) << program;
+    }
     EXPECT_EQ(processesIn(folder.path()), 3);
 
     ::kill(pid_t(id), SIGINT);

@@ -112,7 +112,7 @@ TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPubl
     addEvent("Old review", {"MGR"}, 45000.5);
     addEvent("Later", {"ANNA"}, 46000.5);
     asked_.drive([&](QDialog& dialog) {
-        EXPECT_TRUE(form_.exchange().EventEditing()) << "no registration meanwhile";
+        EXPECT_TRUE(form_.EventEditing) << "no registration meanwhile";
         EXPECT_EQ(form_.broadcasts, QStringList{"VsemZakr"});
         auto& window = dynamic_cast<TForm9&>(dialog);
         window.DateEdit1->setDate(QDate(2025, 1, 1));
@@ -122,7 +122,7 @@ TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPubl
     form_.BarButton94Click();
     EXPECT_TRUE(asked_.messages().isEmpty());
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Later@ANNA"});
-    EXPECT_FALSE(form_.exchange().EventEditing());
+    EXPECT_FALSE(form_.EventEditing);
     EXPECT_TRUE(form_.Modified);
     EXPECT_TRUE(form_.CalendarPeredacha->enabled());
 }

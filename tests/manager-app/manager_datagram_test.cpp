@@ -2,8 +2,8 @@
 // renaming, marks of changed calendars, another serving manager, ageing.
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/profile_file.h"
-#include "tests/manager-app/manager_test_support.h"
 #include "platform/widgets/radio_group.h"
+#include "tests/manager-app/manager_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,6 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
 
     form_.hear("BERTA", kAnna);
     EXPECT_EQ(rows(), QStringList{"BERTA@10.213.0.2"});
-    EXPECT_EQ(form_.OldName, "ANNA");
     EXPECT_EQ(tableOf(*form_.tvResources),
               (std::vector<std::string>{"MGR,Write,Yes", "BERTA,Write,Yes"}));
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "BERTA"}));
@@ -81,6 +80,38 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
               (std::vector<std::string>{"Dentist@BERTA", "Review@MGR+BERTA"}));
     EXPECT_FALSE(form_.CalendarPeredacha->enabled());
     EXPECT_FALSE(form_.Modified);
+}
+
+// Two rows, two resources of one name would follow: the computer keeps its
+// old row and events, and its new name gets nobody's events.
+TEST_F(ManagerDatagramTest, RenameOntoAnotherUsersNameIsRefused) {
+    form_.hear("ANNA", kAnna);
+    form_.hear("BERT", kBert);
+    InUpdate(form_.Storage, [&] {
+        for (const char* user : {"ANNA", "BERT"}) {
+            TSchedulerEvent* event = form_.Storage.createEvent();
+            event->SetCaption(std::string("Day of ") + user);
+            event->SetStart(46000.5);
+            event->SetFinish(46000.6);
+            event->SetResourceID(Variant(std::string(user)));
+            event->Post();
+        }
+    });
+    const std::vector<std::string> table{"MGR,Write,Yes", "ANNA,Write,Yes", "BERT,Write,Yes"};
+    for (const char* taken : {"BERT", "bert", "mgr"}) {
+        form_.hear(taken, kAnna);
+        EXPECT_EQ(tableOf(*form_.tvResources), table) << taken;
+        EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}))
+            << taken;
+        EXPECT_EQ(eventsOf(form_.Storage),
+                  (std::vector<std::string>{"Day of ANNA@ANNA", "Day of BERT@BERT"}))
+            << taken;
+    }
+    form_.hear("ANNA", kAnna);
+    form_.hear("Anna", kAnna);
+    EXPECT_EQ(tableOf(*form_.tvResources),
+              (std::vector<std::string>{"MGR,Write,Yes", "Anna,Write,Yes", "BERT,Write,Yes"}))
+        << "a new spelling of the own name is a rename";
 }
 
 TEST_F(ManagerDatagramTest, NamesThatCannotBeUsersAreNeverRegistered) {
@@ -100,7 +131,7 @@ TEST_F(ManagerDatagramTest, NamesThatCannotBeUsersAreNeverRegistered) {
 }
 
 TEST_F(ManagerDatagramTest, NoRegistrationWhileAnEditIsOpen) {
-    form_.exchange().editBegan();
+    form_.SchedulerBeforeEditing(nullptr);
     form_.hear("ANNA", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2"});
     EXPECT_EQ(form_.tvResources->rowCount(), 1);
@@ -111,19 +142,19 @@ TEST_F(ManagerDatagramTest, NoRegistrationWhileAnEditIsOpen) {
 TEST_F(ManagerDatagramTest, ChangedCalendarsAreMarkedByAddress) {
     form_.hear("IamIzmen", kAnna);
     EXPECT_TRUE(rows().isEmpty());
-    EXPECT_FALSE(form_.VertushkaZabora->enabled()) << "an unknown address starts no fetch";
+    EXPECT_FALSE(form_.fetch().VertushkaZabora->enabled()) << "an unknown address starts no fetch";
     form_.hear("ANNA", kAnna);
     form_.hear("IamIzmen", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2X"});
-    EXPECT_TRUE(form_.VertushkaZabora->enabled());
-    EXPECT_EQ(form_.VertushkaZabora->interval(), 1000);
+    EXPECT_TRUE(form_.fetch().VertushkaZabora->enabled());
+    EXPECT_EQ(form_.fetch().VertushkaZabora->interval(), 1000);
 }
 
 TEST_F(ManagerDatagramTest, LeavingRemovesOnlyTheFirstRowOfTheAddressAndAgeingTheRest) {
     form_.hear("ANNA", kAnna);
-    form_.exchange().editBegan(); // keeps both rows
+    form_.SchedulerBeforeEditing(nullptr); // keeps both rows
     form_.hear("ANNA2", kAnna);
-    form_.exchange().editEnded();
+    form_.SchedulerAfterEditing(nullptr);
     form_.hear("n!o", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA2@10.213.0.2"});
     form_.presence().age();
@@ -148,14 +179,15 @@ TEST_F(ManagerDatagramTest, AnotherServingManagerEndsThisOneWhereverItsRowStands
     form_.hear("BOSS", kBert);
     form_.hear("MGR", kOwn);
     form_.hear("ANNA", kAnna);
+    testing::internal::CaptureStderr();
     try {
         form_.hear("O!M", kBert);
         FAIL() << "the manager goes on";
     } catch (const ProgramEnded& ended) {
         EXPECT_EQ(ended.exitCode, 0);
     }
-    ASSERT_EQ(asked_.messages().size(), 1);
-    EXPECT_EQ(asked_.messages()[0].text, "The KelmoServer is already loaded by BOSS!");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The KelmoServer is already loaded by BOSS!\n"), std::string::npos) << said;
     EXPECT_FALSE(form_.Serving());
     EXPECT_EQ(form_.broadcasts.last(), "n!o");
     EXPECT_EQ(ProfileFile("kelmoManagerV.ini").readString("Status", "Online", ""), "n");
@@ -171,9 +203,11 @@ TEST_F(ManagerDatagramTest, ChoosingOnlineBesideAMarkedManagerEndsThisOne) {
         form_.hear("O!M", kBert);
     } catch (const ProgramEnded&) {
     }
-    asked_.answer(AskButton::Ok);
+    testing::internal::CaptureStderr();
     EXPECT_THROW(form_.RadioGroup1->setItemIndex(0), ProgramEnded);
-    EXPECT_EQ(asked_.messages().last().text, "The KelmoManager is already loaded by BOSS!");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The KelmoManager is already loaded by BOSS!\n"), std::string::npos)
+        << said;
 }
 
 } // namespace

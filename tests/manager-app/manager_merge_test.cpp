@@ -1,12 +1,17 @@
 // Fetch and merge of changed user calendars, against user programs' serving
 // sockets on loopback addresses of their own.
-#include "tests/support/wait_until.h"
 #include "platform/app/scripted_ask_service.h"
 #include "tests/manager-app/manager_test_support.h"
+#include "tests/support/scheduler_sample.h"
+#include "tests/support/wait_until.h"
 #include "user-app/transfer/transfer_client.h"
+#include "user-app/transfer/transfer_header.h"
 #include "user-app/transfer/transfer_server.h"
 
 #include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -27,6 +32,15 @@ public:
     void upload(const std::vector<std::string>& sections, const std::vector<TestEvent>& events) {
         writeCalendar((folder_ + "/kelmoschLAN2").toStdString(), sections, events);
     }
+    // The user's own section and a weekly series with one deleted occurrence.
+    void uploadSeries() {
+        std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
+        InUpdate(*store, [&] {
+            AddNamedResource(*store, name_);
+            sample::AddStandUpWithDeletedOccurrence(*store, name_);
+        });
+        WriteCalendarFile((folder_ + "/kelmoschLAN2").toStdString(), *store, 2, true);
+    }
     const char* name() const { return name_; }
     const char* address() const { return address_; }
     bool listening() const { return listening_; }
@@ -39,6 +53,36 @@ private:
     bool listening_ = false;
 };
 
+// A user program that answers the manager's request with the header of a
+// large file and then sends a byte only when told.
+class StallingUser {
+public:
+    explicit StallingUser(const char* address) : address_(address) {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            peer_ = server_.nextPendingConnection();
+            QObject::connect(peer_, &QTcpSocket::readyRead, [this] {
+                peer_->readAll();
+                const std::string header =
+                    TransferHeader{kTheFileFollows, -1, 1 << 20, 0, "kelmoschLAN2"}.toBytes();
+                peer_->write(header.data(), qint64(header.size()));
+            });
+        });
+        listening_ = server_.listen(QHostAddress(address), ManagerForm::kUserPort);
+    }
+    void trickle() {
+        if (peer_)
+            peer_->write("x", 1);
+    }
+    const char* address() const { return address_; }
+    bool listening() const { return listening_; }
+
+private:
+    const char* address_;
+    QTcpServer server_;
+    QTcpSocket* peer_ = nullptr;
+    bool listening_ = false;
+};
+
 class ManagerMergeTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -46,7 +90,7 @@ protected:
         connect();
     }
     void connect() {
-        QObject::connect(form_.ClientSocket2, &TransferClient::disconnected, &form_,
+        QObject::connect(form_.fetch().ClientSocket2, &TransferClient::disconnected, &form_,
                          [this](bool received) { downloads_ += received ? 1 : 0; });
     }
     void announce(const FakeUser& user) {
@@ -71,11 +115,11 @@ protected:
     }
     // Ticks of VertushkaZabora until the fetch cycle has ended.
     void runFetchCycle() {
-        for (int tick = 0; tick < 20 && form_.VertushkaZabora->enabled(); ++tick) {
-            form_.VertushkaZaboraTimer();
-            ASSERT_TRUE(waitUntil([&] { return !form_.FetchInProgress; }, 5000));
+        for (int tick = 0; tick < 20 && form_.fetch().VertushkaZabora->enabled(); ++tick) {
+            form_.fetch().VertushkaZaboraTimer();
+            ASSERT_TRUE(waitUntil([&] { return !form_.fetch().FetchInProgress; }, 5000));
         }
-        EXPECT_FALSE(form_.VertushkaZabora->enabled());
+        EXPECT_FALSE(form_.fetch().VertushkaZabora->enabled());
     }
     int announcements(const char* word) const { return int(form_.broadcasts.count(word)); }
 
@@ -104,7 +148,27 @@ TEST_F(ManagerMergeTest, UsersCopiesReplaceItsEventsWithTheirResourceLists) {
         (std::vector<std::string>{"Keep@BERT", "Lunch@ANNA", "Mine@MGR", "New review@ANNA+BERT"}));
     EXPECT_TRUE(form_.Modified);
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
-    EXPECT_FALSE(form_.MergePublishFlag);
+    EXPECT_FALSE(form_.publication().MergePublishFlag);
+}
+
+// The copies of a series are added from the last event to the first, so its
+// exception stands before it in the group calendar; the next merge of the
+// same user deletes the series together with that exception.
+TEST_F(ManagerMergeTest, SeriesWithADeletedOccurrenceIsMergedAgainAndAgain) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.34");
+    announce(anna);
+    groupHolds({{"Mine", {"MGR"}}});
+    anna.uploadSeries();
+    for (int merge = 1; merge <= 3; ++merge) {
+        form_.hear("IamIzmen", anna.address());
+        runFetchCycle();
+        EXPECT_EQ(downloads_, merge);
+        EXPECT_EQ(eventsOf(form_.Storage),
+                  (std::vector<std::string>{"Mine@MGR", "Stand-up@ANNA", "Stand-up@ANNA"}))
+            << "merge " << merge;
+        EXPECT_EQ(sample::OccurrencesInMay(form_.Storage, "Stand-up"), 3)
+            << "four Mondays from 6 May, one deleted; merge " << merge;
+    }
 }
 
 TEST_F(ManagerMergeTest, UserWithNoEventsIsLeftWithNone) {
@@ -179,6 +243,43 @@ TEST_F(ManagerMergeTest, RefusedConnectionDoesNotStopThePump) {
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
 }
 
+// A user that keeps the fetch open (silent, or a byte now and then) loses
+// it, and the pump goes on to the next marked user.
+TEST_F(ManagerMergeTest, AbandonedFetchMovesThePumpOnToTheNextUser) {
+    std::chrono::milliseconds now{0};
+    form_.fetch().ClientSocket2->setClock([&] { return now; });
+    const struct Case {
+        const char* name;
+        const char* address;
+        bool trickles;
+    } cases[] = {{"SILENT", "127.0.0.36", false}, {"TRICKLE", "127.0.0.38", true}};
+    for (const Case& c : cases) {
+        StallingUser stalling(c.address);
+        FakeUser anna(folder_.path(), "ANNA", "127.0.0.37");
+        ASSERT_TRUE(stalling.listening());
+        form_.hear(c.name, stalling.address());
+        announce(anna);
+        anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
+        form_.CalendarPeredacha->setEnabled(false); // the registrations' publication
+        form_.broadcasts.clear();
+        form_.hear("IamIzmen", stalling.address());
+        form_.hear("IamIzmen", anna.address());
+        form_.fetch().VertushkaZaboraTimer();
+        ASSERT_TRUE(form_.fetch().FetchInProgress);
+        for (int step = 1; step <= 3; ++step) {
+            runEvents(300);
+            now += std::chrono::seconds(20);
+            if (c.trickles)
+                stalling.trickle();
+            runEvents(1200); // a check of the transfer's progress
+        }
+        EXPECT_FALSE(form_.fetch().FetchInProgress) << c.name << " keeps the fetch open";
+        runFetchCycle();
+        EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
+        EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
+    }
+}
+
 TEST_F(ManagerMergeTest, OlderFetchedFileIsNeverMergedAgain) {
     FakeUser anna(folder_.path(), "ANNA", "127.0.0.31");
     FakeUser bert(folder_.path(), "BERT", "127.0.0.32");
@@ -199,13 +300,13 @@ TEST_F(ManagerMergeTest, DownloadEndingDuringAnEditIsMergedAfterTheEdit) {
     announce(anna);
     anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
     form_.hear("IamIzmen", anna.address());
-    form_.VertushkaZaboraTimer();
-    form_.exchange().editBegan();
-    ASSERT_TRUE(waitUntil([&] { return !form_.FetchInProgress; }, 5000));
+    form_.fetch().VertushkaZaboraTimer();
+    form_.SchedulerBeforeEditing(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !form_.fetch().FetchInProgress; }, 5000));
     EXPECT_EQ(form_.Storage.GetEventCount(), 0);
-    form_.VertushkaZaboraTimer();
-    EXPECT_FALSE(form_.FetchInProgress) << "no fetch while editing";
-    form_.exchange().editEnded();
+    form_.fetch().VertushkaZaboraTimer();
+    EXPECT_FALSE(form_.fetch().FetchInProgress) << "no fetch while editing";
+    form_.SchedulerAfterEditing(nullptr);
     runFetchCycle();
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
 }
@@ -219,7 +320,7 @@ TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
     ScriptedAskService asked;
     IsolatedManager form("127.0.0.78");
     form.loadWithoutTimers();
-    ASSERT_TRUE(form.ServerSocket1->isListening());
+    ASSERT_TRUE(form.publication().ServerSocket1->isListening());
     form.PublishGroupCalendar();
     QDir().mkdir("user");
     TransferClient download("kelmoschLAN");
@@ -240,7 +341,7 @@ TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
     ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
     EXPECT_TRUE(*received);
     EXPECT_TRUE(QFile::exists("user/kelmoschLAN"));
-    EXPECT_FALSE(form.TransferBusy) << "cleared after every step";
+    EXPECT_FALSE(form.publication().TransferBusy) << "cleared after every step";
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Publication of the group calendar: ".\kelmoschLAN" with every user's Rt and
 // SW, and the announcement that follows.
-#include "tests/support/wait_until.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/profile_file.h"
 #include "tests/manager-app/manager_test_support.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -69,32 +69,46 @@ TEST_F(ManagerPublicationTest, EmptyCalendarStillPublishesItsOwnSection) {
 }
 
 TEST_F(ManagerPublicationTest, AfterAMergeTheAnnouncementIsZabirVGrOnce) {
-    form_.MergePublishFlag = true;
+    form_.publication().MergePublishFlag = true;
     form_.PublishGroupCalendar();
     form_.PublishGroupCalendar();
     EXPECT_EQ(form_.broadcasts, (QStringList{"ZabirVGr", "Zabiraite"}));
 }
 
 TEST_F(ManagerPublicationTest, PublicationDuringATransferStepIsRetriedNotDropped) {
-    form_.MergePublishFlag = true;
-    form_.TransferBusy = true;
+    form_.publication().MergePublishFlag = true;
+    form_.publication().TransferBusy = true;
     form_.PublishGroupCalendar();
     EXPECT_TRUE(form_.broadcasts.isEmpty());
     EXPECT_FALSE(QFile::exists("kelmoschLAN"));
     EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << "tried again 100 ms later";
-    form_.TransferBusy = false;
+    form_.publication().TransferBusy = false;
     EXPECT_TRUE(waitUntil([&] { return !form_.broadcasts.isEmpty(); }, 1000));
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
 }
 
-TEST_F(ManagerPublicationTest, FailedWriteIsRetriedAndAnnouncesNothing) {
+// A full disk, say: noted once, tried again after a pause that grows, and
+// the note goes with the first publication that works.
+TEST_F(ManagerPublicationTest, FailedWriteIsRetriedAfterAGrowingPauseAndAnnouncesNothing) {
     QDir().mkdir("kelmoschLAN"); // a folder where the file should be
-    form_.PublishGroupCalendar();
-    EXPECT_TRUE(form_.broadcasts.isEmpty());
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    StatusBar& bar = form_.statusPanels();
+    for (const int pause : {100, 200, 400}) {
+        form_.CalendarPeredachaTimer();
+        EXPECT_TRUE(form_.broadcasts.isEmpty());
+        EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+        EXPECT_EQ(form_.CalendarPeredacha->interval(), pause);
+        if (pause == 100) {
+            EXPECT_TRUE(bar.panelText(ManagerForm::kNotePanel)
+                            .startsWith("The group calendar cannot be published"));
+            bar.setPanelText(ManagerForm::kNotePanel, "read by the user");
+        }
+        EXPECT_EQ(bar.panelText(ManagerForm::kNotePanel), "read by the user") << "noted once";
+    }
     QDir().rmdir("kelmoschLAN");
     form_.CalendarPeredachaTimer();
     EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
+    EXPECT_EQ(form_.CalendarPeredacha->interval(), 100);
+    EXPECT_TRUE(form_.statusPanels().panelText(ManagerForm::kNotePanel).isEmpty());
 }
 
 } // namespace

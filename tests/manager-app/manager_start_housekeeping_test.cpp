@@ -61,7 +61,7 @@ TEST_F(ManagerStartHousekeepingTest, AnUnreadableCalendarIsSetAsideAndTheManager
     damaged.close();
 
     IsolatedManager form;
-    form.loaded();
+    form.start();
     ASSERT_EQ(asked_.messages().size(), 1);
     EXPECT_TRUE(asked_.messages().first().text.startsWith(
         QString::fromStdString("The calendar file " + calendar_ + " cannot be read")));
@@ -81,7 +81,7 @@ TEST_F(ManagerStartHousekeepingTest, ACalendarWhoseLoadEndedTheLastStartIsSetAsi
     ASSERT_EQ(::waitpid(child, &status, 0), child);
 
     IsolatedManager form;
-    form.loaded();
+    form.start();
     ASSERT_EQ(asked_.messages().size(), 1);
     EXPECT_TRUE(asked_.messages().first().text.startsWith(
         "The program ended while it loaded the calendar file"));

@@ -3,16 +3,18 @@
 // "MGR", one adapter on the loopback network, a fake presence endpoint that
 // records the broadcasts and hears what the test delivers, and the end of the
 // program turned into an exception.
+#include "calendar-store/core/storage.h"
+#include "manager-app/fetch/user_calendar_fetch.h"
+#include "manager-app/manager_form.h"
+#include "manager-app/manager_program.h"
+#include "manager-app/publication/group_calendar_publication.h"
+#include "manager-app/resources/resources_table.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/calendar_stream_length.h"
-#include "calendar-store/core/storage.h"
-#include "manager-app/manager_form.h"
-#include "manager-app/manager_program.h"
 #include "user-app/presence/presence.h"
-#include "manager-app/resources/resources_table.h"
 
 #include <QFile>
 #include <algorithm>
@@ -39,10 +41,16 @@ public:
     void hear(const char* datagram, const char* from) {
         port.deliver(datagram, QHostAddress(QString::fromLatin1(from)));
     }
+    // The start, with the listening for another serving manager over.
+    void start() {
+        loaded();
+        if (ListeningBeforeServing())
+            ListenedBeforeServing();
+    }
     // The serving choice without running its click handler.
     void loadWithoutTimers() {
-        loaded();
-        for (Timer* timer : {Schetchik, TimerRassylki, CalendarPeredacha, VertushkaZabora})
+        start();
+        for (Timer* timer : {Schetchik, TimerRassylki, CalendarPeredacha, fetch().VertushkaZabora})
             timer->setEnabled(false);
         broadcasts.clear();
     }

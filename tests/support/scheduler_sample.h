@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calendar-store/core/custom_fields.h"
+#include "calendar-store/core/event_list.h"
 #include "calendar-store/core/recurrence_info.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/resources/resources.h"
@@ -85,6 +86,31 @@ inline TSchedulerEvent* AddWeekly(TCustomSchedulerStorage& storage, const Sample
     event->RecurrenceInfo().SetCount(-1);
     event->Post();
     return event;
+}
+
+// A weekly "Stand-up" of the resource, Mondays from 6 May 2024 without end,
+// whose occurrence of 13 May was deleted: the pattern and one exception.
+inline void AddStandUpWithDeletedOccurrence(TCustomSchedulerStorage& storage,
+                                            const std::string& resource) {
+    const double first = Day(2024, 5, 6);
+    AddWeekly(storage, {first + Time(9), first + Time(10), "Stand-up", resource.c_str()},
+              0b0000010);
+    TSchedulerFilteredEventList list;
+    storage.GetEvents(list, Day(2024, 5, 13), Day(2024, 5, 14));
+    for (int index = 0; index < list.GetCount(); ++index) {
+        if (list.GetEvent(index)->EventType() == etOccurrence)
+            list.GetEvent(index)->Delete();
+    }
+}
+
+// How many occurrences with the caption the calculator finds in May 2024.
+inline int OccurrencesInMay(TCustomSchedulerStorage& storage, const std::string& caption) {
+    TSchedulerFilteredEventList list;
+    storage.GetEvents(list, Day(2024, 5, 1), Day(2024, 5, 31));
+    int found = 0;
+    for (int index = 0; index < list.GetCount(); ++index)
+        found += list.GetEvent(index)->Caption() == caption ? 1 : 0;
+    return found;
 }
 
 // The week of Monday 13 May 2024 for Anna and Boris.

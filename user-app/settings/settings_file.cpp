@@ -46,19 +46,7 @@ std::string SettingsFile::showEventTimeAlways() const {
 
 ReminderSoundSettings
 SettingsFile::reminderSound(const std::filesystem::path& programFolder) const {
-    const ProfileFile file(path_);
-    ReminderSoundSettings sound{file.readString("ReminderSound", "Sound", ""),
-                                file.readString("ReminderSound", "PlayTimes", ""),
-                                file.readString("ReminderSound", "Path", "")};
-    if (sound.sound.empty())
-        sound.sound = "Yes";
-    if (sound.path.empty()) {
-        const std::filesystem::path wave = programFolder / "reminder.wav";
-        std::error_code error;
-        if (std::filesystem::exists(wave, error))
-            sound.path = wave.string();
-    }
-    return sound;
+    return readReminderSound(path_, programFolder);
 }
 
 void SettingsFile::writeMyName(const std::string& name) {
@@ -94,12 +82,7 @@ void SettingsFile::writeShowEventTimeAlways(bool always) {
 }
 
 void SettingsFile::writeReminderSound(const ReminderSoundSettings& sound) {
-    ProfileFile file(path_);
-    file.beginUpdate();
-    file.writeString("ReminderSound", "Sound", sound.sound);
-    file.writeString("ReminderSound", "PlayTimes", sound.playTimes);
-    file.writeString("ReminderSound", "Path", sound.path);
-    file.endUpdate();
+    kelmo::writeReminderSound(path_, sound);
 }
 
 std::optional<int> integerFromText(const std::string& text) {

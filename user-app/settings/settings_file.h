@@ -11,6 +11,7 @@
 // deleted.
 #include "dialogs/context/work_range_settings.h"
 #include "platform/text/time_of_day.h"
+#include "dialogs/reminder_sound_settings.h"
 
 #include <QTime>
 #include <array>
@@ -27,13 +28,6 @@ struct BackupSettings {
     std::string autoRun;
     std::string folder;
     std::string remove;
-};
-
-// [ReminderSound]: Sound "Yes" or "No", PlayTimes, Path of the sound file.
-struct ReminderSoundSettings {
-    std::string sound;
-    std::string playTimes;
-    std::string path;
 };
 
 class SettingsFile {

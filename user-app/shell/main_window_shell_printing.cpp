@@ -1,9 +1,10 @@
-// The group "Print Options" of the main window: its buttons and their thin
-// handlers over the print commands.
-#include "user-app/main_window.h"
+// The group "Print Options" of both programs' main windows: its buttons and
+// their thin handlers over the print commands.
 #include "user-app/printing/print_commands.h"
+#include "user-app/shell/main_window_shell.h"
 
 #include <QStyle>
+#include <utility>
 
 namespace kelmo {
 
@@ -11,57 +12,57 @@ namespace {
 
 class PrintHostAdapter : public PrintHost {
 public:
-    explicit PrintHostAdapter(const TForm1& window) : window_(window) {}
+    explicit PrintHostAdapter(const MainWindowShell& window) : window_(window) {}
     bool personalPageShown() const override {
         return window_.PageControl1->activePage() == window_.TabSheet1;
     }
 
 private:
-    const TForm1& window_;
+    const MainWindowShell& window_;
 };
 
 } // namespace
 
-void TForm1::buildPrinting() {
+void MainWindowShell::buildPrinting(ReportLinks links) {
     RibbonGroup* group = HomeTab->addGroup("Print Options");
     const auto icon = [this](QStyle::StandardPixmap pixmap) {
         return style()->standardIcon(pixmap);
     };
     connect(group->addLargeButton("BarLargeButton8", "Print Designer",
                                   icon(QStyle::SP_FileDialogContentsView)),
-            &QAbstractButton::clicked, this, &TForm1::BarLargeButton8Click);
+            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton8Click);
     connect(group->addLargeButton("BarLargeButton6", "Print...", icon(QStyle::SP_DialogSaveButton)),
-            &QAbstractButton::clicked, this, &TForm1::BarLargeButton6Click);
+            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton6Click);
     connect(group->addLargeButton("BarLargeButton7", "Print Preview",
                                   icon(QStyle::SP_FileDialogInfoView)),
-            &QAbstractButton::clicked, this, &TForm1::BarLargeButton7Click);
+            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton7Click);
     connect(group->addSmallButton("BarButton1", "Page Setup..."), &QAbstractButton::clicked, this,
-            &TForm1::BarButton1Click);
+            &MainWindowShell::BarButton1Click);
 
     printHost_ = std::make_unique<PrintHostAdapter>(*this);
-    printing_ = std::make_unique<PrintCommands>(*printHost_, this, settings_.reportLinks(*this));
+    printing_ = std::make_unique<PrintCommands>(*printHost_, this, std::move(links));
     restoreWhenLoaded(printing_->PrintPropertiesStore);
     connect(printing_->ComponentPrinter1.get(), &ComponentPrinter::endGenerateReport, this,
-            &TForm1::ComponentPrinter1EndGenerateReport);
+            &MainWindowShell::ComponentPrinter1EndGenerateReport);
 }
 
-void TForm1::BarLargeButton8Click() {
+void MainWindowShell::BarLargeButton8Click() {
     printing_->designReport();
 }
 
-void TForm1::BarLargeButton6Click() {
+void MainWindowShell::BarLargeButton6Click() {
     printing_->print();
 }
 
-void TForm1::BarLargeButton7Click() {
+void MainWindowShell::BarLargeButton7Click() {
     printing_->preview();
 }
 
-void TForm1::BarButton1Click() {
+void MainWindowShell::BarButton1Click() {
     printing_->pageSetup();
 }
 
-void TForm1::ComponentPrinter1EndGenerateReport() {
+void MainWindowShell::ComponentPrinter1EndGenerateReport() {
     printing_->storePrintProperties();
 }
 

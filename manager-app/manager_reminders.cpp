@@ -1,0 +1,54 @@
+// The reminders of the group calendar: the toggle of each kind ("Show my
+// reminders" for the manager's own events, "Show Group reminders" for the
+// others) decides whether the reminder window lists a reminder and whether
+// its sound plays; reminders it hides stay due and appear when their toggle
+// goes down. Reminder e-mails marked for the manager's mail server are queued
+// whatever the toggles say.
+#include "calendar-store/reminders/reminders.h"
+#include "manager-app/manager_form.h"
+#include "manager-app/reminders/manager_reminder_rules.h"
+#include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/reminders/reminder_alerts.h"
+
+namespace kelmo {
+
+bool ManagerForm::showsReminder(const TSchedulerEvent& event) const {
+    return managerShowsReminder(
+        isOwnEvent(event, MyName),
+        {ribbon().button("BarButton89")->isChecked(), ribbon().button("BarButton88")->isChecked()});
+}
+
+void ManagerForm::StorageRemindersAlertReminder(TSchedulerReminder* reminder) {
+    const TSchedulerControlEvent* event = reminder->Event();
+    if (!event)
+        return;
+    const bool shown = showsReminder(*event);
+    Storage.Reminders().SetUseReminderWindow(shown);
+    if (shown)
+        ReadReminderSoundSettings();
+    reminders().queueMail(*event, kManagerMailServer);
+}
+
+void ManagerForm::ReadReminderSoundSettings() {
+    reminders().readSettingsAndPlay(ReminderSound::MissingSettings::PlayDefaultSoundOnce);
+}
+
+// The dismissal changed the group calendar, which is published like any
+// other change of it.
+void ManagerForm::StorageRemindersDismissReminder(TSchedulerReminder*) {
+    Modified = true;
+    if (!Serving())
+        return;
+    EventEditing = false;
+    CalendarPeredacha->setEnabled(true);
+}
+
+void ManagerForm::followReminderToggles() {
+    TSchedulerReminders& engine = Storage.Reminders();
+    if (engine.IsReminderWindowShown())
+        engine.UpdateReminderList();
+    else if (!engine.ListedReminders().empty())
+        engine.ShowReminderWindow();
+}
+
+} // namespace kelmo

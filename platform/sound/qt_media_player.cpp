@@ -1,0 +1,75 @@
+#include "platform/sound/qt_media_player.h"
+
+#include <QTimer>
+#include <QUrl>
+
+namespace kelmo {
+
+QtMediaPlayer::QtMediaPlayer(QObject* parent) : MediaPlayer(parent) {
+    player_.setAudioOutput(&output_);
+    connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &QtMediaPlayer::statusChanged);
+    connect(&player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) { reportFailure(text); });
+}
+
+// Opening the file that is open already keeps its decoder, which takes a
+// good second to set up: the plays of a repeated sound follow each other at
+// once. A file that failed is opened afresh.
+void QtMediaPlayer::open(const QString& fileName) {
+    ++generation_;
+    const QUrl source = QUrl::fromLocalFile(fileName);
+    if (source == player_.source() && !failed_)
+        return;
+    failed_ = false;
+    player_.setSource(source);
+}
+
+void QtMediaPlayer::play() {
+    player_.setPosition(0);
+    player_.play();
+}
+
+void QtMediaPlayer::stop() {
+    ++generation_;
+    player_.stop();
+}
+
+void QtMediaPlayer::close() {
+    ++generation_;
+    player_.stop();
+}
+
+// The handlers of the reports may open, play and close this player again,
+// which Qt's player does not take from inside its own signals.
+void QtMediaPlayer::statusChanged(QMediaPlayer::MediaStatus status) {
+    if (status == QMediaPlayer::InvalidMedia) {
+        reportFailure(player_.errorString());
+        return;
+    }
+    if (status != QMediaPlayer::EndOfMedia)
+        return;
+    const quint64 generation = generation_;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == generation_)
+            emit ended();
+    });
+}
+
+// Qt reports a failure both as an error and as invalid media: it is told once.
+void QtMediaPlayer::reportFailure(const QString& reason) {
+    if (failed_)
+        return;
+    failed_ = true;
+    const quint64 generation = generation_;
+    const QString text = reason.isEmpty() ? QStringLiteral("The sound cannot be played") : reason;
+    QTimer::singleShot(0, this, [this, generation, text] {
+        if (generation == generation_)
+            emit failed(text);
+    });
+}
+
+std::unique_ptr<MediaPlayer> createQtMediaPlayer() {
+    return std::make_unique<QtMediaPlayer>();
+}
+
+} // namespace kelmo

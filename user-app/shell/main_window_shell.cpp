@@ -1,0 +1,330 @@
+#include "user-app/shell/main_window_shell.h"
+
+#include "calendar-store/core/custom_fields.h"
+#include "calendar-store/reminders/reminders.h"
+#include "dialogs/event_editor_form.h"
+#include "dialogs/form2_about.h"
+#include "platform/app/ask_service.h"
+#include "platform/app/autostart.h"
+#include "platform/app/end_session.h"
+#include "platform/app/silent_abort.h"
+#include "platform/files/whole_file.h"
+#include "platform/text/code_page.h"
+#include "user-app/help/help_commands.h"
+#include "user-app/printing/print_commands.h"
+#include "user-app/reminders/reminder_alerts.h"
+#include "user-app/settings/settings_file.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <cstdio>
+#include <utility>
+
+namespace kelmo {
+namespace {
+
+QPixmap indicator(bool lit) {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(96, 96, 96));
+    painter.setBrush(lit ? QColor(0, 200, 0) : QColor(160, 160, 160));
+    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    return pixmap;
+}
+
+} // namespace
+
+MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* parent)
+    : RibbonForm("Form1", settings.propertyStoreFile, parent), settings_(settings) {
+    setCaption(settings_.caption);
+    DeclareProgramCustomFields(Storage);
+    SetEventEditorFormClass([this](QWidget* parent) {
+        return std::make_unique<TMySchedulerEventEditorForm>(windowContext(), parent);
+    });
+    buildRibbon();
+    buildCommandButtons();
+    buildClientArea();
+    buildStatusBar();
+    buildTray();
+    buildPresence();
+    buildReminders();
+    AutoBackupTimer = new Timer(kDefaultBackupIntervalMs, false, this);
+    connect(AutoBackupTimer, &Timer::timeout, this, &MainWindowShell::AutoBackupTimerTimer);
+    connectViewCommands();
+    // "Open Item" and a double click in the reminder window.
+    Storage.Reminders().OnOpenEvent = [this](TSchedulerReminders*, TSchedulerControlEvent* event) {
+        Scheduler->EditEvent(*event);
+    };
+
+    // Centred on the screen unless the property store brings a stored place.
+    resize(1024, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    propertiesStore().add(this, {"geometry"});
+    propertiesStore().add(AdapterLabel, {"text"});
+    for (const char* button :
+         {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton102",
+          "BarLargeButton19", "BarLargeButton20"})
+        propertiesStore().add(ribbon().button(button), {"checked"});
+    propertiesStore().add(Scheduler, {"viewOptions"});
+}
+
+// No editor may be made for a window that is going.
+MainWindowShell::~MainWindowShell() {
+    SetEventEditorFormClass({});
+}
+
+void MainWindowShell::buildRibbon() {
+    HomeTab = ribbon().addTab("Home");
+    const auto icon = [this](QStyle::StandardPixmap pixmap) {
+        return style()->standardIcon(pixmap);
+    };
+    RibbonGroup* exit = HomeTab->addGroup("Exit");
+    connect(exit->addLargeButton("BarLargeButton15", "E&xit", icon(QStyle::SP_DialogCloseButton)),
+            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton15Click);
+
+    RibbonGroup* network = HomeTab->addGroup("Network Adapter");
+    AdapterLabel = network->addLabel("AdapterLabel", "1");
+    BarEditItem4 = network->addEditItem("BarEditItem4", "IP", RibbonEditItem::Kind::Text);
+    BarEditItem4->setReadOnly(true);
+
+    ViewTab = ribbon().addTab("View");
+    RibbonGroup* current = ViewTab->addGroup("Current View");
+    for (const auto& [name, caption] : {std::pair{"BarLargeButton19", "Current Work week"},
+                                        {"BarLargeButton20", "Current Month"}})
+        ribbon().setGroupIndex(
+            current->addLargeButton(name, caption, icon(QStyle::SP_FileDialogDetailedView)), 1);
+    RibbonGroup* navigator = ViewTab->addGroup("Navigator");
+    RibbonButton* dateNavigator = navigator->addSmallButton("BarButton36", "Date Navigator");
+    dateNavigator->setToggle(true);
+    dateNavigator->setChecked(true);
+    for (const auto& [name, caption] :
+         {std::pair{"BarButton12", "at Right"}, {"BarButton28", "at Left"}})
+        ribbon().setGroupIndex(navigator->addSmallButton(name, caption), 2);
+    ribbon().button("BarButton12")->setChecked(true);
+    RibbonGroup* events = ViewTab->addGroup("Events");
+    RibbonButton* eventTime = events->addSmallButton("BarButton102", "Always Show Event Time");
+    eventTime->setToggle(true);
+    eventTime->setChecked(true);
+
+    OptionsTab = ribbon().addTab("Options");
+    RibbonGroup* startup = OptionsTab->addGroup("Startup");
+    RibbonButton* enable = startup->addSmallButton("BarButton71", "Enable on Windows startup");
+    enable->setToggle(true);
+    connect(enable, &QAbstractButton::clicked, this, &MainWindowShell::BarButton71Click);
+    startup->addSmallButton("BarButton72", "Minimize on startup")->setToggle(true);
+
+    HelpTab = ribbon().addTab("Help");
+    RibbonGroup* help = HelpTab->addGroup("Help");
+    RibbonButton* helpButton =
+        help->addLargeButton("BarLargeButton9", "Help", icon(QStyle::SP_DialogHelpButton));
+    helpButton->setShortcut(Qt::Key_F1);
+    connect(helpButton, &QAbstractButton::clicked, this, &MainWindowShell::HelpClick);
+    connect(
+        help->addLargeButton("BarLargeButton10", "About", icon(QStyle::SP_MessageBoxInformation)),
+        &QAbstractButton::clicked, this, &MainWindowShell::AboutClick);
+    RibbonGroup* links = HelpTab->addGroup("Links");
+    connect(links->addLargeButton("BarLargeButton16", settings_.links.webSiteCaption,
+                                  icon(QStyle::SP_DriveNetIcon)),
+            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton16Click);
+    connect(links->addLargeButton("BarLargeButton17", "Check for free updates",
+                                  icon(QStyle::SP_BrowserReload)),
+            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton17Click);
+    connect(links->addSmallButton("BarButton107", "Support &Center"), &QAbstractButton::clicked,
+            this, &MainWindowShell::BarButton107Click);
+    connect(links->addSmallButton("BarButton108", "Client C&enter"), &QAbstractButton::clicked,
+            this, &MainWindowShell::BarButton108Click);
+}
+
+// The main calendar's page; the user program adds the group calendar's.
+void MainWindowShell::buildClientArea() {
+    auto* splitter = new QSplitter(this);
+    Panel2 = new QWidget(splitter);
+    Panel2->setObjectName("Panel2");
+    buildNavigatorPanel();
+    PageControl1 = new PageControl(splitter);
+    PageControl1->setObjectName("PageControl1");
+    TabSheet1 = PageControl1->addPage("TabSheet1", "My Resource");
+    // Read-only until something allows changes.
+    Scheduler = new TcxScheduler(TabSheet1);
+    Scheduler->setObjectName("Scheduler");
+    Scheduler->SetStorage(&Storage);
+    Scheduler->SetReadOnly(true);
+    Scheduler->SetResourcesPerPage(1);
+    TabSheet1->layout()->addWidget(Scheduler);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 800});
+    setCentralWidget(splitter);
+}
+
+void MainWindowShell::buildStatusBar() {
+    StatusBar& bar = statusPanels();
+    bar.addPanel();   // the server state
+    bar.addPanel(18); // read/write indicator
+    bar.addPanel(80); // "Read/Write"
+    bar.addPanel(18); // read-only indicator
+    bar.addPanel(80); // "Read Only"
+    bar.addPanel();   // notes
+    bar.setPanelText(kReadWriteText, "Read/Write");
+    bar.setPanelText(kReadOnlyText, "Read Only");
+    for (int panel : {kReadWriteIndicator, kReadOnlyIndicator})
+        bar.panel(panel)->setAlignment(Qt::AlignCenter);
+    showAccessIndicators(false);
+}
+
+void MainWindowShell::buildTray() {
+    TrayPopup = new QMenu(this);
+    connect(TrayPopup->addAction("Open KelmoScheduler LAN"), &QAction::triggered, this,
+            &MainWindowShell::OpenTraceAlarm11Click);
+    connect(TrayPopup->addAction("Unload KelmoScheduler LAN"), &QAction::triggered, this,
+            &MainWindowShell::Close1Click);
+
+    TrayIcon = new TextTrayIcon(this);
+    TrayIcon->setHint(settings_.trayHint);
+    TrayIcon->setMenu(TrayPopup);
+    TrayIcon->setMinimizeToTray(true);
+    connect(TrayIcon, &TextTrayIcon::minimizeToTray, this, &MainWindowShell::Minimize);
+    connect(TrayIcon, &TextTrayIcon::doubleClicked, this, &MainWindowShell::TrayIconDblClick);
+    TrayIcon->show();
+
+    TrayTimer = new Timer(60000, true, this);
+    connect(TrayTimer, &Timer::timeout, this, &MainWindowShell::TrayTimerTimer);
+}
+
+void MainWindowShell::FormClose(CloseAction&) {
+    SettleChangesBeforeQuitting();
+    LeaveNetwork();
+}
+
+void MainWindowShell::SettleChangesBeforeQuitting() {
+    if (Modified) {
+        const QString question =
+            CurrentFile.empty() ? "Save changes before quitting?"
+                                : "Save changes to " + toQString(CurrentFile) + " before quitting?";
+        const AskButton answer =
+            ask().message({"KelmoScheduler",
+                           question,
+                           AskIcon::Question,
+                           {AskButton::Yes, AskButton::No, AskButton::Cancel}});
+        if (answer == AskButton::Cancel)
+            throw SilentAbort();
+        if (answer == AskButton::Yes)
+            SaveBeforeQuitting();
+    }
+}
+
+// The session ends: no save question and no "n!o"; the component states are
+// stored as at every end, then the process ends at once.
+void MainWindowShell::WMQueryEndSession() {
+    try {
+        propertiesStore().store();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    endProcess(0);
+}
+
+void MainWindowShell::EndProgram(int exitCode) {
+    endProcess(exitCode);
+}
+
+void MainWindowShell::Minimize() {
+    propertiesStore().store();
+    DropEditOnMinimize();
+}
+
+QString MainWindowShell::TrayText(const QDate& day) {
+    return QString::number(day.day());
+}
+
+void MainWindowShell::TrayTimerTimer() {
+    TrayIcon->setText(TrayText(QDate::currentDate()));
+}
+
+void MainWindowShell::TrayIconDblClick() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindowShell::OpenTraceAlarm11Click() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    TrayIconDblClick();
+}
+
+void MainWindowShell::Close1Click() {
+    close();
+}
+
+void MainWindowShell::AboutClick() {
+    TForm2 about(windowContext(), this);
+    ask().runModal(about);
+}
+
+void MainWindowShell::HelpClick() {
+    openHelp(settings_.helpFile);
+}
+
+void MainWindowShell::BarLargeButton15Click() {
+    close();
+}
+
+void MainWindowShell::BarLargeButton16Click() {
+    openLink(settings_.links.webSite);
+}
+
+void MainWindowShell::BarLargeButton17Click() {
+    openLink(settings_.links.updates);
+}
+
+void MainWindowShell::BarButton107Click() {
+    openLink(settings_.links.support);
+}
+
+void MainWindowShell::BarButton108Click() {
+    openLink(settings_.links.sales);
+}
+
+// The entry starts this very program file from its folder; failures are not
+// reported, as the button's state alone is what the user sees.
+void MainWindowShell::BarButton71Click() {
+    const QString folder = autostartFolder();
+    if (!ribbon().button("BarButton71")->isChecked()) {
+        removeAutostartEntry(folder, settings_.title);
+        return;
+    }
+    try {
+        writeAutostartEntry(folder, settings_.title, QCoreApplication::applicationFilePath(),
+                            QCoreApplication::applicationDirPath());
+    } catch (const FileError&) {
+    }
+}
+
+QString MainWindowShell::serverStateText() const {
+    return statusPanels().panelText(kServerStatePanel);
+}
+
+void MainWindowShell::showNote(const QString& text) {
+    statusPanels().setPanelText(kNotePanel, text);
+}
+
+void MainWindowShell::showAccessIndicators(bool readWriteLit) {
+    StatusBar& bar = statusPanels();
+    bar.panel(kReadWriteIndicator)->setPixmap(indicator(readWriteLit));
+    bar.panel(kReadOnlyIndicator)->setPixmap(indicator(!readWriteLit));
+    const QString black = "color: black;";
+    const QString gray = "color: #808080;"; // the colour value 8421504
+    bar.panel(kReadWriteText)->setStyleSheet(readWriteLit ? black : gray);
+    bar.panel(kReadOnlyText)->setStyleSheet(readWriteLit ? gray : black);
+}
+
+} // namespace kelmo
