@@ -4,9 +4,9 @@
 #include "user-app/commands/main_window_commands.h"
 #include "user-app/main_window_commands_host.h"
 
-#include <QMenu>
+#include <QFrame>
 #include <QStyle>
-#include <QWidgetAction>
+#include <QVBoxLayout>
 
 namespace kelmo {
 
@@ -15,16 +15,20 @@ void TForm1::buildPersonalCommands() {
     commands_ = std::make_unique<MainWindowCommands>(*commandsHost_);
     RibbonButton* remove = HomeTab->addGroup("Editing")->addLargeButton(
         "BarSubItemDelete", "Delete", style()->standardIcon(QStyle::SP_TrashIcon));
-    remove->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(remove);
-    remove->setMenu(menu);
+    // The drop-down holds ribbon buttons of its own, so that the buttons are
+    // found by name and switched like every other command button.
+    auto* dropDown = new QFrame(remove, Qt::Popup);
+    dropDown->setObjectName("BarSubItemDeleteItems");
+    auto* items = new QVBoxLayout(dropDown);
+    connect(remove, &QAbstractButton::clicked, dropDown, [remove, dropDown] {
+        dropDown->move(remove->mapToGlobal(QPoint(0, remove->height())));
+        dropDown->show();
+    });
     const auto item = [&](const QString& name, const QString& caption,
                           void (TForm1::*handler)()) {
-        auto* button = new RibbonButton(name, caption, RibbonButton::Size::Small, menu);
-        auto* action = new QWidgetAction(menu);
-        action->setDefaultWidget(button);
-        menu->addAction(action);
-        connect(button, &QAbstractButton::clicked, menu, &QMenu::close);
+        auto* button = new RibbonButton(name, caption, RibbonButton::Size::Small, dropDown);
+        items->addWidget(button);
+        connect(button, &QAbstractButton::clicked, dropDown, &QWidget::hide);
         connect(button, &QAbstractButton::clicked, this, handler);
     };
     item("BarLargeButton11", "All Events", &TForm1::BarButton38Click);

@@ -107,6 +107,18 @@ protected:
     Form form_;
 };
 
+TEST_F(CommandsTest, TheCommandsOnTheWholeCalendarFollowItsRights) {
+    const char* names[] = {"BarLargeButton11", "BarButton92", "BarLargeButton28"};
+    form_.SetMyResourceReadOnly();
+    for (const char* name : names) {
+        ASSERT_NE(form_.ribbon().button(name), nullptr) << name;
+        EXPECT_FALSE(form_.ribbon().button(name)->isEnabled()) << name;
+    }
+    form_.SetMyResourceWritable();
+    for (const char* name : names)
+        EXPECT_TRUE(form_.ribbon().button(name)->isEnabled()) << name;
+}
+
 TEST_F(CommandsTest, AllEventsOnlineEmptiesTheCalendarAndUploadsIt) {
     goOnline();
     addEvent("Dentist", Variant("WS07"));

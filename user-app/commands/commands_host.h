@@ -1,8 +1,9 @@
 #pragma once
 // What the main-window commands need of the window that runs them: the
-// context its secondary windows get, the program's flags and name, the
-// personal calendar's edit and upload, the presence, the work range and the
-// document. The main window implements it; tests fake it.
+// context its secondary windows get, the program's flags and name, the edit
+// of its own calendar and the upload (the manager: publication) that follows
+// it, the presence, the work range and the document. Each program's main
+// window implements it.
 #include "dialogs/main_window_context.h"
 
 #include <QString>
@@ -28,13 +29,14 @@ public:
     virtual bool modified() const = 0;
     virtual void setModified(bool modified) = 0;
 
-    // An edit of the personal calendar begins and ends as the scheduler's
-    // own edits do: a calendar received meanwhile waits for its end, which
-    // uploads the calendar when online.
+    // An edit of the own calendar begins and ends as the scheduler's own
+    // edits do: in the user program a calendar received meanwhile waits for
+    // its end, which uploads the calendar when online; in the manager the
+    // edit lock holds registrations and fetches back.
     virtual void beginPersonalEdit() = 0;
     virtual void endPersonalEdit() = 0;
-    // The upload timer off; on again when online (or always, for a rename,
-    // which is announced also offline).
+    // The upload (publication) timer off; on again when online (serving), or
+    // always.
     virtual void stopUpload() = 0;
     virtual void startUpload(bool evenOffline) = 0;
 
