@@ -1,18 +1,14 @@
 #include "manager-app/commands/manager_commands.h"
 
-#include "dialogs/form4_my_resource.h"
 #include "dialogs/form9_deleting_old_events.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/ask_service.h"
-#include "platform/text/code_page.h"
 #include "user-app/calendar/resource_rename.h"
 #include "user-app/commands/commands_host.h"
+#include "user-app/commands/my_resource_window.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/presence.h"
-#include "user-app/settings/settings_file.h"
-
-#include <QLineEdit>
 
 namespace kelmo {
 
@@ -21,14 +17,7 @@ namespace kelmo {
 void ManagerCommands::rename() {
     MainWindowContext context = host_.windowContext();
     const std::string oldName = host_.networkName();
-    {
-        TForm4 window(context, &form_);
-        const std::string stored =
-            SettingsFile(toCodePage(context.program.settingsFileName())).myName();
-        window.created();
-        window.TextEdit1->setText(stored.empty() ? context.program.hostName() : toQString(stored));
-        ask().runModal(window);
-    }
+    showMyResourceWindow(context, &form_);
     if (!host_.settingsFileExists())
         return;
     host_.readNetworkName();

@@ -1,19 +1,15 @@
 #include "user-app/commands/main_window_commands.h"
 
 #include "calendar-store/core/storage.h"
-#include "dialogs/form4_my_resource.h"
 #include "dialogs/form5_labels.h"
 #include "dialogs/form6_work_range.h"
 #include "dialogs/form9_deleting_old_events.h"
 #include "dialogs/network_setup.h"
 #include "platform/app/ask_service.h"
-#include "platform/text/code_page.h"
 #include "user-app/calendar/resource_rename.h"
 #include "user-app/commands/commands_host.h"
+#include "user-app/commands/my_resource_window.h"
 #include "user-app/presence/presence.h"
-#include "user-app/settings/settings_file.h"
-
-#include <QLineEdit>
 
 namespace kelmo {
 namespace {
@@ -59,14 +55,7 @@ void MainWindowCommands::allEvents() {
 void MainWindowCommands::rename() {
     MainWindowContext context = host_.windowContext();
     const std::string oldName = host_.networkName();
-    {
-        TForm4 window(context, context.program.mainWindow());
-        const std::string stored =
-            SettingsFile(toCodePage(context.program.settingsFileName())).myName();
-        window.created();
-        window.TextEdit1->setText(stored.empty() ? context.program.hostName() : toQString(stored));
-        ask().runModal(window);
-    }
+    showMyResourceWindow(context, context.program.mainWindow());
     if (!host_.settingsFileExists())
         return;
     host_.readNetworkName();
