@@ -33,6 +33,8 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     buildPrinting(managerReportLinks(Scheduler));
     buildManagerComponents();
     buildManagerCommands();
+    buildOutlookCommands();
+    connectBackupCommands();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})
         propertiesStore().add(ribbon().button(button), {"checked"});

@@ -106,6 +106,13 @@ public:
     void SaveCalendarFile();
     void BarButton29Click(); // "Save"
 
+    // The backups of the group calendar.
+    void BarButton105Click(); // "Backup"
+    void BarButton106Click(); // "Restore"
+
+    // "Synchronize with Outlook" (manager-app/outlook/).
+    void BarLargeButton12Click();
+
 protected:
     // The peer that a user's download of ".\kelmoschLAN" comes from.
     bool IsKnownPeer(const QHostAddress& peer) const;
@@ -113,6 +120,9 @@ protected:
     void Note(const QString& text);
 
     void SaveBeforeQuitting() override { SaveCalendarFile(); }
+    bool editInProgress() const override { return EventEditing; }
+    void restoreFromBackup(const std::string& file) override;
+    void backupCommandEnded() override;
     void LeaveNetwork() override;
     void CloseTransferSockets() override;
     void DropEditOnMinimize() override;
@@ -120,6 +130,8 @@ protected:
 
 private:
     void buildManagerComponents();
+    void buildOutlookCommands();
+    void connectBackupCommands();
     void connectEditHooks();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);

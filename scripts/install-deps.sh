@@ -11,7 +11,7 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-pulseaudio pulseaudio
   iproute2 util-linux xvfb xauth
-  python3-aiosmtpd openssl poppler-utils
+  python3-aiosmtpd openssl poppler-utils python3-openpyxl
 )
 
 missing=()

@@ -5,7 +5,9 @@
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/commands/main_window_commands.h"
 #include "user-app/main_window_commands_host.h"
+#include "user-app/calendar/open_calendar_file.h"
 #include "user-app/main_window_exchange_host.h"
+#include "user-app/outlook/personal_outlook_host.h"
 #include "user-app/printing/report_links.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
@@ -19,6 +21,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     followManager();
     buildTransfer();
     buildExchange();
+    useOutlookHost(std::make_unique<PersonalOutlookHost>(*this));
     connectEditGuards();
     buildPersonalCommands();
     buildPrinting(personalAndGroupReportLinks(Scheduler, GroupScheduler));
@@ -40,6 +43,19 @@ void TForm1::DropEditOnMinimize() {
 void TForm1::StorageRemindersDismissReminder(TSchedulerReminder*) {
     if (exchange_->personalCalendarChanged())
         Modified = true;
+}
+
+bool TForm1::editInProgress() const {
+    return exchange_->EventEditing();
+}
+
+void TForm1::restoreFromBackup(const std::string& file) {
+    OpenCalendarFile(file, MyName, Storage, *personalView_);
+    setDocumentName(toQString(MyName));
+    CurrentFile.clear();
+    Modified = true;
+    CalendarPeredacha->setEnabled(false);
+    exchange_->personalCalendarChanged();
 }
 
 } // namespace kelmo

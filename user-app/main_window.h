@@ -103,6 +103,10 @@ protected:
         return {Scheduler, GroupScheduler};
     }
     void DropEditOnMinimize() override;
+    bool editInProgress() const override;
+    // The restored calendar is tied to no file, and goes to the manager 100 ms
+    // later when online.
+    void restoreFromBackup(const std::string& file) override;
     // Drops an edit in progress from the personal scheduler's view when the
     // window goes to the tray.
     virtual void RefreshSchedulerAfterDroppedEdit() { Scheduler->RefreshView(); }

@@ -26,9 +26,8 @@ public:
     }
     // A command whose button the ribbon does not hold yet has nothing to switch.
     void SetCommandButtonEnabled(std::string_view name, bool enabled) override {
-        if (RibbonButton* button =
-                form_.ribbon().button(QString::fromLatin1(name.data(), qsizetype(name.size()))))
-            button->setEnabled(enabled);
+        form_.ribbon().setItemEnabled(QString::fromLatin1(name.data(), qsizetype(name.size())),
+                                      enabled);
     }
     void ShowNote(const std::string& text) override { form_.showNote(toQString(text)); }
     void ReceivedCalendarLoaded() override { form_.receivedCalendarLoaded(); }

@@ -1,13 +1,14 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
-// its settings file, the window it belongs to, its sound output, its network
-// adapters and its label files.
+// its folder and settings file, the window it belongs to, its sound output,
+// today's date, its network name and adapters, and its label files.
 #include "dialogs/context/label_rows.h"
 #include "dialogs/context/work_range_settings.h"
 #include "platform/net/adapter_details.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/sound/media_player.h"
 
+#include <QDate>
 #include <QIcon>
 #include <QString>
 #include <memory>
@@ -59,6 +60,10 @@ public:
                                                              const std::vector<LabelRow>& rows) = 0;
     // A player of sound files on the program's audio output.
     virtual std::unique_ptr<MediaPlayer> createMediaPlayer() { return createQtMediaPlayer(); }
+    // The program folder, with a trailing separator.
+    virtual QString folder() const = 0;
+    // Today's date, which names the day's backup file.
+    virtual QDate today() const { return QDate::currentDate(); }
 };
 
 } // namespace kelmo

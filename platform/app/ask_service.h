@@ -26,6 +26,14 @@ struct FileDialogRequest {
     QString fileName;
     QString filter;        // "Calendar files (*.kcf);;All files (*)"
     QString defaultSuffix; // added when the user types a name without one
+    // Off where the caller asks itself about the file it finally writes.
+    bool confirmOverwrite = true;
+    bool mustExist = true; // an open request takes only a file that exists
+};
+
+struct FolderDialogRequest {
+    QString caption;
+    QString folder; // where browsing starts
 };
 
 class AskService {
@@ -36,6 +44,8 @@ public:
     // The chosen file, or nullopt when the user cancelled.
     virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+    // The chosen existing folder, or nullopt when the user cancelled.
+    virtual std::optional<QString> folderName(const FolderDialogRequest& request) = 0;
     // Shows a window modally and returns its result (QDialog::Accepted...).
     virtual int runModal(QDialog& dialog) = 0;
 

@@ -42,8 +42,9 @@ std::optional<QString> askFileName(const FileDialogRequest& request, QFileDialog
                        request.filter);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen)
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -74,6 +75,15 @@ std::optional<QString> DialogAskService::openFileName(const FileDialogRequest& r
 
 std::optional<QString> DialogAskService::saveFileName(const FileDialogRequest& request) {
     return askFileName(request, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> DialogAskService::folderName(const FolderDialogRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
 }
 
 int DialogAskService::runModal(QDialog& dialog) {

@@ -9,6 +9,7 @@ public:
     AskButton message(const AskMessage& message) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+    std::optional<QString> folderName(const FolderDialogRequest& request) override;
     int runModal(QDialog& dialog) override;
 };
 

@@ -33,13 +33,22 @@ std::optional<QString> ScriptedAskService::saveFileName(const FileDialogRequest&
     return nextFile(request);
 }
 
+std::optional<QString> ScriptedAskService::folderName(const FolderDialogRequest& request) {
+    folderDialogs_.append(request);
+    if (folders_.empty())
+        throw std::logic_error("Unscripted folder dialog: " + request.caption.toStdString());
+    std::optional<QString> folder = folders_.front();
+    folders_.pop_front();
+    return folder;
+}
+
 int ScriptedAskService::runModal(QDialog& dialog) {
     modalWindows_.append(dialog.windowTitle());
-    if (modalResults_.empty())
+    if (modalActions_.empty())
         throw std::logic_error("Unscripted modal window: " + dialog.windowTitle().toStdString());
-    const int result = modalResults_.front();
-    modalResults_.pop_front();
-    return result;
+    const std::function<int(QDialog&)> action = std::move(modalActions_.front());
+    modalActions_.pop_front();
+    return action(dialog);
 }
 
 } // namespace kelmo

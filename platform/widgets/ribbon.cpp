@@ -1,14 +1,22 @@
 #include "platform/widgets/ribbon.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace kelmo {
 namespace {
 constexpr int kSmallRows = 3;
+}
+
+QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    return item;
 }
 
 RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent)
@@ -82,6 +90,14 @@ RibbonGroup* RibbonTab::addGroup(const QString& caption) {
     return group;
 }
 
+RibbonGroup* RibbonTab::group(const QString& caption) const {
+    for (RibbonGroup* group : findChildren<RibbonGroup*>(Qt::FindDirectChildrenOnly)) {
+        if (group->caption() == caption)
+            return group;
+    }
+    return nullptr;
+}
+
 Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent) {
     setDocumentMode(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -111,6 +127,17 @@ RibbonEditItem* Ribbon::editItem(const QString& name) const {
 
 QLabel* Ribbon::label(const QString& name) const {
     return findChild<QLabel*>(name);
+}
+
+QAction* Ribbon::menuItem(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void Ribbon::setItemEnabled(const QString& name, bool enabled) {
+    if (RibbonButton* item = button(name))
+        item->setEnabled(enabled);
+    else if (QAction* item = menuItem(name))
+        item->setEnabled(enabled);
 }
 
 void Ribbon::setGroupIndex(RibbonButton* button, int groupIndex) {

@@ -9,12 +9,18 @@
 #include <QMap>
 #include <QTabWidget>
 
+class QAction;
 class QButtonGroup;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 
 namespace kelmo {
+
+// An item of a button's drop-down menu, found by its name like the buttons;
+// its click handler is connected to triggered().
+QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);
 
 class RibbonGroup : public QFrame {
     Q_OBJECT
@@ -47,6 +53,8 @@ class RibbonTab : public QWidget {
 public:
     explicit RibbonTab(QWidget* parent = nullptr);
     RibbonGroup* addGroup(const QString& caption);
+    // The group with this caption; none when the tab has none.
+    RibbonGroup* group(const QString& caption) const;
 
 private:
     QHBoxLayout* groups_;
@@ -63,6 +71,9 @@ public:
     RibbonButton* button(const QString& name) const;
     RibbonEditItem* editItem(const QString& name) const;
     QLabel* label(const QString& name) const;
+    QAction* menuItem(const QString& name) const;
+    // A button or a menu item; a name the ribbon does not hold is ignored.
+    void setItemEnabled(const QString& name, bool enabled);
 
     // Puts the button into the radio set of the index (0: none).
     void setGroupIndex(RibbonButton* button, int groupIndex);

@@ -1,5 +1,7 @@
 #include "platform/widgets/ribbon_button.h"
 
+#include <QMenu>
+
 namespace kelmo {
 
 RibbonButton::RibbonButton(const QString& name, const QString& caption, Size size, QWidget* parent)
@@ -16,6 +18,14 @@ RibbonButton::RibbonButton(const QString& name, const QString& caption, Size siz
         setIconSize(QSize(16, 16));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
+}
+
+QMenu* RibbonButton::dropDown() {
+    if (!menu()) {
+        setMenu(new QMenu(this));
+        setPopupMode(QToolButton::InstantPopup);
+    }
+    return menu();
 }
 
 } // namespace kelmo

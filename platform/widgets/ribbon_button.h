@@ -5,6 +5,8 @@
 // setting the down state by code runs no handler.
 #include <QToolButton>
 
+class QMenu;
+
 namespace kelmo {
 
 class RibbonButton : public QToolButton {
@@ -18,6 +20,8 @@ public:
     // A toggle button stays down after a click until clicked again; its down
     // state is isChecked()/setChecked().
     void setToggle(bool toggle) { setCheckable(toggle); }
+    // The menu that a press of the button drops down, made at the first call.
+    QMenu* dropDown();
 
 private:
     Size size_;

@@ -1,15 +1,21 @@
 #pragma once
-// A main window's context for secondary windows opened without a main
-// window: the program "KelmoUser" (or the title the test sets) with its
-// settings file in the working directory and players that make no sound,
-// its work range and network name kept in memory, the adapters the test
-// gives, an empty calendar, and the server state as a text the test sets.
+// The main window as the secondary windows see it, for tests: the program
+// "KelmoUser" (or the title the test sets) with its settings file in the
+// working directory, a program folder of its own, a fixed day, players that
+// make no sound, its work range and network name kept in memory, the
+// adapters the test gives, a calendar, backups written as the calendar's
+// bytes (or refused, when the test says so), and the server state as a text
+// the test sets.
 #include "calendar-store/core/storage.h"
 #include "dialogs/main_window_context.h"
+#include "platform/files/whole_file.h"
 #include "tests/support/fake_media_player.h"
 
+#include <QTemporaryDir>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace kelmo::test {
 
@@ -17,10 +23,14 @@ class FakeWindowContext : public ProgramContext,
                           public CalendarsContext,
                           public ServerStateContext {
 public:
+    MainWindowContext context() { return {*this, *this, *this}; }
+
     QString applicationTitle() const override { return title; }
     QIcon programIcon() const override { return {}; }
-    QString settingsFileName() const override { return "kelmoUserV.ini"; }
+    QString settingsFileName() const override { return settingsFile; }
     QWidget* mainWindow() override { return nullptr; }
+    QString folder() const override { return folder_.path() + "/"; }
+    QDate today() const override { return day; }
     std::unique_ptr<MediaPlayer> createMediaPlayer() override { return players.make(); }
     std::string networkName() const override { return name; }
     QString hostName() const override { return "WS07"; }
@@ -49,12 +59,18 @@ public:
     TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
     void refreshOwnCalendar() override { ++refreshes; }
     bool resourceNameTaken(const std::string&) const override { return false; }
+    void backupOwnCalendar(const std::string& file) override {
+        if (refuseBackup)
+            throw std::runtime_error("Cannot create file " + file);
+        writeFileAtomically(file, calendar.GetBinaryData());
+        backups.push_back(file);
+    }
     QString serverStateText() const override { return serverState; }
-
-    MainWindowContext context() { return {*this, *this, *this}; }
 
     QString title = "KelmoUser";
     std::string name = "WS07";
+    QString settingsFile = "kelmoUserV.ini";
+    QDate day{2008, 9, 8};
     FakeMediaPlayers players;
     std::optional<WorkRangeSettings> workRange; // nullopt: no settings file
     int workRangeWrites = 0;
@@ -65,6 +81,11 @@ public:
     TSchedulerStorage calendar;
     int refreshes = 0;
     QString serverState;
+    bool refuseBackup = false;
+    std::vector<std::string> backups;
+
+private:
+    QTemporaryDir folder_;
 };
 
 } // namespace kelmo::test

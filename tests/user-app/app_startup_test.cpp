@@ -4,6 +4,7 @@
 #include "platform/app/scripted_ask_service.h"
 #include "tests/user-app/calendar_files.h"
 #include "tests/user-app/isolated_form.h"
+#include "user-app/backup/backup_commands.h"
 #include "user-app/presence/peer_list.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/widgets/frame_animator.h"
@@ -57,9 +58,9 @@ TEST_F(StartupTest, WithoutSettingsOrCalendarsStartsOfflineUnderTheHostName) {
     EXPECT_EQ(form.windowTitle(), "WS07 - KelmoUser v.6.3");
     EXPECT_EQ(form.EmailRemindersOn, "No");
 
-    EXPECT_EQ(form.BackupAuto, "Yes");
-    EXPECT_EQ(form.BackupFolder, "");
-    EXPECT_EQ(form.BackupRemove, "7");
+    EXPECT_EQ(form.backup().BackupAuto, "Yes");
+    EXPECT_EQ(form.backup().BackupFolder, "");
+    EXPECT_EQ(form.backup().BackupRemove, "7");
     EXPECT_TRUE(form.AutoBackupTimer->enabled());
     EXPECT_EQ(form.AutoBackupTimer->interval(), 1218000);
 
@@ -154,9 +155,9 @@ TEST_F(StartupTest, BackupSettings) {
         writeText("kelmoUserV.ini", c.section);
         IsolatedForm form;
         form.loaded();
-        EXPECT_EQ(form.BackupAuto, c.autoBackup) << c.section;
-        EXPECT_EQ(form.BackupAutoRun, c.autoRun) << c.section;
-        EXPECT_EQ(form.BackupRemove, c.remove) << c.section;
+        EXPECT_EQ(form.backup().BackupAuto, c.autoBackup) << c.section;
+        EXPECT_EQ(form.backup().BackupAutoRun, c.autoRun) << c.section;
+        EXPECT_EQ(form.backup().BackupRemove, c.remove) << c.section;
         EXPECT_EQ(form.AutoBackupTimer->enabled(), c.enabled) << c.section;
         EXPECT_EQ(form.AutoBackupTimer->interval(), c.interval) << c.section;
         EXPECT_EQ(asked.messages().size(), c.reported ? 1 : 0) << c.section;

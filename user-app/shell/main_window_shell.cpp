@@ -10,7 +10,12 @@
 #include "platform/app/silent_abort.h"
 #include "platform/files/whole_file.h"
 #include "platform/text/code_page.h"
+#include "user-app/backup/backup_commands.h"
+#include "user-app/export/export_commands.h"
+#include "user-app/outlook/outlook_host.h"
+#include "user-app/shell/main_window_shell_backup_host.h"
 #include "user-app/help/help_commands.h"
+#include "user-app/outlook/outlook_commands.h"
 #include "user-app/printing/print_commands.h"
 #include "user-app/reminders/reminder_alerts.h"
 #include "user-app/settings/settings_file.h"
@@ -56,8 +61,8 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
     buildTray();
     buildPresence();
     buildReminders();
-    AutoBackupTimer = new Timer(kDefaultBackupIntervalMs, false, this);
-    connect(AutoBackupTimer, &Timer::timeout, this, &MainWindowShell::AutoBackupTimerTimer);
+    buildExportCommands();
+    buildBackup();
     connectViewCommands();
     // "Open Item" and a double click in the reminder window.
     Storage.Reminders().OnOpenEvent = [this](TSchedulerReminders*, TSchedulerControlEvent* event) {
@@ -122,6 +127,12 @@ void MainWindowShell::buildRibbon() {
     enable->setToggle(true);
     connect(enable, &QAbstractButton::clicked, this, &MainWindowShell::BarButton71Click);
     startup->addSmallButton("BarButton72", "Minimize on startup")->setToggle(true);
+
+    RibbonGroup* backup = ribbon().addTab("Backup")->addGroup("Backup Options");
+    connect(backup->addLargeButton("BarLargeButton29", "Backup", icon(QStyle::SP_DialogSaveButton)),
+            &QAbstractButton::clicked, this, &MainWindowShell::BarButton103Click);
+    connect(backup->addLargeButton("BarLargeButton30", "Restore", icon(QStyle::SP_BrowserReload)),
+            &QAbstractButton::clicked, this, &MainWindowShell::BarButton104Click);
 
     HelpTab = ribbon().addTab("Help");
     RibbonGroup* help = HelpTab->addGroup("Help");

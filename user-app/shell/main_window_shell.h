@@ -42,6 +42,10 @@ class FrameAnimator;
 class PeerList;
 class Presence;
 class PrintCommands;
+class BackupCommands;
+class ExportCommands;
+class OutlookCommands;
+class OutlookHost;
 class PrintHost;
 class ReminderAlerts;
 class TSchedulerReminder;
@@ -90,6 +94,8 @@ public:
                                                      const std::vector<LabelRow>& rows) override;
     TSchedulerStorage& ownCalendar() override { return Storage; }
     void refreshOwnCalendar() override;
+    QString folder() const override { return programFolder(); }
+    void backupOwnCalendar(const std::string& file) override;
     QString serverStateText() const override;
 
     // The program folder, with a trailing separator: the working directory,
@@ -101,10 +107,6 @@ public:
     std::string CurrentFile;
     std::string MailFrom;
     std::string LastDatagram;
-    std::string BackupAuto;
-    std::string BackupAutoRun;
-    std::string BackupFolder;
-    std::string BackupRemove;
     std::string EmailRemindersOn = "No";
     bool Modified = false;
 
@@ -147,7 +149,7 @@ public:
     // peer table, 4000 ms.
     Timer* TimerRassylki;
     Timer* Schetchik;
-    Timer* AutoBackupTimer; // automatic backup
+    Timer* AutoBackupTimer; // the backups' timer
 
     // Handlers.
     void FormClose(CloseAction& action) override;
@@ -193,6 +195,29 @@ public:
     virtual void StorageRemindersDismissReminder(TSchedulerReminder*) {}
     void BarButton75Click(); // "Show reminders window"
     void BarButton87Click(); // "Reminder sound..."
+
+    // "Export To..." of the main calendar (user-app/export/), and the exchange
+    // with Outlook (user-app/outlook/).
+    void BarButton9Click();  // "Excel", "All Dates"
+    void BarButton10Click(); // "Text", "All Dates"
+    void BarButton11Click(); // "Html", "All Dates"
+    void BarButton13Click(); // "Xml", "All Dates"
+    void BarButton94Click(); // "Excel", "Only Selected Dates"
+    void BarButton95Click(); // "Text", "Only Selected Dates"
+    void BarButton96Click(); // "Html", "Only Selected Dates"
+    void BarButton97Click(); // "Xml", "Only Selected Dates"
+    void ExportToOutlook();
+    void ImportFromOutlook();
+    void BarButton8Click();       // "Outlook" in "Export To..."
+    void BarButton6Click();       // "Outlook" in "Import From..."
+    void BarLargeButton13Click(); // "Synchronize with Outlook"
+
+    // The backups of the own calendar: the automatic backup with the [Backup]
+    // values it runs on, "Backup" and "Restore".
+    BackupCommands& backup() const { return *backup_; }
+    void AutoBackupTimerTimer();
+    void BarButton103Click(); // "Backup"
+    void BarButton104Click(); // "Restore"
 
     // Print commands of the group "Print Options", on the report link of the
     // page shown.
@@ -242,8 +267,13 @@ protected:
     [[noreturn]] virtual void EndProgram(int exitCode);
     // Broadcasts one datagram through UDPPort1; false when it could not be sent.
     bool Broadcast(const std::string& datagram);
-    // The automatic backup, run by AutoBackupTimer.
-    virtual void AutoBackupTimerTimer() {}
+    // Replaces the own calendar by a backup's; each program keeps what it must
+    // and tells the others.
+    virtual void restoreFromBackup(const std::string& file) = 0;
+    // The "Backup" command ended after applying the settings.
+    virtual void backupCommandEnded() {}
+    // An event is being edited in the main window.
+    virtual bool editInProgress() const = 0;
 
     // Steps of the creation handlers of both programs.
     void prepareProgramFolder();
@@ -261,6 +291,8 @@ protected:
     void minimizeOnStartup();
     // Opens UDPPort1 on the chosen adapter; false when it stays closed.
     bool openPresence();
+    // The Outlook commands report to this host from now on.
+    void useOutlookHost(std::unique_ptr<OutlookHost> host);
     // A damaged value or file that start-up sets aside.
     void reportSetAside(const QString& text);
     // A text in the note panel.
@@ -281,12 +313,20 @@ private:
     void buildTray();
     void buildPresence();
     void buildReminders();
+    void buildBackup();
+    void buildExportCommands();
     void connectViewCommands();
     void enableNavigatorPlacement();
 
     Presence* presence_;
     Timer* peerListRepaint_;
     std::unique_ptr<ReminderAlerts> reminders_;
+    class BackupHostAdapter;
+    std::unique_ptr<BackupHostAdapter> backupHost_;
+    std::unique_ptr<BackupCommands> backup_;
+    std::unique_ptr<ExportCommands> exports_;
+    std::unique_ptr<OutlookHost> outlookHost_;
+    std::unique_ptr<OutlookCommands> outlook_;
     std::unique_ptr<PrintHost> printHost_;
     std::unique_ptr<PrintCommands> printing_;
     ProgramSettings settings_;

@@ -3,9 +3,11 @@
 // settings file's shared sections, the event labels and the chosen view.
 #include "platform/app/application.h"
 #include "platform/app/ask_service.h"
+#include "platform/files/backup_files.h"
 #include "platform/files/whole_file.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/text/code_page.h"
+#include "user-app/backup/backup_commands.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/settings/label_file.h"
 #include "user-app/settings/settings_file.h"
@@ -42,9 +44,7 @@ void MainWindowShell::prepareProgramFolder() {
     if (inProgramFolder("zazevi.dll"))
         QDir(programFolder()).rename("zazevi.dll", "zazevi.dat");
     TrayTimerTimer();
-    const QString backup = programFolder() + "BACKUP";
-    if (!QFileInfo(backup).isDir() && !QDir().mkpath(backup))
-        throw std::runtime_error(toCodePage("Cannot create " + backup + " directory."));
+    ensureBackupFolder(toCodePage(programFolder()));
 }
 
 // Without an adapter that is up and has an IPv4 address (loopback aside) the
@@ -137,34 +137,18 @@ void MainWindowShell::applyWorkRange() {
 
 void MainWindowShell::applyBackupSettings() {
     const BackupSettings backup = SettingsFile(toCodePage(settings_.settingsFile)).backup();
-    BackupAuto = backup.autoBackup;
-    if (BackupAuto.empty()) {
+    if (backup.autoBackup.empty()) {
         applyDefaultBackup();
         return;
     }
-    if (BackupAuto == "Yes" || BackupAuto == "No")
-        AutoBackupTimer->setEnabled(BackupAuto == "Yes");
-    BackupAutoRun = backup.autoRun;
-    std::optional<int> interval = backupIntervalMs(BackupAutoRun);
-    if (!interval) {
-        reportSetAside("The backup interval \"" + toQString(BackupAutoRun) + "\" in " +
+    if (!backup_->apply(backup))
+        reportSetAside("The backup interval \"" + toQString(backup.autoRun) + "\" in " +
                        settings_.settingsFile +
                        " is not a number of minutes; backups run every 20 minutes.");
-        BackupAutoRun.clear();
-        interval = kDefaultBackupIntervalMs;
-    }
-    AutoBackupTimer->setInterval(*interval);
-    BackupFolder = backup.folder;
-    BackupRemove = backup.remove;
 }
 
-// Every 20 minutes into the folder BACKUP, removing backups older than 7 days.
 void MainWindowShell::applyDefaultBackup() {
-    BackupAuto = "Yes";
-    AutoBackupTimer->setInterval(kDefaultBackupIntervalMs);
-    AutoBackupTimer->setEnabled(true);
-    BackupFolder.clear();
-    BackupRemove = std::string("7");
+    backup_->applyDefaults();
 }
 
 void MainWindowShell::applyShowEventTime() {

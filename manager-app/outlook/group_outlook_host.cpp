@@ -1,0 +1,26 @@
+#include "manager-app/outlook/group_outlook_host.h"
+
+#include "manager-app/manager_form.h"
+#include "manager-app/publication/group_calendar_publication.h"
+
+namespace kelmo {
+
+TCustomSchedulerStorage* GroupOutlookHost::OutlookStorage() {
+    return form_.Scheduler->Storage();
+}
+
+std::string GroupOutlookHost::OwnResourceName() const {
+    return form_.MyName;
+}
+
+// While serving, the users receive the changed calendar 100 ms later.
+void GroupOutlookHost::Synchronized() {
+    form_.Modified = true;
+    form_.CalendarPeredacha->setEnabled(false);
+    if (form_.Serving()) {
+        form_.publication().MergePublishFlag = false;
+        form_.CalendarPeredacha->setEnabled(true);
+    }
+}
+
+} // namespace kelmo

@@ -1,0 +1,102 @@
+#include "platform/export/exported_events.h"
+
+#include "calendar-store/core/event_list.h"
+#include "calendar-store/core/storage.h"
+#include "calendar-store/recurrence/recurrence_description.h"
+#include "platform/export/export_text.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "platform/text/code_page.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace kelmo {
+namespace {
+
+QString showTimeAs(int state) {
+    static const char* const kStates[] = {"Free", "Tentative", "Busy", "Out of Office"};
+    if (state >= 0 && state < 4)
+        return QString::fromLatin1(kStates[state]);
+    return QString::number(state);
+}
+
+QString labelCaption(int color) {
+    const int index = EventLabels().IndexOfColor(color);
+    return index >= 0 ? EventLabels().Item(index).Caption : QString();
+}
+
+QString reminder(const TSchedulerEvent& event) {
+    if (!event.Reminder())
+        return QStringLiteral("None");
+    return toQString(MinutesToTextProc(event.ReminderMinutesBeforeStart()));
+}
+
+QString resourceNames(const TCustomSchedulerStorage& storage, const TSchedulerEvent& event) {
+    QStringList names;
+    for (int index = 0; index < storage.GetResourceCount(); ++index) {
+        if (event.IsSharedWithResource(storage.GetResourceID(index)))
+            names << toQString(storage.GetResourceName(index));
+    }
+    return names.join(QLatin1String(", "));
+}
+
+// Patterns and the occurrences that follow them describe the series; a
+// changed occurrence is an event of its own.
+QString recurrence(const TSchedulerEvent& event) {
+    const TSchedulerEvent* pattern = nullptr;
+    if (event.EventType() == etPattern)
+        pattern = &event;
+    else if (event.EventType() == etOccurrence)
+        pattern = event.Pattern();
+    if (!pattern)
+        return {};
+    return toQString(GetRecurrenceDescriptionStringProc(&pattern->RecurrenceInfo(), true));
+}
+
+ExportedEvent exported(const TCustomSchedulerStorage& storage, const TSchedulerEvent& event) {
+    ExportedEvent row;
+    row.start = event.Start();
+    row.finish = event.Finish();
+    const auto set = [&row](ExportField field, const QString& text) {
+        row.texts[static_cast<int>(field)] = cleanExportText(text);
+    };
+    set(ExportField::Subject, toQString(event.Caption()));
+    set(ExportField::Location, toQString(event.Location()));
+    set(ExportField::Start, formatExportDateTime(row.start));
+    set(ExportField::Finish, formatExportDateTime(row.finish));
+    set(ExportField::AllDay, event.AllDayEvent() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    set(ExportField::ShowTimeAs, showTimeAs(event.State()));
+    set(ExportField::Label, labelCaption(event.LabelColor()));
+    set(ExportField::Reminder, reminder(event));
+    set(ExportField::Resources, resourceNames(storage, event));
+    set(ExportField::Recurrence, recurrence(event));
+    set(ExportField::Message, toQString(event.Message()));
+    return row;
+}
+
+} // namespace
+
+std::vector<ExportedEvent> exportedEvents(TCustomSchedulerStorage& storage, double start,
+                                          double finish) {
+    std::vector<ExportedEvent> rows;
+    if (start == NullDate && finish == NullDate) {
+        rows.reserve(storage.GetEventCount());
+        for (int index = 0; index < storage.GetEventCount(); ++index) {
+            const TSchedulerEvent& event = *storage.GetEvent(index);
+            if (event.EventType() != etException)
+                rows.push_back(exported(storage, event));
+        }
+    } else {
+        TSchedulerFilteredEventList list;
+        storage.GetEvents(list, start, finish);
+        rows.reserve(list.GetCount());
+        for (int index = 0; index < list.GetCount(); ++index)
+            rows.push_back(exported(storage, *list.GetEvent(index)));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ExportedEvent& a, const ExportedEvent& b) {
+        return a.start < b.start || (a.start == b.start && a.finish < b.finish);
+    });
+    return rows;
+}
+
+} // namespace kelmo

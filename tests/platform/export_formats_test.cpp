@@ -1,0 +1,235 @@
+// The export functions over one small calendar: each format reads back with
+// its own kind of reader to the calendar's texts, an event's text never
+// turns into markup, a formula or a header, and a failed write keeps the
+// old file.
+#include "platform/app/scripted_ask_service.h"
+#include "platform/export/excel_export_dialog.h"
+#include "platform/export/export_text.h"
+#include "platform/export/scheduler_export.h"
+#include "platform/files/whole_file.h"
+#include "platform/scheduler/control/scheduler_control.h"
+#include "tests/support/export_calendar.h"
+#include "tests/support/export_files.h"
+#include "tests/support/small_disk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+const QStringList kAllSubjects = {"Stand-up",
+                                  "=1+2",
+                                  "Trade fair",
+                                  "Stand-up (moved)",
+                                  QString::fromStdU16String(kAwkwardCaptionRead),
+                                  "Team lunch",
+                                  "Visit of Anna"};
+// Monday to Wednesday: the series' Monday, the Wednesday that was moved, and
+// what else meets those days.
+const QStringList kSelectedSubjects = {"Stand-up", "=1+2", "Trade fair", "Stand-up (moved)"};
+
+class ExportFormats : public testing::Test {
+protected:
+    void SetUp() override {
+        sample::AddResource(storage_, "WS07");
+        sample::AddResource(storage_, "Anna");
+        FillExportCalendar(storage_, "WS07", "Anna");
+        scheduler_.SetStorage(&storage_);
+    }
+
+    SchedulerExport request(const QString& name, bool selected = false) const {
+        SchedulerExport request;
+        request.fileName = folder_.filePath(name);
+        request.scheduler = const_cast<TcxScheduler*>(&scheduler_);
+        request.extension = QFileInfo(name).suffix();
+        if (selected) {
+            request.start = kExportMonday;
+            request.finish = kExportMonday + 2 + (23 * 60 + 59) / 1440.0;
+        }
+        return request;
+    }
+
+    QTemporaryDir folder_;
+    sample::SampleStorage storage_;
+    TcxScheduler scheduler_;
+};
+
+QStringList subjects(const std::vector<XmlEvent>& events) {
+    QStringList list;
+    for (const XmlEvent& event : events)
+        list << event.value("Subject");
+    return list;
+}
+
+TEST_F(ExportFormats, XmlReadsBackToTheCalendarsTexts) {
+    for (const bool selected : {false, true}) {
+        const QString file = exportSchedulerToXml(request("events.xml", selected));
+        EXPECT_EQ(subjects(readXmlEvents(file)), selected ? kSelectedSubjects : kAllSubjects);
+    }
+    const std::vector<XmlEvent> events = readXmlEvents(exportSchedulerToXml(request("all.xml")));
+    ASSERT_EQ(events.size(), 7u);
+    const XmlEvent& series = events[0];
+    EXPECT_TRUE(series.value("Recurrence").startsWith("Occurs every"))
+        << series.value("Recurrence").toStdString();
+    EXPECT_EQ(series.value("Location"), "Room 1");
+    EXPECT_EQ(series.value("Resources"), "WS07");
+    EXPECT_EQ(events[2].value("AllDay"), "Yes");
+    EXPECT_EQ(events[2].value("ShowTimeAs"), "Out of Office");
+    EXPECT_EQ(events[3].value("Recurrence"), "") << "a changed occurrence is an event of its own";
+    const XmlEvent& awkward = events[4];
+    EXPECT_EQ(awkward.value("@number"), "5");
+    EXPECT_EQ(awkward.value("@header"), "Event 5");
+    EXPECT_EQ(awkward.value("Start"), "2024-05-16T10:00:00");
+    EXPECT_EQ(awkward.value("Finish"), "2024-05-16T11:00:00");
+    EXPECT_EQ(awkward.value("Message"), "First line\nEvent 9\nSubject: forged");
+    EXPECT_EQ(awkward.value("Reminder"), "15 minutes");
+    EXPECT_EQ(awkward.value("AllDay"), "No");
+    EXPECT_EQ(events[5].value("Resources"), "WS07, Anna");
+    EXPECT_EQ(events[6].value("Resources"), "Anna");
+}
+
+TEST_F(ExportFormats, WorkbookBlocksHoldStringsAndDates) {
+    const std::optional<QString> file = exportSchedulerToExcel(request("events.xlsx"));
+    ASSERT_TRUE(file);
+    const QJsonArray rows = readXlsxRows(*file);
+    constexpr int kBlockRows = 13; // header, eleven fields, an empty row
+    ASSERT_GE(rows.size(), 7 * kBlockRows - 1);
+    for (int event = 0; event < 7; ++event) {
+        const int top = event * kBlockRows;
+        EXPECT_EQ(cellText(rows, top, 0), QString("Event %1").arg(event + 1));
+        EXPECT_EQ(cellText(rows, top + 1, 0), "Subject");
+        EXPECT_EQ(cellText(rows, top + 1, 1), kAllSubjects[event]);
+    }
+    const QJsonObject formula = rows.at(kBlockRows + 1).toArray().at(1).toObject();
+    EXPECT_EQ(formula.value("type").toString(), "s") << "text that looks like a formula stays text";
+    const QJsonObject start = rows.at(kBlockRows + 3).toArray().at(1).toObject();
+    EXPECT_TRUE(start.value("date").toBool());
+    EXPECT_EQ(start.value("value").toString(), "2024-05-13T13:00:00");
+    EXPECT_EQ(cellText(rows, 4 * kBlockRows + 11, 1), "First line\nEvent 9\nSubject: forged");
+}
+
+TEST_F(ExportFormats, TheWorkbooksDialogChoosesTheLayoutAndFieldsOrWritesNothing) {
+    ScriptedAskService asked;
+    SchedulerExport dialogShown = request("table.xlsx");
+    dialogShown.showDialog = true;
+    asked.closeModal(QDialog::Rejected);
+    EXPECT_FALSE(exportSchedulerToExcel(dialogShown));
+    EXPECT_FALSE(QFile::exists(folder_.filePath("table.xlsx")));
+
+    asked.closeModal(QDialog::Accepted, [](QDialog& dialog) {
+        auto& options = dynamic_cast<ExcelExportDialog&>(dialog);
+        options.setAsTable(true);
+        options.setFieldChosen(ExportField::Message, false);
+    });
+    const std::optional<QString> file = exportSchedulerToExcel(dialogShown);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(asked.modalWindows(), QStringList({"Export To Excel", "Export To Excel"}));
+    const QJsonArray rows = readXlsxRows(*file);
+    ASSERT_EQ(rows.size(), 8);
+    const QJsonArray captions = rows.at(0).toArray();
+    EXPECT_EQ(captions.size(), 10);
+    EXPECT_EQ(cellText(rows, 0, 0), "Subject");
+    EXPECT_EQ(cellText(rows, 0, 9), "Recurrence");
+    for (int event = 0; event < 7; ++event)
+        EXPECT_EQ(cellText(rows, event + 1, 0), kAllSubjects[event]);
+}
+
+TEST_F(ExportFormats, HtmlShowsEventTextsAsTextAndLoadsNothing) {
+    const QSet<QString> pageTags = {"html", "head",  "meta", "title", "style", "body",
+                                    "h2",   "table", "tr",   "th",    "td",    "br"};
+    for (const bool asTable : {false, true}) {
+        SchedulerExport page = request("events.html");
+        page.asTable = asTable;
+        const QString html = fileText(exportSchedulerToHtml(page));
+        EXPECT_TRUE(pageTags.contains(htmlTags(html))) << html.toStdString();
+        EXPECT_TRUE(html.contains("&lt;b&gt;&amp;&quot;&#39; \uFFFD Café"));
+        EXPECT_TRUE(html.contains("First line<br>Event 9<br>Subject: forged"));
+        EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));
+        EXPECT_TRUE(html.contains("default-src 'none'"));
+        EXPECT_EQ(html.count("<tr>"), asTable ? 8 : 7 * 11);
+    }
+}
+
+TEST_F(ExportFormats, TextValuesCannotPassForHeadersOrFields) {
+    const QString blocks = fileText(exportSchedulerToText(request("events.txt"), {}));
+    const QStringList lines = blocks.split('\n');
+    EXPECT_EQ(lines.filter(QRegularExpression("^Event \\d+$")).size(), 7);
+    EXPECT_EQ(lines.filter(QRegularExpression("^Subject: ")).size(), 7);
+    EXPECT_TRUE(blocks.contains("Message: First line\n    Event 9\n    Subject: forged\n"));
+    EXPECT_TRUE(
+        blocks.contains(QString("Subject: ") + QString::fromStdU16String(kAwkwardCaptionRead)));
+
+    SchedulerExport table = request("table.txt");
+    table.asTable = true;
+    const QString rows = fileText(exportSchedulerToText(table, {";", "\"", "\""}));
+    const QStringList tableLines = rows.split('\n');
+    EXPECT_TRUE(tableLines[0].startsWith("Subject;Location;Start;Finish;All Day;"));
+    EXPECT_TRUE(tableLines[1].startsWith("\"Stand-up\";\"Room 1\";\"2024-05-06 09:00\";"));
+    EXPECT_EQ(tableLines.filter(QRegularExpression("^\"")).size(), 7);
+}
+
+TEST(ExportFileName, TheLastExtensionOfTheFileNameIsReplaced) {
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"/tmp/x.dat", "/tmp/x.txt"},     {"/tmp/x", "/tmp/x.txt"},
+                 {"/tmp/x.", "/tmp/x.txt"},        {"/tmp/x.tar.gz", "/tmp/x.tar.txt"},
+                 {"/tmp/a.b/x", "/tmp/a.b/x.txt"}, {"x.txt", "x.txt"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(exportFileName(c.chosen, "txt"), c.written) << c.chosen;
+}
+
+TEST(ExportText, EveryFileParsesWhateverAnEventHolds) {
+    const struct {
+        QString text;
+        QString clean;
+    } cases[] = {
+        {"a\r\nb\rc\nd", "a\nb\nc\nd"},
+        {QString("tab\tstays") + QChar(0x01) + QChar(0x1F), QString("tab\tstays\uFFFD\uFFFD")},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF), "\uFFFD\uFFFD"},
+        {QString(QChar(0xD800)) + "x" + QChar(0xDC00), "\uFFFDx\uFFFD"},
+        {QString::fromUtf8("\xF0\x9F\x98\x80 ok"), QString::fromUtf8("\xF0\x9F\x98\x80 ok")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cleanExportText(c.text), c.clean) << c.text.toStdString();
+    EXPECT_EQ(escapeMarkup("<a href='x'>&\"</a>"),
+              "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");
+    EXPECT_EQ(numberedHeader("Event %d", 12), "Event 12");
+    EXPECT_EQ(numberedHeader("%s %n %x", 1), "%s %n %x") << "the header is never a format";
+}
+
+TEST_F(ExportFormats, AFailedWriteKeepsTheOldFile) {
+    const QString old = folder_.filePath("events.xml");
+    writeFileAtomically(old.toStdString(), "old");
+    QFile::setPermissions(old, QFile::ReadOwner);
+    EXPECT_THROW(exportSchedulerToXml(request("events.xml")), FileError);
+    EXPECT_EQ(fileText(old), "old");
+}
+
+TEST(ExportOnASmallDisk, AFullDiskKeepsTheOldFile) {
+    SmallDisk disk(64 * 1024);
+    if (!disk.ready())
+        GTEST_SKIP() << disk.why().toStdString();
+    const QString old = disk.folder() + "/events.txt";
+    writeFileAtomically(old.toStdString(), "old");
+    sample::SampleStorage storage;
+    FillExportCalendar(storage, "WS07", "Anna");
+    // Long messages: more than the disk holds.
+    for (int index = 0; index < storage.GetEventCount(); ++index)
+        storage.GetEvent(index)->SetMessage(std::string(20000, 'm'));
+    TcxScheduler scheduler;
+    scheduler.SetStorage(&storage);
+    SchedulerExport request;
+    request.fileName = old;
+    request.scheduler = &scheduler;
+    request.extension = "txt";
+    EXPECT_THROW(exportSchedulerToText(request, {}), FileError);
+    EXPECT_EQ(fileText(old), "old");
+}
+
+} // namespace
