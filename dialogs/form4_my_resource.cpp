@@ -77,7 +77,8 @@ void TForm4::btnSave2Click() {
     }
     const std::string name = toCodePage(TextEdit1->text());
     if (name.empty() || context_.calendars.resourceNameTaken(name)) {
-        ask().showMessage("An resource with that name already exists. Please try a different name.");
+        ask().showMessage(
+            "An resource with that name already exists. Please try a different name.");
         return;
     }
     if (!context_.program.usableAsNetworkName(name)) {

@@ -31,11 +31,16 @@ QIcon swatch(int color) {
 } // namespace
 
 std::vector<LabelRow> TForm5::defaultLabels() {
-    return {{"None", "clWindow"},          {"Important", "8689404"},
-            {"Business", "14982788"},      {"Personal", "6610596"},
-            {"Vacation", "13952740"},      {"Must Attend", "7649020"},
-            {"Travel Required", "16051844"}, {"Needs Preparation", "8703700"},
-            {"Birthday", "16033476"},      {"Anniversary", "12897956"},
+    return {{"None", "clWindow"},
+            {"Important", "8689404"},
+            {"Business", "14982788"},
+            {"Personal", "6610596"},
+            {"Vacation", "13952740"},
+            {"Must Attend", "7649020"},
+            {"Travel Required", "16051844"},
+            {"Needs Preparation", "8703700"},
+            {"Birthday", "16033476"},
+            {"Anniversary", "12897956"},
             {"Phone Call", "7661308"}};
 }
 
@@ -133,8 +138,8 @@ void TForm5::appendRow(const LabelRow& row) {
     colors->setEditable(true);
     colors->setMaxVisibleItems(15);
     for (const LabelRow& label : defaultLabels()) {
-        if (const int color = label.color == "clWindow" ? toTColor(Qt::white)
-                                                        : std::stoi(label.color))
+        if (const int color =
+                label.color == "clWindow" ? toTColor(Qt::white) : std::stoi(label.color))
             colors->addItem(swatch(color), QString::number(color), color);
     }
     for (const QString& name : QColor::colorNames()) {
@@ -247,8 +252,7 @@ void TForm5::btnSave2Click() {
 }
 
 void TForm5::BtnExportClick() {
-    const std::optional<QString> file =
-        ask().saveFileName({"Export to...", {}, {}, kFilter, "lf"});
+    const std::optional<QString> file = ask().saveFileName({"Export to...", {}, {}, kFilter, "lf"});
     if (file)
         writeRows(*file);
 }

@@ -2,6 +2,7 @@
 // the commands object: "All Events" and "Events Older Than..." in the
 // "Delete" drop-down of "Editing", "Rename..." on "Resources".
 #include "user-app/commands/main_window_commands.h"
+
 #include "user-app/main_window_commands_host.h"
 
 #include <QFrame>
@@ -24,8 +25,7 @@ void TForm1::buildPersonalCommands() {
         dropDown->move(remove->mapToGlobal(QPoint(0, remove->height())));
         dropDown->show();
     });
-    const auto item = [&](const QString& name, const QString& caption,
-                          void (TForm1::*handler)()) {
+    const auto item = [&](const QString& name, const QString& caption, void (TForm1::*handler)()) {
         auto* button = new RibbonButton(name, caption, RibbonButton::Size::Small, dropDown);
         items->addWidget(button);
         connect(button, &QAbstractButton::clicked, dropDown, &QWidget::hide);

@@ -50,8 +50,7 @@ QStringList nameServers(const std::filesystem::path& root) {
 
 // The ISC lease files: the last lease block of the adapter counts; its
 // "starts" is when it was obtained, its "expire" (or "ends") when it runs out.
-void readLease(const QString& adapter, const std::filesystem::path& root,
-               AdapterDetails& details) {
+void readLease(const QString& adapter, const std::filesystem::path& root, AdapterDetails& details) {
     const std::filesystem::path folder = root / "var/lib/dhcp";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {

@@ -65,8 +65,9 @@ TEST_F(WorkRangeWindow, ShowsWhatIsStoredOrTheDefaultRange) {
          QTime(8, 0), QTime(17, 0)},
         {"stored", stored({"Yes", "No", "Yes", "No", "Yes", "No", "Yes"}, "7:30:00", "16:00:00"),
          "x.x.x.x", QTime(7, 30), QTime(16, 0)},
-        {"only Yes and No count", stored({"No", "no", "yes", "", "No", "No", "No"}, "9:00", "5:00:00 PM"),
-         ".xxx...", QTime(9, 0), QTime(17, 0)},
+        {"only Yes and No count",
+         stored({"No", "no", "yes", "", "No", "No", "No"}, "9:00", "5:00:00 PM"), ".xxx...",
+         QTime(9, 0), QTime(17, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +81,8 @@ TEST_F(WorkRangeWindow, ShowsWhatIsStoredOrTheDefaultRange) {
 }
 
 TEST_F(WorkRangeWindow, SavesTheNineKeysKeepingReadTimesAndMidnightAsOneSecond) {
-    program_.workRange = stored({"No", "Yes", "Yes", "Yes", "Yes", "Yes", "No"}, "08:00", "16:00:00");
+    program_.workRange =
+        stored({"No", "Yes", "Yes", "Yes", "Yes", "Yes", "No"}, "08:00", "16:00:00");
     TForm6& window = open();
     window.days[0]->click();
     EXPECT_TRUE(window.btnSave2->isEnabled()) << "a toggled day";

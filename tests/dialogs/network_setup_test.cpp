@@ -67,24 +67,14 @@ TEST_F(NetworkSetupWindow, ListsTheAdaptersAndOpensOnTheStoredOne) {
     EXPECT_EQ(window.lbNIC->currentRow(), 1);
     EXPECT_EQ(window.TextLabel4->text(), "2");
     EXPECT_EQ(window.TextLabel5->text(), "10.2.0.5");
-    EXPECT_EQ(shownRows(), (QStringList{"Description=eth1 card",
-                                        "AdapterID=eth1",
-                                        "PhysicalAddress=02:00:00:00:00:01",
-                                        "AdapterType=Ethernet",
-                                        "DHCPEnabled=TRUE",
-                                        "DHCPServer=10.2.0.2",
-                                        "Gateway=10.2.0.1",
-                                        "SubnetMask=255.255.255.0",
-                                        "IPAddress=10.2.0.5",
-                                        "OtherIPAddresses=",
-                                        "LeaseExpires=2026/12/20 10:00:00",
-                                        "LeaseObtained=",
-                                        "UsesWINS=FALSE",
-                                        "PrimaryWINSServer=",
-                                        "SecondaryWINSServer=",
-                                        "ARPProxy=TRUE",
-                                        "DNSEnabled=TRUE",
-                                        "DNSServer=10.2.0.53, 10.2.0.54"}));
+    EXPECT_EQ(shownRows(),
+              (QStringList{"Description=eth1 card", "AdapterID=eth1",
+                           "PhysicalAddress=02:00:00:00:00:01", "AdapterType=Ethernet",
+                           "DHCPEnabled=TRUE", "DHCPServer=10.2.0.2", "Gateway=10.2.0.1",
+                           "SubnetMask=255.255.255.0", "IPAddress=10.2.0.5", "OtherIPAddresses=",
+                           "LeaseExpires=2026/12/20 10:00:00", "LeaseObtained=", "UsesWINS=FALSE",
+                           "PrimaryWINSServer=", "SecondaryWINSServer=", "ARPProxy=TRUE",
+                           "DNSEnabled=TRUE", "DNSServer=10.2.0.53, 10.2.0.54"}));
 
     for (const char* stored : {"", "0", "4", "x"}) {
         program_.number = stored;

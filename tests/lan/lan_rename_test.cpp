@@ -91,8 +91,7 @@ TEST(LanRename, TheManagerFollowsAUserThatRenamesItself) {
     dentist->Post();
     ASSERT_TRUE(user.exchange().personalCalendarChanged());
     ASSERT_TRUE(test::waitUntil(
-        [&] { return managerSays.find("Calendar of " + oldName + " merged").has_value(); },
-        20000))
+        [&] { return managerSays.find("Calendar of " + oldName + " merged").has_value(); }, 20000))
         << managerSays.all().toStdString();
 
     asked.drive([](QDialog& dialog) {

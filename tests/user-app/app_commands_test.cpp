@@ -19,11 +19,11 @@
 #include "user-app/presence/peer_list.h"
 #include "user-app/presence/presence.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
-#include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <map>

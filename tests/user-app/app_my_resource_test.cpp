@@ -9,11 +9,11 @@
 #include "tests/user-app/isolated_form.h"
 #include "user-app/calendar/calendar_store.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using namespace kelmo;
@@ -59,8 +59,7 @@ TEST_F(MyResourceTest, NamesTheWindowRefusesOrStores) {
         {"", kTaken},
         {"Zabiraite",
          "Sorry, this name cannot be used on the network. Please try a different name."},
-        {"Team[1]",
-         "Sorry, this name cannot be used on the network. Please try a different name."},
+        {"Team[1]", "Sorry, this name cannot be used on the network. Please try a different name."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -29,10 +29,11 @@ void MainWindowCommands::allEvents() {
     MainWindowContext context = host_.windowContext();
     TSchedulerStorage& calendar = context.calendars.ownCalendar();
     if (calendar.GetEventCount() > 0) {
-        const AskButton answer = ask().message({"KelmoScheduler - My Resource",
-                                                "Do you want to delete all events?",
-                                                AskIcon::Question,
-                                                {AskButton::Yes, AskButton::No, AskButton::Cancel}});
+        const AskButton answer =
+            ask().message({"KelmoScheduler - My Resource",
+                           "Do you want to delete all events?",
+                           AskIcon::Question,
+                           {AskButton::Yes, AskButton::No, AskButton::Cancel}});
         if (answer != AskButton::Yes)
             return;
         context.calendars.refreshOwnCalendar();

@@ -11,7 +11,8 @@ namespace kelmo {
 
 void showMyResourceWindow(const MainWindowContext& context, QWidget* parent) {
     TForm4 window(context, parent);
-    const std::string stored = SettingsFile(toCodePage(context.program.settingsFileName())).myName();
+    const std::string stored =
+        SettingsFile(toCodePage(context.program.settingsFileName())).myName();
     window.created();
     window.TextEdit1->setText(stored.empty() ? context.program.hostName() : toQString(stored));
     ask().runModal(window);

@@ -46,8 +46,7 @@ void Presence::announce() {
     }
 }
 
-void Presence::renamed(const std::string& oldName, const std::string& newName,
-                       bool leaveFirst) {
+void Presence::renamed(const std::string& oldName, const std::string& newName, bool leaveFirst) {
     for (Peer& peer : peers_.rows()) {
         if (peer.name == oldName) {
             peer.name = newName;

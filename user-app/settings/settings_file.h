@@ -10,8 +10,8 @@
 // without it. Writers write a whole section's keys together; no key is ever
 // deleted.
 #include "dialogs/context/work_range_settings.h"
-#include "platform/text/time_of_day.h"
 #include "dialogs/reminder_sound_settings.h"
+#include "platform/text/time_of_day.h"
 
 #include <QTime>
 #include <array>

@@ -44,8 +44,8 @@ void MainWindowShell::BarButton90Click() {
 }
 
 void MainWindowShell::BarLargeButton31Click() {
-    MainWindowCommands(commandsHost()).networkInterfaces("Please reload the " + settings_.title +
-                                                         "!!");
+    MainWindowCommands(commandsHost())
+        .networkInterfaces("Please reload the " + settings_.title + "!!");
 }
 
 } // namespace kelmo

@@ -2,9 +2,9 @@
 // label files, the adapters and the own calendar.
 #include "platform/text/code_page.h"
 #include "user-app/presence/datagrams.h"
-#include "user-app/shell/main_window_shell.h"
 #include "user-app/settings/label_file.h"
 #include "user-app/settings/settings_file.h"
+#include "user-app/shell/main_window_shell.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -39,8 +39,8 @@ std::vector<LabelRow> MainWindowShell::readLabelRows(const QString& file) const 
     return kelmo::readLabelRows(toCodePage(file));
 }
 
-std::vector<TSchedulerEventLabel> MainWindowShell::writeLabelFile(const QString& file,
-                                                         const std::vector<LabelRow>& rows) {
+std::vector<TSchedulerEventLabel>
+MainWindowShell::writeLabelFile(const QString& file, const std::vector<LabelRow>& rows) {
     std::vector<TSchedulerEventLabel> labels;
     for (const EventLabel& label : kelmo::writeLabelFile(toCodePage(file), rows))
         labels.push_back({label.color, toQString(label.caption)});
