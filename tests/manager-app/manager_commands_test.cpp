@@ -2,7 +2,9 @@
 // Resource window, which checks a new name against the resources table.
 #include "calendar-store/core/event.h"
 #include "dialogs/form4_my_resource.h"
+#include "dialogs/form6_work_range.h"
 #include "dialogs/form9_deleting_old_events.h"
+#include "dialogs/network_setup.h"
 #include "platform/files/profile_file.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/status_bar.h"
@@ -10,8 +12,11 @@
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/platform/scheduler_test_support.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace kelmo;
@@ -125,6 +130,36 @@ TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPubl
     EXPECT_FALSE(form_.EventEditing);
     EXPECT_TRUE(form_.Modified);
     EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+}
+
+TEST_F(ManagerCommandsTest, TheSharedCommandsUseTheManagersSettingsFileAndName) {
+    asked_.drive([](QDialog& dialog) {
+        auto& window = dynamic_cast<TForm6&>(dialog);
+        window.days[6]->click();
+        window.btnSave2->click();
+        return int(QDialog::Rejected);
+    });
+    // The manager's BarButton90Click is its "Rename...": "Work Range" is the shell's.
+    static_cast<MainWindowShell&>(form_).BarButton90Click();
+    EXPECT_EQ(ProfileFile("kelmoManagerV.ini").readString("WorkRange", "Saturday", ""), "Yes");
+    EXPECT_EQ(form_.Scheduler->ViewOptions().workDays & (1 << 6), 1 << 6);
+
+    form_.IPInfo1.adapters = [] {
+        return QList<NetworkAdapter>{testAdapter(1, "127.0.0.77"), testAdapter(2, "127.0.0.78")};
+    };
+    asked_.drive([](QDialog& dialog) {
+        auto& window = dynamic_cast<TNetworkSetup&>(dialog);
+        window.lbNIC->setCurrentRow(1);
+        window.btnSave2->click();
+        return int(QDialog::Rejected);
+    });
+    form_.show();
+    form_.BarLargeButton31Click();
+    EXPECT_EQ(form_.AdapterLabel->text(), "2");
+    EXPECT_EQ(form_.broadcasts.first(), "n!o");
+    ASSERT_FALSE(asked_.messages().isEmpty());
+    EXPECT_EQ(asked_.messages().last().text, "Please reload the KelmoManager!!");
+    EXPECT_FALSE(form_.isVisible());
 }
 
 } // namespace
