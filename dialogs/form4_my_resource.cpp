@@ -72,7 +72,7 @@ QString TForm4::serverStateRefusal() const {
 void TForm4::btnSave2Click() {
     if (const QString refusal = serverStateRefusal(); !refusal.isEmpty()) {
         ask().showMessage(refusal);
-        TextEdit1->setText(toQString(context_.program.networkName()));
+        TextEdit1->setText(toQString(context_.program.myName()));
         return;
     }
     const std::string name = toCodePage(TextEdit1->text());

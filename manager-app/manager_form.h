@@ -56,6 +56,11 @@ public:
     QIcon programIcon() const override;
     bool resourceNameTaken(const std::string& name) const override;
     QString serverStateText() const override { return {}; }
+    // Its calendar is never read-only to it, and it sends the reminder
+    // e-mails marked for its own server.
+    bool ownCalendarReadOnly() const override { return false; }
+    QString ownMailServer() const override { return QString::fromLatin1(kManagerMailServer); }
+    bool MainCalendarEditing() const override { return EventEditing; }
 
     // Start-up, settings and close.
     void FormCreate() override;

@@ -17,6 +17,7 @@ namespace kelmo {
 void ManagerForm::FormCreate() {
     prepareProgramFolder();
     findNetworkName();
+    readEmailSettings();
     readNetworkNameSetting();
     // Nothing is announced before the serving choice is known.
     openPresence();

@@ -73,8 +73,13 @@ public:
     void SchedulerAfterSizingEvent(TSchedulerEvent* event);
     void SchedulerBeforeDeleting(TSchedulerEvent* event, bool recurring);
     void SchedulerEventPopupMenuClick(int item, int subItemIndex);
-    // The personal store's deletion notice: the upload of a recurring event's deletion.
+    // The personal store's deletion notice: the event's e-mail is not sent,
+    // and the upload of a recurring event's deletion starts.
     void StorageEventDeleted(TSchedulerEvent* event);
+    // The group scheduler draws the same e-mail images as the personal one.
+    void GroupSchedulerInitEventImages(TcxScheduler* scheduler, TSchedulerControlEvent* event,
+                                       std::vector<int>& images);
+    bool MainCalendarEditing() const override;
     // The group scheduler's edits hold back the distribution of a download.
     void GroupSchedulerBeforeEditing(TSchedulerEvent* event);
     void GroupSchedulerBeforeSizingEvent(TSchedulerEvent* event);

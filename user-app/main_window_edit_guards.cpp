@@ -3,6 +3,7 @@
 // exchange decides what waits for the edit and what is uploaded. The status
 // bar shows the access state of the page shown.
 #include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/mail/reminder_mail.h"
 #include "user-app/main_window.h"
 #include "user-app/reminders/reminder_alerts.h"
 #include "platform/widgets/page_control.h"
@@ -74,8 +75,14 @@ void TForm1::SchedulerAfterSizingEvent(TSchedulerEvent*) {
 
 void TForm1::endPersonalEdit() {
     exchange_->editEnded();
-    if (Online())
+    if (Online()) {
         Modified = true;
+        ApplyQueuedMailStatus();
+    }
+}
+
+bool TForm1::MainCalendarEditing() const {
+    return exchange_->EventEditing();
 }
 
 void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
@@ -83,8 +90,7 @@ void TForm1::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
 }
 
 void TForm1::StorageEventDeleted(TSchedulerEvent* event) {
-    if (event->Reminder())
-        reminders().mailQueue().remove(queueId(*event));
+    mail().eventDeleted(*event);
     exchange_->eventDeleted();
 }
 

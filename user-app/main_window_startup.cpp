@@ -21,7 +21,7 @@ const char* const kOwnUpload = "kelmoschLAN2";
 void TForm1::FormCreate() {
     prepareProgramFolder();
     findNetworkName();
-    // E-mail reminders stay off: the e-mail settings of ".\zazevi.dat" are not read.
+    readEmailSettings();
     readNetworkNameSetting();
     PageControl1->setActivePage(TabSheet1);
     readSettingsFile();

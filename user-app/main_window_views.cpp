@@ -1,8 +1,10 @@
 // The user program's group page: the group scheduler on "Group Resources"
 // and the hidden transit scheduler, beside the personal scheduler of the
 // shell. Both shown controls open read-only; the rights in the group calendar
-// open the personal one.
+// open the personal one. The group scheduler draws the events' e-mail images.
 #include "user-app/calendar/scheduler_calendar_view.h"
+#include "user-app/mail/mail_images.h"
+#include "user-app/mail/reminder_mail.h"
 #include "user-app/main_window.h"
 
 #include <QLayout>
@@ -19,6 +21,11 @@ void TForm1::buildGroupPage() {
     GroupScheduler->SetResourceNavigatorVisible(true);
     GroupScheduler->SetAllowEventSharing(true);
     TabSheet3->layout()->addWidget(GroupScheduler);
+    GroupScheduler->SetEventImages(mailImageList());
+    GroupScheduler->SetOnInitEventImages(
+        [this](TcxScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images) {
+            GroupSchedulerInitEventImages(scheduler, event, images);
+        });
     SchedulerTransit = new TcxScheduler(this);
     SchedulerTransit->setObjectName("SchedulerTransit");
     SchedulerTransit->SetStorage(&StorageTransit);
@@ -27,6 +34,12 @@ void TForm1::buildGroupPage() {
     personalView_ = std::make_unique<SchedulerCalendarView>(Scheduler);
     groupView_ = std::make_unique<SchedulerCalendarView>(GroupScheduler);
     transitView_ = std::make_unique<SchedulerCalendarView>(SchedulerTransit);
+}
+
+void TForm1::GroupSchedulerInitEventImages(TcxScheduler*, TSchedulerControlEvent* event,
+                                           std::vector<int>& images) {
+    if (const int image = mail().imageIndex(*event, GroupStorage); image >= 0)
+        images.push_back(image);
 }
 
 } // namespace kelmo

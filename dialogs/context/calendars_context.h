@@ -21,6 +21,9 @@ public:
     // resource names compare (ignoring case): one of the received group
     // calendar's in KelmoUser, a row of the resources table in KelmoManager.
     virtual bool resourceNameTaken(const std::string& name) const = 0;
+    // The own calendar may not be changed now (KelmoUser offline, or without
+    // write rights); the manager's never is read-only.
+    virtual bool ownCalendarReadOnly() const { return false; }
     // Writes the own calendar into the file as its backup: the stream and
     // the sections in one write. Throws the writer's error; the file is then
     // as it was.

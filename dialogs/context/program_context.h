@@ -1,9 +1,11 @@
 #pragma once
 // What a secondary window may know of the program that opens it: its name,
 // its folder and settings file, the window it belongs to, its sound output,
-// today's date, its network name and adapters, and its label files.
+// today's date, its network name and adapters, its label files and its mail
+// settings.
 #include "dialogs/context/label_rows.h"
 #include "dialogs/context/work_range_settings.h"
+#include "platform/mail/mail_settings.h"
 #include "platform/net/adapter_details.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/sound/media_player.h"
@@ -32,10 +34,17 @@ public:
     virtual QString settingsFileName() const = 0;
     // The window the secondary windows belong to.
     virtual QWidget* mainWindow() = 0;
+    // The program's name on the network, its own resource (MyName).
+    virtual std::string myName() const { return {}; }
 
-    // The program's name on the network, MyName (8-bit text), and the
-    // computer's host name.
-    virtual std::string networkName() const = 0;
+    // The settings of reminder e-mails as the program stored them; nullopt
+    // when none are stored.
+    virtual std::optional<MailSettings> storedMailSettings() const { return std::nullopt; }
+    // The mail server this program sends through: "User's mail server" in
+    // KelmoUser, "Manager's mail server" in KelmoManager.
+    virtual QString ownMailServer() const { return QString::fromLatin1(kUserMailServer); }
+
+    // The computer's host name.
     virtual QString hostName() const = 0;
     // Whether the text can be a program's name on the network.
     virtual bool usableAsNetworkName(const std::string& name) const = 0;

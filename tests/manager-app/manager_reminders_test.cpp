@@ -1,6 +1,7 @@
 // The manager's reminders: the two toggles decide on the window and the
 // sound for own and group events, with the real reminders engine on a fixed
 // clock and players that make no sound.
+#include "user-app/mail/reminder_mail.h"
 #include "calendar-store/reminders/reminders.h"
 #include "dialogs/form3_reminder_sound.h"
 #include "manager-app/settings/manager_settings.h"
@@ -52,7 +53,7 @@ protected:
         form_->loadWithoutTimers();
         form_->ribbon().button("BarButton89")->setChecked(ownDown);
         form_->ribbon().button("BarButton88")->setChecked(groupDown);
-        form_->EmailRemindersOn = "Yes";
+        form_->mail().EmailRemindersOn = "Yes";
         return *form_;
     }
     // A due event of the resources named; its e-mail goes through the given server.

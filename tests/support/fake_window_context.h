@@ -2,10 +2,11 @@
 // The main window as the secondary windows see it, for tests: the program
 // "KelmoUser" (or the title the test sets) with its settings file in the
 // working directory, a program folder of its own, a fixed day, players that
-// make no sound, its work range and network name kept in memory, the
-// adapters the test gives, a calendar, backups written as the calendar's
-// bytes (or refused, when the test says so), and the server state as a text
-// the test sets.
+// make no sound, its work range kept in memory, the adapters the test gives,
+// a calendar, backups written as the calendar's bytes (or refused, when the
+// test says so), and the server state as a text the test sets.
+// Its name, mail server and mail settings, and whether its calendar is
+// read-only, are set by the test too.
 #include "calendar-store/core/storage.h"
 #include "dialogs/main_window_context.h"
 #include "platform/files/whole_file.h"
@@ -29,10 +30,13 @@ public:
     QIcon programIcon() const override { return {}; }
     QString settingsFileName() const override { return settingsFile; }
     QWidget* mainWindow() override { return nullptr; }
+    std::string myName() const override { return name; }
+    std::optional<MailSettings> storedMailSettings() const override { return mailSettings; }
+    QString ownMailServer() const override { return mailServer; }
+    bool ownCalendarReadOnly() const override { return readOnly; }
     QString folder() const override { return folder_.path() + "/"; }
     QDate today() const override { return day; }
     std::unique_ptr<MediaPlayer> createMediaPlayer() override { return players.make(); }
-    std::string networkName() const override { return name; }
     QString hostName() const override { return "WS07"; }
     bool usableAsNetworkName(const std::string&) const override { return true; }
     void storeNetworkName(const std::string& stored) override { name = stored; }
@@ -68,7 +72,6 @@ public:
     QString serverStateText() const override { return serverState; }
 
     QString title = "KelmoUser";
-    std::string name = "WS07";
     QString settingsFile = "kelmoUserV.ini";
     QDate day{2008, 9, 8};
     FakeMediaPlayers players;
@@ -81,6 +84,10 @@ public:
     TSchedulerStorage calendar;
     int refreshes = 0;
     QString serverState;
+    std::string name = "WS07";
+    std::optional<MailSettings> mailSettings;
+    QString mailServer = "User's mail server";
+    bool readOnly = false;
     bool refuseBackup = false;
     std::vector<std::string> backups;
 

@@ -1,5 +1,6 @@
 // The reminders of the personal calendar in the main window, with the real
 // reminders engine on a fixed clock and players that make no sound.
+#include "user-app/mail/reminder_mail.h"
 #include "calendar-store/reminders/reminders.h"
 #include "platform/files/profile_file.h"
 #include "platform/files/whole_file.h"
@@ -78,7 +79,7 @@ protected:
 TEST_F(PersonalReminders, ADueReminderGivesTheSoundTheWindowAndTheQueueRow) {
     writeSoundSettings("2");
     ReminderForm& form = start();
-    form.EmailRemindersOn = "Yes";
+    form.mail().EmailRemindersOn = "Yes";
     const TSchedulerEvent* event = addDue("Dentist");
     alert(1);
     EXPECT_TRUE(engine().IsReminderWindowShown());

@@ -5,6 +5,7 @@
 #include "tests/user-app/calendar_files.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/backup/backup_commands.h"
+#include "user-app/mail/reminder_mail.h"
 #include "user-app/presence/peer_list.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/widgets/frame_animator.h"
@@ -56,7 +57,7 @@ TEST_F(StartupTest, WithoutSettingsOrCalendarsStartsOfflineUnderTheHostName) {
     EXPECT_TRUE(QFileInfo("BACKUP").isDir());
     EXPECT_EQ(form.MyName, "WS07");
     EXPECT_EQ(form.windowTitle(), "WS07 - KelmoUser v.6.3");
-    EXPECT_EQ(form.EmailRemindersOn, "No");
+    EXPECT_EQ(form.mail().EmailRemindersOn, "No");
 
     EXPECT_EQ(form.backup().BackupAuto, "Yes");
     EXPECT_EQ(form.backup().BackupFolder, "");

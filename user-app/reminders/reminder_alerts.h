@@ -3,6 +3,7 @@
 // window: the reminder sound and the queue of reminder e-mails; and the
 // "Reminder sound..." command. The user program's alert lives here; the
 // manager decides for itself which reminders sound and uses the same parts.
+#include "platform/mail/mail_settings.h"
 #include "user-app/reminders/reminder_mail_queue.h"
 #include "user-app/reminders/reminder_sound.h"
 
@@ -14,10 +15,6 @@ namespace kelmo {
 struct MainWindowContext;
 class ReminderHost;
 class TSchedulerEvent;
-
-// The values of FThrough: which program sends an event's reminder e-mail.
-inline constexpr std::string_view kUserMailServer = "User's mail server";
-inline constexpr std::string_view kManagerMailServer = "Manager's mail server";
 
 class ReminderAlerts {
 public:

@@ -9,6 +9,7 @@
 #include "platform/app/end_session.h"
 #include "platform/app/silent_abort.h"
 #include "platform/files/whole_file.h"
+#include "user-app/mail/reminder_mail.h"
 #include "platform/text/code_page.h"
 #include "user-app/backup/backup_commands.h"
 #include "user-app/export/export_commands.h"
@@ -61,6 +62,7 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
     buildTray();
     buildPresence();
     buildReminders();
+    buildMail();
     buildExportCommands();
     buildBackup();
     connectViewCommands();
@@ -213,6 +215,7 @@ void MainWindowShell::buildTray() {
 
 void MainWindowShell::FormClose(CloseAction&) {
     SettleChangesBeforeQuitting();
+    mail_->abandon();
     LeaveNetwork();
 }
 

@@ -48,6 +48,8 @@ class OutlookCommands;
 class OutlookHost;
 class PrintHost;
 class ReminderAlerts;
+class ReminderMail;
+class ReminderMailHost;
 class TSchedulerReminder;
 
 // The network-information component: the computer's host name (empty when it
@@ -77,7 +79,6 @@ public:
     QIcon programIcon() const override;
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
-    std::string networkName() const override { return MyName; }
     QString hostName() const override { return IPInfo1.hostName(); }
     bool usableAsNetworkName(const std::string& name) const override;
     void storeNetworkName(const std::string& name) override;
@@ -92,9 +93,12 @@ public:
     std::vector<LabelRow> readLabelRows(const QString& file) const override;
     std::vector<TSchedulerEventLabel> writeLabelFile(const QString& file,
                                                      const std::vector<LabelRow>& rows) override;
-    TSchedulerStorage& ownCalendar() override { return Storage; }
     void refreshOwnCalendar() override;
     QString folder() const override { return programFolder(); }
+    std::string myName() const override { return MyName; }
+    std::optional<MailSettings> storedMailSettings() const override;
+    TSchedulerStorage& ownCalendar() override { return Storage; }
+    bool ownCalendarReadOnly() const override;
     void backupOwnCalendar(const std::string& file) override;
     QString serverStateText() const override;
 
@@ -105,9 +109,7 @@ public:
     // State shared by the handlers of the main window; 8-bit text in the code page.
     std::string MyName;
     std::string CurrentFile;
-    std::string MailFrom;
     std::string LastDatagram;
-    std::string EmailRemindersOn = "No";
     bool Modified = false;
 
     // The clock and the timers of the stores' reminders engines, on the event loop.
@@ -196,6 +198,23 @@ public:
     void BarButton75Click(); // "Show reminders window"
     void BarButton87Click(); // "Reminder sound..."
 
+    // Reminder e-mails (user-app/mail/): the sending of what the alerts
+    // queue through FileMailer1, the results parked in TreeListInfoMemo
+    // during an edit, EmailRemindersOn and MailFrom, and the images events
+    // show.
+    ReminderMail& mail() const { return *mail_; }
+    void BarButton91Click(); // "Email Reminders"
+    void EmailVertushkaTimer();
+    void SendQueuedReminderEmail();
+    void ApplyQueuedMailStatus();
+    void SchedulerInitEventImages(TcxScheduler* scheduler, TSchedulerControlEvent* event,
+                                  std::vector<int>& images);
+    // Every change of an event of the main calendar: it shows its e-mail
+    // image from then on.
+    void StorageEventModified(TSchedulerEvent* event);
+    // An edit of the main calendar is in progress: e-mail results wait.
+    virtual bool MainCalendarEditing() const = 0;
+
     // "Export To..." of the main calendar (user-app/export/), and the exchange
     // with Outlook (user-app/outlook/).
     void BarButton9Click();  // "Excel", "All Dates"
@@ -281,6 +300,8 @@ protected:
     void selectAdapter();
     void readNetworkNameSetting();
     void readSettingsFile();
+    // The e-mail settings of ".\zazevi.dat"; errors leave e-mails off.
+    void readEmailSettings();
     void applyWorkRange();
     void applyBackupSettings();
     void applyDefaultBackup();
@@ -313,6 +334,7 @@ private:
     void buildTray();
     void buildPresence();
     void buildReminders();
+    void buildMail();
     void buildBackup();
     void buildExportCommands();
     void connectViewCommands();
@@ -321,6 +343,8 @@ private:
     Presence* presence_;
     Timer* peerListRepaint_;
     std::unique_ptr<ReminderAlerts> reminders_;
+    std::unique_ptr<ReminderMailHost> mailHost_;
+    std::unique_ptr<ReminderMail> mail_;
     class BackupHostAdapter;
     std::unique_ptr<BackupHostAdapter> backupHost_;
     std::unique_ptr<BackupCommands> backup_;

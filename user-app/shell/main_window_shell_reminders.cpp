@@ -3,6 +3,7 @@
 // reminder e-mail, and "Show reminders window" switches the window and the
 // sound. Each program decides what a dismissal changes.
 #include "calendar-store/reminders/reminders.h"
+#include "user-app/mail/reminder_mail.h"
 #include "user-app/reminders/reminder_alerts.h"
 #include "user-app/reminders/reminder_host.h"
 #include "user-app/shell/main_window_shell.h"
@@ -17,7 +18,7 @@ public:
 
     QString programFolder() const override { return MainWindowShell::programFolder(); }
     QString settingsFileName() const override { return form_.settingsFileName(); }
-    std::string emailRemindersOn() const override { return form_.EmailRemindersOn; }
+    std::string emailRemindersOn() const override { return form_.mail().EmailRemindersOn; }
     std::unique_ptr<MediaPlayer> createMediaPlayer() override { return form_.createMediaPlayer(); }
 
 private:
