@@ -2,6 +2,7 @@
 
 #include "calendar-store/core/event.h"
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/mail/attachment_field.h"
 #include "platform/text/code_page.h"
 
@@ -82,7 +83,7 @@ QWidget* TMySchedulerEventEditorForm::buildPanel() {
         label = new QLabel(caption);
         edit = new QLineEdit;
         connect(edit->addAction(book, QLineEdit::TrailingPosition), &QAction::triggered, this,
-                pick);
+                guardedSlot(this, pick));
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1, 1, 3);
     };

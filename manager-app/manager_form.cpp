@@ -11,6 +11,7 @@
 #include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/end_session.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/widgets/radio_group.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
@@ -72,12 +73,14 @@ void ManagerForm::buildManagerComponents() {
     RibbonGroup* reminders = HomeTab->addGroup("Reminders");
     RibbonButton* group = reminders->addSmallButton("BarButton88", "Show Group reminders");
     group->setToggle(true);
-    connect(group, &QAbstractButton::clicked, this, &ManagerForm::BarButton88Click);
+    connect(group, &QAbstractButton::clicked, this,
+            guardedSlot(this, &ManagerForm::BarButton88Click));
     RibbonButton* own = reminders->addSmallButton("BarButton89", "Show my reminders");
     own->setToggle(true);
     own->setChecked(true);
     own->setToolTip("Show my reminders window");
-    connect(own, &QAbstractButton::clicked, this, &ManagerForm::BarButton89Click);
+    connect(own, &QAbstractButton::clicked, this,
+            guardedSlot(this, &ManagerForm::BarButton89Click));
 
     RadioGroup1 = new RadioGroup("RadioGroup1", " KelmoServer: ", {"Online", "Offline"}, Panel2);
     RadioGroup1->setItemIndex(0);

@@ -4,6 +4,7 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/ribbon.h"
@@ -17,7 +18,7 @@ void ManagerForm::connectBackupCommands() {
           {"BarLargeButton30", &ManagerForm::BarButton106Click}}) {
         RibbonButton* button = ribbon().button(name);
         disconnect(button, &QAbstractButton::clicked, this, nullptr);
-        connect(button, &QAbstractButton::clicked, this, handler);
+        connect(button, &QAbstractButton::clicked, this, guardedSlot(this, handler));
     }
 }
 

@@ -2,6 +2,7 @@
 // and its "Synchronize with Outlook" under its own button.
 #include "manager-app/manager_form.h"
 #include "manager-app/outlook/group_outlook_host.h"
+#include "platform/app/guarded_slot.h"
 #include "user-app/outlook/outlook_commands.h"
 
 namespace kelmo {
@@ -10,8 +11,9 @@ void ManagerForm::buildOutlookCommands() {
     useOutlookHost(std::make_unique<GroupOutlookHost>(*this));
     RibbonButton* synchronize = ribbon().button("BarLargeButton13");
     synchronize->setObjectName("BarLargeButton12");
-    disconnect(synchronize, &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton13Click);
-    connect(synchronize, &QAbstractButton::clicked, this, &ManagerForm::BarLargeButton12Click);
+    disconnect(synchronize, &QAbstractButton::clicked, this, nullptr);
+    connect(synchronize, &QAbstractButton::clicked, this,
+            guardedSlot(this, &ManagerForm::BarLargeButton12Click));
 }
 
 void ManagerForm::BarLargeButton12Click() {

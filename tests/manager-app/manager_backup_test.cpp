@@ -107,7 +107,9 @@ TEST_F(ManagerBackupTest, ADamagedBackupChangesNothing) {
     const std::string file = (folder_.path() + "/BACKUP/KelmoCalendar_9-2-2008.bcf").toStdString();
     std::ofstream(file, std::ios::binary)
         << std::string(400, '\x7f') << "[CARL]\r\nVisible=Yes\r\n";
-    EXPECT_THROW(restore(file), std::runtime_error);
+    restore(file);
+    ASSERT_FALSE(asked_.messages().isEmpty());
+    EXPECT_EQ(asked_.messages().last().icon, AskIcon::Error) << "the reader's error is shown";
     EXPECT_EQ(tableOf(*form_.tvResources), table);
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
     EXPECT_EQ(form_.CurrentFile, (folder_.path() + "/group.kcf").toStdString());

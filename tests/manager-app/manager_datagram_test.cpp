@@ -5,6 +5,7 @@
 #include "platform/widgets/radio_group.h"
 #include "tests/manager-app/manager_test_support.h"
 
+#include <QSignalBlocker>
 #include <gtest/gtest.h>
 
 using namespace kelmo;
@@ -203,8 +204,16 @@ TEST_F(ManagerDatagramTest, ChoosingOnlineBesideAMarkedManagerEndsThisOne) {
         form_.hear("O!M", kBert);
     } catch (const ProgramEnded&) {
     }
+    // Here the end of the program is an exception, which must not pass through
+    // Qt's frames: they release nothing on the way (a guard of the button
+    // leaked). So the choice is made quietly and its click handler run as the
+    // click runs it.
+    {
+        const QSignalBlocker quiet(form_.RadioGroup1);
+        form_.RadioGroup1->setItemIndex(0);
+    }
     testing::internal::CaptureStderr();
-    EXPECT_THROW(form_.RadioGroup1->setItemIndex(0), ProgramEnded);
+    EXPECT_THROW(form_.RadioGroup1Click(), ProgramEnded);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("The KelmoManager is already loaded by BOSS!\n"), std::string::npos)
         << said;

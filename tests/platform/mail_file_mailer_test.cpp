@@ -109,7 +109,7 @@ TEST_F(MailFileMailer, AMessageArrivesWholeAfterStartTlsAndAuthentication) {
     useServer(server);
     setUser("kelmo", "p\u00e4ss w0rd");
     const QByteArray pdf = randomBytes(300 * 1024);
-    const QByteArray notes = QByteArray("line one\r\n.\r\nline three\n\0\xff", 28);
+    const QByteArray notes = QByteArray("line one\r\n.\r\nline three\n\0\xff", 26);
     const QString text = "Gr\u00fc\u00dfe aus K\u00f6ln \u2014 \u65e5\u672c\u8a9e \U0001F600\n"
                          ".a line that starts with a dot\n\n" +
                          QString(500, u'\u00e9') + "\nlast line";

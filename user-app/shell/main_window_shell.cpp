@@ -7,19 +7,20 @@
 #include "platform/app/ask_service.h"
 #include "platform/app/autostart.h"
 #include "platform/app/end_session.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/app/silent_abort.h"
 #include "platform/files/whole_file.h"
-#include "user-app/mail/reminder_mail.h"
 #include "platform/text/code_page.h"
 #include "user-app/backup/backup_commands.h"
 #include "user-app/export/export_commands.h"
-#include "user-app/outlook/outlook_host.h"
-#include "user-app/shell/main_window_shell_backup_host.h"
 #include "user-app/help/help_commands.h"
+#include "user-app/mail/reminder_mail.h"
 #include "user-app/outlook/outlook_commands.h"
+#include "user-app/outlook/outlook_host.h"
 #include "user-app/printing/print_commands.h"
 #include "user-app/reminders/reminder_alerts.h"
 #include "user-app/settings/settings_file.h"
+#include "user-app/shell/main_window_shell_backup_host.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -97,7 +98,8 @@ void MainWindowShell::buildRibbon() {
     };
     RibbonGroup* exit = HomeTab->addGroup("Exit");
     connect(exit->addLargeButton("BarLargeButton15", "E&xit", icon(QStyle::SP_DialogCloseButton)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton15Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarLargeButton15Click));
 
     RibbonGroup* network = HomeTab->addGroup("Network Adapter");
     AdapterLabel = network->addLabel("AdapterLabel", "1");
@@ -127,35 +129,41 @@ void MainWindowShell::buildRibbon() {
     RibbonGroup* startup = OptionsTab->addGroup("Startup");
     RibbonButton* enable = startup->addSmallButton("BarButton71", "Enable on Windows startup");
     enable->setToggle(true);
-    connect(enable, &QAbstractButton::clicked, this, &MainWindowShell::BarButton71Click);
+    connect(enable, &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarButton71Click));
     startup->addSmallButton("BarButton72", "Minimize on startup")->setToggle(true);
 
     RibbonGroup* backup = ribbon().addTab("Backup")->addGroup("Backup Options");
     connect(backup->addLargeButton("BarLargeButton29", "Backup", icon(QStyle::SP_DialogSaveButton)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarButton103Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarButton103Click));
     connect(backup->addLargeButton("BarLargeButton30", "Restore", icon(QStyle::SP_BrowserReload)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarButton104Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarButton104Click));
 
     HelpTab = ribbon().addTab("Help");
     RibbonGroup* help = HelpTab->addGroup("Help");
     RibbonButton* helpButton =
         help->addLargeButton("BarLargeButton9", "Help", icon(QStyle::SP_DialogHelpButton));
     helpButton->setShortcut(Qt::Key_F1);
-    connect(helpButton, &QAbstractButton::clicked, this, &MainWindowShell::HelpClick);
+    connect(helpButton, &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::HelpClick));
     connect(
         help->addLargeButton("BarLargeButton10", "About", icon(QStyle::SP_MessageBoxInformation)),
-        &QAbstractButton::clicked, this, &MainWindowShell::AboutClick);
+        &QAbstractButton::clicked, this, guardedSlot(this, &MainWindowShell::AboutClick));
     RibbonGroup* links = HelpTab->addGroup("Links");
     connect(links->addLargeButton("BarLargeButton16", settings_.links.webSiteCaption,
                                   icon(QStyle::SP_DriveNetIcon)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton16Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarLargeButton16Click));
     connect(links->addLargeButton("BarLargeButton17", "Check for free updates",
                                   icon(QStyle::SP_BrowserReload)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton17Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarLargeButton17Click));
     connect(links->addSmallButton("BarButton107", "Support &Center"), &QAbstractButton::clicked,
-            this, &MainWindowShell::BarButton107Click);
+            this, guardedSlot(this, &MainWindowShell::BarButton107Click));
     connect(links->addSmallButton("BarButton108", "Client C&enter"), &QAbstractButton::clicked,
-            this, &MainWindowShell::BarButton108Click);
+            this, guardedSlot(this, &MainWindowShell::BarButton108Click));
 }
 
 // The main calendar's page; the user program adds the group calendar's.
@@ -197,9 +205,9 @@ void MainWindowShell::buildStatusBar() {
 void MainWindowShell::buildTray() {
     TrayPopup = new QMenu(this);
     connect(TrayPopup->addAction("Open KelmoScheduler LAN"), &QAction::triggered, this,
-            &MainWindowShell::OpenTraceAlarm11Click);
+            guardedSlot(this, &MainWindowShell::OpenTraceAlarm11Click));
     connect(TrayPopup->addAction("Unload KelmoScheduler LAN"), &QAction::triggered, this,
-            &MainWindowShell::Close1Click);
+            guardedSlot(this, &MainWindowShell::Close1Click));
 
     TrayIcon = new TextTrayIcon(this);
     TrayIcon->setHint(settings_.trayHint);

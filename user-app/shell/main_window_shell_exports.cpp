@@ -2,6 +2,7 @@
 // Outlook: the menus and the thin handlers. The commands live in
 // user-app/export/ and user-app/outlook/; each program gives the Outlook
 // commands its host.
+#include "platform/app/guarded_slot.h"
 #include "platform/outlook/appointment_folder.h"
 #include "platform/widgets/ribbon.h"
 #include "user-app/export/export_commands.h"
@@ -46,10 +47,10 @@ void MainWindowShell::buildExportCommands() {
         if (!format || format->title() != item.format)
             format = exportTo->addMenu(item.format);
         connect(addMenuItem(format, item.name, item.caption), &QAction::triggered, this,
-                item.handler);
+                guardedSlot(this, item.handler));
     }
     connect(addMenuItem(exportTo, "BarButton8", "Outlook"), &QAction::triggered, this,
-            &MainWindowShell::BarButton8Click);
+            guardedSlot(this, &MainWindowShell::BarButton8Click));
 
     // The import item is the one that a read-only personal calendar disables.
     QMenu* importFrom = editing
@@ -57,10 +58,11 @@ void MainWindowShell::buildExportCommands() {
                                              style()->standardIcon(QStyle::SP_DialogOpenButton))
                             ->dropDown();
     connect(addMenuItem(importFrom, "BarButton37", "Outlook"), &QAction::triggered, this,
-            &MainWindowShell::BarButton6Click);
+            guardedSlot(this, &MainWindowShell::BarButton6Click));
     connect(editing->addLargeButton("BarLargeButton13", "Synchronize with Outlook",
                                     style()->standardIcon(QStyle::SP_BrowserReload)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton13Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarLargeButton13Click));
 }
 
 void MainWindowShell::useOutlookHost(std::unique_ptr<OutlookHost> host) {

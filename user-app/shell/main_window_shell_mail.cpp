@@ -4,6 +4,7 @@
 // The state and the decisions live in ReminderMail.
 #include "dialogs/email_reminder_form.h"
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/mail/attachment_record.h"
 #include "platform/widgets/ribbon.h"
 #include "user-app/mail/mail_images.h"
@@ -37,7 +38,7 @@ void MainWindowShell::buildMail() {
     RibbonGroup* group = OptionsTab->addGroup("E-mail");
     connect(group->addLargeButton("BarButton91", "Email Reminders",
                                   style()->standardIcon(QStyle::SP_DialogYesButton)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarButton91Click);
+            &QAbstractButton::clicked, this, guardedSlot(this, &MainWindowShell::BarButton91Click));
     Scheduler->SetEventImages(mailImageList());
     Scheduler->SetOnInitEventImages(
         [this](TcxScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images) {

@@ -1,5 +1,6 @@
 // The group "Print Options" of both programs' main windows: its buttons and
 // their thin handlers over the print commands.
+#include "platform/app/guarded_slot.h"
 #include "user-app/printing/print_commands.h"
 #include "user-app/shell/main_window_shell.h"
 
@@ -30,14 +31,17 @@ void MainWindowShell::buildPrinting(ReportLinks links) {
     };
     connect(group->addLargeButton("BarLargeButton8", "Print Designer",
                                   icon(QStyle::SP_FileDialogContentsView)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton8Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarLargeButton8Click));
     connect(group->addLargeButton("BarLargeButton6", "Print...", icon(QStyle::SP_DialogSaveButton)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton6Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarLargeButton6Click));
     connect(group->addLargeButton("BarLargeButton7", "Print Preview",
                                   icon(QStyle::SP_FileDialogInfoView)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton7Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarLargeButton7Click));
     connect(group->addSmallButton("BarButton1", "Page Setup..."), &QAbstractButton::clicked, this,
-            &MainWindowShell::BarButton1Click);
+            guardedSlot(this, &MainWindowShell::BarButton1Click));
 
     printHost_ = std::make_unique<PrintHostAdapter>(*this);
     printing_ = std::make_unique<PrintCommands>(*printHost_, this, std::move(links));

@@ -3,6 +3,7 @@
 // reminder e-mail, and "Show reminders window" switches the window and the
 // sound. Each program decides what a dismissal changes.
 #include "calendar-store/reminders/reminders.h"
+#include "platform/app/guarded_slot.h"
 #include "user-app/mail/reminder_mail.h"
 #include "user-app/reminders/reminder_alerts.h"
 #include "user-app/reminders/reminder_host.h"
@@ -32,10 +33,11 @@ void MainWindowShell::buildReminders() {
     RibbonButton* window = group->addSmallButton("BarButton75", "Show reminders window");
     window->setToggle(true);
     window->setChecked(true);
-    connect(window, &QAbstractButton::clicked, this, &MainWindowShell::BarButton75Click);
+    connect(window, &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarButton75Click));
     propertiesStore().add(window, {"checked"});
     connect(group->addSmallButton("BarButton87", "Reminder sound..."), &QAbstractButton::clicked,
-            this, &MainWindowShell::BarButton87Click);
+            this, guardedSlot(this, &MainWindowShell::BarButton87Click));
 
     reminders_ = std::make_unique<ReminderAlerts>(std::make_unique<ReminderHostAdapter>(*this));
     TSchedulerReminders& engine = Storage.Reminders();

@@ -1,4 +1,5 @@
 // The view commands of the ribbon, on every scheduler the window shows alike.
+#include "platform/app/guarded_slot.h"
 #include "platform/widgets/ribbon.h"
 #include "user-app/shell/main_window_shell.h"
 
@@ -13,7 +14,7 @@ void MainWindowShell::connectViewCommands() {
         {"BarButton36", &MainWindowShell::BarButton36Click},
         {"BarButton102", &MainWindowShell::BarButton102Click}};
     for (const auto& [name, handler] : commands)
-        connect(ribbon().button(name), &QAbstractButton::clicked, this, handler);
+        connect(ribbon().button(name), &QAbstractButton::clicked, this, guardedSlot(this, handler));
 }
 
 // The view buttons form one radio set: the clicked one is the only one down.

@@ -1,6 +1,7 @@
 // The pop-up menus of the control: of an event, of the empty cells, and of
 // the day view's time ruler.
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/scheduler/control/scheduler_control.h"
 #include "platform/scheduler/control/scheduler_dates.h"
@@ -62,7 +63,7 @@ void TcxScheduler::eventPopup(int index, const QPoint& globalPos) {
     auto add = [&](QMenu* m, const QString& text, TcxSchedulerEventPopupItem item, int sub) {
         QAction* action = m->addAction(text);
         connect(action, &QAction::triggered, this,
-                [this, index, item, sub] { EventPopupChoice(index, item, sub); });
+                guardedSlot([this, index, item, sub] { EventPopupChoice(index, item, sub); }));
         return action;
     };
     add(&menu, QStringLiteral("&Open"), TcxSchedulerEventPopupItem::Open, -1);
@@ -148,10 +149,10 @@ void TcxScheduler::timeRulerPopup(const QPoint& globalPos) {
         QAction* action = menu.addAction(QStringLiteral("%1 Minutes").arg(minutes));
         action->setCheckable(true);
         action->setChecked(options_.timeScale == minutes);
-        connect(action, &QAction::triggered, this, [this, minutes] {
-            SetDayTimeScale(minutes);
-            emit timeRulerPopupMenuClick(minutes);
-        });
+        connect(action, &QAction::triggered, this, guardedSlot([this, minutes] {
+                    SetDayTimeScale(minutes);
+                    emit timeRulerPopupMenuClick(minutes);
+                }));
     }
     menu.exec(globalPos);
 }

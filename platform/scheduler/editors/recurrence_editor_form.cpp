@@ -241,6 +241,11 @@ void TSchedulerRecurrenceEventEditorForm::LoadControls() {
     cbYearDayType->setCurrentIndex(cbMonthDayType->currentIndex());
 
     const auto& d = data_;
+    // The pattern record is packed: std::max and std::clamp would bind a
+    // reference to a misaligned int, so its ints are read by value first.
+    const int periodicity = d.Periodicity;
+    const int dayNumber = d.DayNumber;
+    const int yearPeriodicity = d.YearPeriodicity;
     auto position = [](int n) { return std::clamp(n, 1, 5) - 1; };
     switch (d.Recurrence) {
     case reDaily:
@@ -249,12 +254,12 @@ void TSchedulerRecurrenceEventEditorForm::LoadControls() {
             rbDailyWeekday->setChecked(true);
         } else {
             rbDailyEvery->setChecked(true);
-            seDailyDays->setValue(std::max(1, d.Periodicity));
+            seDailyDays->setValue(std::max(1, periodicity));
         }
         break;
     case reWeekly:
         rbWeekly->setChecked(true);
-        seWeeks->setValue(std::max(1, d.Periodicity));
+        seWeeks->setValue(std::max(1, periodicity));
         for (int day = 0; day < 7; ++day)
             cbWeekDays[day]->setChecked((d.OccurDays >> day) & 1);
         break;
@@ -262,27 +267,27 @@ void TSchedulerRecurrenceEventEditorForm::LoadControls() {
         rbMonthly->setChecked(true);
         if (d.DayType == dtDay) {
             rbMonthlyDay->setChecked(true);
-            seMonthDay->setValue(std::clamp(d.DayNumber, 1, 31));
-            seMonthPeriod->setValue(std::max(1, d.Periodicity));
+            seMonthDay->setValue(std::clamp(dayNumber, 1, 31));
+            seMonthPeriod->setValue(std::max(1, periodicity));
         } else {
             rbMonthlyThe->setChecked(true);
-            cbMonthWeek->setCurrentIndex(position(d.DayNumber));
+            cbMonthWeek->setCurrentIndex(position(dayNumber));
             cbMonthDayType->setCurrentIndex(std::max(0, cbMonthDayType->findData(int(d.DayType))));
-            seMonthPeriod2->setValue(std::max(1, d.Periodicity));
+            seMonthPeriod2->setValue(std::max(1, periodicity));
         }
         break;
     default:
         rbYearly->setChecked(true);
-        seYears->setValue(std::max(1, d.YearPeriodicity));
+        seYears->setValue(std::max(1, yearPeriodicity));
         if (d.DayType == dtDay) {
             rbYearlyOn->setChecked(true);
-            cbYearMonth->setCurrentIndex(std::clamp(d.Periodicity, 1, 12) - 1);
-            seYearDay->setValue(std::clamp(d.DayNumber, 1, 31));
+            cbYearMonth->setCurrentIndex(std::clamp(periodicity, 1, 12) - 1);
+            seYearDay->setValue(std::clamp(dayNumber, 1, 31));
         } else {
             rbYearlyThe->setChecked(true);
-            cbYearWeek->setCurrentIndex(position(d.DayNumber));
+            cbYearWeek->setCurrentIndex(position(dayNumber));
             cbYearDayType->setCurrentIndex(std::max(0, cbYearDayType->findData(int(d.DayType))));
-            cbYearMonth2->setCurrentIndex(std::clamp(d.Periodicity, 1, 12) - 1);
+            cbYearMonth2->setCurrentIndex(std::clamp(periodicity, 1, 12) - 1);
         }
         break;
     }
