@@ -3,6 +3,7 @@
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/storage.h"
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/scheduler/control/scheduler_dates.h"
 
 #include <QDateEdit>
@@ -37,7 +38,7 @@ TForm9::TForm9(const MainWindowContext& context, QWidget* parent)
     BtnDefault->setObjectName("BtnDefault");
     BtnCancel1 = new QPushButton("Cancel", this);
     BtnCancel1->setObjectName("BtnCancel1");
-    connect(BtnDefault, &QPushButton::clicked, this, &TForm9::BtnDefaultClick);
+    connect(BtnDefault, &QPushButton::clicked, this, guardedSlot(this, &TForm9::BtnDefaultClick));
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* date = new QHBoxLayout;

@@ -3,6 +3,7 @@
 // "Delete" drop-down of "Editing", "Rename..." on "Resources".
 #include "user-app/commands/main_window_commands.h"
 
+#include "platform/app/guarded_slot.h"
 #include "user-app/main_window_commands_host.h"
 
 #include <QFrame>
@@ -29,14 +30,14 @@ void TForm1::buildPersonalCommands() {
         auto* button = new RibbonButton(name, caption, RibbonButton::Size::Small, dropDown);
         items->addWidget(button);
         connect(button, &QAbstractButton::clicked, dropDown, &QWidget::hide);
-        connect(button, &QAbstractButton::clicked, this, handler);
+        connect(button, &QAbstractButton::clicked, this, guardedSlot(this, handler));
     };
     item("BarLargeButton11", "All Events", &TForm1::BarButton38Click);
     item("BarButton92", "Events Older Than...", &TForm1::BarButton92Click);
     connect(ResourcesTab->addGroup("My Resource")
                 ->addLargeButton("BarLargeButton28", "Rename...",
                                  style()->standardIcon(QStyle::SP_FileIcon)),
-            &QAbstractButton::clicked, this, &TForm1::BarButton88Click);
+            &QAbstractButton::clicked, this, guardedSlot(this, &TForm1::BarButton88Click));
 }
 
 CommandsHost& TForm1::commandsHost() {

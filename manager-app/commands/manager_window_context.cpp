@@ -3,6 +3,7 @@
 #include "manager-app/commands/manager_commands_host.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resources_table.h"
+#include "platform/app/guarded_slot.h"
 #include "user-app/calendar/resource_names.h"
 
 #include <QStyle>
@@ -16,10 +17,10 @@ void ManagerForm::buildManagerCommands() {
     RibbonGroup* myResource = ResourcesTab->addGroup("My Resource");
     connect(myResource->addLargeButton("BarLargeButton28", "Rename...",
                                        style()->standardIcon(QStyle::SP_FileIcon)),
-            &QAbstractButton::clicked, this, &ManagerForm::BarButton90Click);
+            &QAbstractButton::clicked, this, guardedSlot(this, &ManagerForm::BarButton90Click));
     connect(myResource->addLargeButton("BarButton94", "Events Older Than...",
                                        style()->standardIcon(QStyle::SP_TrashIcon)),
-            &QAbstractButton::clicked, this, &ManagerForm::BarButton94Click);
+            &QAbstractButton::clicked, this, guardedSlot(this, &ManagerForm::BarButton94Click));
 }
 
 CommandsHost& ManagerForm::commandsHost() {

@@ -1,5 +1,6 @@
 // The commands both programs share that open a secondary window and apply its
 // result, as thin handlers of the commands object.
+#include "platform/app/guarded_slot.h"
 #include "user-app/commands/main_window_commands.h"
 #include "user-app/shell/main_window_shell.h"
 
@@ -24,15 +25,16 @@ void MainWindowShell::buildCommandButtons() {
     ResourcesTab = tabBeforeHelp(ribbon(), "Resources");
     connect(OptionsTab->addGroup("Labels")->addLargeButton("LabelsButton", "Labels",
                                                            icon(QStyle::SP_FileDialogListView)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarButton89Click);
+            &QAbstractButton::clicked, this, guardedSlot(this, &MainWindowShell::BarButton89Click));
     connect(OptionsTab->addGroup("View")->addLargeButton("WorkRangeButton", "Work Range",
                                                          icon(QStyle::SP_BrowserReload)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarButton90Click);
+            &QAbstractButton::clicked, this, guardedSlot(this, &MainWindowShell::BarButton90Click));
     RibbonTab* traffic = tabBeforeHelp(ribbon(), "Traffic Management");
     connect(traffic->addGroup("Local Area Network")
                 ->addLargeButton("BarLargeButton31", "Network Interfaces",
                                  icon(QStyle::SP_DriveNetIcon)),
-            &QAbstractButton::clicked, this, &MainWindowShell::BarLargeButton31Click);
+            &QAbstractButton::clicked, this,
+            guardedSlot(this, &MainWindowShell::BarLargeButton31Click));
 }
 
 void MainWindowShell::BarButton89Click() {
