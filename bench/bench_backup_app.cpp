@@ -4,6 +4,7 @@
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/storage.h"
 #include "platform/files/backup_files.h"
+#include "tests/support/fake_window_context.h"
 #include "user-app/backup/backup_commands.h"
 #include "user-app/backup/backup_host.h"
 #include "user-app/calendar/calendar_file_writer.h"
@@ -20,31 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kelmo;
 
-class BenchHost : public BackupHost,
-                  public ProgramContext,
-                  public CalendarsContext,
-                  public ServerStateContext {
+class BenchHost : public BackupHost, public test::FakeWindowContext {
 public:
-    MainWindowContext windowContext() override { return {*this, *this, *this}; }
+    BenchHost() { day = QDate(2026, 6, 30); }
+    MainWindowContext windowContext() override { return context(); }
     bool EventEditing() const override { return false; }
     void RestoreCalendar(const std::string&) override {}
-    QString applicationTitle() const override { return "KelmoUser"; }
-    QString settingsFileName() const override { return "kelmoUserV.ini"; }
-    QWidget* mainWindow() override { return nullptr; }
-    QString folder() const override { return folder_.path() + "/"; }
-    QDate today() const override { return day; }
     TSchedulerStorage& ownCalendar() override { return *store; }
-    TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
     void backupOwnCalendar(const std::string& file) override {
         WriteCalendarFile(file, *store, 2, true);
     }
-    QString serverStateText() const override { return {}; }
 
-    QDate day{2026, 6, 30};
     std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
-
-private:
-    QTemporaryDir folder_;
 };
 
 // Working days of appointments over the years, every tenth one a weekly

@@ -1,9 +1,276 @@
 #include "dialogs/form5_labels.h"
 
+#include "platform/app/ask_service.h"
+#include "platform/files/section_names.h"
+#include "platform/text/code_page.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
 namespace kelmo {
+namespace {
+
+const char* const kLabelsFile = "labels.ini";
+const char* const kFilter = "Labels file (*.lf)";
+
+QIcon swatch(int color) {
+    QPixmap pixmap(16, 12);
+    pixmap.fill(fromTColor(color));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+std::vector<LabelRow> TForm5::defaultLabels() {
+    return {{"None", "clWindow"},
+            {"Important", "8689404"},
+            {"Business", "14982788"},
+            {"Personal", "6610596"},
+            {"Vacation", "13952740"},
+            {"Must Attend", "7649020"},
+            {"Travel Required", "16051844"},
+            {"Needs Preparation", "8703700"},
+            {"Birthday", "16033476"},
+            {"Anniversary", "12897956"},
+            {"Phone Call", "7661308"}};
+}
 
 TForm5::TForm5(const MainWindowContext& context, QWidget* parent)
     : DialogForm("Form5", "Labels", parent), context_(context) {
+    auto* heading = new QLabel("Set up each label and its color  ", this);
+    heading->setObjectName("TextLabel1");
+    Grid1 = new QTableWidget(0, 2, this);
+    Grid1->setObjectName("Grid1");
+    Grid1->setHorizontalHeaderLabels({"Text", "Color"});
+    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(Grid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_ && item->column() == kTextColumn)
+            tvResources2DataControllerAfterPost(item->row());
+    });
+    connect(Grid1, &QTableWidget::itemDoubleClicked, this, [this] { tvResources2Editing(); });
+    footer = new QLabel(this);
+    footer->setObjectName("footer");
+
+    // The navigator: First, Last, Insert, Delete (without asking), Post, Cancel.
+    auto* navigator = new QHBoxLayout;
+    const auto navigatorButton = [&](const QString& caption, auto action) {
+        auto* button = new QPushButton(caption, this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, action);
+        navigator->addWidget(button);
+    };
+    navigatorButton("|<", [this] { Grid1->selectRow(0); });
+    navigatorButton(">|", [this] { Grid1->selectRow(Grid1->rowCount() - 1); });
+    navigatorButton("+", [this] { insertRow(); });
+    navigatorButton("-", [this] {
+        if (Grid1->currentRow() >= 0) {
+            Grid1->removeRow(Grid1->currentRow());
+            tvResources2Editing();
+            updateFooter();
+        }
+    });
+    navigatorButton("Post", [this] { Grid1Exit(); });
+    navigatorButton("Cancel", [this] { Grid1->setCurrentItem(nullptr); });
+    navigator->addStretch(1);
+    navigator->addWidget(footer);
+
+    btnSave2 = new QPushButton("Save", this);
+    btnSave2->setObjectName("btnSave2");
+    btnSave2->setDefault(true);
+    btnSave2->setEnabled(false);
+    BtnCancel1 = new QPushButton("Cancel", this);
+    BtnCancel1->setObjectName("BtnCancel1");
+    BtnImport = new QPushButton("Import from...", this);
+    BtnImport->setObjectName("BtnImport");
+    BtnExport = new QPushButton("Export to...", this);
+    BtnExport->setObjectName("BtnExport");
+    DefaultButton = new QPushButton("Default", this);
+    DefaultButton->setObjectName("DefaultButton");
+    connect(btnSave2, &QPushButton::clicked, this, &TForm5::btnSave2Click);
+    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnImport, &QPushButton::clicked, this, &TForm5::BtnImportClick);
+    connect(BtnExport, &QPushButton::clicked, this, &TForm5::BtnExportClick);
+    connect(DefaultButton, &QPushButton::clicked, this, &TForm5::DefaultButtonClick);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {BtnImport, BtnExport, DefaultButton})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave2);
+    buttons->addWidget(BtnCancel1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(Grid1, 1);
+    layout->addLayout(navigator);
+    layout->addLayout(buttons);
+    resize(460, 420);
+}
+
+void TForm5::FormCreate() {
+    if (QFileInfo::exists(kLabelsFile))
+        setRows(context_.program.readLabelRows(kLabelsFile));
+    else
+        setRows(defaultLabels());
+}
+
+QComboBox* TForm5::colorBox(int row) const {
+    return qobject_cast<QComboBox*>(Grid1->cellWidget(row, kColorColumn));
+}
+
+// The drop-down offers the default colours first, then the named colours;
+// a colour picked is written as its decimal Windows value.
+void TForm5::appendRow(const LabelRow& row) {
+    const int index = Grid1->rowCount();
+    Grid1->insertRow(index);
+    Grid1->setItem(index, kTextColumn, new QTableWidgetItem(toQString(row.text)));
+    auto* colors = new QComboBox(Grid1);
+    colors->setEditable(true);
+    colors->setMaxVisibleItems(15);
+    for (const LabelRow& label : defaultLabels()) {
+        if (const int color =
+                label.color == "clWindow" ? toTColor(Qt::white) : std::stoi(label.color))
+            colors->addItem(swatch(color), QString::number(color), color);
+    }
+    for (const QString& name : QColor::colorNames()) {
+        const int color = toTColor(QColor(name));
+        colors->addItem(swatch(color), name, color);
+    }
+    colors->setEditText(toQString(row.color));
+    connect(colors, &QComboBox::activated, this, [this, colors](int item) {
+        colors->setEditText(QString::number(colors->itemData(item).toInt()));
+        tvResources2Editing();
+    });
+    connect(colors->lineEdit(), &QLineEdit::textEdited, this, [this] { tvResources2Editing(); });
+    Grid1->setCellWidget(index, kColorColumn, colors);
+}
+
+void TForm5::setRows(const std::vector<LabelRow>& rows) {
+    filling_ = true;
+    Grid1->setCurrentItem(nullptr);
+    Grid1->setRowCount(0);
+    for (const LabelRow& row : rows)
+        appendRow(row);
+    filling_ = false;
+    updateFooter();
+}
+
+std::vector<LabelRow> TForm5::rows() const {
+    std::vector<LabelRow> result;
+    for (int row = 0; row < Grid1->rowCount(); ++row) {
+        const QTableWidgetItem* text = Grid1->item(row, kTextColumn);
+        result.push_back({toCodePage(text ? text->text() : QString()),
+                          toCodePage(colorBox(row)->currentText().trimmed())});
+    }
+    return result;
+}
+
+void TForm5::insertRow() {
+    filling_ = true;
+    appendRow({});
+    filling_ = false;
+    Grid1->setCurrentCell(Grid1->rowCount() - 1, kTextColumn);
+    tvResources2Editing();
+    updateFooter();
+}
+
+void TForm5::updateFooter() {
+    int texts = 0;
+    for (const LabelRow& row : rows())
+        texts += row.text.empty() ? 0 : 1;
+    footer->setText(QString::number(texts));
+}
+
+void TForm5::tvResources2Editing() {
+    btnSave2->setEnabled(true);
+}
+
+void TForm5::Grid1Exit() {
+    Grid1->setCurrentItem(nullptr);
+}
+
+// Two labels whose texts differ only in case would share one section of the
+// file, so the second is refused as a duplicate.
+void TForm5::tvResources2DataControllerAfterPost(int row) {
+    QTableWidgetItem* item = Grid1->item(row, kTextColumn);
+    filling_ = true;
+    item->setText(item->text().trimmed());
+    filling_ = false;
+    tvResources2Editing();
+    const std::string text = toCodePage(item->text());
+    const std::vector<LabelRow> all = rows();
+    for (int other = 0; other < static_cast<int>(all.size()) && !text.empty(); ++other) {
+        if (other != row && sameSectionName(all[other].text, text)) {
+            filling_ = true;
+            item->setText({});
+            filling_ = false;
+            ask().showMessage(
+                "An label with that name already exists. Please try a different name.");
+            break;
+        }
+    }
+    updateFooter();
+}
+
+bool TForm5::writeRows(const QString& file) {
+    Grid1Exit();
+    if (Grid1->rowCount() == 0) {
+        DefaultButtonClick();
+        return false;
+    }
+    try {
+        const std::vector<TSchedulerEventLabel> labels =
+            context_.program.writeLabelFile(file, rows());
+        TSchedulerEventLabels& list = EventLabels();
+        list.Clear();
+        for (const TSchedulerEventLabel& label : labels)
+            list.Add(label.Color, label.Caption);
+    } catch (const LabelRowError& error) {
+        ask().showMessage(QString::fromStdString(error.what()));
+        Grid1->setCurrentCell(error.row(), kTextColumn);
+        return false;
+    } catch (const std::exception& error) {
+        ask().showError(toQString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+void TForm5::btnSave2Click() {
+    if (writeRows(kLabelsFile))
+        reject();
+}
+
+void TForm5::BtnExportClick() {
+    const std::optional<QString> file = ask().saveFileName({"Export to...", {}, {}, kFilter, "lf"});
+    if (file)
+        writeRows(*file);
+}
+
+void TForm5::BtnImportClick() {
+    tvResources2Editing();
+    const std::optional<QString> file = ask().openFileName({"Import from...", {}, {}, kFilter, {}});
+    if (!file)
+        return;
+    if (QFileInfo::exists(*file))
+        setRows(context_.program.readLabelRows(*file));
+    else
+        setRows(defaultLabels());
+}
+
+void TForm5::DefaultButtonClick() {
+    tvResources2Editing();
+    setRows(defaultLabels());
 }
 
 } // namespace kelmo

@@ -2,6 +2,8 @@
 #include "manager-app/manager_form.h"
 
 #include "calendar-store/reminders/reminders.h"
+#include "manager-app/commands/manager_commands.h"
+#include "manager-app/commands/manager_commands_host.h"
 #include "manager-app/fetch/user_calendar_fetch.h"
 #include "manager-app/manager_fetch_host.h"
 #include "manager-app/manager_publication_host.h"
@@ -31,6 +33,7 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     : MainWindowShell(settings, parent), GroupView(Scheduler) {
     buildPrinting(managerReportLinks(Scheduler));
     buildManagerComponents();
+    buildManagerCommands();
     buildOutlookCommands();
     buildManagerViews();
     connectBackupCommands();

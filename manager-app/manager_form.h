@@ -16,6 +16,7 @@
 
 namespace kelmo {
 
+class ManagerCommands;
 class RadioGroup;
 class ResourcesTable;
 class UserCalendarFetch;
@@ -49,7 +50,12 @@ public:
     void ListenedBeforeServing();
 
     // The manager keeps the group calendar itself and receives none.
+    // The manager keeps the group calendar itself and receives none, and its
+    // windows refuse nothing for a server state: it serves itself.
     TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
+    QIcon programIcon() const override;
+    bool resourceNameTaken(const std::string& name) const override;
+    QString serverStateText() const override { return {}; }
     // Its calendar is never read-only to it, and it sends the reminder
     // e-mails marked for its own server.
     bool ownCalendarReadOnly() const override { return false; }
@@ -63,6 +69,9 @@ public:
     void Timer1AutoSaveTimer();
     void BarButton88Click();
     void BarButton89Click();
+    // "Rename..." and "Events Older Than...", the manager's own.
+    void BarButton90Click();
+    void BarButton94Click();
 
     // Reminders of the group calendar: the toggles of the event's kind decide
     // on the window and the sound; e-mails go through the manager's server.
@@ -122,6 +131,7 @@ protected:
     void LeaveNetwork() override;
     void CloseTransferSockets() override;
     void DropEditOnMinimize() override;
+    CommandsHost& commandsHost() override;
 
 private:
     void buildManagerComponents();
@@ -145,6 +155,11 @@ private:
     // The reminder window lists what the toggles now show.
     void followReminderToggles();
 
+    void buildManagerCommands();
+
+    class CommandsHostAdapter;
+    std::unique_ptr<CommandsHostAdapter> commandsHost_;
+    std::unique_ptr<ManagerCommands> commands_;
     class PublicationHostAdapter;
     std::unique_ptr<PublicationHostAdapter> publicationHost_;
     std::unique_ptr<GroupCalendarPublication> publication_;

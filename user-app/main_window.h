@@ -14,6 +14,7 @@ namespace kelmo {
 
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
+class MainWindowCommands;
 class SchedulerCalendarView;
 
 class TForm1 : public MainWindowShell {
@@ -23,6 +24,7 @@ public:
     ~TForm1() override;
 
     TSchedulerStorage* receivedGroupCalendar() override { return &GroupStorage; }
+    bool resourceNameTaken(const std::string& name) const override;
 
     QString ServerAddress; // the serving manager, host of the group calendar's download
     bool ServerCalendarRequested = false;
@@ -94,7 +96,14 @@ public:
     void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
+    // The commands on the personal calendar as a whole.
+    MainWindowCommands& commands() const { return *commands_; }
+    void BarButton38Click(); // "All Events"
+    void BarButton88Click(); // "Rename..."
+    void BarButton92Click(); // "Events Older Than..."
+
 protected:
+    CommandsHost& commandsHost() override;
     std::vector<TcxScheduler*> ViewedSchedulers() const override {
         return {Scheduler, GroupScheduler};
     }
@@ -142,7 +151,12 @@ private:
     // downloads and the only peer that ServerSocket2 answers.
     QHostAddress servingManager() const;
 
+    void buildPersonalCommands();
+
     class ExchangeHostAdapter;
+    class CommandsHostAdapter;
+    std::unique_ptr<CommandsHostAdapter> commandsHost_;
+    std::unique_ptr<MainWindowCommands> commands_;
     std::unique_ptr<SchedulerCalendarView> personalView_;
     std::unique_ptr<SchedulerCalendarView> groupView_;
     std::unique_ptr<SchedulerCalendarView> transitView_;

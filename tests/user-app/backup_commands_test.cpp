@@ -6,6 +6,7 @@
 #include "dialogs/form11_restore.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/profile_file.h"
+#include "tests/support/fake_window_context.h"
 #include "tests/user-app/backup_test_support.h"
 #include "user-app/backup/backup_commands.h"
 #include "user-app/backup/backup_host.h"
@@ -30,12 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FakeBackupHost : public BackupHost,
-                       public ProgramContext,
-                       public CalendarsContext,
-                       public ServerStateContext {
+class FakeBackupHost : public BackupHost, public FakeWindowContext {
 public:
-    MainWindowContext windowContext() override { return {*this, *this, *this}; }
+    MainWindowContext windowContext() override { return context(); }
     bool EventEditing() const override { return editing; }
     void RestoreCalendar(const std::string& file) override {
         if (!restoreError.empty())
@@ -44,29 +42,18 @@ public:
     }
     void BackupCommandEnded() override { ++commandsEnded; }
 
-    QString applicationTitle() const override { return "KelmoUser"; }
-    QString settingsFileName() const override { return "kelmoUserV.ini"; }
-    QWidget* mainWindow() override { return nullptr; }
-    QString folder() const override { return folder_.path() + "/"; }
-    QDate today() const override { return day; }
     TSchedulerStorage& ownCalendar() override { return *store; }
-    TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
     void backupOwnCalendar(const std::string& file) override {
         WriteCalendarFile(file, *store, 0, true);
     }
-    QString serverStateText() const override { return {}; }
 
     std::string path(const std::string& name) const { return folder().toStdString() + name; }
 
-    QDate day{2008, 9, 8};
     bool editing = false;
     std::string restoreError;
     std::vector<std::string> restored;
     int commandsEnded = 0;
     std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
-
-private:
-    QTemporaryDir folder_;
 };
 
 std::string bytes(const std::string& file) {

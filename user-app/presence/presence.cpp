@@ -25,7 +25,8 @@ void Presence::setPort(std::unique_ptr<DatagramPort> port) {
 }
 
 bool Presence::open(const QHostAddress& adapter) {
-    return port_->open(adapter);
+    open_ = port_->open(adapter);
+    return open_;
 }
 
 bool Presence::broadcast(std::string_view datagram) {
@@ -43,6 +44,21 @@ void Presence::announce() {
         if (!broadcast(word))
             return;
     }
+}
+
+void Presence::renamed(const std::string& oldName, const std::string& newName, bool leaveFirst) {
+    for (Peer& peer : peers_.rows()) {
+        if (peer.name == oldName) {
+            peer.name = newName;
+            break;
+        }
+    }
+    emit tableChanged();
+    broadcastTimer_->setEnabled(false);
+    const bool announcing = announcement_ && !announcement_().empty();
+    if (!leaveFirst || !announcing || broadcast(kLeaving))
+        announce();
+    broadcastTimer_->setEnabled(true);
 }
 
 bool Presence::fromManager(const QString& address) const {

@@ -40,6 +40,8 @@ public:
     // Opens the endpoint on the adapter's address; false with errorString().
     bool open(const QHostAddress& adapter);
     QString errorString() const { return port_->errorString(); }
+    // The endpoint was opened: there is something to broadcast through.
+    bool isOpen() const { return open_; }
     // Broadcasts one datagram; false when it could not be sent.
     bool broadcast(std::string_view datagram);
 
@@ -48,6 +50,11 @@ public:
     void setAnnouncement(std::function<std::vector<std::string>()> words);
     // The broadcast timer's tick.
     void announce();
+    // The program took a new name: the first row of the old name (its own)
+    // takes the new one, and the program announces itself at once, with the
+    // broadcast timer restarted. A manager that announces anything first says
+    // "n!o", so that the users take it anew under its new name.
+    void renamed(const std::string& oldName, const std::string& newName, bool leaveFirst);
     // One datagram from the endpoint; a new name that the full table leaves
     // out is not heard at all.
     void receive(const QByteArray& datagram, const QHostAddress& sender);
@@ -87,6 +94,7 @@ private:
     std::function<std::vector<std::string>()> announcement_;
     PeerTable peers_;
     OnlineState state_ = OnlineState::Unknown;
+    bool open_ = false;
     Timer* broadcastTimer_;
     Timer* ageingTimer_;
 };

@@ -1,6 +1,7 @@
 #include "user-app/settings/label_file.h"
 
 #include "platform/files/profile_file.h"
+#include "platform/files/section_names.h"
 #include "user-app/settings/label_texts.h"
 #include "user-app/settings/settings_file.h"
 
@@ -77,6 +78,16 @@ std::optional<int> hexadecimal(std::string_view digits) {
     return static_cast<int>(value);
 }
 
+bool sectionNameText(const std::string& text) {
+    if (text.empty() || text.find(']') != std::string::npos)
+        return false;
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<int> colorFromText(const std::string& text) {
@@ -104,6 +115,38 @@ LabelFileContent readLabelFile(const std::filesystem::path& path) {
                                        "\" is neither a colour name nor a number.");
     }
     return content;
+}
+
+std::vector<LabelRow> readLabelRows(const std::filesystem::path& path) {
+    const ProfileFile file(path);
+    std::vector<LabelRow> rows;
+    for (const std::string& section : file.readSections())
+        rows.push_back({section, file.readString(section, "Color", "")});
+    return rows;
+}
+
+std::vector<EventLabel> writeLabelFile(const std::filesystem::path& path,
+                                       const std::vector<LabelRow>& rows) {
+    std::vector<EventLabel> labels;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const LabelRow& row = rows[index];
+        const std::optional<int> color = colorFromText(row.color);
+        if (!sectionNameText(row.text) || !color)
+            throw LabelRowError(static_cast<int>(index), "An invalid name/color was entered.");
+        for (std::size_t before = 0; before < index; ++before) {
+            if (sameSectionName(rows[before].text, row.text))
+                throw LabelRowError(static_cast<int>(index),
+                                    "An label with that name already exists. Please try a "
+                                    "different name.");
+        }
+        labels.push_back({*color, row.text});
+    }
+    ProfileFile file(path, "", {});
+    file.beginUpdate();
+    for (const LabelRow& row : rows)
+        file.writeString(row.text, "Color", row.color);
+    file.endUpdate();
+    return labels;
 }
 
 } // namespace kelmo

@@ -2,7 +2,6 @@
 
 #include "platform/files/profile_file.h"
 
-#include <QRegularExpression>
 #include <charconv>
 #include <limits>
 
@@ -105,20 +104,6 @@ std::optional<int> backupIntervalMs(const std::string& autoRun) {
     if (!minutes || *minutes < 0 || *minutes > std::numeric_limits<int>::max() / kBackupMinuteMs)
         return std::nullopt;
     return *minutes * kBackupMinuteMs;
-}
-
-std::optional<QTime> timeOfDayFromText(const std::string& text) {
-    QString value = QString::fromLatin1(trimmed(text));
-    // A date in front ("30.12.1899 8:00:00") is not part of the time of day.
-    const qsizetype blank = value.indexOf(' ');
-    if (blank > 0 && value.left(blank).contains(QRegularExpression("[./-]")))
-        value = value.mid(blank + 1).trimmed();
-    for (const char* format : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP"}) {
-        const QTime time = QTime::fromString(value, QString::fromLatin1(format));
-        if (time.isValid())
-            return time;
-    }
-    return std::nullopt;
 }
 
 } // namespace kelmo

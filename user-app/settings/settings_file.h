@@ -9,7 +9,9 @@
 // which texts are valid, so that a caller can report a damaged value and go on
 // without it. Writers write a whole section's keys together; no key is ever
 // deleted.
+#include "dialogs/context/work_range_settings.h"
 #include "dialogs/reminder_sound_settings.h"
+#include "platform/text/time_of_day.h"
 
 #include <QTime>
 #include <array>
@@ -18,14 +20,6 @@
 #include <string>
 
 namespace kelmo {
-
-// [WorkRange]: the seven days from Sunday, each "Yes" (a work day) or "No",
-// and the work start and finish as date-time text ("8:00:00", "17:00:00").
-struct WorkRangeSettings {
-    std::array<std::string, 7> days;
-    std::string workStart;
-    std::string workFinish;
-};
 
 // [Backup]: Auto "Yes" or "No", AutoRun minutes between automatic backups,
 // Folder of the backup files, Remove the age in days after which backups go.
@@ -81,8 +75,5 @@ std::optional<int> integerFromText(const std::string& text);
 // empty text; nullopt when the text is no number of minutes whose interval a
 // timer can hold.
 std::optional<int> backupIntervalMs(const std::string& autoRun);
-// A time of day from date-time text ("8:00:00", "17:30", "5:00:00 PM", with or
-// without a date in front); nullopt when it does not convert.
-std::optional<QTime> timeOfDayFromText(const std::string& text);
 
 } // namespace kelmo

@@ -59,6 +59,7 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
         return std::make_unique<TMySchedulerEventEditorForm>(windowContext(), parent);
     });
     buildRibbon();
+    buildCommandButtons();
     buildClientArea();
     buildStatusBar();
     buildTray();
@@ -212,6 +213,12 @@ void MainWindowShell::buildTray() {
 }
 
 void MainWindowShell::FormClose(CloseAction&) {
+    SettleChangesBeforeQuitting();
+    mail_->abandon();
+    LeaveNetwork();
+}
+
+void MainWindowShell::SettleChangesBeforeQuitting() {
     if (Modified) {
         const QString question =
             CurrentFile.empty() ? "Save changes before quitting?"
@@ -226,8 +233,6 @@ void MainWindowShell::FormClose(CloseAction&) {
         if (answer == AskButton::Yes)
             SaveBeforeQuitting();
     }
-    mail_->abandon();
-    LeaveNetwork();
 }
 
 // The session ends: no save question and no "n!o"; the component states are

@@ -11,6 +11,7 @@
 // (ribbon tabs, pages, navigator panel, status panels).
 #include "calendar-store/core/storage.h"
 #include "dialogs/main_window_context.h"
+#include "platform/net/adapter_details.h"
 #include "platform/net/network_info.h"
 #include "platform/reminders/program_clock.h"
 #include "platform/reminders/qt_timer_service.h"
@@ -36,6 +37,7 @@ class QLabel;
 
 namespace kelmo {
 
+class CommandsHost;
 class FrameAnimator;
 class PeerList;
 class Presence;
@@ -57,7 +59,10 @@ class TSchedulerReminder;
 // cannot be read) and the adapters on offer, in their stable order.
 struct NetworkInformation {
     std::function<QString()> hostName = localHostName;
-    std::function<QList<NetworkAdapter>()> adapters = networkAdapters;
+    std::function<QList<NetworkAdapter>()> adapters = kelmo::networkAdapters;
+    std::function<AdapterDetails(const NetworkAdapter&)> details = [](const NetworkAdapter& a) {
+        return adapterDetails(a);
+    };
 };
 
 class MainWindowShell : public RibbonForm,
@@ -74,8 +79,24 @@ public:
     // which group calendar it receives.
     MainWindowContext windowContext() { return {*this, *this, *this}; }
     QString applicationTitle() const override { return settings_.title; }
+    QIcon programIcon() const override;
     QString settingsFileName() const override { return settings_.settingsFile; }
     QWidget* mainWindow() override { return this; }
+    QString hostName() const override { return IPInfo1.hostName(); }
+    bool usableAsNetworkName(const std::string& name) const override;
+    void storeNetworkName(const std::string& name) override;
+    std::optional<WorkRangeSettings> storedWorkRange() const override;
+    void storeWorkRange(const WorkRangeSettings& range) override;
+    QList<NetworkAdapter> networkAdapters() const override { return IPInfo1.adapters(); }
+    AdapterDetails networkAdapterDetails(const NetworkAdapter& adapter) const override {
+        return IPInfo1.details(adapter);
+    }
+    QString adapterNumber() const override;
+    void setAdapterNumber(const QString& number) override;
+    std::vector<LabelRow> readLabelRows(const QString& file) const override;
+    std::vector<TSchedulerEventLabel> writeLabelFile(const QString& file,
+                                                     const std::vector<LabelRow>& rows) override;
+    void refreshOwnCalendar() override;
     QString folder() const override { return programFolder(); }
     std::string myName() const override { return MyName; }
     std::optional<MailSettings> storedMailSettings() const override;
@@ -109,6 +130,7 @@ public:
     RibbonTab* HomeTab;
     RibbonTab* OptionsTab;
     RibbonTab* HelpTab;
+    RibbonTab* ResourcesTab;
     PageControl* PageControl1;
     QWidget* TabSheet1; // "My Resource"
     QWidget* Panel2;    // navigator panel: online state and peer list
@@ -149,6 +171,12 @@ public:
     void BarButton107Click();     // "Support &Center"
     void BarButton108Click();     // "Client C&enter"
     void BarButton71Click();      // "Enable on Windows startup"
+
+    // The commands both programs share that open a secondary window and
+    // apply its result.
+    void BarButton89Click();      // "Labels"
+    void BarButton90Click();      // "Work Range"
+    void BarLargeButton31Click(); // "Network Interfaces"
 
     // Presence on the network: the endpoint UDPPort1, the peer table that
     // TreeList1 shows and the online state that Label1 shows.
@@ -266,6 +294,12 @@ protected:
 
     // The schedulers the view commands act on; the main one at least.
     virtual std::vector<TcxScheduler*> ViewedSchedulers() const { return {Scheduler}; }
+    // What the commands reach of the window; each program has its own.
+    class CommandsHostBase;
+    virtual CommandsHost& commandsHost() = 0;
+    // Asks about saving a modified calendar before the program ends; Cancel
+    // ends in a silent abort.
+    void SettleChangesBeforeQuitting();
     // Saves the main calendar as the "Save" command does; cancelling its
     // save dialog ends in a silent abort. Filled by the document commands.
     virtual void SaveBeforeQuitting() {}
@@ -323,6 +357,7 @@ protected:
 
 private:
     void buildRibbon();
+    void buildCommandButtons();
     void buildClientArea();
     void buildNavigatorPanel();
     void buildStatusBar();

@@ -1,0 +1,59 @@
+#include "manager-app/commands/manager_commands.h"
+
+#include "dialogs/form9_deleting_old_events.h"
+#include "manager-app/manager_form.h"
+#include "manager-app/resources/resources_table.h"
+#include "platform/app/ask_service.h"
+#include "user-app/calendar/resource_rename.h"
+#include "user-app/commands/commands_host.h"
+#include "user-app/commands/my_resource_window.h"
+#include "user-app/presence/datagrams.h"
+#include "user-app/presence/presence.h"
+
+namespace kelmo {
+
+// The own row is the one named MyName, wherever the file put it: taking row
+// 0 would give another user's row, resource and events the manager's name.
+void ManagerCommands::rename() {
+    MainWindowContext context = host_.windowContext();
+    const std::string oldName = host_.networkName();
+    showMyResourceWindow(context, &form_);
+    if (!host_.settingsFileExists())
+        return;
+    host_.readNetworkName();
+    const std::string newName = host_.networkName();
+    if (const int row = form_.tvResources->findName(oldName, false); row >= 0) {
+        form_.tvResources->setValue(row, ResourcesTable::kNameColumn, newName);
+        form_.tvResources->setValue(row, ResourcesTable::kRightsColumn, "Write");
+    }
+    renameResource(form_.Storage, oldName, newName, EventsWithoutResource::Keep);
+    context.calendars.refreshOwnCalendar();
+    const bool serving = form_.Serving();
+    if (serving)
+        host_.stopUpload();
+    host_.presence().renamed(oldName, newName, true);
+    if (serving)
+        host_.startUpload(true);
+    host_.showDocumentAndSave(newName);
+}
+
+// The edit lock holds the registration and the fetch of users' calendars
+// back while the window is open.
+void ManagerCommands::eventsOlderThan() {
+    MainWindowContext context = host_.windowContext();
+    host_.beginPersonalEdit();
+    if (form_.Serving())
+        host_.presence().broadcast(kAllClose);
+    try {
+        TForm9 window(context, &form_);
+        window.created();
+        ask().runModal(window);
+    } catch (...) {
+        host_.endPersonalEdit();
+        throw;
+    }
+    host_.endPersonalEdit();
+    host_.startUpload(false);
+}
+
+} // namespace kelmo

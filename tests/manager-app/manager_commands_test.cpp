@@ -1,0 +1,165 @@
+// The manager's own "Rename..." and "Events Older Than...", and its My
+// Resource window, which checks a new name against the resources table.
+#include "calendar-store/core/event.h"
+#include "dialogs/form4_my_resource.h"
+#include "dialogs/form6_work_range.h"
+#include "dialogs/form9_deleting_old_events.h"
+#include "dialogs/network_setup.h"
+#include "platform/files/profile_file.h"
+#include "platform/widgets/radio_group.h"
+#include "platform/widgets/status_bar.h"
+#include "tests/calendar-store/series_test_support.h"
+#include "tests/manager-app/manager_test_support.h"
+#include "tests/platform/scheduler_test_support.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+class ManagerCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form_.loadWithoutTimers();
+        form_.hear("ANNA", "10.213.0.2");
+        form_.broadcasts.clear();
+        form_.Modified = false;
+    }
+    void addEvent(const std::string& caption, const std::vector<std::string>& resources,
+                  double finish = 46000.6) {
+        TSchedulerEvent* event = form_.Storage.createEvent();
+        event->SetCaption(caption);
+        event->SetStart(finish - 0.1);
+        event->SetFinish(finish);
+        for (const std::string& resource : resources)
+            event->ShareWithResource(Variant(resource));
+        event->Post();
+    }
+    // The My Resource window: the name typed and saved; the messages it showed.
+    QStringList renameTo(const QString& name) {
+        QStringList shown;
+        const qsizetype before = asked_.messages().size();
+        asked_.drive([&](QDialog& dialog) {
+            auto& window = dynamic_cast<TForm4&>(dialog);
+            window.TextEdit1->setText(name);
+            window.TextEdit1Editing();
+            window.btnSave2->click();
+            for (qsizetype index = before; index < asked_.messages().size(); ++index)
+                shown << asked_.messages().at(index).text;
+            return int(QDialog::Rejected);
+        });
+        form_.BarButton90Click();
+        return shown;
+    }
+
+    ProgramFolder folder_;
+    DrivingAskService asked_;
+    IsolatedManager form_;
+};
+
+TEST_F(ManagerCommandsTest, RenameMovesTheOwnRowWhereverItStandsAndComesBackAsTheManager) {
+    // A file whose resources were reordered: the own row is not the first.
+    form_.tvResources->clear();
+    form_.tvResources->appendRow({"ANNA", "Read", "No"});
+    form_.tvResources->appendRow({"MGR", "Write", "Yes"});
+    addEvent("Review", {"MGR"});
+    addEvent("Lunch", {"MGR", "ANNA"});
+    addEvent("Anna's visit", {"ANNA"});
+    AddWeeklySeries(form_.Storage, Variant("MGR"), "Standup");
+    form_.presence().peers().rows().push_back({"MGR", "10.213.0.1", 0, true, false});
+
+    EXPECT_EQ(renameTo("anna"), QStringList{"An resource with that name already exists. Please "
+                                            "try a different name."})
+        << "a user's row, whatever the case";
+    EXPECT_EQ(form_.MyName, "MGR");
+    EXPECT_EQ(form_.broadcasts, (QStringList{"n!o", "MGR", "O!M"}))
+        << "the unchanged name announced again, as after Cancel";
+
+    form_.broadcasts.clear();
+    EXPECT_TRUE(renameTo("Boss").isEmpty());
+    EXPECT_EQ(form_.MyName, "Boss");
+    EXPECT_EQ(ProfileFile("kelmoManagerV.ini").readString("MyName", "is", ""), "Boss");
+    EXPECT_EQ(tableOf(*form_.tvResources),
+              (std::vector<std::string>{"ANNA,Read,No", "Boss,Write,Yes"}));
+    EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"Boss", "ANNA"}));
+    const std::vector<std::string> events = eventsOf(form_.Storage);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Standup@Boss"), 2)
+        << "the series and its moved occurrence";
+    EXPECT_NE(std::find(events.begin(), events.end(), "Lunch@Boss+ANNA"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "Anna's visit@ANNA"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "Review@Boss"), events.end());
+    EXPECT_EQ(form_.presence().peers().at(1).name, "Boss");
+    EXPECT_EQ(form_.broadcasts, (QStringList{"n!o", "Boss", "O!M"}));
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << "published 100 ms later";
+}
+
+TEST_F(ManagerCommandsTest, RenameWithoutServingAnnouncesNothing) {
+    form_.RadioGroup1->setItemIndex(1);
+    form_.broadcasts.clear();
+    EXPECT_TRUE(renameTo("Boss").isEmpty());
+    EXPECT_EQ(tableOf(*form_.tvResources),
+              (std::vector<std::string>{"Boss,Write,Yes", "ANNA,Write,Yes"}));
+    EXPECT_TRUE(form_.broadcasts.isEmpty());
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+}
+
+TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPublishes) {
+    form_.statusPanels().setPanelText(
+        TForm1::kServerStatePanel,
+        "If the KelmoServer is offline, you can view the KelmoCalendar, but not make changes.");
+    addEvent("Old review", {"MGR"}, 45000.5);
+    addEvent("Later", {"ANNA"}, 46000.5);
+    asked_.drive([&](QDialog& dialog) {
+        EXPECT_TRUE(form_.EventEditing) << "no registration meanwhile";
+        EXPECT_EQ(form_.broadcasts, QStringList{"VsemZakr"});
+        auto& window = dynamic_cast<TForm9&>(dialog);
+        window.DateEdit1->setDate(QDate(2025, 1, 1));
+        window.BtnDefault->click();
+        return int(QDialog::Rejected);
+    });
+    form_.BarButton94Click();
+    EXPECT_TRUE(asked_.messages().isEmpty());
+    EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Later@ANNA"});
+    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+}
+
+TEST_F(ManagerCommandsTest, TheSharedCommandsUseTheManagersSettingsFileAndName) {
+    asked_.drive([](QDialog& dialog) {
+        auto& window = dynamic_cast<TForm6&>(dialog);
+        window.days[6]->click();
+        window.btnSave2->click();
+        return int(QDialog::Rejected);
+    });
+    // The manager's BarButton90Click is its "Rename...": "Work Range" is the shell's.
+    static_cast<MainWindowShell&>(form_).BarButton90Click();
+    EXPECT_EQ(ProfileFile("kelmoManagerV.ini").readString("WorkRange", "Saturday", ""), "Yes");
+    EXPECT_EQ(form_.Scheduler->ViewOptions().workDays & (1 << 6), 1 << 6);
+
+    form_.IPInfo1.adapters = [] {
+        return QList<NetworkAdapter>{testAdapter(1, "127.0.0.77"), testAdapter(2, "127.0.0.78")};
+    };
+    asked_.drive([](QDialog& dialog) {
+        auto& window = dynamic_cast<TNetworkSetup&>(dialog);
+        window.lbNIC->setCurrentRow(1);
+        window.btnSave2->click();
+        return int(QDialog::Rejected);
+    });
+    form_.show();
+    form_.BarLargeButton31Click();
+    EXPECT_EQ(form_.AdapterLabel->text(), "2");
+    EXPECT_EQ(form_.broadcasts.first(), "n!o");
+    ASSERT_FALSE(asked_.messages().isEmpty());
+    EXPECT_EQ(asked_.messages().last().text, "Please reload the KelmoManager!!");
+    EXPECT_FALSE(form_.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The Labels window on the user program's main window: the label file it
+// writes, imports and exports, and the label list it rebuilds.
+#include "dialogs/form5_labels.h"
+#include "platform/app/scripted_ask_service.h"
+#include "platform/files/profile_file.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "tests/user-app/isolated_form.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+const QString kDuplicate = "An label with that name already exists. Please try a different name.";
+const QString kInvalid = "An invalid name/color was entered.";
+
+std::vector<std::string> sectionsOf(const char* file) {
+    return ProfileFile(file).readSections();
+}
+
+std::string bytesOf(const char* file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class LabelsTest : public testing::Test {
+protected:
+    void SetUp() override { form_.loaded(); }
+    // The label list is the program's one; the next test starts from the defaults.
+    void TearDown() override { EventLabels().AssignDefaults(); }
+    TForm5& open() {
+        window_ = std::make_unique<TForm5>(form_.windowContext());
+        window_->created();
+        window_->show();
+        return *window_;
+    }
+    void typeText(int row, const QString& text) {
+        window_->tvResources2Editing();
+        window_->Grid1->item(row, TForm5::kTextColumn)->setText(text);
+    }
+
+    ProgramFolder folder_;
+    ScriptedAskService asked_;
+    IsolatedForm form_;
+    std::unique_ptr<TForm5> window_;
+};
+
+TEST_F(LabelsTest, WithoutALabelFileTheDefaultsAreShownAndSavedInTheirOrder) {
+    TForm5& window = open();
+    ASSERT_EQ(window.Grid1->rowCount(), 11);
+    EXPECT_EQ(window.rows().front().text, "None");
+    EXPECT_EQ(window.rows().front().color, "clWindow");
+    EXPECT_EQ(window.footer->text(), "11");
+    EXPECT_FALSE(window.btnSave2->isEnabled());
+
+    window.DefaultButtonClick();
+    window.btnSave2->click();
+    EXPECT_FALSE(window.isVisible());
+    std::vector<std::string> expected;
+    for (const LabelRow& row : TForm5::defaultLabels())
+        expected.push_back(row.text);
+    EXPECT_EQ(sectionsOf("labels.ini"), expected);
+    EXPECT_EQ(ProfileFile("labels.ini").readString("None", "Color", ""), "clWindow");
+    EXPECT_EQ(ProfileFile("labels.ini").readString("Phone Call", "Color", ""), "7661308");
+    ASSERT_EQ(EventLabels().Count(), 11);
+    EXPECT_EQ(EventLabels().Item(1).Caption, "Important");
+    EXPECT_EQ(EventLabels().Item(1).Color, 8689404);
+}
+
+TEST_F(LabelsTest, APickedColourIsWrittenAsADecimalNumber) {
+    TForm5& window = open();
+    QComboBox* colors = window.colorBox(2);
+    const int red = colors->findText("red");
+    ASSERT_GE(red, 0);
+    emit colors->activated(red);
+    EXPECT_EQ(colors->currentText(), "255");
+    EXPECT_TRUE(window.btnSave2->isEnabled());
+    window.btnSave2->click();
+    EXPECT_EQ(ProfileFile("labels.ini").readString("Business", "Color", ""), "255");
+}
+
+TEST_F(LabelsTest, ADuplicateTextIsEmptiedAlsoWhenItDiffersOnlyInCase) {
+    TForm5& window = open();
+    for (const QString& typed : {"  Birthday  ", "birthday"}) {
+        ScriptedAskService asked;
+        window.insertRow();
+        const int row = window.Grid1->rowCount() - 1;
+        typeText(row, typed);
+        EXPECT_EQ(window.Grid1->item(row, TForm5::kTextColumn)->text(), "");
+        ASSERT_EQ(asked.messages().size(), 1);
+        EXPECT_EQ(asked.messages().first().text, kDuplicate);
+        window.Grid1->removeRow(row);
+    }
+    window.insertRow();
+    typeText(window.Grid1->rowCount() - 1, "  Meeting  ");
+    EXPECT_EQ(window.rows().back().text, "Meeting") << "trimmed";
+}
+
+TEST_F(LabelsTest, ARowThatCannotBeWrittenLeavesTheFileWhole) {
+    ProfileFile("labels.ini").writeString("Old", "Color", "255");
+    const std::string before = bytesOf("labels.ini");
+    struct Case {
+        const char* text;
+        const char* color;
+    } cases[] = {{"Lunch", ""}, {"", "255"}, {"A]B", "255"}, {"Lunch", "no colour"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + "/" + c.color);
+        ScriptedAskService asked;
+        TForm5& window = open();
+        window.insertRow();
+        const int row = window.Grid1->rowCount() - 1;
+        typeText(row, c.text);
+        window.colorBox(row)->setEditText(c.color);
+        window.btnSave2->click();
+        ASSERT_EQ(asked.messages().size(), 1);
+        EXPECT_EQ(asked.messages().first().text, kInvalid);
+        EXPECT_EQ(window.Grid1->currentRow(), row) << "the row is focused";
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(bytesOf("labels.ini"), before);
+    }
+}
+
+TEST_F(LabelsTest, AReadOnlyLabelFileKeepsItsBytes) {
+    ProfileFile("labels.ini").writeString("Old", "Color", "255");
+    const std::string before = bytesOf("labels.ini");
+    std::filesystem::permissions("labels.ini", std::filesystem::perms::owner_read);
+    TForm5& window = open();
+    window.DefaultButtonClick();
+    window.btnSave2->click();
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_EQ(asked_.messages().first().icon, AskIcon::Error);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(bytesOf("labels.ini"), before);
+}
+
+TEST_F(LabelsTest, ExportWritesTheChosenFileAndImportReadsIt) {
+    ProfileFile("labels.ini").writeString("Old", "Color", "255");
+    const std::string before = bytesOf("labels.ini");
+    TForm5& window = open();
+    ASSERT_EQ(window.Grid1->rowCount(), 1);
+    window.DefaultButtonClick();
+    asked_.chooseFile(folder_.path() + "/office.lf");
+    window.BtnExportClick();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(bytesOf("labels.ini"), before);
+    EXPECT_EQ(sectionsOf("office.lf").size(), 11u);
+    EXPECT_EQ(EventLabels().Count(), 11) << "shown until the program restarts";
+
+    asked_.chooseFile(std::nullopt);
+    window.BtnImportClick();
+    EXPECT_EQ(window.Grid1->rowCount(), 11) << "a cancelled dialog changes nothing";
+    TForm5& again = open();
+    asked_.chooseFile(folder_.path() + "/office.lf");
+    again.BtnImportClick();
+    EXPECT_EQ(again.rows().size(), 11u);
+    EXPECT_EQ(again.rows().front().color, "clWindow");
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// What the commands reach of the user program's window: the personal
+// calendar's edits and its upload.
+#include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/main_window.h"
+#include "user-app/shell/shell_commands_host.h"
+
+namespace kelmo {
+
+class TForm1::CommandsHostAdapter : public CommandsHostBase {
+public:
+    explicit CommandsHostAdapter(TForm1& form) : CommandsHostBase(form), form_(form) {}
+
+    bool online() const override { return form_.Online(); }
+    void beginPersonalEdit() override {
+        form_.Modified = true;
+        form_.exchange_->editBegan();
+    }
+    void endPersonalEdit() override { form_.endPersonalEdit(); }
+    void stopUpload() override { form_.CalendarPeredacha->setEnabled(false); }
+    void startUpload(bool evenOffline) override {
+        if (evenOffline || form_.Online())
+            form_.CalendarPeredacha->setEnabled(true);
+    }
+
+private:
+    TForm1& form_;
+};
+
+} // namespace kelmo
