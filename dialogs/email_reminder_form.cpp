@@ -1,6 +1,7 @@
 #include "dialogs/email_reminder_form.h"
 
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/frame_animator.h"
 
@@ -104,10 +105,12 @@ TEReminderForm::TEReminderForm(const MainWindowContext& context, QWidget* parent
     connect(cbEReminder, &QCheckBox::toggled, this, &TEReminderForm::cbEReminderClick);
     connect(CheckBox1, &QCheckBox::toggled, this, &TEReminderForm::CheckBox1Click);
     for (QCheckBox* box : {cbEReminder, CheckBox1, cbRequireEncryption})
-        connect(box, &QCheckBox::clicked, this, &TEReminderForm::cbEReminderEditing);
+        connect(box, &QCheckBox::clicked, this,
+                guardedSlot(this, &TEReminderForm::cbEReminderEditing));
     for (QLineEdit* edit : {EditSMTPServer, PortEdit, EditFrom, EditUser, EditPassword})
         connect(edit, &QLineEdit::textEdited, this, &TEReminderForm::cbEReminderEditing);
-    connect(btnSave2, &QPushButton::clicked, this, &TEReminderForm::btnSave2Click);
+    connect(btnSave2, &QPushButton::clicked, this,
+            guardedSlot(this, &TEReminderForm::btnSave2Click));
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -56,14 +56,16 @@ TMySchedulerEventEditorForm::TMySchedulerEventEditorForm(const MainWindowContext
     layout()->addWidget(Panel2);
     setMinimumSize(488, 600);
 
-    connect(cbReminder, &QCheckBox::clicked, this, &TMySchedulerEventEditorForm::cbReminderClick);
-    connect(cbEmail, &QCheckBox::clicked, this, [this] {
-        emailClicked_ = true;
-        cbEmailClick();
-    });
-    connect(ButtonAdd, &QPushButton::clicked, this, &TMySchedulerEventEditorForm::ButtonAddClick);
+    connect(cbReminder, &QCheckBox::clicked, this,
+            guardedSlot(this, &TMySchedulerEventEditorForm::cbReminderClick));
+    connect(cbEmail, &QCheckBox::clicked, this, guardedSlot([this] {
+                emailClicked_ = true;
+                cbEmailClick();
+            }));
+    connect(ButtonAdd, &QPushButton::clicked, this,
+            guardedSlot(this, &TMySchedulerEventEditorForm::ButtonAddClick));
     connect(ButtonRemove, &QPushButton::clicked, this,
-            &TMySchedulerEventEditorForm::ButtonRemoveClick);
+            guardedSlot(this, &TMySchedulerEventEditorForm::ButtonRemoveClick));
     connect(CmBoxServer, &QComboBox::activated, this,
             &TMySchedulerEventEditorForm::CmBoxServerPropertiesCloseUp);
     watchChanges();
@@ -135,7 +137,8 @@ QWidget* TMySchedulerEventEditorForm::buildPanel() {
 }
 
 void TMySchedulerEventEditorForm::watchChanges() {
-    connect(cbEmail, &QCheckBox::clicked, this, &TMySchedulerEventEditorForm::OnChanged);
+    connect(cbEmail, &QCheckBox::clicked, this,
+            guardedSlot(this, &TMySchedulerEventEditorForm::OnChanged));
     for (QLineEdit* edit : {EditTo, EditCc, EditBcc, EditSubject})
         connect(edit, &QLineEdit::textEdited, this, &TMySchedulerEventEditorForm::OnChanged);
     connect(ComboBoxAttachments, &QComboBox::editTextChanged, this,

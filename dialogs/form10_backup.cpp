@@ -3,6 +3,7 @@
 #include "calendar-store/core/storage.h"
 #include "dialogs/backup_animation.h"
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/files/backup_files.h"
 #include "platform/files/profile_file.h"
 #include "platform/text/code_page.h"
@@ -118,9 +119,10 @@ void TForm10::buildControls() {
     setMinimumWidth(460);
 
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm10::CheckBox1PropertiesChange);
-    connect(ChooseFolder, &QToolButton::clicked, this, &TForm10::ChooseFolderClick);
-    connect(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
-    connect(btnSave2, &QPushButton::clicked, this, &TForm10::btnSave2Click);
+    connect(ChooseFolder, &QToolButton::clicked, this,
+            guardedSlot(this, &TForm10::ChooseFolderClick));
+    connect(Button1, &QPushButton::clicked, this, guardedSlot(this, &TForm10::Button1Click));
+    connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm10::btnSave2Click));
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/backup_animation.h"
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/widgets/frame_animator.h"
 
 #include <QHBoxLayout>
@@ -66,7 +67,7 @@ TForm11::TForm11(const MainWindowContext& context, QWidget* parent)
     setMinimumWidth(460);
 
     connect(ButtonEdit1Ellipsis, &QToolButton::clicked, this,
-            &TForm11::ButtonEdit1PropertiesButtonClick);
+            guardedSlot(this, &TForm11::ButtonEdit1PropertiesButtonClick));
     connect(btnSave2, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 }

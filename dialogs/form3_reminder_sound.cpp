@@ -2,6 +2,7 @@
 
 #include "dialogs/reminder_sound_settings.h"
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/sound/media_player.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/arrow_spin_edit.h"
@@ -95,9 +96,9 @@ TForm3::TForm3(const MainWindowContext& context, QWidget* parent)
 
     connect(ButtonEdit1, &ButtonEdit::buttonClicked, this,
             &TForm3::ButtonEdit1PropertiesButtonClick);
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
-    connect(btnSave2, &QPushButton::clicked, this, &TForm3::btnSave2Click);
+    connect(Button1, &QPushButton::clicked, this, guardedSlot(this, &TForm3::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, guardedSlot(this, &TForm3::Button2Click));
+    connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm3::btnSave2Click));
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 }
 

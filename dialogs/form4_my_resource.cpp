@@ -1,6 +1,7 @@
 #include "dialogs/form4_my_resource.h"
 
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
 
 #include <QHBoxLayout>
@@ -28,9 +29,9 @@ TForm4::TForm4(const MainWindowContext& context, QWidget* parent)
     BtnCancel1->setObjectName("BtnCancel1");
     Button1 = new QPushButton("Computer name", this);
     Button1->setObjectName("Button1");
-    connect(btnSave2, &QPushButton::clicked, this, &TForm4::btnSave2Click);
+    connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm4::btnSave2Click));
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, guardedSlot(this, &TForm4::Button1Click));
 
     auto* name = new QHBoxLayout;
     name->addWidget(label);

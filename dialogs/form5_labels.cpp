@@ -1,6 +1,7 @@
 #include "dialogs/form5_labels.h"
 
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/files/section_names.h"
 #include "platform/text/code_page.h"
 
@@ -67,7 +68,7 @@ TForm5::TForm5(const MainWindowContext& context, QWidget* parent)
     const auto navigatorButton = [&](const QString& caption, auto action) {
         auto* button = new QPushButton(caption, this);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, action);
+        connect(button, &QPushButton::clicked, this, guardedSlot(action));
         navigator->addWidget(button);
     };
     navigatorButton("|<", [this] { Grid1->selectRow(0); });
@@ -97,11 +98,12 @@ TForm5::TForm5(const MainWindowContext& context, QWidget* parent)
     BtnExport->setObjectName("BtnExport");
     DefaultButton = new QPushButton("Default", this);
     DefaultButton->setObjectName("DefaultButton");
-    connect(btnSave2, &QPushButton::clicked, this, &TForm5::btnSave2Click);
+    connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm5::btnSave2Click));
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnImport, &QPushButton::clicked, this, &TForm5::BtnImportClick);
-    connect(BtnExport, &QPushButton::clicked, this, &TForm5::BtnExportClick);
-    connect(DefaultButton, &QPushButton::clicked, this, &TForm5::DefaultButtonClick);
+    connect(BtnImport, &QPushButton::clicked, this, guardedSlot(this, &TForm5::BtnImportClick));
+    connect(BtnExport, &QPushButton::clicked, this, guardedSlot(this, &TForm5::BtnExportClick));
+    connect(DefaultButton, &QPushButton::clicked, this,
+            guardedSlot(this, &TForm5::DefaultButtonClick));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {BtnImport, BtnExport, DefaultButton})
         buttons->addWidget(button);

@@ -1,6 +1,7 @@
 #include "dialogs/form6_work_range.h"
 
 #include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/text/time_of_day.h"
 
 #include <QCheckBox>
@@ -48,7 +49,8 @@ TForm6::TForm6(const MainWindowContext& context, QWidget* parent)
         days[day]->setChecked(designedWorkDay(day));
         dayList->addWidget(days[day]);
         // clicked() comes from the user alone, by mouse or keyboard.
-        connect(days[day], &QCheckBox::clicked, this, &TForm6::CheckGroup1Editing);
+        connect(days[day], &QCheckBox::clicked, this,
+                guardedSlot(this, &TForm6::CheckGroup1Editing));
     }
     TimeEdit1 = timeField("TimeEdit1", groupBox);
     TimeEdit1->setTime(kDefaultStart);
@@ -77,9 +79,9 @@ TForm6::TForm6(const MainWindowContext& context, QWidget* parent)
     BtnCancel1->setObjectName("BtnCancel1");
     BtnDefault = new QPushButton("Default", this);
     BtnDefault->setObjectName("BtnDefault");
-    connect(btnSave2, &QPushButton::clicked, this, &TForm6::btnSave2Click);
+    connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm6::btnSave2Click));
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnDefault, &QPushButton::clicked, this, &TForm6::BtnDefaultClick);
+    connect(BtnDefault, &QPushButton::clicked, this, guardedSlot(this, &TForm6::BtnDefaultClick));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnDefault);
     buttons->addStretch(1);

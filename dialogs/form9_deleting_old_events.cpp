@@ -32,7 +32,7 @@ TForm9::TForm9(const MainWindowContext& context, QWidget* parent)
     DateEdit1->setSpecialValueText(" ");
     auto* todayButton = new QPushButton("Today", this);
     connect(todayButton, &QPushButton::clicked, this,
-            [this] { DateEdit1->setDate(QDate::currentDate()); });
+            guardedSlot([this] { DateEdit1->setDate(QDate::currentDate()); }));
 
     BtnDefault = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), "Delete", this);
     BtnDefault->setObjectName("BtnDefault");

@@ -1,5 +1,7 @@
 #include "dialogs/network_setup.h"
 
+#include "platform/app/guarded_slot.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,7 +82,8 @@ TNetworkSetup::TNetworkSetup(const MainWindowContext& context, QWidget* parent)
     btnSave2->setDefault(true);
     BtnCancel1 = new QPushButton("Cancel", this);
     BtnCancel1->setObjectName("BtnCancel1");
-    connect(btnSave2, &QPushButton::clicked, this, &TNetworkSetup::btnSave2Click);
+    connect(btnSave2, &QPushButton::clicked, this,
+            guardedSlot(this, &TNetworkSetup::btnSave2Click));
     connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

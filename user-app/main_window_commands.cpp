@@ -22,14 +22,14 @@ void TForm1::buildPersonalCommands() {
     auto* dropDown = new QFrame(remove, Qt::Popup);
     dropDown->setObjectName("BarSubItemDeleteItems");
     auto* items = new QVBoxLayout(dropDown);
-    connect(remove, &QAbstractButton::clicked, dropDown, [remove, dropDown] {
-        dropDown->move(remove->mapToGlobal(QPoint(0, remove->height())));
-        dropDown->show();
-    });
+    connect(remove, &QAbstractButton::clicked, dropDown, guardedSlot([remove, dropDown] {
+                dropDown->move(remove->mapToGlobal(QPoint(0, remove->height())));
+                dropDown->show();
+            }));
     const auto item = [&](const QString& name, const QString& caption, void (TForm1::*handler)()) {
         auto* button = new RibbonButton(name, caption, RibbonButton::Size::Small, dropDown);
         items->addWidget(button);
-        connect(button, &QAbstractButton::clicked, dropDown, &QWidget::hide);
+        connect(button, &QAbstractButton::clicked, dropDown, guardedSlot(dropDown, &QWidget::hide));
         connect(button, &QAbstractButton::clicked, this, guardedSlot(this, handler));
     };
     item("BarLargeButton11", "All Events", &TForm1::BarButton38Click);

@@ -1,5 +1,7 @@
 #include "platform/addressbook/address_book_picker.h"
 
+#include "platform/app/guarded_slot.h"
+
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -61,7 +63,8 @@ AddressBookPicker::AddressBookPicker(const AddressBook& book, QWidget* parent)
         const Field field = Field(i);
         auto* button = new QPushButton(tr("%1 ->").arg(titles[i]), this);
         button->setObjectName(QStringLiteral("Add%1").arg(titles[i]));
-        connect(button, &QPushButton::clicked, this, [this, field] { addSelected(field); });
+        connect(button, &QPushButton::clicked, this,
+                guardedSlot([this, field] { addSelected(field); }));
         lists_[i] = new QListWidget(this);
         lists_[i]->setObjectName(titles[i]);
         lists_[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -71,7 +74,8 @@ AddressBookPicker::AddressBookPicker(const AddressBook& book, QWidget* parent)
     }
     auto* remove = new QPushButton(tr("Remove"), this);
     remove->setObjectName("Remove");
-    connect(remove, &QPushButton::clicked, this, &AddressBookPicker::removeSelected);
+    connect(remove, &QPushButton::clicked, this,
+            guardedSlot(this, &AddressBookPicker::removeSelected));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->addButton(remove, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

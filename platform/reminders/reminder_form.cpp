@@ -1,6 +1,7 @@
 #include "platform/reminders/reminder_form.h"
 
 #include "calendar-store/core/storage.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
 
 #include <QApplication>
@@ -81,11 +82,16 @@ TSchedulerReminderForm::TSchedulerReminderForm(TSchedulerReminders& owner, QWidg
     layout->addWidget(snoozeAll_, 4, 3);
     resize(440, 300);
 
-    connect(dismissAll_, &QPushButton::clicked, this, &TSchedulerReminderForm::dismissAll);
-    connect(open_, &QPushButton::clicked, this, &TSchedulerReminderForm::openSelected);
-    connect(dismiss_, &QPushButton::clicked, this, &TSchedulerReminderForm::dismissSelected);
-    connect(snooze_, &QPushButton::clicked, this, &TSchedulerReminderForm::snoozeSelected);
-    connect(snoozeAll_, &QPushButton::clicked, this, &TSchedulerReminderForm::snoozeAll);
+    connect(dismissAll_, &QPushButton::clicked, this,
+            guardedSlot(this, &TSchedulerReminderForm::dismissAll));
+    connect(open_, &QPushButton::clicked, this,
+            guardedSlot(this, &TSchedulerReminderForm::openSelected));
+    connect(dismiss_, &QPushButton::clicked, this,
+            guardedSlot(this, &TSchedulerReminderForm::dismissSelected));
+    connect(snooze_, &QPushButton::clicked, this,
+            guardedSlot(this, &TSchedulerReminderForm::snoozeSelected));
+    connect(snoozeAll_, &QPushButton::clicked, this,
+            guardedSlot(this, &TSchedulerReminderForm::snoozeAll));
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &TSchedulerReminderForm::openSelected);
     connect(list_, &QTreeWidget::itemSelectionChanged, this,
             &TSchedulerReminderForm::updateButtons);

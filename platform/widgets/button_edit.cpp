@@ -1,5 +1,7 @@
 #include "platform/widgets/button_edit.h"
 
+#include "platform/app/guarded_slot.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -16,7 +18,7 @@ ButtonEdit::ButtonEdit(const QString& name, QWidget* parent) : QWidget(parent) {
     layout->setSpacing(2);
     layout->addWidget(field_, 1);
     layout->addWidget(button_);
-    connect(button_, &QToolButton::clicked, this, &ButtonEdit::buttonClicked);
+    connect(button_, &QToolButton::clicked, this, guardedSlot(this, &ButtonEdit::buttonClicked));
 }
 
 QString ButtonEdit::text() const {

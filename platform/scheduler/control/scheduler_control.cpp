@@ -1,13 +1,14 @@
 #include "platform/scheduler/control/scheduler_control.h"
 
-#include "platform/app/ask_service.h"
 #include "calendar-store/conflicts/free_time.h"
 #include "calendar-store/locale/scheduler_locale.h"
 #include "calendar-store/resources/resources.h"
-#include "platform/scheduler/views/day_cells_view.h"
-#include "platform/scheduler/views/day_view.h"
+#include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/scheduler/control/scheduler_dates.h"
+#include "platform/scheduler/views/day_cells_view.h"
+#include "platform/scheduler/views/day_view.h"
 #include "platform/scheduler/views/time_grid_view.h"
 #include "platform/scheduler/views/year_view.h"
 #include "platform/text/code_page.h"
@@ -84,8 +85,8 @@ TcxScheduler::TcxScheduler(QWidget* parent)
         emit resourceNavigatorButtonClick(delta);
         UpdateView();
     };
-    connect(previousResources_, &QToolButton::clicked, this, [step] { step(-1); });
-    connect(nextResources_, &QToolButton::clicked, this, [step] { step(1); });
+    connect(previousResources_, &QToolButton::clicked, this, guardedSlot([step] { step(-1); }));
+    connect(nextResources_, &QToolButton::clicked, this, guardedSlot([step] { step(1); }));
 
     auto* viewArea = new QWidget;
     auto* viewLayout = new QVBoxLayout(viewArea);

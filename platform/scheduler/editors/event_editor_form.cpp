@@ -1,13 +1,14 @@
 #include "platform/scheduler/editors/event_editor_form.h"
 
-#include "platform/app/ask_service.h"
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/recurrence_info.h"
 #include "calendar-store/core/recurrence_info_data.h"
+#include "platform/app/ask_service.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/scheduler/control/event_labels.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 #include "platform/scheduler/editors/recurrence_editor_form.h"
 #include "platform/scheduler/editors/recurrence_status.h"
-#include "platform/scheduler/control/scheduler_dates.h"
 #include "platform/text/code_page.h"
 
 #include <QFormLayout>
@@ -141,13 +142,15 @@ TSchedulerEventEditorForm::TSchedulerEventEditorForm(QWidget* parent)
     layout->addLayout(buttons);
     setMinimumWidth(488);
 
-    connect(btnOk, &QPushButton::clicked, this, &TSchedulerEventEditorForm::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TSchedulerEventEditorForm::reject);
-    connect(btnDelete, &QPushButton::clicked, this, [this] { done(DeleteResult); });
+    connect(btnOk, &QPushButton::clicked, this,
+            guardedSlot(this, &TSchedulerEventEditorForm::accept));
+    connect(btnCancel, &QPushButton::clicked, this,
+            guardedSlot(this, &TSchedulerEventEditorForm::reject));
+    connect(btnDelete, &QPushButton::clicked, this, guardedSlot([this] { done(DeleteResult); }));
     connect(btnRecurrence, &QPushButton::clicked, this,
-            &TSchedulerEventEditorForm::OpenRecurrenceEditor);
+            guardedSlot(this, &TSchedulerEventEditorForm::OpenRecurrenceEditor));
     connect(btnFindAvailableTime, &QPushButton::clicked, this,
-            &TSchedulerEventEditorForm::FindAvailableTime);
+            guardedSlot(this, &TSchedulerEventEditorForm::FindAvailableTime));
     connect(cbAllDayEvent, &QCheckBox::toggled, this,
             &TSchedulerEventEditorForm::UpdateTimeControls);
     connect(cbReminder, &QCheckBox::toggled, cbReminderMinutesBeforeStart, &QWidget::setEnabled);
@@ -160,7 +163,8 @@ void TSchedulerEventEditorForm::WatchChanges() {
     for (QComboBox* c : {icbLabel, icbShowTimeAs, cbReminderMinutesBeforeStart, cbResource})
         connect(c, &QComboBox::activated, this, &TSchedulerEventEditorForm::OnChanged);
     for (QCheckBox* c : {cbAllDayEvent, cbReminder})
-        connect(c, &QCheckBox::clicked, this, &TSchedulerEventEditorForm::OnChanged);
+        connect(c, &QCheckBox::clicked, this,
+                guardedSlot(this, &TSchedulerEventEditorForm::OnChanged));
     for (QDateTimeEdit* e : std::initializer_list<QDateTimeEdit*>{deStart, teStart, deEnd, teEnd})
         connect(e, &QDateTimeEdit::dateTimeChanged, this, &TSchedulerEventEditorForm::OnChanged);
     connect(meMessage, &QPlainTextEdit::textChanged, this, &TSchedulerEventEditorForm::OnChanged);

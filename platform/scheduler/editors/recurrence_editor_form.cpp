@@ -1,8 +1,9 @@
 #include "platform/scheduler/editors/recurrence_editor_form.h"
 
 #include "platform/app/ask_service.h"
-#include "platform/scheduler/editors/recurrence_status.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/scheduler/control/scheduler_dates.h"
+#include "platform/scheduler/editors/recurrence_status.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -111,12 +112,14 @@ TSchedulerRecurrenceEventEditorForm::TSchedulerRecurrenceEventEditorForm(QWidget
     buttons->addWidget(btnCancel);
     buttons->addWidget(btnRemove);
     layout->addLayout(buttons);
-    connect(btnOk, &QPushButton::clicked, this, &TSchedulerRecurrenceEventEditorForm::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TSchedulerRecurrenceEventEditorForm::reject);
-    connect(btnRemove, &QPushButton::clicked, this, [this] {
-        remove_ = true;
-        QDialog::accept();
-    });
+    connect(btnOk, &QPushButton::clicked, this,
+            guardedSlot(this, &TSchedulerRecurrenceEventEditorForm::accept));
+    connect(btnCancel, &QPushButton::clicked, this,
+            guardedSlot(this, &TSchedulerRecurrenceEventEditorForm::reject));
+    connect(btnRemove, &QPushButton::clicked, this, guardedSlot([this] {
+                remove_ = true;
+                QDialog::accept();
+            }));
 }
 
 QWidget* TSchedulerRecurrenceEventEditorForm::DailyPage() {
