@@ -12,6 +12,7 @@
 #include "platform/widgets/radio_group.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/resource_names.h"
+#include "user-app/calendar/resource_rename.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/presence.h"
 
@@ -139,26 +140,8 @@ void ManagerForm::ApplyPeerRename(const std::string& oldName, const std::string&
     }
     if (row >= 0)
         tvResources->setValue(row, ResourcesTable::kNameColumn, newName);
-    const Variant oldID(oldName);
-    const Variant newID(newName);
-    updateGroupCalendar([&] {
-        TSchedulerStorageResourceItems& items = Storage.Resources().Items();
-        for (int index = 0; index < items.Count(); ++index) {
-            TSchedulerStorageResourceItem* item = items.GetItem(index);
-            if (sameResourceName(item->Name(), oldName)) {
-                item->SetResourceID(newID);
-                item->SetName(newName);
-                break;
-            }
-        }
-        for (int index = Storage.GetEventCount() - 1; index >= 0; --index) {
-            TSchedulerEvent* event = Storage.GetEvent(index);
-            if (event->IsSharedWithResource(oldID)) {
-                event->UnshareWithResource(oldID);
-                event->ShareWithResource(newID);
-            }
-        }
-    });
+    updateGroupCalendar(
+        [&] { renameResource(Storage, oldName, newName, EventsWithoutResource::Keep); });
 }
 
 } // namespace kelmo
