@@ -95,4 +95,3 @@ BENCHMARK(BM_AutomaticBackup)
 
 } // namespace
 
-BENCHMARK_MAIN();

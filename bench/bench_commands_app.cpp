@@ -65,4 +65,3 @@ BENCHMARK(RenameOverAllEvents)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 
-BENCHMARK_MAIN();

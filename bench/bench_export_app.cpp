@@ -5,7 +5,6 @@
 #include "platform/scheduler/control/scheduler_control.h"
 #include "tests/support/scheduler_sample.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -96,13 +95,3 @@ BENCHMARK(BM_ExportToHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportToXml)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

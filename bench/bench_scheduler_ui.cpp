@@ -7,7 +7,6 @@
 #include "platform/scheduler/control/scheduler_control.h"
 #include "tests/support/scheduler_sample.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -152,13 +151,3 @@ BENCHMARK(BM_MonthRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthOfDailyPagesToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

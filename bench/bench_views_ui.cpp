@@ -8,7 +8,6 @@
 #include "user-app/views/view_commands.h"
 #include "user-app/views/view_ribbon.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
@@ -133,13 +132,3 @@ BENCHMARK(BM_TimeGridCurrentYearByDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewCommandOnBothSchedulers)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
