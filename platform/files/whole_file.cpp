@@ -65,7 +65,8 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 
 } // namespace
 
-WholeFileWriter::WholeFileWriter(std::filesystem::path target) : target_(std::move(target)) {
+WholeFileWriter::WholeFileWriter(std::filesystem::path target, std::optional<unsigned> givenMode)
+    : target_(std::move(target)) {
     mode_t mode = newFileMode();
     struct stat old {};
     if (::stat(target_.c_str(), &old) == 0) {
@@ -75,6 +76,8 @@ WholeFileWriter::WholeFileWriter(std::filesystem::path target) : target_(std::mo
             throwError("Read-only file", target_, EACCES);
         mode = old.st_mode & 07777;
     }
+    if (givenMode)
+        mode = static_cast<mode_t>(*givenMode);
     std::string name(1, '.');
     name.append(target_.filename().string()).append(kTemporaryMark);
     // The lock is taken right after the file is made; should a clean-up have

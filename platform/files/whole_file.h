@@ -26,8 +26,11 @@ class WholeFileWriter {
 public:
     // Opens the temporary beside the target. Throws FileError naming the step
     // and the system's reason; a file without any write permission bit counts
-    // as read-only and is not replaced.
-    explicit WholeFileWriter(std::filesystem::path target);
+    // as read-only and is not replaced. The new file keeps the old one's mode,
+    // or takes the given one, which a file of secrets needs from its first
+    // byte on.
+    explicit WholeFileWriter(std::filesystem::path target,
+                             std::optional<unsigned> mode = std::nullopt);
     // A writer that was not committed removes its temporary.
     ~WholeFileWriter();
     WholeFileWriter(const WholeFileWriter&) = delete;

@@ -60,6 +60,24 @@ TEST_F(WholeFile, AWriterGivenUpLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(entries(folder_), std::set<std::string>{"kelmoschLAN"});
 }
 
+// A file of secrets is its owner's alone from its first byte, the first
+// time it is written too; other files keep the mode of the one they replace.
+TEST_F(WholeFile, AGivenModeHoldsFromTheTemporaryOn) {
+    const auto modeOf = [](const fs::path& path) {
+        return fs::status(path).permissions() & fs::perms::all;
+    };
+    WholeFileWriter secret(target_, 0600);
+    secret.write("sealed");
+    for (const std::string& name : entries(folder_))
+        EXPECT_EQ(modeOf(folder_ / name), fs::perms::owner_read | fs::perms::owner_write) << name;
+    secret.commit();
+    EXPECT_EQ(modeOf(target_), fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(target_, fs::perms::owner_all | fs::perms::group_read);
+    writeFileAtomically(target_, "plain");
+    EXPECT_EQ(modeOf(target_), fs::perms::owner_all | fs::perms::group_read);
+}
+
 TEST_F(WholeFile, AFolderThatCannotHoldTheFileIsReported) {
     EXPECT_THROW(WholeFileWriter(folder_ / "no such folder" / "kelmoschLAN"), FileError);
     fs::create_directory(folder_ / "taken");

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 
 namespace kelmo {
@@ -82,12 +81,9 @@ void writeMailSettings(const std::filesystem::path& folder, const MailSettings& 
     const std::string stored =
         settings.password.empty() ? std::string() : protector.protect(settings.password);
     const std::filesystem::path file = folder / kMailSettingsFile;
-    // The writer keeps the mode of the file it replaces: from the first save
-    // on, every temporary is its owner's alone too.
-    WholeFileWriter writer(file);
+    WholeFileWriter writer(file, 0600);
     writer.write(base64Encode(mailSettingsText(settings, stored)));
     writer.commit();
-    ::chmod(file.c_str(), 0600);
 }
 
 } // namespace kelmo
