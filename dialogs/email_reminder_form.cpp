@@ -60,10 +60,9 @@ TEReminderForm::TEReminderForm(const MainWindowContext& context, QWidget* parent
     GIFBeg->setFrames(letterFrames(QColor(0x20, 0x60, 0xc0), true), 150);
     GIFSpit = new FrameAnimator(QStringLiteral("GIFSpit"));
     GIFSpit->setFrames(letterFrames(Qt::gray, false), 150);
-    btnSave2 = new QPushButton(QStringLiteral("Save"));
-    btnSave2->setDefault(true);
+    btnSave2 = saveButton();
     btnSave2->setEnabled(false);
-    BtnCancel1 = new QPushButton(QStringLiteral("Cancel"));
+    BtnCancel1 = cancelButton();
 
     auto* grid = new QGridLayout(GroupBox1);
     int row = 0;
@@ -111,7 +110,6 @@ TEReminderForm::TEReminderForm(const MainWindowContext& context, QWidget* parent
         connect(edit, &QLineEdit::textEdited, this, &TEReminderForm::cbEReminderEditing);
     connect(btnSave2, &QPushButton::clicked, this,
             guardedSlot(this, &TEReminderForm::btnSave2Click));
-    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TEReminderForm::FormCreate() {

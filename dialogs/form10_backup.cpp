@@ -77,9 +77,8 @@ void TForm10::buildControls() {
         colour(result, kGreen);
         result->hide();
     }
-    btnSave2 = new QPushButton("Save", this);
-    btnSave2->setDefault(true);
-    BtnCancel1 = new QPushButton("Cancel", this);
+    btnSave2 = saveButton();
+    BtnCancel1 = cancelButton();
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -123,7 +122,6 @@ void TForm10::buildControls() {
             guardedSlot(this, &TForm10::ChooseFolderClick));
     connect(Button1, &QPushButton::clicked, this, guardedSlot(this, &TForm10::Button1Click));
     connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm10::btnSave2Click));
-    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TForm10::showEvent(QShowEvent* event) {

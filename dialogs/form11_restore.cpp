@@ -40,9 +40,8 @@ TForm11::TForm11(const MainWindowContext& context, QWidget* parent)
     ButtonEdit1Ellipsis->setText("...");
     TextLabel9 = new QLabel("Current AutoBackup folder:", this);
     ButtonEdit2 = pathField(this, Qt::gray);
-    btnSave2 = new QPushButton("Restore", this);
-    btnSave2->setDefault(true);
-    BtnCancel1 = new QPushButton("Cancel", this);
+    btnSave2 = saveButton("Restore");
+    BtnCancel1 = cancelButton();
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -69,7 +68,6 @@ TForm11::TForm11(const MainWindowContext& context, QWidget* parent)
     connect(ButtonEdit1Ellipsis, &QToolButton::clicked, this,
             guardedSlot(this, &TForm11::ButtonEdit1PropertiesButtonClick));
     connect(btnSave2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TForm11::showEvent(QShowEvent* event) {

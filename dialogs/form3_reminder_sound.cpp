@@ -75,9 +75,8 @@ TForm3::TForm3(const MainWindowContext& context, QWidget* parent)
     Button2->setEnabled(false);
     GIFAnimator1 = new FrameAnimator("GIFAnimator1", this);
     GIFAnimator1->setFrames(speakerFrames(), kFrameMs);
-    btnSave2 = new QPushButton("Save", this);
-    btnSave2->setDefault(true);
-    BtnCancel1 = new QPushButton("Cancel", this);
+    btnSave2 = saveButton();
+    BtnCancel1 = cancelButton();
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(GIFAnimator1, 0, 0, 2, 1);
@@ -99,7 +98,6 @@ TForm3::TForm3(const MainWindowContext& context, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, guardedSlot(this, &TForm3::Button1Click));
     connect(Button2, &QPushButton::clicked, this, guardedSlot(this, &TForm3::Button2Click));
     connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm3::btnSave2Click));
-    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // A test play still running ends with the window's player.

@@ -21,16 +21,11 @@ TForm4::TForm4(const MainWindowContext& context, QWidget* parent)
     TextEdit1->setMaxLength(kMaxNameLength);
     connect(TextEdit1, &QLineEdit::textEdited, this, &TForm4::TextEdit1Editing);
 
-    btnSave2 = new QPushButton("Save", this);
-    btnSave2->setObjectName("btnSave2");
-    btnSave2->setDefault(true);
+    btnSave2 = saveButton();
     btnSave2->setEnabled(false);
-    BtnCancel1 = new QPushButton("Cancel", this);
-    BtnCancel1->setObjectName("BtnCancel1");
-    Button1 = new QPushButton("Computer name", this);
-    Button1->setObjectName("Button1");
+    BtnCancel1 = cancelButton();
+    Button1 = namedButton("Computer name", "Button1");
     connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm4::btnSave2Click));
-    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QPushButton::clicked, this, guardedSlot(this, &TForm4::Button1Click));
 
     auto* name = new QHBoxLayout;

@@ -86,20 +86,13 @@ TForm5::TForm5(const MainWindowContext& context, QWidget* parent)
     navigator->addStretch(1);
     navigator->addWidget(footer);
 
-    btnSave2 = new QPushButton("Save", this);
-    btnSave2->setObjectName("btnSave2");
-    btnSave2->setDefault(true);
+    btnSave2 = saveButton();
     btnSave2->setEnabled(false);
-    BtnCancel1 = new QPushButton("Cancel", this);
-    BtnCancel1->setObjectName("BtnCancel1");
-    BtnImport = new QPushButton("Import from...", this);
-    BtnImport->setObjectName("BtnImport");
-    BtnExport = new QPushButton("Export to...", this);
-    BtnExport->setObjectName("BtnExport");
-    DefaultButton = new QPushButton("Default", this);
-    DefaultButton->setObjectName("DefaultButton");
+    BtnCancel1 = cancelButton();
+    BtnImport = namedButton("Import from...", "BtnImport");
+    BtnExport = namedButton("Export to...", "BtnExport");
+    DefaultButton = namedButton("Default", "DefaultButton");
     connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm5::btnSave2Click));
-    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnImport, &QPushButton::clicked, this, guardedSlot(this, &TForm5::BtnImportClick));
     connect(BtnExport, &QPushButton::clicked, this, guardedSlot(this, &TForm5::BtnExportClick));
     connect(DefaultButton, &QPushButton::clicked, this,

@@ -71,16 +71,11 @@ TForm6::TForm6(const MainWindowContext& context, QWidget* parent)
     inside->addWidget(CheckGroup1);
     inside->addLayout(times);
 
-    btnSave2 = new QPushButton("Save", this);
-    btnSave2->setObjectName("btnSave2");
-    btnSave2->setDefault(true);
+    btnSave2 = saveButton();
     btnSave2->setEnabled(false);
-    BtnCancel1 = new QPushButton("Cancel", this);
-    BtnCancel1->setObjectName("BtnCancel1");
-    BtnDefault = new QPushButton("Default", this);
-    BtnDefault->setObjectName("BtnDefault");
+    BtnCancel1 = cancelButton();
+    BtnDefault = namedButton("Default", "BtnDefault");
     connect(btnSave2, &QPushButton::clicked, this, guardedSlot(this, &TForm6::btnSave2Click));
-    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnDefault, &QPushButton::clicked, this, guardedSlot(this, &TForm6::BtnDefaultClick));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnDefault);

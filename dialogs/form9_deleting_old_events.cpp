@@ -36,10 +36,8 @@ TForm9::TForm9(const MainWindowContext& context, QWidget* parent)
 
     BtnDefault = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), "Delete", this);
     BtnDefault->setObjectName("BtnDefault");
-    BtnCancel1 = new QPushButton("Cancel", this);
-    BtnCancel1->setObjectName("BtnCancel1");
+    BtnCancel1 = cancelButton();
     connect(BtnDefault, &QPushButton::clicked, this, guardedSlot(this, &TForm9::BtnDefaultClick));
-    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* date = new QHBoxLayout;
     date->addWidget(label);

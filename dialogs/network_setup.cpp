@@ -77,14 +77,10 @@ TNetworkSetup::TNetworkSetup(const MainWindowContext& context, QWidget* parent)
     inside->addWidget(TreeList6);
     layout->addWidget(information, 1);
 
-    btnSave2 = new QPushButton("Save", this);
-    btnSave2->setObjectName("btnSave2");
-    btnSave2->setDefault(true);
-    BtnCancel1 = new QPushButton("Cancel", this);
-    BtnCancel1->setObjectName("BtnCancel1");
+    btnSave2 = saveButton();
+    BtnCancel1 = cancelButton();
     connect(btnSave2, &QPushButton::clicked, this,
             guardedSlot(this, &TNetworkSetup::btnSave2Click));
-    connect(BtnCancel1, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnSave2);

@@ -3,6 +3,7 @@
 #include "platform/app/application.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 namespace kelmo {
@@ -19,6 +20,24 @@ DialogForm::DialogForm(const QString& name, const QString& caption, QWidget* par
 
 void DialogForm::created() {
     Application::guarded([this] { FormCreate(); });
+}
+
+QPushButton* DialogForm::namedButton(const QString& caption, const char* name) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QPushButton* DialogForm::saveButton(const QString& caption) {
+    QPushButton* save = namedButton(caption, "btnSave2");
+    save->setDefault(true);
+    return save;
+}
+
+QPushButton* DialogForm::cancelButton() {
+    QPushButton* cancel = namedButton(QStringLiteral("Cancel"), "BtnCancel1");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return cancel;
 }
 
 void DialogForm::showEvent(QShowEvent* event) {

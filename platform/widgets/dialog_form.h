@@ -4,6 +4,8 @@
 // main window; an exception escaping it is shown and ends only the handler.
 #include <QDialog>
 
+class QPushButton;
+
 namespace kelmo {
 
 class DialogForm : public QDialog {
@@ -15,6 +17,12 @@ public:
 
 protected:
     virtual void FormCreate() {}
+    // A push button of the window, named as the design names it.
+    QPushButton* namedButton(const QString& caption, const char* name);
+    // The window's default button btnSave2 ("Save" unless it says otherwise),
+    // and BtnCancel1, which closes the window without saving.
+    QPushButton* saveButton(const QString& caption = QStringLiteral("Save"));
+    QPushButton* cancelButton();
     void showEvent(QShowEvent* event) override;
 };
 
