@@ -172,8 +172,9 @@ TEST_F(CommandsTest, RenameMovesTheOwnResourceItsEventsAndPeerRowAndAnnouncesAtO
     ASSERT_EQ(form_.Storage.GetEventCount(), 6) << "the series with its two exceptions";
     for (int index = 0; index < form_.Storage.GetEventCount(); ++index) {
         const TSchedulerEvent& event = *form_.Storage.GetEvent(index);
-        if (event.Caption() == "weekly")
+        if (event.Caption() == "weekly") {
             EXPECT_EQ(resourcesOf(event), std::vector<std::string>{"Ivan"});
+        }
     }
     EXPECT_EQ(form_.presence().peers().at(0).name, "Ivan");
     EXPECT_EQ(form_.broadcasts, QStringList{"Ivan"}) << "at once, before any timer tick";

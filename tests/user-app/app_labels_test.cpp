@@ -89,7 +89,7 @@ TEST_F(LabelsTest, APickedColourIsWrittenAsADecimalNumber) {
 
 TEST_F(LabelsTest, ADuplicateTextIsEmptiedAlsoWhenItDiffersOnlyInCase) {
     TForm5& window = open();
-    for (const QString& typed : {"  Birthday  ", "birthday"}) {
+    for (const QString typed : {"  Birthday  ", "birthday"}) {
         ScriptedAskService asked;
         window.insertRow();
         const int row = window.Grid1->rowCount() - 1;

@@ -18,7 +18,7 @@ struct ViewCase {
     TcxSchedulerViewKind view;
     TcxSchedulerTimeGridScaleUnit major = tuDay; // time grid only
     // Commands that set only the major unit keep a finer minor unit as it was.
-    std::optional<TcxSchedulerTimeGridScaleUnit> minor;
+    std::optional<TcxSchedulerTimeGridScaleUnit> minor = std::nullopt;
     TcxSchedulerWeekViewDaysLayout layout = wdlTwoColumns; // week view only
     bool workDaysOnly = false;                             // time grid only
 };
@@ -73,15 +73,18 @@ inline void expectViewCase(const Ribbon& ribbon, const std::vector<TcxScheduler*
         const SchedulerViewOptions& options = scheduler->ViewOptions();
         if (c.view == TcxSchedulerViewKind::TimeGrid) {
             EXPECT_EQ(options.majorUnit, c.major);
-            if (c.minor)
+            if (c.minor) {
                 EXPECT_EQ(options.minorUnit, *c.minor);
-            else
+            } else {
                 EXPECT_LT(options.minorUnit, c.major) << "a major unit is never one column";
-            if (c.major == tuWeek)
+            }
+            if (c.major == tuWeek) {
                 EXPECT_EQ(options.workDaysOnly, c.workDaysOnly);
+            }
         }
-        if (c.view == TcxSchedulerViewKind::Week)
+        if (c.view == TcxSchedulerViewKind::Week) {
             EXPECT_EQ(options.weekLayout, c.layout);
+        }
     }
 }
 
