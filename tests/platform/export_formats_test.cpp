@@ -22,16 +22,6 @@ using namespace kelmo::test;
 
 namespace {
 
-const QStringList kAllSubjects = {"Stand-up",
-                                  "=1+2",
-                                  "Trade fair",
-                                  "Stand-up (moved)",
-                                  QString::fromStdU16String(kAwkwardCaptionRead),
-                                  "Team lunch",
-                                  "Visit of Anna"};
-// Monday to Wednesday: the series' Monday, the Wednesday that was moved, and
-// what else meets those days.
-const QStringList kSelectedSubjects = {"Stand-up", "=1+2", "Trade fair", "Stand-up (moved)"};
 
 class ExportFormats : public testing::Test {
 protected:
@@ -69,7 +59,7 @@ QStringList subjects(const std::vector<XmlEvent>& events) {
 TEST_F(ExportFormats, XmlReadsBackToTheCalendarsTexts) {
     for (const bool selected : {false, true}) {
         const QString file = exportSchedulerToXml(request("events.xml", selected));
-        EXPECT_EQ(subjects(readXmlEvents(file)), selected ? kSelectedSubjects : kAllSubjects);
+        EXPECT_EQ(subjects(readXmlEvents(file)), selected ? kSelectedExportSubjects : kAllExportSubjects);
     }
     const std::vector<XmlEvent> events = readXmlEvents(exportSchedulerToXml(request("all.xml")));
     ASSERT_EQ(events.size(), 7u);
@@ -103,7 +93,7 @@ TEST_F(ExportFormats, WorkbookBlocksHoldStringsAndDates) {
         const int top = event * kBlockRows;
         EXPECT_EQ(cellText(rows, top, 0), QString("Event %1").arg(event + 1));
         EXPECT_EQ(cellText(rows, top + 1, 0), "Subject");
-        EXPECT_EQ(cellText(rows, top + 1, 1), kAllSubjects[event]);
+        EXPECT_EQ(cellText(rows, top + 1, 1), kAllExportSubjects[event]);
     }
     const QJsonObject formula = rows.at(kBlockRows + 1).toArray().at(1).toObject();
     EXPECT_EQ(formula.value("type").toString(), "s") << "text that looks like a formula stays text";
@@ -136,7 +126,7 @@ TEST_F(ExportFormats, TheWorkbooksDialogChoosesTheLayoutAndFieldsOrWritesNothing
     EXPECT_EQ(cellText(rows, 0, 0), "Subject");
     EXPECT_EQ(cellText(rows, 0, 9), "Recurrence");
     for (int event = 0; event < 7; ++event)
-        EXPECT_EQ(cellText(rows, event + 1, 0), kAllSubjects[event]);
+        EXPECT_EQ(cellText(rows, event + 1, 0), kAllExportSubjects[event]);
 }
 
 TEST_F(ExportFormats, HtmlShowsEventTextsAsTextAndLoadsNothing) {

@@ -7,6 +7,7 @@
 
 #include "tests/support/scheduler_sample.h"
 
+#include <QStringList>
 #include <string>
 
 namespace kelmo::test {
@@ -18,6 +19,19 @@ inline const double kExportMonday = sample::Day(2024, 5, 13);
 inline const std::string kAwkwardCaption = "<b>&\"' \x01 Caf\xE9";
 inline const char16_t* const kAwkwardCaptionRead = u"<b>&\"' \uFFFD Café";
 inline const std::string kAwkwardMessage = "First line\r\nEvent 9\nSubject: forged";
+
+// The subjects an export of every date lists, and of Monday to Wednesday (the
+// series' Monday, the Wednesday that was moved, and what else meets those
+// days).
+inline const QStringList kAllExportSubjects = {"Stand-up",
+                                               "=1+2",
+                                               "Trade fair",
+                                               "Stand-up (moved)",
+                                               QString::fromStdU16String(kAwkwardCaptionRead),
+                                               "Team lunch",
+                                               "Visit of Anna"};
+inline const QStringList kSelectedExportSubjects = {"Stand-up", "=1+2", "Trade fair",
+                                                    "Stand-up (moved)"};
 
 struct ExportCalendar {
     TSchedulerEvent* series = nullptr;

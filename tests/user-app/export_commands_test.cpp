@@ -21,14 +21,6 @@ using namespace kelmo::test;
 
 namespace {
 
-const QStringList kAllSubjects = {"Stand-up",
-                                  "=1+2",
-                                  "Trade fair",
-                                  "Stand-up (moved)",
-                                  QString::fromStdU16String(kAwkwardCaptionRead),
-                                  "Team lunch",
-                                  "Visit of Anna"};
-const QStringList kSelectedSubjects = {"Stand-up", "=1+2", "Trade fair", "Stand-up (moved)"};
 
 // The subjects an export file holds, read as its format is read.
 QStringList exportedSubjects(const QString& file) {
@@ -106,7 +98,7 @@ TEST_F(ExportCommandsTest, EachFormatWritesAllOrTheSelectedDaysUnderItsOwnExtens
         if (QString(c.item) == "BarButton94")
             asked_.closeModal(QDialog::Accepted);
         run(c.item);
-        const QStringList expected = c.selected ? kSelectedSubjects : kAllSubjects;
+        const QStringList expected = c.selected ? kSelectedExportSubjects : kAllExportSubjects;
         const bool html = QString(c.written).endsWith(".html");
         EXPECT_EQ(exportedSubjects(file(c.written)), html ? escaped(expected) : expected) << c.item;
     }
@@ -124,7 +116,7 @@ TEST_F(ExportCommandsTest, TheGroupPageStillExportsThePersonalCalendar) {
     form_.PageControl1->setActivePage(form_.TabSheet3);
     asked_.chooseFile(file("events.xml"));
     run("BarButton13");
-    EXPECT_EQ(exportedSubjects(file("events.xml")), kAllSubjects);
+    EXPECT_EQ(exportedSubjects(file("events.xml")), kAllExportSubjects);
 }
 
 TEST_F(ExportCommandsTest, AnExistingFileOfTheFinalNameIsReplacedOnlyAfterYes) {
