@@ -22,11 +22,12 @@ void MainWindowShell::buildCommandButtons() {
     const auto icon = [this](QStyle::StandardPixmap pixmap) {
         return style()->standardIcon(pixmap);
     };
-    ResourcesTab = tabBeforeHelp(ribbon(), "Resources");
+    // The view tabs made the tab "Resources" and the group "View" of Options.
+    ResourcesTab = ribbon().tab("Resources");
     connect(OptionsTab->addGroup("Labels")->addLargeButton("LabelsButton", "Labels",
                                                            icon(QStyle::SP_FileDialogListView)),
             &QAbstractButton::clicked, this, guardedSlot(this, &MainWindowShell::BarButton89Click));
-    connect(OptionsTab->addGroup("View")->addLargeButton("WorkRangeButton", "Work Range",
+    connect(OptionsTab->group("View")->addLargeButton("WorkRangeButton", "Work Range",
                                                          icon(QStyle::SP_BrowserReload)),
             &QAbstractButton::clicked, this, guardedSlot(this, &MainWindowShell::BarButton90Click));
     RibbonTab* traffic = tabBeforeHelp(ribbon(), "Traffic Management");
