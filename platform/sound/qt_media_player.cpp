@@ -8,6 +8,15 @@ namespace kelmo {
 QtMediaPlayer::QtMediaPlayer(QObject* parent) : MediaPlayer(parent) {
     player_.setAudioOutput(&output_);
     connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &QtMediaPlayer::statusChanged);
+    // A play started again at once may find the status still at its last end,
+    // so that the status does not change when this play ends too: the stop
+    // of the playback tells it then.
+    connect(&player_, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                if (state == QMediaPlayer::StoppedState &&
+                    player_.mediaStatus() == QMediaPlayer::EndOfMedia)
+                    reportEnd();
+            });
     connect(&player_, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& text) { reportFailure(text); });
 }
@@ -25,6 +34,7 @@ void QtMediaPlayer::open(const QString& fileName) {
 }
 
 void QtMediaPlayer::play() {
+    endReported_ = false;
     player_.setPosition(0);
     player_.play();
 }
@@ -46,8 +56,14 @@ void QtMediaPlayer::statusChanged(QMediaPlayer::MediaStatus status) {
         reportFailure(player_.errorString());
         return;
     }
-    if (status != QMediaPlayer::EndOfMedia)
+    if (status == QMediaPlayer::EndOfMedia)
+        reportEnd();
+}
+
+void QtMediaPlayer::reportEnd() {
+    if (endReported_)
         return;
+    endReported_ = true;
     const quint64 generation = generation_;
     QTimer::singleShot(0, this, [this, generation] {
         if (generation == generation_)

@@ -22,6 +22,7 @@ public:
 
 private:
     void statusChanged(QMediaPlayer::MediaStatus status);
+    void reportEnd();
     void reportFailure(const QString& reason);
 
     // The output outlives the player that plays into it.
@@ -31,6 +32,7 @@ private:
     // under and is dropped when the count has moved on.
     quint64 generation_ = 0;
     bool failed_ = false;
+    bool endReported_ = false; // the play that runs now has told its end
 };
 
 } // namespace kelmo
