@@ -16,7 +16,16 @@ function(kelmo_test_folder name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${libraries} GTest::gtest ${entry} GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Tests named by kelmo_alone_tests (a gtest filter) run as one test that
+  # runs alone.
+  set(filter "*")
+  if(kelmo_alone_tests)
+    set(filter "-${kelmo_alone_tests}")
+    add_test(NAME ${name}.alone COMMAND ${name} --gtest_filter=${kelmo_alone_tests})
+    set_tests_properties(${name}.alone PROPERTIES RUN_SERIAL TRUE
+      ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER ${filter}
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
