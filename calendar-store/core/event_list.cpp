@@ -31,6 +31,10 @@ void TSchedulerEventList::Delete(int index) {
     items_.erase(items_.begin() + index);
 }
 
+void TSchedulerEventList::RemoveIf(const std::function<bool(TSchedulerEvent*)>& remove) {
+    std::erase_if(items_, remove);
+}
+
 void TSchedulerEventList::Sort(const TSchedulerEventCompare& compare) {
     std::stable_sort(
         items_.begin(), items_.end(),
@@ -168,6 +172,22 @@ void TSchedulerFilteredEventList::FreeEvent(TSchedulerControlEvent* copy) {
     Remove(copy);
     copy->SetFreedByList();
     delete copy;
+}
+
+void TSchedulerFilteredEventList::FreeEvents(
+    const std::function<bool(const TSchedulerControlEvent&)>& stale) {
+    std::vector<TSchedulerControlEvent*> doomed;
+    RemoveIf([&](TSchedulerEvent* event) {
+        auto* copy = static_cast<TSchedulerControlEvent*>(event);
+        if (!stale(*copy))
+            return false;
+        doomed.push_back(copy);
+        return true;
+    });
+    for (TSchedulerControlEvent* copy : doomed) {
+        copy->SetFreedByList();
+        delete copy;
+    }
 }
 
 } // namespace kelmo

@@ -44,6 +44,8 @@ public:
 protected:
     virtual void EventAdded(TSchedulerEvent*) {}
     virtual void DoClear(bool freeItems);
+    // Takes out, in one pass, the events for which remove answers true.
+    void RemoveIf(const std::function<bool(TSchedulerEvent*)>& remove);
 
 private:
     std::vector<TSchedulerEvent*> items_;
@@ -77,6 +79,8 @@ public:
     TCustomSchedulerStorage* Storage() const { return storage_; }
     // Frees a copy of this list and takes it out.
     void FreeEvent(TSchedulerControlEvent* copy);
+    // Frees, in one pass, the copies for which stale answers true.
+    void FreeEvents(const std::function<bool(const TSchedulerControlEvent&)>& stale);
 
 protected:
     void CheckSimpleEvent(TSchedulerEvent* event, const Variant& resourceID);

@@ -56,6 +56,7 @@ void TSchedulerStorageDataController::ForgetSlots() {
 void TSchedulerStorageDataController::AddItem(const TValueTypeClass* type) {
     types_.push_back(type);
     slots_.push_back(-1);
+    LayoutChanged();
 }
 
 void TSchedulerStorageDataController::RemoveItem(int item) {
@@ -67,6 +68,7 @@ void TSchedulerStorageDataController::RemoveItem(int item) {
         if (owner > item)
             --owner;
     }
+    LayoutChanged();
     DataChanged();
 }
 
@@ -75,6 +77,7 @@ void TSchedulerStorageDataController::SetItemValueType(int item, const TValueTyp
         return;
     types_[item] = type;
     FreeSlot(item);
+    LayoutChanged();
     DataChanged();
 }
 
@@ -93,9 +96,11 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
         while (static_cast<int>(ids_.size()) < count)
             ids_.push_back(TakeNextID());
     }
+    stamps_.resize(count, version_ + 1);
     recordCount_ = count;
     if (recordCount_ == 0)
         SetNextRecordID(1);
+    LayoutChanged();
     DataChanged();
 }
 
@@ -104,6 +109,7 @@ int TSchedulerStorageDataController::AppendRecord() {
     // appends every record.
     cells_.insert(cells_.end(), slotItems_.size(), kNullValue);
     ids_.push_back(TakeNextID());
+    stamps_.push_back(version_ + 1);
     ++recordCount_;
     DataChanged();
     return recordCount_ - 1;
@@ -113,6 +119,7 @@ void TSchedulerStorageDataController::ReserveRecords(int count) {
     count = std::max(count, 0);
     reservedRecords_ = count;
     ids_.reserve(count);
+    stamps_.reserve(count);
     cells_.reserve(static_cast<std::size_t>(count) * slotItems_.size());
 }
 
@@ -136,17 +143,20 @@ void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
             std::move(cells_.begin() + r * width, cells_.begin() + (r + 1) * width,
                       cells_.begin() + kept * width);
             ids_[kept] = std::move(ids_[r]);
+            stamps_[kept] = stamps_[r];
         }
         ++kept;
     }
     cells_.resize(kept * width);
     ids_.resize(kept);
+    stamps_.resize(kept);
     IDsChanged();
     recordCount_ = kept;
     if (recordCount_ == 0) {
         SetNextRecordID(1);
         ForgetSlots();
     }
+    LayoutChanged();
     DataChanged();
 }
 
@@ -163,6 +173,8 @@ void TSchedulerStorageDataController::SetValue(int record, int item, const Varia
     // Null into a column without a slot is already there.
     if (slots_[item] >= 0 || !converted.IsNull())
         Cell(record, SlotFor(item)) = std::move(converted);
+    // Stamped before the change is reported: a view told of it looks.
+    Stamp(record);
     DataChanged();
 }
 
@@ -175,6 +187,7 @@ void TSchedulerStorageDataController::SetRecordID(int record, Variant id) {
     CheckRecord(record);
     ids_[record] = std::move(id);
     IDsChanged();
+    LayoutChanged();
 }
 
 void TSchedulerStorageDataController::SetNextRecordID(std::int64_t id) {

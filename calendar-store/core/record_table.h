@@ -71,6 +71,7 @@ public:
         if (slots_[item] >= 0 || !value.IsNull())
             Cell(record, SlotFor(item)) = std::move(value);
         ++version_;
+        ++layoutVersion_;
     }
 
     // Record IDs. A negative index raises "RecordIndex out of range".
@@ -90,6 +91,16 @@ public:
     int LockCount() const { return lockCount_; }
     // Rises with every change of the records or columns.
     std::uint64_t Version() const { return version_; }
+    // The Version() at which the record's values last changed (or it was made).
+    std::uint64_t RecordStamp(int record) const {
+        CheckRecord(record);
+        return stamps_[record];
+    }
+    // Rises with every change other than of single records' values and new
+    // records: columns, record IDs, deleted records, a load. A view that keeps
+    // copies of events can follow a change of single records by their stamps;
+    // after any other change it lists again.
+    std::uint64_t LayoutVersion() const { return layoutVersion_; }
 
 private:
     void CheckRecord(int record) const {
@@ -101,6 +112,9 @@ private:
     // What a column without a slot reads.
     static inline const Variant kNullValue = Variant::Null();
     void DataChanged();
+    // The values of the record change now.
+    void Stamp(int record) { stamps_[record] = version_ + 1; }
+    void LayoutChanged() { ++layoutVersion_; }
     // The slot of a column's values in every record, made when the column is
     // first given a value.
     int SlotFor(int item) {
@@ -137,6 +151,7 @@ private:
     std::vector<int> slotItems_; // by slot: its column, or -1 when free
     std::vector<Variant> cells_;
     std::vector<Variant> ids_;
+    std::vector<std::uint64_t> stamps_; // by record
     int recordCount_ = 0;
     // Records the table makes room for in every slot it adds.
     int reservedRecords_ = 0;
@@ -145,6 +160,7 @@ private:
     int lockCount_ = 0;
     bool pendingChange_ = false;
     std::uint64_t version_ = 0;
+    std::uint64_t layoutVersion_ = 0;
 };
 
 } // namespace kelmo

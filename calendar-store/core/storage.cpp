@@ -134,6 +134,14 @@ void TCustomSchedulerStorage::SetValue(int recordIndex, int itemIndex, const Var
     CheckIndex(itemIndex, items_.size());
     if (recordIndex == kDetachedRecordIndex)
         return;
+    // An exception that leaves its series changes a pattern whose own values
+    // stay as they were.
+    if ((itemIndex == parentID_->Index() || itemIndex == eventType_->Index()) &&
+        recordIndex >= 0 && recordIndex < RecordCount()) {
+        const Variant& old = dataController_->GetValue(recordIndex, itemIndex);
+        if (!old.IsNull() && !VarEquals(old, value))
+            ++listingVersion_;
+    }
     dataController_->SetValue(recordIndex, itemIndex, value);
 }
 
@@ -373,11 +381,13 @@ void TCustomSchedulerStorage::SetStoreUsingGlobalTime(bool value) {
     storeUsingGlobalTime_ = value;
     timeBias_ = value ? clock_->TimeZoneBiasMinutes() / 1440.0 : 0.0;
     NoteEventsChanged();
+    ++listingVersion_;
     Changed();
 }
 
 void TCustomSchedulerStorage::SetOnFilterEvent(TSchedulerFilterEventEvent handler) {
     onFilterEvent_ = std::move(handler);
+    ++listingVersion_;
     SendNotification(false);
 }
 

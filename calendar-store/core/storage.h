@@ -159,6 +159,24 @@ public:
     bool GetEvents(TSchedulerFilteredEventList& list, double start, double finish);
     bool GetEvents(TSchedulerFilteredEventList& list, double start, double finish,
                    const Variant& resourceID);
+    // What a list filled by GetEvents may compare to follow later changes:
+    // ChangeVersion rises with every change, ListingVersion with every change
+    // other than of single events' values and new events.
+    std::uint64_t ChangeVersion() const { return dataController_->Version(); }
+    std::uint64_t ListingVersion() const {
+        return listingVersion_ + dataController_->LayoutVersion();
+    }
+    // The events whose values changed, or that came, after the store stood at
+    // these versions; a changed pattern brings its exceptions and custom
+    // occurrences along, a changed exception or custom occurrence its
+    // pattern. False when the listing itself changed since: list again then.
+    bool EventsChangedSince(std::uint64_t changeVersion, std::uint64_t listingVersion,
+                            std::vector<TSchedulerEvent*>& changed) const;
+    // Offers the events to a list that GetEvents filled without a resource,
+    // within the list's range, as GetEvents would; the list is not told
+    // Changed.
+    void RelistEvents(TSchedulerFilteredEventList& list,
+                      const std::vector<TSchedulerEvent*>& events);
     // Fills list, in reminder mode, with copies of the events and occurrences
     // whose reminders fall due up to time; true when it holds any.
     bool GetReminderEvents(double time, TSchedulerFilteredEventList& list);
@@ -289,6 +307,7 @@ private:
     TSchedulerFilterEventEvent onFilterEvent_;
     TEventRangeIndex rangeIndex_;
     std::uint64_t eventsVersion_ = 0;
+    std::uint64_t listingVersion_ = 0;
     double timeBias_ = 0;
     bool storeUsingGlobalTime_ = false;
     bool useActualTimeRange_ = false;

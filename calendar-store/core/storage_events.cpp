@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace kelmo {
@@ -239,6 +240,48 @@ TSchedulerEvent* TCustomSchedulerStorage::GetEventByID(const Variant& id) const 
 bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, double start,
                                         double finish) {
     return GetEvents(list, start, finish, Variant::Null());
+}
+
+bool TCustomSchedulerStorage::EventsChangedSince(std::uint64_t changeVersion,
+                                                 std::uint64_t listingVersion,
+                                                 std::vector<TSchedulerEvent*>& changed) const {
+    changed.clear();
+    if (listingVersion != ListingVersion())
+        return false;
+    if (changeVersion == ChangeVersion())
+        return true;
+    std::unordered_set<TSchedulerEvent*> taken;
+    const auto take = [&](TSchedulerEvent* event) {
+        if (event && taken.insert(event).second)
+            changed.push_back(event);
+    };
+    for (TSchedulerEvent* event : events_) {
+        const int record = event->RecordIndex();
+        if (record < 0 || record >= RecordCount() ||
+            dataController_->RecordStamp(record) <= changeVersion)
+            continue;
+        // An occurrence shows what its pattern holds and where no exception
+        // stands: one changed member changes the series' copies.
+        TSchedulerEvent* pattern = event->EventType() == etPattern ? event : event->Pattern();
+        take(event);
+        if (pattern) {
+            take(pattern);
+            for (TSchedulerEvent* member : pattern->GetRecurrenceChain())
+                take(member);
+        }
+    }
+    return true;
+}
+
+void TCustomSchedulerStorage::RelistEvents(TSchedulerFilteredEventList& list,
+                                           const std::vector<TSchedulerEvent*>& events) {
+    const bool actualRange = ActualTimeRangeAvailable();
+    const int firstDay = static_cast<int>(std::trunc(list.Start()));
+    const int lastDay = static_cast<int>(std::trunc(list.Finish())) + 1;
+    for (TSchedulerEvent* event : events) {
+        if (!actualRange || event->CheckTimeRange(firstDay, lastDay))
+            list.CheckEvent(event, Variant::Null());
+    }
 }
 
 bool TCustomSchedulerStorage::GetEvents(TSchedulerFilteredEventList& list, double start,

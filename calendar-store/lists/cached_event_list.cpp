@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace kelmo {
 
@@ -137,6 +138,31 @@ bool TSchedulerCachedEventList::CalculateNecessaryDate(double& start, double& fi
 
 void TSchedulerCachedEventList::BeforeUpdate() {
     necessarySpanKnown_ = CalculateNecessaryDate(necessaryStart_, necessaryFinish_);
+}
+
+int TSchedulerCachedEventList::RelistChanged(
+    double start, double finish, std::uint64_t changeVersion, std::uint64_t listingVersion,
+    const std::function<void(const TStaleCopies& stale)>& dropping) {
+    if (necessarySpanKnown_) {
+        start = std::min(start, necessaryStart_);
+        finish = std::max(finish, necessaryFinish_);
+    }
+    std::vector<TSchedulerEvent*> changed;
+    if (cloneMode_ || clones_->GetCount() > 0 || start != Start() || finish != Finish() ||
+        !Storage() || !Storage()->EventsChangedSince(changeVersion, listingVersion, changed))
+        return -1;
+    const std::unordered_set<const TSchedulerEvent*> sources(changed.begin(), changed.end());
+    const TStaleCopies stale = [&sources](const TSchedulerControlEvent& copy) {
+        const TSchedulerEvent* source = copy.Source();
+        return !source || sources.contains(source);
+    };
+    if (dropping)
+        dropping(stale);
+    FreeEvents(stale);
+    const int first = GetCount();
+    Storage()->RelistEvents(*this, changed);
+    Changed();
+    return first;
 }
 
 // --- Clones -------------------------------------------------------------------------

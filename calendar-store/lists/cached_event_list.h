@@ -9,6 +9,7 @@
 #include "calendar-store/core/selection_adapter.h"
 #include "calendar-store/lists/event_selection.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,6 +48,19 @@ public:
     // Remembers which event is edited so that LastEditedEvent finds it again.
     void BeforeEditing(TSchedulerControlEvent* event, bool dragging);
     void BeforeUpdate();
+    // Follows the changes of single events: on a list that the store's
+    // GetEvents filled without resource for [start, finish] when the store
+    // stood at the versions given (ChangeVersion, ListingVersion), the copies
+    // of events changed since, and of events the store has freed, go (told to
+    // dropping before they are freed), the changed events are offered again,
+    // and the list is told Changed. The position of the first new copy; -1,
+    // with nothing done, when the change calls for a re-fill (the listing
+    // changed, or clones or selected copies widen the span). Call it after
+    // BeforeUpdate, as a re-fill.
+    using TStaleCopies = std::function<bool(const TSchedulerControlEvent& copy)>;
+    int RelistChanged(double start, double finish, std::uint64_t changeVersion,
+                      std::uint64_t listingVersion,
+                      const std::function<void(const TStaleCopies& stale)>& dropping = {});
     // Clones of the selected copies; the clones list is returned.
     TSchedulerFilteredEventList& CreateClones();
     void CancelClones();

@@ -3,6 +3,7 @@
 #include "calendar-store/core/errors.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/lists/control_event_id.h"
+#include "platform/scheduler/control/conflict_marks.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/text/code_page.h"
 
@@ -10,35 +11,139 @@
 
 namespace kelmo {
 
+namespace {
+// The order of the store's event lists: long events first, then by start,
+// the longer first, then by record; on the times already read (reading them
+// through the copies made the sort a sixth of a month's rebuild), and as keys
+// of their own, so that each event, with its texts and images, moves once.
+struct ShownOrder {
+    bool shortEvent;
+    double start;
+    double finish;
+    int record;
+    std::uint32_t position;
+
+    explicit ShownOrder(const DisplayEvent& e, std::uint32_t at)
+        : shortEvent(!(e.allDay || e.finish - e.start >= 1)), start(e.start), finish(e.finish),
+          record(e.event->RecordIndex()), position(at) {}
+    bool operator<(const ShownOrder& o) const {
+        if (shortEvent != o.shortEvent)
+            return o.shortEvent;
+        if (start != o.start)
+            return start < o.start;
+        if (finish != o.finish)
+            return finish > o.finish;
+        if (record != o.record)
+            return record < o.record;
+        return position < o.position;
+    }
+};
+
+bool shownBefore(const DisplayEvent& a, const DisplayEvent& b) {
+    return ShownOrder(a, 0) < ShownOrder(b, 0);
+}
+
+// Sorts the events from first on.
+void sortShown(std::vector<DisplayEvent>& events, std::size_t first) {
+    std::vector<ShownOrder> order;
+    order.reserve(events.size() - first);
+    for (std::size_t i = first; i < events.size(); ++i)
+        order.emplace_back(events[i], static_cast<std::uint32_t>(i));
+    std::sort(order.begin(), order.end());
+    std::vector<DisplayEvent> sorted;
+    sorted.reserve(order.size());
+    for (const ShownOrder& key : order)
+        sorted.push_back(std::move(events[key.position]));
+    std::move(sorted.begin(), sorted.end(), events.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+// The texts of a series' copies are alike, and its copies come together:
+// converting each only when it differs from the one before saves most.
+const QString& convertedText(std::string&& bytes, std::string& lastBytes, QString& lastText) {
+    if (bytes != lastBytes || lastText.isNull()) {
+        lastText = toQString(bytes);
+        lastBytes = std::move(bytes);
+    }
+    return lastText;
+}
+} // namespace
+
+bool sameResourceIDs(const std::vector<SchedulerResource>& a,
+                     const std::vector<SchedulerResource>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const SchedulerResource& x, const SchedulerResource& y) {
+                          return VarEquals(x.id, y.id);
+                      });
+}
+
 void SchedulerEventCache::setStorage(TCustomSchedulerStorage* storage) {
     events_.clear();
     list_.SelectionClear();
     list_.Init(start_, finish_, storage);
     storage_ = storage;
+    listed_ = false;
 }
 
 void SchedulerEventCache::setResources(std::vector<SchedulerResource> resources) {
+    if (!sameResourceIDs(resources, resources_))
+        listed_ = false;
     resources_ = std::move(resources);
 }
 
 void SchedulerEventCache::setRange(double start, double finish) {
+    if (start != start_ || finish != finish_)
+        listed_ = false;
     start_ = start;
     finish_ = finish;
     rebuild();
 }
 
 void SchedulerEventCache::rebuild() {
-    events_.clear();
     if (!storage_) {
+        events_.clear();
         list_.Init(start_, finish_, nullptr);
+        listed_ = false;
         return;
     }
     list_.BeforeUpdate();
+    if (!relistChanged())
+        relistAll();
+    changeVersion_ = storage_->ChangeVersion();
+    listingVersion_ = storage_->ListingVersion();
+    listed_ = true;
+    readSelection();
+    markConflicts(events_);
+}
+
+void SchedulerEventCache::relistAll() {
+    events_.clear();
     list_.SetSelStart(start_);
     list_.SetSelFinish(finish_);
     storage_->GetEvents(list_, start_, finish_);
     events_.reserve(list_.GetCount());
-    for (int i = 0; i < list_.GetCount(); ++i) {
+    describeFrom(0);
+    sortShown(events_, 0);
+}
+
+bool SchedulerEventCache::relistChanged() {
+    if (!listed_)
+        return false;
+    const int first = list_.RelistChanged(
+        start_, finish_, changeVersion_, listingVersion_,
+        [this](const TSchedulerCachedEventList::TStaleCopies& stale) {
+            std::erase_if(events_, [&](const DisplayEvent& shown) { return stale(*shown.event); });
+        });
+    if (first < 0)
+        return false;
+    const auto kept = static_cast<std::ptrdiff_t>(events_.size());
+    describeFrom(first);
+    sortShown(events_, static_cast<std::size_t>(kept));
+    std::inplace_merge(events_.begin(), events_.begin() + kept, events_.end(), shownBefore);
+    return true;
+}
+
+void SchedulerEventCache::describeFrom(int first) {
+    for (int i = first; i < list_.GetCount(); ++i) {
         TSchedulerControlEvent* copy = list_.GetEvent(i);
         // The list may hold more than the span (what is selected or dragged).
         if (copy->Start() > finish_ || copy->Finish() < start_)
@@ -48,31 +153,15 @@ void SchedulerEventCache::rebuild() {
             continue; // only resources not shown hold it
         events_.push_back(std::move(shown));
     }
-    // The order of the store's event lists (long events first, then by start,
-    // the longer first, then by record), on the times already read: reading
-    // them through the copies made the sort a sixth of a month's rebuild.
-    const auto isLong = [](const DisplayEvent& e) { return e.allDay || e.finish - e.start >= 1; };
-    std::stable_sort(events_.begin(), events_.end(),
-                     [&](const DisplayEvent& a, const DisplayEvent& b) {
-                         if (isLong(a) != isLong(b))
-                             return isLong(a);
-                         if (a.start != b.start)
-                             return a.start < b.start;
-                         if (a.finish != b.finish)
-                             return a.finish > b.finish;
-                         return a.event->RecordIndex() < b.event->RecordIndex();
-                     });
-    readSelection();
-    markConflicts();
 }
 
-DisplayEvent SchedulerEventCache::describe(TSchedulerControlEvent* copy) const {
+DisplayEvent SchedulerEventCache::describe(TSchedulerControlEvent* copy) {
     DisplayEvent shown;
     shown.event = copy;
     shown.start = copy->Start();
     shown.finish = copy->Finish();
-    shown.caption = toQString(copy->Caption());
-    shown.location = toQString(copy->Location());
+    shown.caption = convertedText(copy->Caption(), captionBytes_, caption_);
+    shown.location = convertedText(copy->Location(), locationBytes_, location_);
     const int color = copy->LabelColor();
     if (color != clDefault)
         shown.label = fromTColor(color);
@@ -93,33 +182,6 @@ DisplayEvent SchedulerEventCache::describe(TSchedulerControlEvent* copy) const {
     if (imagesHandler_)
         imagesHandler_(copy, shown.images);
     return shown;
-}
-
-void SchedulerEventCache::markConflicts() {
-    // Sweep in start order; only events that are not free take part, and
-    // spans that only touch do not collide.
-    std::vector<int> order;
-    for (int i = 0; i < count(); ++i) {
-        if (events_[i].state != 0)
-            order.push_back(i);
-    }
-    std::sort(order.begin(), order.end(),
-              [this](int a, int b) { return events_[a].start < events_[b].start; });
-    std::vector<int> active;
-    for (int i : order) {
-        DisplayEvent& e = events_[i];
-        std::erase_if(active, [&](int a) { return events_[a].finish <= e.start; });
-        for (int a : active) {
-            DisplayEvent& other = events_[a];
-            const bool shared =
-                e.noResource || other.noResource || (e.resources & other.resources) != 0;
-            if (shared && other.finish > e.start && e.finish > other.start) {
-                e.conflict = true;
-                other.conflict = true;
-            }
-        }
-        active.push_back(i);
-    }
 }
 
 void SchedulerEventCache::readSelection() {

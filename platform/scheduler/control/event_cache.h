@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -50,6 +51,10 @@ struct DisplayEvent {
     }
 };
 
+// Whether two resource lists name the same resources in the same order.
+bool sameResourceIDs(const std::vector<SchedulerResource>& a,
+                     const std::vector<SchedulerResource>& b);
+
 class SchedulerEventCache {
 public:
     using ImagesHandler =
@@ -65,9 +70,14 @@ public:
     const std::vector<SchedulerResource>& resources() const { return resources_; }
     void setImagesHandler(ImagesHandler handler) { imagesHandler_ = std::move(handler); }
 
-    // Re-reads the copies of [start, finish] from the store.
+    // Shows the copies of [start, finish] of the store.
     void setRange(double start, double finish);
+    // Follows the store: after changes of single events only their copies
+    // are made again, after any other change every copy.
     void rebuild();
+    // The next rebuild makes every copy again (what they show changed
+    // outside the store).
+    void invalidate() { listed_ = false; }
 
     const std::vector<DisplayEvent>& events() const { return events_; }
     int count() const { return static_cast<int>(events_.size()); }
@@ -106,8 +116,12 @@ public:
     void endDrag(bool accepted);
 
 private:
-    DisplayEvent describe(TSchedulerControlEvent* copy) const;
-    void markConflicts();
+    void relistAll();
+    // False when the change since the last listing needs relistAll.
+    bool relistChanged();
+    // Appends what the copies from index first of the list show.
+    void describeFrom(int first);
+    DisplayEvent describe(TSchedulerControlEvent* copy);
     void readSelection();
 
     TCustomSchedulerStorage* storage_ = nullptr;
@@ -117,6 +131,15 @@ private:
     ImagesHandler imagesHandler_;
     double start_ = 0;
     double finish_ = 0;
+    // The last texts converted for display, and what they were converted from.
+    std::string captionBytes_;
+    std::string locationBytes_;
+    QString caption_;
+    QString location_;
+    // The store's versions when the copies were made.
+    bool listed_ = false;
+    std::uint64_t changeVersion_ = 0;
+    std::uint64_t listingVersion_ = 0;
 };
 
 } // namespace kelmo

@@ -169,6 +169,7 @@ void TcxScheduler::SetOnInitEventImages(InitEventImagesHandler handler) {
     } else {
         cache_.setImagesHandler({});
     }
+    cache_.invalidate();
     Rebuild();
 }
 
@@ -273,6 +274,9 @@ void TcxScheduler::UpdateView() {
         stack_->setCurrentWidget(view);
     view->setDays(ViewDays());
     view->resize(stack_->size());
+    // A view chosen reads every copy afresh (what the copies show may follow
+    // more than the store); a change of the store rebuilds only what it touched.
+    cache_.invalidate();
     Rebuild();
     const std::set<int> shown(selectedDays_.begin(), selectedDays_.end());
     navigator_->setSelection(shown);
