@@ -82,7 +82,10 @@ void drawDayNumber(TcxDateNavigatorDrawInfo& info) {
         return;
     }
     if (isWeekend(dayOfWeek(info.date))) {
+        // Red, and still bold on a day that holds events.
+        const bool bold = info.font.bold();
         info.font = weekendFont();
+        info.font.setBold(bold);
         info.textColor = kWeekendColor;
     }
 }

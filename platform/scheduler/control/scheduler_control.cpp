@@ -117,6 +117,9 @@ TcxScheduler::TcxScheduler(QWidget* parent)
         UpdateView();
         emit viewChanged();
     });
+    navigator_->setEventDays([this](int first, int last) {
+        return eventDays_.days(first, last, cache_.resources());
+    });
     options_.firstDayOfWeek = FirstDayOfWeek();
     navigator_->setFirstDayOfWeek(options_.firstDayOfWeek);
     SetViewPosition(position_);
@@ -135,6 +138,7 @@ void TcxScheduler::SetStorage(TCustomSchedulerStorage* storage) {
         storage_->RemoveListener(this);
     storage_ = storage;
     cache_.setStorage(storage);
+    eventDays_.setStorage(storage);
     if (storage_)
         storage_->AddListener(this);
     UpdateView();
@@ -312,10 +316,13 @@ void TcxScheduler::Rebuild() {
     view->visibleSpan(start, finish);
     cache_.setRange(start, finish);
     view->refresh();
+    // The days that hold events are asked again when the navigator paints.
+    navigator_->update();
     UpdateResourceBar();
 }
 
 void TcxScheduler::RefreshView() {
+    eventDays_.invalidate();
     UpdateView();
 }
 
@@ -468,6 +475,7 @@ void TcxScheduler::StorageChanged(TCustomSchedulerStorage*) {
 void TcxScheduler::StorageRemoved(TCustomSchedulerStorage*) {
     storage_ = nullptr;
     cache_.setStorage(nullptr);
+    eventDays_.setStorage(nullptr);
     CurrentView()->refresh();
 }
 

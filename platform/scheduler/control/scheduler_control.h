@@ -7,6 +7,7 @@
 #include "calendar-store/core/storage.h"
 #include "platform/scheduler/views/date_navigator.h"
 #include "platform/scheduler/control/event_cache.h"
+#include "platform/scheduler/control/event_days.h"
 #include "platform/scheduler/editors/event_editor_form.h"
 #include "platform/scheduler/views/event_painter.h"
 #include "platform/scheduler/control/scheduler_types.h"
@@ -181,6 +182,7 @@ private:
 
     TCustomSchedulerStorage* storage_ = nullptr;
     SchedulerEventCache cache_;
+    EventDays eventDays_;
     SchedulerViewOptions options_;
     TcxSchedulerEventOperations operations_;
     QList<QPixmap> images_;

@@ -41,6 +41,11 @@ void TcxSchedulerDateNavigator::setFirstDayOfWeek(int weekday) {
     update();
 }
 
+void TcxSchedulerDateNavigator::setEventDays(EventDaysQuery query) {
+    eventDaysQuery_ = std::move(query);
+    update();
+}
+
 void TcxSchedulerDateNavigator::setFirstMonth(int day) {
     firstMonth_ = monthStartOf(day);
     update();
@@ -176,6 +181,10 @@ void TcxSchedulerDateNavigator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     const std::vector<Pane> all = panes();
+    eventDays_.clear();
+    if (eventDaysQuery_ && !all.empty())
+        eventDays_ = eventDaysQuery_(gridStart(all.front().monthStart),
+                                     gridStart(all.back().monthStart) + 41);
     for (std::size_t i = 0; i < all.size(); ++i)
         paintPane(painter, all[i], i == 0, i + 1 == all.size());
 }
@@ -266,6 +275,7 @@ void TcxSchedulerDateNavigator::paintPane(QPainter& painter, const Pane& pane, b
         info.year = month.year();
         info.selected = inMonth && selection_.count(day);
         info.font = font();
+        info.font.setBold(eventDays_.count(day) > 0);
         info.textColor = inMonth ? kText : kOtherMonthText;
         if (info.selected) {
             info.brush = kSelected;

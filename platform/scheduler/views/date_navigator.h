@@ -50,6 +50,10 @@ public:
     QSize paneSize() const;
     QSize sizeHint() const override;
 
+    // The days of [first, last] that hold events: their numbers are bold.
+    using EventDaysQuery = std::function<std::set<int>(int first, int last)>;
+    void setEventDays(EventDaysQuery query);
+
     CustomDraw OnCustomDrawContent;
     CustomDraw OnCustomDrawDayCaption;
     CustomDraw OnCustomDrawDayNumber;
@@ -82,6 +86,8 @@ private:
     std::set<int> selection_;
     int anchor_ = -1;
     bool dragging_ = false;
+    EventDaysQuery eventDaysQuery_;
+    std::set<int> eventDays_; // of the panes being painted
     QRectF previousArrow_;
     QRectF nextArrow_;
 };
