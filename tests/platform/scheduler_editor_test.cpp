@@ -2,6 +2,7 @@
 // program registers as its editor.
 #include "calendar-store/core/recurrence_info.h"
 #include "platform/scheduler/control/event_labels.h"
+#include "platform/scheduler/control/scheduler_dates.h"
 #include "platform/scheduler/editors/recurrence_editor_form.h"
 #include "tests/platform/scheduler_test_support.h"
 
@@ -289,6 +290,45 @@ protected:
         ++loads;
     }
 };
+
+TEST_F(SchedulerTest, FindAvailableTimeSaysWhatItFound) {
+    const double nine = day + Time(9);
+    const double hour = Time(1);
+    struct Case {
+        const char* name;
+        double busyStart;
+        double busyFinish;
+        double expectedStart; // of the hour the editor shows afterwards
+        QString message;
+    };
+    const Case cases[] = {
+        {"a busy hour at the time chosen", nine, nine + hour, nine + hour,
+         "The next available time is " + formatLongDay(int(day)) + ", " +
+             formatTime(nine + hour) + " to " + formatTime(nine + 2 * hour) + "."},
+        {"a busy hour before it", nine - hour, nine, nine, "The time chosen is free."},
+        {"busy for forty days", day - 1, day + 40, nine,
+         "No available time was found within 30 days."},
+    };
+    for (const Case& c : cases) {
+        storage.Clear();
+        sample::AddSample(storage, {c.busyStart, c.busyFinish, "Busy"});
+        double shownStart = 0;
+        asks.drive([&](QDialog& dialog) {
+            auto& editor = static_cast<TSchedulerEventEditorForm&>(dialog);
+            editor.teStart->setTime(QTime(9, 0));
+            editor.teEnd->setTime(QTime(10, 0));
+            editor.btnFindAvailableTime->click();
+            shownStart = fromQDate(editor.deStart->date()) +
+                         QTime(0, 0).secsTo(editor.teStart->time()) / 86400.0;
+            return int(QDialog::Rejected);
+        });
+        // A new event, away from the busy one, whose times the editor sets.
+        Mouse(View(), QEvent::MouseButtonDblClick, PointAt(View(), day + Time(15)));
+        ASSERT_FALSE(asks.messages().isEmpty()) << c.name;
+        EXPECT_EQ(asks.messages().last().text.toStdString(), c.message.toStdString()) << c.name;
+        EXPECT_NEAR(shownStart, c.expectedStart, 1e-6) << c.name;
+    }
+}
 
 TEST_F(SchedulerTest, TheControlOpensTheRegisteredEditorClass) {
     SetEventEditorFormClass(

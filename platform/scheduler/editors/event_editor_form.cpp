@@ -365,19 +365,43 @@ void TSchedulerEventEditorForm::ShowRecurrence() {
 }
 
 void TSchedulerEventEditorForm::FindAvailableTime() {
-    double start = StartValue();
-    double finish = FinishValue();
-    if (!settings_.findAvailableTime(start, finish, cbAllDayEvent->isChecked(), ResourceValue())) {
+    const bool allDay = cbAllDayEvent->isChecked();
+    const double chosenStart = StartValue();
+    const double chosenFinish = FinishValue();
+    double start = chosenStart;
+    double finish = chosenFinish;
+    if (!settings_.findAvailableTime(start, finish, allDay, ResourceValue())) {
         ask().showMessage(QStringLiteral("No available time was found within 30 days."));
+        return;
+    }
+    const auto minute = [](double dateTime) { return std::llround(dateTime * 1440); };
+    if (minute(start) == minute(chosenStart) && minute(finish) == minute(chosenFinish)) {
+        ask().showMessage(QStringLiteral("The time chosen is free."));
         return;
     }
     deStart->setDate(toQDate(dayOf(start)));
     teStart->setTime(QTime(0, 0).addSecs(int(std::lround((start - dayOf(start)) * 1440)) * 60));
-    const double shownFinish = cbAllDayEvent->isChecked() ? finish - 1 : finish;
+    const double shownFinish = allDay ? finish - 1 : finish;
     deEnd->setDate(toQDate(dayOf(shownFinish)));
     teEnd->setTime(
         QTime(0, 0).addSecs(int(std::lround((shownFinish - dayOf(shownFinish)) * 1440)) * 60));
     emit OnChanged();
+    ask().showMessage(QStringLiteral("The next available time is %1.")
+                          .arg(spanText(start, finish, allDay)));
+}
+
+QString TSchedulerEventEditorForm::spanText(double start, double finish, bool allDay) {
+    if (allDay) {
+        const int last = dayOf(finish) - 1;
+        return last <= dayOf(start)
+                   ? formatLongDay(dayOf(start))
+                   : QStringLiteral("%1 to %2").arg(formatLongDay(dayOf(start)),
+                                                    formatLongDay(last));
+    }
+    const QString from = formatLongDay(dayOf(start)) + QStringLiteral(", ") + formatTime(start);
+    if (dayOf(finish) == dayOf(start))
+        return QStringLiteral("%1 to %2").arg(from, formatTime(finish));
+    return QStringLiteral("%1 to %2, %3").arg(from, formatLongDay(dayOf(finish)), formatTime(finish));
 }
 
 } // namespace kelmo

@@ -92,7 +92,11 @@ private:
     // The series as the form now holds it.
     PendingSeries Series() const;
     void ShowRecurrence();
+    // Moves the times to the first free ones and says which it found, that
+    // the time chosen is free, or that nothing is free within 30 days.
     void FindAvailableTime();
+    // "Tuesday, May 14, 10:00 AM to 11:00 AM"; whole days without times.
+    static QString spanText(double start, double finish, bool allDay);
     void UpdateTimeControls();
     double StartValue() const;
     double FinishValue() const;
