@@ -80,19 +80,15 @@ TSchedulerEventEditorForm::TSchedulerEventEditorForm(QWidget* parent)
     grid->addWidget(icbLabel, row++, 4);
     deStart = new QDateEdit;
     deStart->setCalendarPopup(true);
-    teStart = new QTimeEdit;
+    teStart = new TimeField;
     cbAllDayEvent = new QCheckBox(QStringLiteral("&All day event"));
     label(QStringLiteral("S&tart time:"), deStart);
     grid->addWidget(deStart, row, 1);
     grid->addWidget(teStart, row, 2);
     grid->addWidget(cbAllDayEvent, row++, 3, 1, 2);
     deEnd = new QDateEdit;
-    const QString timeFormat =
-        Is24HourTimeFormat() ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
-    teStart->setDisplayFormat(timeFormat);
     deEnd->setCalendarPopup(true);
-    teEnd = new QTimeEdit;
-    teEnd->setDisplayFormat(timeFormat);
+    teEnd = new TimeField;
     label(QStringLiteral("E&nd time:"), deEnd);
     grid->addWidget(deEnd, row, 1);
     grid->addWidget(teEnd, row++, 2);
@@ -165,8 +161,10 @@ void TSchedulerEventEditorForm::WatchChanges() {
     for (QCheckBox* c : {cbAllDayEvent, cbReminder})
         connect(c, &QCheckBox::clicked, this,
                 guardedSlot(this, &TSchedulerEventEditorForm::OnChanged));
-    for (QDateTimeEdit* e : std::initializer_list<QDateTimeEdit*>{deStart, teStart, deEnd, teEnd})
+    for (QDateEdit* e : {deStart, deEnd})
         connect(e, &QDateTimeEdit::dateTimeChanged, this, &TSchedulerEventEditorForm::OnChanged);
+    for (TimeField* e : {teStart, teEnd})
+        connect(e, &TimeField::timeChanged, this, &TSchedulerEventEditorForm::OnChanged);
     connect(meMessage, &QPlainTextEdit::textChanged, this, &TSchedulerEventEditorForm::OnChanged);
     connect(lbResources, &QListWidget::itemChanged, this, &TSchedulerEventEditorForm::OnChanged);
 }
@@ -317,7 +315,7 @@ void TSchedulerEventEditorForm::UpdateEventValuesFromControls() {
 }
 
 bool TSchedulerEventEditorForm::Save() {
-    if (settings_.readOnly)
+    if (settings_.readOnly || !CommitTypedTimes())
         return false;
     if (FinishValue() < StartValue()) {
         ask().showMessage(QStringLiteral("The event cannot end before it starts."));
@@ -364,7 +362,13 @@ void TSchedulerEventEditorForm::ShowRecurrence() {
     lbRecurrence->setVisible(recurring_);
 }
 
+bool TSchedulerEventEditorForm::CommitTypedTimes() {
+    return cbAllDayEvent->isChecked() || (teStart->commit() && teEnd->commit());
+}
+
 void TSchedulerEventEditorForm::FindAvailableTime() {
+    if (!CommitTypedTimes())
+        return;
     const bool allDay = cbAllDayEvent->isChecked();
     const double chosenStart = StartValue();
     const double chosenFinish = FinishValue();

@@ -7,6 +7,7 @@
 // scheduler control opens.
 #include "platform/scheduler/control/event_cache.h"
 #include "platform/scheduler/editors/recurrence_status.h"
+#include "platform/scheduler/editors/time_field.h"
 #include "platform/widgets/dialog_form.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,9 +61,9 @@ public:
     QLineEdit* teLocation;
     QComboBox* icbLabel;
     QDateEdit* deStart;
-    QTimeEdit* teStart;
+    TimeField* teStart;
     QDateEdit* deEnd;
-    QTimeEdit* teEnd;
+    TimeField* teEnd;
     QCheckBox* cbAllDayEvent;
     QComboBox* icbShowTimeAs;
     QCheckBox* cbReminder;
@@ -98,6 +98,9 @@ private:
     // "Tuesday, May 14, 10:00 AM to 11:00 AM"; whole days without times.
     static QString spanText(double start, double finish, bool allDay);
     void UpdateTimeControls();
+    // Takes times typed but not yet confirmed; false, after saying why, when
+    // one is no time of day.
+    bool CommitTypedTimes();
     double StartValue() const;
     double FinishValue() const;
     Variant ResourceValue() const;
