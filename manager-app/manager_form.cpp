@@ -36,6 +36,7 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     buildManagerCommands();
     buildOutlookCommands();
     buildManagerViews();
+    buildResourcesCommands();
     connectBackupCommands();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})

@@ -105,6 +105,15 @@ public:
     void SchedulerAfterEditing(TSchedulerEvent* event);
     void SchedulerAfterSizingEvent(TSchedulerEvent* event);
 
+    // The resources table: deleting a user's row, the rights and show
+    // choices posted, leaving the grid; "Layout editor..." (BarLargeButton27),
+    // whose handler name means "Show reminders window" in the user program.
+    void tvResourcesDataControllerBeforeDelete(int row);
+    void tvResourcesDataControllerAfterDelete();
+    void tvResourcesDataControllerAfterPost(int row);
+    void Grid1Exit();
+    void BarButton75Click();
+
     // The group calendar document.
     void AddOwnResource();
     void OpenCalendarFile();
@@ -137,6 +146,7 @@ private:
     void buildManagerComponents();
     void buildOutlookCommands();
     void buildManagerViews();
+    void buildResourcesCommands();
     void connectBackupCommands();
     void connectEditHooks();
     void readManagerSettings();
