@@ -69,7 +69,8 @@ ResourcesTable::ResourcesTable(const QString& name, QWidget* parent) : QWidget(p
     grid_ = new QTableWidget(0, 3, this);
     grid_->setObjectName("Grid1");
     grid_->setHorizontalHeaderLabels({"Resources", "Rights", "Show"});
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid_->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     grid_->horizontalHeader()->setSectionsMovable(false);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

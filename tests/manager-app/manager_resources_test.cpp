@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -95,6 +96,8 @@ protected:
     void pick(int row, int column, const QString& text) {
         const QModelIndex cell = grid()->model()->index(row, column);
         grid()->setCurrentIndex(cell);
+        // The drop-down of an earlier pick is gone first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         grid()->edit(cell);
         auto* choice = grid()->findChild<QComboBox*>();
         ASSERT_TRUE(choice);
@@ -252,3 +255,31 @@ TEST_F(ManagerResourcesTest, LayoutEditorCancelledChangesNoResource) {
 }
 
 } // namespace
+
+// Pictures of the resources table, the tab "Resources" and the layout editor,
+// for people to look at. Runs only when KELMO_SCREENSHOT_DIR names a folder
+// (under Xvfb, for example).
+TEST_F(ManagerResourcesTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("KELMO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KELMO_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    const auto save = [&](QWidget& widget, const char* name) {
+        QApplication::processEvents();
+        widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + ".png");
+    };
+    pick(1, ResourcesTable::kRightsColumn, "Read");
+    pick(2, ResourcesTable::kShowColumn, "No");
+    form_.resize(1024, 700);
+    form_.show();
+    form_.ribbon().setCurrentWidget(form_.ribbon().tab("Resources"));
+    grid()->setCurrentCell(1, ResourcesTable::kNameColumn);
+    save(form_, "manager_resources_table");
+    asked_.workModal([&](QDialog& dialog) {
+        dialog.findChild<QListWidget*>("lbResources")->item(1)->setCheckState(Qt::Unchecked);
+        dialog.show();
+        save(dialog, "resources_layout_editor");
+        return int(QDialog::Rejected);
+    });
+    form_.BarButton75Click();
+}
