@@ -245,13 +245,19 @@ TEST_F(ManagerResourcesTest, LayoutEditorOrdersAndHidesAndTheSavedCalendarKeepsI
     EXPECT_EQ(restarted.Scheduler->Resources().size(), 2u);
 }
 
-TEST_F(ManagerResourcesTest, LayoutEditorCancelledChangesNoResource) {
+TEST_F(ManagerResourcesTest, LayoutEditorCancelledOrWithoutResourcesChangesNothing) {
     asked_.closeModal(QDialog::Rejected, [](QDialog& dialog) {
         dialog.findChild<QListWidget*>("lbResources")->item(0)->setCheckState(Qt::Unchecked);
     });
     form_.BarButton75Click();
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
     EXPECT_TRUE(form_.Storage.Resources().Items().GetItem(0)->Visible());
+
+    FreeResources(form_.Storage);
+    form_.Modified = false;
+    form_.BarButton75Click();
+    EXPECT_EQ(asked_.modalWindows().size(), 1) << "no editor without a resource";
+    EXPECT_FALSE(form_.Modified);
 }
 
 } // namespace
