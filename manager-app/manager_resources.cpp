@@ -2,7 +2,9 @@
 // Deleting a user's row takes the user out of the group calendar: the events
 // that were the user's alone go, shared ones stay with the other users. The
 // own row cannot be deleted and always keeps "Write": the manager never
-// takes its own rights away.
+// takes its own rights away. A row is the own one when its name is the
+// manager's as resource names compare, since that name finds the manager's
+// resource and its section in the published calendar.
 #include "manager-app/manager_form.h"
 #include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
@@ -10,6 +12,7 @@
 #include "platform/app/guarded_slot.h"
 #include "platform/app/silent_abort.h"
 #include "platform/scheduler/editors/resources_layout_editor.h"
+#include "user-app/calendar/resource_names.h"
 
 #include <QStyle>
 
@@ -32,7 +35,7 @@ void ManagerForm::buildResourcesCommands() {
 
 void ManagerForm::tvResourcesDataControllerBeforeDelete(int row) {
     const std::string name = tvResources->value(row, ResourcesTable::kNameColumn);
-    if (name == MyName)
+    if (sameResourceName(name, MyName))
         throw SilentAbort();
     Modified = true;
     updateGroupCalendar([&] { RemoveUser(Storage, name); });
@@ -49,7 +52,7 @@ void ManagerForm::tvResourcesDataControllerAfterDelete() {
 }
 
 void ManagerForm::tvResourcesDataControllerAfterPost(int row) {
-    if (tvResources->value(row, ResourcesTable::kNameColumn) == MyName)
+    if (sameResourceName(tvResources->value(row, ResourcesTable::kNameColumn), MyName))
         tvResources->setValue(row, ResourcesTable::kRightsColumn, "Write");
     CalendarPeredacha->setEnabled(false);
     if (Serving())

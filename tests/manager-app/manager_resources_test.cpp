@@ -159,14 +159,19 @@ TEST_F(ManagerResourcesTest, DeletingAUserTakesTheUsersOwnEventsAndLeavesSharedO
               (std::vector<std::string>{"MGR", "BERT"}));
 }
 
+// Also a row that names the manager in other letters, as a file may hold it:
+// that name finds the manager's own resource.
 TEST_F(ManagerResourcesTest, TheOwnRowCannotBeDeleted) {
     addSingle(form_.Storage, "manager's", {"MGR"});
-    deleteRow(0);
-    EXPECT_EQ(form_.tvResources->rowCount(), 3);
-    EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
-    EXPECT_EQ(form_.Storage.GetEventCount(), 1);
-    EXPECT_FALSE(form_.Modified);
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    form_.tvResources->appendRow({"mgr", "Write", "Yes"});
+    for (int row : {0, 3}) {
+        deleteRow(row);
+        EXPECT_EQ(form_.tvResources->rowCount(), 4);
+        EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
+        EXPECT_EQ(form_.Storage.GetEventCount(), 1);
+        EXPECT_FALSE(form_.Modified);
+        EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    }
     EXPECT_TRUE(asked_.messages().isEmpty()) << "refused without a word";
 }
 
