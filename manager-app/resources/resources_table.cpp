@@ -5,7 +5,6 @@
 #include "user-app/calendar/resource_names.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +13,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kelmo {
 namespace {
