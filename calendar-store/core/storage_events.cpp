@@ -289,11 +289,14 @@ bool TCustomSchedulerStorage::GetReminderEvents(double time, TSchedulerFilteredE
 void TCustomSchedulerStorage::Clear() {
     BeginUpdate();
     try {
+        // From the last event to the first: an event leaving the end of the
+        // list moves none behind it, so emptying takes time in step with the
+        // number of events.
         while (!events_.empty()) {
             const std::size_t before = events_.size();
             // A custom occurrence first turns into a deleted exception, then goes.
             for (int attempt = 0; attempt < 2 && events_.size() == before; ++attempt)
-                events_.front()->Delete();
+                events_.back()->Delete();
             if (events_.size() == before)
                 SchedulerError(errors::ClearRefused);
         }
