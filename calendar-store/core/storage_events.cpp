@@ -286,12 +286,20 @@ bool TCustomSchedulerStorage::GetReminderEvents(double time, TSchedulerFilteredE
     return list.GetCount() > 0;
 }
 
+// Events leave from the end of the list, where taking one out moves none of
+// the others, so emptying takes time in step with the number of events. The
+// list is turned round first, so that they still go in list order; what a
+// refusal leaves is turned back.
 void TCustomSchedulerStorage::Clear() {
+    const auto turnRound = [this] {
+        std::reverse(events_.begin(), events_.end());
+        for (int index = 0; index < GetEventCount(); ++index)
+            events_[index]->SetListIndex(index);
+        NoteEventsChanged();
+    };
     BeginUpdate();
+    turnRound();
     try {
-        // From the last event to the first: an event leaving the end of the
-        // list moves none behind it, so emptying takes time in step with the
-        // number of events.
         while (!events_.empty()) {
             const std::size_t before = events_.size();
             // A custom occurrence first turns into a deleted exception, then goes.
@@ -301,6 +309,7 @@ void TCustomSchedulerStorage::Clear() {
                 SchedulerError(errors::ClearRefused);
         }
     } catch (...) {
+        turnRound();
         EndUpdateAfterFailure();
         throw;
     }
