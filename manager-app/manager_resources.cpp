@@ -44,11 +44,7 @@ void ManagerForm::tvResourcesDataControllerBeforeDelete(int row) {
 // An edit in progress stays one: its end clears EventEditing.
 void ManagerForm::tvResourcesDataControllerAfterDelete() {
     ribbon().button("BarLargeButton27")->setEnabled(Storage.GetResourceCount() > 0);
-    CalendarPeredacha->setEnabled(false);
-    if (Serving()) {
-        publication_->MergePublishFlag = false;
-        CalendarPeredacha->setEnabled(true);
-    }
+    restartPublication();
 }
 
 void ManagerForm::tvResourcesDataControllerAfterPost(int row) {
