@@ -16,6 +16,7 @@
 
 namespace kelmo {
 
+class DocumentCommands;
 class ManagerCommands;
 class RadioGroup;
 class ResourcesTable;
@@ -105,11 +106,33 @@ public:
     void SchedulerAfterEditing(TSchedulerEvent* event);
     void SchedulerAfterSizingEvent(TSchedulerEvent* event);
 
-    // The group calendar document.
+    // The resources table: deleting a user's row, the rights and show
+    // choices posted, leaving the grid; "Layout editor..." (BarLargeButton27),
+    // whose handler name means "Show reminders window" in the user program.
+    void tvResourcesDataControllerBeforeDelete(int row);
+    void tvResourcesDataControllerAfterDelete();
+    void tvResourcesDataControllerAfterPost(int row);
+    void Grid1Exit();
+    void BarButton75Click();
+
+    // The group calendar document (user-app/document/), with the table's
+    // rights in its files, the automatic save armed while it has a file, and
+    // the publication restarted when it is replaced.
+    DocumentCommands& documents() const { return *documents_; }
     void AddOwnResource();
     void OpenCalendarFile();
+    void ClearCalendar();
     void SaveCalendarFile();
-    void BarButton29Click(); // "Save"
+    void BarButton41Click();  // "New"
+    void BarButton27Click();  // "Open..."
+    void BarButton29Click();  // "Save"
+    void BarButton39Click();  // "Save As..."
+    void BarButton107Click(); // "Drive USB" > "Import..."
+    void BarButton108Click(); // "Drive USB" > "Save As..."
+    void ApplicationMenuExtraPaneItemClick(int index); // "Recent Calendars"
+    void BarLargeButton11Click(); // "All Events"
+    // The changed group calendar goes to the users 100 ms later while serving.
+    void restartPublication();
 
     // The backups of the group calendar.
     void BarButton105Click(); // "Backup"
@@ -137,6 +160,7 @@ private:
     void buildManagerComponents();
     void buildOutlookCommands();
     void buildManagerViews();
+    void buildResourcesCommands();
     void connectBackupCommands();
     void connectEditHooks();
     void readManagerSettings();
@@ -156,10 +180,14 @@ private:
     void followReminderToggles();
 
     void buildManagerCommands();
+    void buildDocument();
 
     class CommandsHostAdapter;
     std::unique_ptr<CommandsHostAdapter> commandsHost_;
     std::unique_ptr<ManagerCommands> commands_;
+    class DocumentHostAdapter;
+    std::unique_ptr<DocumentHostAdapter> documentHost_;
+    std::unique_ptr<DocumentCommands> documents_;
     class PublicationHostAdapter;
     std::unique_ptr<PublicationHostAdapter> publicationHost_;
     std::unique_ptr<GroupCalendarPublication> publication_;

@@ -192,12 +192,39 @@ void TCustomSchedulerStorage::DoDestroyEvent(TSchedulerEvent* event) {
         RemoveFromNewEvents(event);
     const int index = event->ListIndex();
     if (index >= 0 && index < GetEventCount() && events_[index] == event) {
-        events_.erase(events_.begin() + index);
         NoteEventsChanged();
-        for (int i = index; i < GetEventCount(); ++i)
-            events_[i]->SetListIndex(i);
+        if (sweeping_) {
+            events_[index] = nullptr;
+        } else {
+            events_.erase(events_.begin() + index);
+            for (int i = index; i < GetEventCount(); ++i)
+                events_[i]->SetListIndex(i);
+        }
     }
     event->SetListIndex(-1);
+}
+
+void TCustomSchedulerStorage::DeleteEvents(const std::vector<TSchedulerEvent*>& events) {
+    if (events.empty())
+        return;
+    auto closeGaps = [this] {
+        sweeping_ = false;
+        std::erase(events_, nullptr);
+        for (int i = 0; i < GetEventCount(); ++i)
+            events_[i]->SetListIndex(i);
+    };
+    BeginUpdate();
+    sweeping_ = true;
+    try {
+        for (TSchedulerEvent* event : events)
+            event->Delete();
+    } catch (...) {
+        closeGaps();
+        EndUpdateAfterFailure();
+        throw;
+    }
+    closeGaps();
+    EndUpdate();
 }
 
 TSchedulerEvent* TCustomSchedulerStorage::CreateOccurrence(TSchedulerEvent* pattern, double date,
@@ -329,18 +356,30 @@ bool TCustomSchedulerStorage::GetReminderEvents(double time, TSchedulerFilteredE
     return list.GetCount() > 0;
 }
 
+// Events leave from the end of the list, where taking one out moves none of
+// the others, so emptying takes time in step with the number of events. The
+// list is turned round first, so that they still go in list order; what a
+// refusal leaves is turned back.
 void TCustomSchedulerStorage::Clear() {
+    const auto turnRound = [this] {
+        std::reverse(events_.begin(), events_.end());
+        for (int index = 0; index < GetEventCount(); ++index)
+            events_[index]->SetListIndex(index);
+        NoteEventsChanged();
+    };
     BeginUpdate();
+    turnRound();
     try {
         while (!events_.empty()) {
             const std::size_t before = events_.size();
             // A custom occurrence first turns into a deleted exception, then goes.
             for (int attempt = 0; attempt < 2 && events_.size() == before; ++attempt)
-                events_.front()->Delete();
+                events_.back()->Delete();
             if (events_.size() == before)
                 SchedulerError(errors::ClearRefused);
         }
     } catch (...) {
+        turnRound();
         EndUpdateAfterFailure();
         throw;
     }
