@@ -174,20 +174,4 @@ void TSchedulerFilteredEventList::FreeEvent(TSchedulerControlEvent* copy) {
     delete copy;
 }
 
-void TSchedulerFilteredEventList::FreeEvents(
-    const std::function<bool(const TSchedulerControlEvent&)>& stale) {
-    std::vector<TSchedulerControlEvent*> doomed;
-    RemoveIf([&](TSchedulerEvent* event) {
-        auto* copy = static_cast<TSchedulerControlEvent*>(event);
-        if (!stale(*copy))
-            return false;
-        doomed.push_back(copy);
-        return true;
-    });
-    for (TSchedulerControlEvent* copy : doomed) {
-        copy->SetFreedByList();
-        delete copy;
-    }
-}
-
 } // namespace kelmo

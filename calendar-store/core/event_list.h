@@ -79,8 +79,6 @@ public:
     TCustomSchedulerStorage* Storage() const { return storage_; }
     // Frees a copy of this list and takes it out.
     void FreeEvent(TSchedulerControlEvent* copy);
-    // Frees, in one pass, the copies for which stale answers true.
-    void FreeEvents(const std::function<bool(const TSchedulerControlEvent&)>& stale);
 
 protected:
     void CheckSimpleEvent(TSchedulerEvent* event, const Variant& resourceID);

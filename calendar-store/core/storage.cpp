@@ -263,9 +263,13 @@ void TCustomSchedulerStorage::DoRefresh() {
     // The chains are rebuilt from scratch below.
     for (TSchedulerEvent* event : old)
         event->ClearSeriesLinks();
-    std::stable_sort(old.begin(), old.end(), [](TSchedulerEvent* a, TSchedulerEvent* b) {
+    // The list is mostly in the order of the IDs already: a change of one
+    // event then costs no sort.
+    const auto byID = [](TSchedulerEvent* a, TSchedulerEvent* b) {
         return VarCompare(a->CachedRecordID(), b->CachedRecordID()) < 0;
-    });
+    };
+    if (!std::is_sorted(old.begin(), old.end(), byID))
+        std::stable_sort(old.begin(), old.end(), byID);
     std::vector<char> reused(old.size(), 0);
     events_.assign(count, nullptr);
     NoteEventsChanged();

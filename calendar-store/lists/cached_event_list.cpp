@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 namespace kelmo {
 
@@ -89,10 +88,14 @@ void TSchedulerCachedEventList::Sort(const TSchedulerEventCompare& compare) {
 
 // --- Rebuild ----------------------------------------------------------------------
 
+bool TSchedulerCachedEventList::IsVisibleItem(const TSchedulerControlEvent& event) const {
+    return event.Start() <= visibleFinish_ && event.Finish() >= visibleStart_;
+}
+
 void TSchedulerCachedEventList::PopulateAbsoluteItems() {
     absoluteItems_.clear();
     auto addVisible = [this](TSchedulerControlEvent* event) {
-        if (event->Start() <= visibleFinish_ && event->Finish() >= visibleStart_)
+        if (IsVisibleItem(*event))
             absoluteItems_.push_back(event);
     };
     for (int i = 0; i < GetCount(); ++i)
@@ -107,10 +110,7 @@ void TSchedulerCachedEventList::Changed() {
     ++changeDepth_;
     try {
         PopulateAbsoluteItems();
-        if (GetCount() > countBeforePost_ && pendingNewEvent_)
-            selection_->Select(*pendingNewEvent_);
-        pendingNewEvent_.reset();
-        selection_->Update();
+        FollowSelection();
         if (cloneMode_) {
             CreateClones();
             PopulateAbsoluteItems();
@@ -120,6 +120,13 @@ void TSchedulerCachedEventList::Changed() {
         throw;
     }
     --changeDepth_;
+}
+
+void TSchedulerCachedEventList::FollowSelection() {
+    if (GetCount() > countBeforePost_ && pendingNewEvent_)
+        selection_->Select(*pendingNewEvent_);
+    pendingNewEvent_.reset();
+    selection_->Update();
 }
 
 bool TSchedulerCachedEventList::CalculateNecessaryDate(double& start, double& finish) const {
@@ -142,7 +149,7 @@ void TSchedulerCachedEventList::BeforeUpdate() {
 
 int TSchedulerCachedEventList::RelistChanged(
     double start, double finish, std::uint64_t changeVersion, std::uint64_t listingVersion,
-    const std::function<void(const TStaleCopies& stale)>& dropping) {
+    const std::function<void(const std::vector<TSchedulerControlEvent*>& going)>& dropping) {
     if (necessarySpanKnown_) {
         start = std::min(start, necessaryStart_);
         finish = std::max(finish, necessaryFinish_);
@@ -151,17 +158,44 @@ int TSchedulerCachedEventList::RelistChanged(
     if (cloneMode_ || clones_->GetCount() > 0 || start != Start() || finish != Finish() ||
         !Storage() || !Storage()->EventsChangedSince(changeVersion, listingVersion, changed))
         return -1;
-    const std::unordered_set<const TSchedulerEvent*> sources(changed.begin(), changed.end());
-    const TStaleCopies stale = [&sources](const TSchedulerControlEvent& copy) {
-        const TSchedulerEvent* source = copy.Source();
-        return !source || sources.contains(source);
-    };
+    // Without records deleted since (that changes the listing) every copy's
+    // record is where it was and no event was freed: a copy goes when its
+    // record is one of a changed event, or when it has none (a brand-new one).
+    std::vector<char> changedRecords(Storage()->RecordCount(), 0);
+    for (const TSchedulerEvent* event : changed) {
+        const int record = event->RecordIndex();
+        if (record >= 0 && record < static_cast<int>(changedRecords.size()))
+            changedRecords[record] = 1;
+    }
+    std::vector<TSchedulerControlEvent*> going;
+    for (int i = 0; i < GetCount(); ++i) {
+        const int record = GetEvent(i)->RecordIndex();
+        if (record < 0 || record >= static_cast<int>(changedRecords.size()) ||
+            changedRecords[record])
+            going.push_back(GetEvent(i));
+    }
     if (dropping)
-        dropping(stale);
-    FreeEvents(stale);
+        dropping(going);
+    if (!going.empty()) {
+        std::vector<const TSchedulerEvent*> sorted(going.begin(), going.end());
+        std::sort(sorted.begin(), sorted.end());
+        const auto isGoing = [&sorted](const TSchedulerEvent* event) {
+            return std::binary_search(sorted.begin(), sorted.end(), event);
+        };
+        RemoveIf(isGoing);
+        std::erase_if(absoluteItems_, isGoing);
+        for (TSchedulerControlEvent* copy : going) {
+            copy->SetFreedByList();
+            delete copy;
+        }
+    }
     const int first = GetCount();
     Storage()->RelistEvents(*this, changed);
-    Changed();
+    for (int i = first; i < GetCount(); ++i) {
+        if (IsVisibleItem(*GetEvent(i)))
+            absoluteItems_.push_back(GetEvent(i));
+    }
+    FollowSelection();
     return first;
 }
 

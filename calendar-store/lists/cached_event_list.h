@@ -51,16 +51,16 @@ public:
     // Follows the changes of single events: on a list that the store's
     // GetEvents filled without resource for [start, finish] when the store
     // stood at the versions given (ChangeVersion, ListingVersion), the copies
-    // of events changed since, and of events the store has freed, go (told to
-    // dropping before they are freed), the changed events are offered again,
-    // and the list is told Changed. The position of the first new copy; -1,
-    // with nothing done, when the change calls for a re-fill (the listing
-    // changed, or clones or selected copies widen the span). Call it after
-    // BeforeUpdate, as a re-fill.
-    using TStaleCopies = std::function<bool(const TSchedulerControlEvent& copy)>;
-    int RelistChanged(double start, double finish, std::uint64_t changeVersion,
-                      std::uint64_t listingVersion,
-                      const std::function<void(const TStaleCopies& stale)>& dropping = {});
+    // of events changed since, and brand-new copies, go (told to dropping
+    // before they are freed), the changed events are offered again, and the
+    // visible items and the selection follow, as after a re-fill. The
+    // position of the first new copy; -1, with nothing done, when the change
+    // calls for a re-fill (the listing changed, or clones or selected copies
+    // widen the span). Call it after BeforeUpdate, as a re-fill.
+    int RelistChanged(
+        double start, double finish, std::uint64_t changeVersion, std::uint64_t listingVersion,
+        const std::function<void(const std::vector<TSchedulerControlEvent*>& going)>& dropping =
+            {});
     // Clones of the selected copies; the clones list is returned.
     TSchedulerFilteredEventList& CreateClones();
     void CancelClones();
@@ -149,7 +149,10 @@ private:
         TSchedulerCachedEventList& list_;
     };
 
+    bool IsVisibleItem(const TSchedulerControlEvent& event) const;
     void PopulateAbsoluteItems();
+    // The pending new event is selected, and the selection finds its copies.
+    void FollowSelection();
     bool CalculateNecessaryDate(double& start, double& finish) const;
     void CalculateTimeBias();
     void FreeClones();

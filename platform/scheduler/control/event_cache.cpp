@@ -130,8 +130,12 @@ bool SchedulerEventCache::relistChanged() {
         return false;
     const int first = list_.RelistChanged(
         start_, finish_, changeVersion_, listingVersion_,
-        [this](const TSchedulerCachedEventList::TStaleCopies& stale) {
-            std::erase_if(events_, [&](const DisplayEvent& shown) { return stale(*shown.event); });
+        [this](const std::vector<TSchedulerControlEvent*>& going) {
+            std::vector<const TSchedulerControlEvent*> sorted(going.begin(), going.end());
+            std::sort(sorted.begin(), sorted.end());
+            std::erase_if(events_, [&](const DisplayEvent& shown) {
+                return std::binary_search(sorted.begin(), sorted.end(), shown.event);
+            });
         });
     if (first < 0)
         return false;

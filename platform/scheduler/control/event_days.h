@@ -22,11 +22,13 @@ public:
     void invalidate() { listed_ = false; }
 
 private:
-    void collect();
+    // Adds step to the count of each day of [first_, last_] the copy lies on.
+    void count(const TSchedulerControlEvent& copy, int step);
 
     TCustomSchedulerStorage* storage_ = nullptr;
     TSchedulerCachedEventList list_;
     std::vector<SchedulerResource> resources_;
+    std::vector<int> counts_; // events per day of [first_, last_]
     std::set<int> days_;
     int first_ = 0;
     int last_ = -1;
