@@ -1,8 +1,10 @@
 #include "platform/net/adapter_details.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QtEndian>
 
 namespace kelmo {
@@ -48,6 +50,19 @@ QStringList nameServers(const std::filesystem::path& root) {
     return servers;
 }
 
+// A client's lease file has no "starts": the lease was obtained its lease
+// time before it expires. The times are written in UTC.
+QString obtainedBefore(const QString& expires, const QString& leaseSeconds) {
+    constexpr const char* kFormat = "yyyy/MM/dd HH:mm:ss";
+    bool ok = false;
+    const qint64 seconds = leaseSeconds.toLongLong(&ok);
+    QDateTime end = QDateTime::fromString(expires.section(' ', 1), kFormat);
+    if (!ok || seconds <= 0 || !end.isValid())
+        return {};
+    end.setTimeZone(QTimeZone::utc());
+    return end.addSecs(-seconds).toString(kFormat);
+}
+
 // The ISC lease files: the last lease block of the adapter counts; its
 // "starts" is when it was obtained, its "expire" (or "ends") when it runs out.
 void readLease(const QString& adapter, const std::filesystem::path& root, AdapterDetails& details) {
@@ -58,6 +73,8 @@ void readLease(const QString& adapter, const std::filesystem::path& root, Adapte
             continue;
         bool ofAdapter = false;
         AdapterDetails lease;
+        QString expires;
+        QString leaseSeconds;
         for (QString line : linesOf(entry.path())) {
             line = line.trimmed();
             if (line.endsWith(';'))
@@ -65,6 +82,8 @@ void readLease(const QString& adapter, const std::filesystem::path& root, Adapte
             if (line.startsWith("lease {")) {
                 ofAdapter = false;
                 lease = {};
+                expires.clear();
+                leaseSeconds.clear();
             } else if (line == "interface \"" + adapter + "\"") {
                 ofAdapter = true;
             } else if (line.startsWith("option dhcp-server-identifier ")) {
@@ -72,8 +91,13 @@ void readLease(const QString& adapter, const std::filesystem::path& root, Adapte
             } else if (line.startsWith("starts ")) {
                 lease.leaseObtained = line.section(' ', 2);
             } else if (line.startsWith("expire ") || line.startsWith("ends ")) {
+                expires = line.section(' ', 1);
                 lease.leaseExpires = line.section(' ', 2);
+            } else if (line.startsWith("option dhcp-lease-time ")) {
+                leaseSeconds = line.section(' ', 2);
             } else if (line == "}" && ofAdapter) {
+                if (lease.leaseObtained.isEmpty())
+                    lease.leaseObtained = obtainedBefore(expires, leaseSeconds);
                 details.dhcpEnabled = true;
                 details.dhcpServer = lease.dhcpServer;
                 details.leaseObtained = lease.leaseObtained;

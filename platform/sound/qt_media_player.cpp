@@ -4,9 +4,19 @@
 #include <QUrl>
 
 namespace kelmo {
+namespace {
+
+constexpr int kWatchIntervalMs = 500;
+// Well over the latency of a sound server under load (an end normally comes
+// within 1.5 s of the start of the first play).
+constexpr qint64 kEndGraceMs = 4000;
+
+} // namespace
 
 QtMediaPlayer::QtMediaPlayer(QObject* parent) : MediaPlayer(parent) {
     player_.setAudioOutput(&output_);
+    watchdog_.setInterval(kWatchIntervalMs);
+    connect(&watchdog_, &QTimer::timeout, this, &QtMediaPlayer::watchPlay);
     connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &QtMediaPlayer::statusChanged);
     // A play started again at once may find the status still at its last end,
     // so that the status does not change when this play ends too: the stop
@@ -37,15 +47,19 @@ void QtMediaPlayer::play() {
     endReported_ = false;
     player_.setPosition(0);
     player_.play();
+    playClock_.start();
+    watchdog_.start();
 }
 
 void QtMediaPlayer::stop() {
     ++generation_;
+    watchdog_.stop();
     player_.stop();
 }
 
 void QtMediaPlayer::close() {
     ++generation_;
+    watchdog_.stop();
     player_.stop();
 }
 
@@ -60,10 +74,25 @@ void QtMediaPlayer::statusChanged(QMediaPlayer::MediaStatus status) {
         reportEnd();
 }
 
+// Until the length is known the play is still loading, and a failure to load
+// is told as a failure.
+void QtMediaPlayer::watchPlay() {
+    if (endReported_ || failed_) {
+        watchdog_.stop();
+        return;
+    }
+    const qint64 length = player_.duration();
+    if (length <= 0 || playClock_.elapsed() < length + kEndGraceMs)
+        return;
+    player_.stop();
+    reportEnd();
+}
+
 void QtMediaPlayer::reportEnd() {
     if (endReported_)
         return;
     endReported_ = true;
+    watchdog_.stop();
     const quint64 generation = generation_;
     QTimer::singleShot(0, this, [this, generation] {
         if (generation == generation_)

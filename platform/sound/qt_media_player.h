@@ -6,7 +6,9 @@
 #include "platform/sound/media_player.h"
 
 #include <QAudioOutput>
+#include <QElapsedTimer>
 #include <QMediaPlayer>
+#include <QTimer>
 
 namespace kelmo {
 
@@ -23,6 +25,7 @@ public:
 private:
     void statusChanged(QMediaPlayer::MediaStatus status);
     void reportEnd();
+    void watchPlay();
     void reportFailure(const QString& reason);
 
     // The output outlives the player that plays into it.
@@ -33,6 +36,11 @@ private:
     quint64 generation_ = 0;
     bool failed_ = false;
     bool endReported_ = false; // the play that runs now has told its end
+    // Now and then the sound server takes the whole sound and never tells
+    // the end of it, and the play stands in "playing" for ever: a play that
+    // has run well past the length of its sound counts as ended.
+    QTimer watchdog_;
+    QElapsedTimer playClock_;
 };
 
 } // namespace kelmo

@@ -39,6 +39,10 @@ TEST(AdapterDetails, ReadsGatewayProxyArpNameServersAndTheAdaptersLastLease) {
           "lease {\n  interface \"eth1\";\n  option dhcp-server-identifier 10.2.0.2;\n"
           "  starts 5 2026/12/18 08:00:00;\n  expire 5 2026/12/18 20:00:00;\n}\n"
           "lease {\n  interface \"eth2\";\n  option dhcp-server-identifier 10.3.0.2;\n}\n");
+    // A client's file tells the lease time instead of when it began.
+    write(root / "var/lib/dhcp/dhclient-eth4.leases",
+          "lease {\n  interface \"eth4\";\n  option dhcp-lease-time 43200;\n"
+          "  renew 5 2026/12/18 02:00:00;\n  expire 5 2026/12/18 08:30:00;\n}\n");
 
     const AdapterDetails eth1 = adapterDetails(named("eth1"), root);
     EXPECT_EQ(eth1.gateway, "10.2.0.1");
@@ -48,6 +52,10 @@ TEST(AdapterDetails, ReadsGatewayProxyArpNameServersAndTheAdaptersLastLease) {
     EXPECT_EQ(eth1.dhcpServer, "10.2.0.2");
     EXPECT_EQ(eth1.leaseObtained, "2026/12/18 08:00:00");
     EXPECT_EQ(eth1.leaseExpires, "2026/12/18 20:00:00");
+
+    const AdapterDetails eth4 = adapterDetails(named("eth4"), root);
+    EXPECT_EQ(eth4.leaseObtained, "2026/12/17 20:30:00");
+    EXPECT_EQ(eth4.leaseExpires, "2026/12/18 08:30:00");
 
     const AdapterDetails eth3 = adapterDetails(named("eth3"), root);
     EXPECT_EQ(eth3.gateway, "");
