@@ -1,17 +1,27 @@
 // The group calendar as a document: the own resource, opening a calendar
-// file with its resources table, and saving it with the table's rights.
-#include "manager-app/manager_form.h"
+// file with its resources table, emptying it, and the document commands on it
+// with the table's rights in the files.
+#include "manager-app/commands/manager_commands.h"
+#include "manager-app/manager_document_host.h"
+#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resource_rights.h"
 #include "manager-app/resources/resources_table.h"
-#include "platform/app/ask_service.h"
-#include "platform/app/silent_abort.h"
+#include "platform/app/application.h"
+#include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
+#include "platform/widgets/application_menu.h"
+#include "platform/widgets/ribbon.h"
 #include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_replace.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/calendar/resource_names.h"
-#include "user-app/settings/settings_file.h"
+#include "user-app/document/document_commands.h"
+#include "user-app/document/document_ribbon.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStyle>
 
 namespace kelmo {
 
@@ -82,26 +92,88 @@ void ManagerForm::openCalendar(const std::string& path) {
     }
 }
 
-// The stream and the sections reach the file in one write.
-void ManagerForm::SaveCalendarFile() {
-    if (CurrentFile.empty()) {
-        const std::optional<QString> chosen = ask().saveFileName(
-            {"Save As", programFolder(), QString(), "KelmoCalendar file (*.kcf)", "kcf"});
-        if (!chosen)
-            throw SilentAbort();
-        CurrentFile = toCodePage(*chosen);
+void ManagerForm::ClearCalendar() {
+    tvResources->clear();
+    kelmo::ClearCalendar(Storage, GroupView);
+}
+
+void ManagerForm::restartPublication() {
+    CalendarPeredacha->setEnabled(false);
+    if (Serving()) {
+        publication().MergePublishFlag = false;
+        CalendarPeredacha->setEnabled(true);
     }
-    WriteCalendarFile(CurrentFile, Storage, GroupView.ResourcesPerPage(),
-                      Storage.GetResourceCount() > 0, FileRights(tvResources->rows()));
-    setDocumentName(toQString(MyName + "  " + CurrentFile));
-    BarSpinEdit1->setEnabled(true);
-    BarSpinEdit1Change();
-    SettingsFile(toCodePage(settings().settingsFile)).writeCalendarPath(CurrentFile);
+}
+
+// The manager leaves an opened or imported calendar marked as changed and
+// writes an opened file back at once with the table's rights.
+void ManagerForm::buildDocument() {
+    documentHost_ = std::make_unique<DocumentHostAdapter>(*this);
+    DocumentRules rules;
+    rules.modifiedAfterOpen = true;
+    rules.modifiedAfterImport = true;
+    rules.modifiedAfterRecent = false;
+    rules.saveAfterOpen = true;
+    documents_ = std::make_unique<DocumentCommands>(*documentHost_, rules);
+    // "BarLargeButton12" is the manager's "Synchronize with Outlook".
+    const DocumentButtons buttons =
+        buildDocumentRibbon(ribbon(), *HomeTab, *documents_, "BarLargeButton3");
+    for (const auto& [button, handler] :
+         {std::pair{buttons.newCalendar, &ManagerForm::BarButton41Click},
+          {buttons.open, &ManagerForm::BarButton27Click},
+          {buttons.save, &ManagerForm::BarButton29Click},
+          {buttons.saveAs, &ManagerForm::BarButton39Click},
+          {buttons.importCalendar, &ManagerForm::BarButton107Click},
+          {buttons.saveCopy, &ManagerForm::BarButton108Click}})
+        connect(button, &QAbstractButton::clicked, this, guardedSlot(this, handler));
+    connect(buttons.menu, &ApplicationMenu::extraPaneItemClick, this, [this](int index) {
+        Application::guarded([&] { ApplicationMenuExtraPaneItemClick(index); });
+    });
+    propertiesStore().add(documents_.get(), {"paths"});
+
+    RibbonSubmenu* remove = HomeTab->group("Editing")->addSubmenu(
+        "BarSubItemDelete", "Delete", RibbonButton::Size::Large,
+        style()->standardIcon(QStyle::SP_TrashIcon));
+    connect(remove->addButton("BarLargeButton11", "All Events"), &QAbstractButton::clicked, this,
+            guardedSlot(this, &ManagerForm::BarLargeButton11Click));
+    connect(new QShortcut(QKeySequence("Ctrl+X"), this), &QShortcut::activated, this,
+            guardedSlot(this, &ManagerForm::BarLargeButton11Click));
+}
+
+void ManagerForm::SaveCalendarFile() {
+    documents_->SaveCalendarFile();
+}
+
+void ManagerForm::BarButton41Click() {
+    documents_->newCalendar();
+}
+
+void ManagerForm::BarButton27Click() {
+    documents_->open();
 }
 
 void ManagerForm::BarButton29Click() {
-    SaveCalendarFile();
-    Modified = false;
+    documents_->save();
+}
+
+void ManagerForm::BarButton39Click() {
+    documents_->saveAs();
+}
+
+void ManagerForm::BarButton107Click() {
+    documents_->importCalendar();
+}
+
+void ManagerForm::BarButton108Click() {
+    documents_->saveCopy();
+}
+
+void ManagerForm::ApplicationMenuExtraPaneItemClick(int index) {
+    documents_->openRecent(index);
+}
+
+void ManagerForm::BarLargeButton11Click() {
+    commands_->allEvents();
 }
 
 } // namespace kelmo

@@ -5,6 +5,7 @@
 #include "manager-app/commands/manager_commands.h"
 #include "manager-app/commands/manager_commands_host.h"
 #include "manager-app/fetch/user_calendar_fetch.h"
+#include "manager-app/manager_document_host.h"
 #include "manager-app/manager_fetch_host.h"
 #include "manager-app/manager_publication_host.h"
 #include "manager-app/printing/manager_report_link.h"
@@ -13,6 +14,7 @@
 #include "platform/app/end_session.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/widgets/radio_group.h"
+#include "user-app/document/document_commands.h"
 #include "user-app/presence/datagrams.h"
 #include "user-app/presence/peer_list.h"
 #include "user-app/presence/presence.h"
@@ -34,6 +36,7 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     buildPrinting(managerReportLinks(Scheduler));
     buildManagerComponents();
     buildManagerCommands();
+    buildDocument();
     buildOutlookCommands();
     buildManagerViews();
     connectBackupCommands();

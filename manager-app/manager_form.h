@@ -16,6 +16,7 @@
 
 namespace kelmo {
 
+class DocumentCommands;
 class ManagerCommands;
 class RadioGroup;
 class ResourcesTable;
@@ -116,11 +117,24 @@ public:
     // The end of every edit of the group calendar, also the old-events window's.
     void endEdit();
 
-    // The group calendar document.
+    // The group calendar document (user-app/document/), with the table's
+    // rights in its files, the automatic save armed while it has a file, and
+    // the publication restarted when it is replaced.
+    DocumentCommands& documents() const { return *documents_; }
     void AddOwnResource();
     void OpenCalendarFile();
+    void ClearCalendar();
     void SaveCalendarFile();
-    void BarButton29Click(); // "Save"
+    void BarButton41Click();  // "New"
+    void BarButton27Click();  // "Open..."
+    void BarButton29Click();  // "Save"
+    void BarButton39Click();  // "Save As..."
+    void BarButton107Click(); // "Drive USB" > "Import..."
+    void BarButton108Click(); // "Drive USB" > "Save As..."
+    void ApplicationMenuExtraPaneItemClick(int index); // "Recent Calendars"
+    void BarLargeButton11Click(); // "All Events"
+    // The changed group calendar goes to the users 100 ms later while serving.
+    void restartPublication();
 
     // The backups of the group calendar.
     void BarButton105Click(); // "Backup"
@@ -171,10 +185,14 @@ private:
     void followReminderToggles();
 
     void buildManagerCommands();
+    void buildDocument();
 
     class CommandsHostAdapter;
     std::unique_ptr<CommandsHostAdapter> commandsHost_;
     std::unique_ptr<ManagerCommands> commands_;
+    class DocumentHostAdapter;
+    std::unique_ptr<DocumentHostAdapter> documentHost_;
+    std::unique_ptr<DocumentCommands> documents_;
     class PublicationHostAdapter;
     std::unique_ptr<PublicationHostAdapter> publicationHost_;
     std::unique_ptr<GroupCalendarPublication> publication_;

@@ -100,8 +100,7 @@ bool ManagerForm::openAtStart(const std::string& path) {
     const std::string report = startLoadGuard().load(path, [&] { openCalendar(path); });
     if (report.empty())
         return true;
-    tvResources->clear();
-    ClearCalendar(Storage, GroupView);
+    ClearCalendar();
     reportSetAside(toQString(report));
     return false;
 }

@@ -4,8 +4,10 @@
 #include "user-app/calendar/open_calendar_file.h"
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "user-app/commands/main_window_commands.h"
+#include "user-app/document/document_commands.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window_commands_host.h"
+#include "user-app/main_window_document_host.h"
 #include "user-app/main_window_exchange_host.h"
 #include "user-app/outlook/personal_outlook_host.h"
 #include "user-app/printing/report_links.h"
@@ -25,6 +27,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     useOutlookHost(std::make_unique<PersonalOutlookHost>(*this));
     connectEditGuards();
     buildPersonalCommands();
+    buildDocument();
     buildPrinting(personalAndGroupReportLinks(Scheduler, GroupScheduler));
     propertiesStore().add(GroupScheduler, {"viewOptions"});
 }

@@ -12,6 +12,7 @@
 
 namespace kelmo {
 
+class DocumentCommands;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class MainWindowCommands;
@@ -96,6 +97,17 @@ public:
     void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
+    // The personal calendar as a document in calendar files (user-app/document/).
+    DocumentCommands& documents() const { return *documents_; }
+    void SaveCalendarFile();
+    void BarButton41Click();  // "New"
+    void BarButton27Click();  // "Open..."
+    void BarButton29Click();  // "Save"
+    void BarButton39Click();  // "Save As..."
+    void BarButton105Click(); // "Drive USB" > "Import..."
+    void BarButton106Click(); // "Drive USB" > "Save As..."
+    void ApplicationMenuExtraPaneItemClick(int index); // "Recent Calendars"
+
     // The commands on the personal calendar as a whole.
     MainWindowCommands& commands() const { return *commands_; }
     void BarButton38Click(); // "All Events"
@@ -108,6 +120,7 @@ protected:
         return {Scheduler, GroupScheduler};
     }
     void DropEditOnMinimize() override;
+    void SaveBeforeQuitting() override { SaveCalendarFile(); }
     bool editInProgress() const override;
     // The restored calendar is tied to no file, and goes to the manager 100 ms
     // later when online.
@@ -152,11 +165,15 @@ private:
     QHostAddress servingManager() const;
 
     void buildPersonalCommands();
+    void buildDocument();
 
     class ExchangeHostAdapter;
     class CommandsHostAdapter;
     std::unique_ptr<CommandsHostAdapter> commandsHost_;
     std::unique_ptr<MainWindowCommands> commands_;
+    class DocumentHostAdapter;
+    std::unique_ptr<DocumentHostAdapter> documentHost_;
+    std::unique_ptr<DocumentCommands> documents_;
     std::unique_ptr<SchedulerCalendarView> personalView_;
     std::unique_ptr<SchedulerCalendarView> groupView_;
     std::unique_ptr<SchedulerCalendarView> transitView_;

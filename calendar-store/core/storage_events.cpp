@@ -286,18 +286,30 @@ bool TCustomSchedulerStorage::GetReminderEvents(double time, TSchedulerFilteredE
     return list.GetCount() > 0;
 }
 
+// Events leave from the end of the list, where taking one out moves none of
+// the others, so emptying takes time in step with the number of events. The
+// list is turned round first, so that they still go in list order; what a
+// refusal leaves is turned back.
 void TCustomSchedulerStorage::Clear() {
+    const auto turnRound = [this] {
+        std::reverse(events_.begin(), events_.end());
+        for (int index = 0; index < GetEventCount(); ++index)
+            events_[index]->SetListIndex(index);
+        NoteEventsChanged();
+    };
     BeginUpdate();
+    turnRound();
     try {
         while (!events_.empty()) {
             const std::size_t before = events_.size();
             // A custom occurrence first turns into a deleted exception, then goes.
             for (int attempt = 0; attempt < 2 && events_.size() == before; ++attempt)
-                events_.front()->Delete();
+                events_.back()->Delete();
             if (events_.size() == before)
                 SchedulerError(errors::ClearRefused);
         }
     } catch (...) {
+        turnRound();
         EndUpdateAfterFailure();
         throw;
     }

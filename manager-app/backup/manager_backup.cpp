@@ -62,11 +62,7 @@ void ManagerForm::restoreFromBackup(const std::string& file) {
     if (RibbonButton* layout = ribbon().button("BarLargeButton27"))
         layout->setEnabled(Storage.GetResourceCount() > 0);
     Modified = true;
-    CalendarPeredacha->setEnabled(false);
-    if (Serving()) {
-        publication().MergePublishFlag = false;
-        CalendarPeredacha->setEnabled(true);
-    }
+    restartPublication();
 }
 
 } // namespace kelmo

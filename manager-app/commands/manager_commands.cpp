@@ -12,6 +12,29 @@
 
 namespace kelmo {
 
+// Whatever happens to the clearing, the calendar counts as changed and is
+// published.
+void ManagerCommands::allEvents() {
+    if (form_.Storage.GetEventCount() == 0)
+        return;
+    const AskButton answer = ask().message({"KelmoScheduler",
+                                            "Do you want to delete all events?",
+                                            AskIcon::Question,
+                                            {AskButton::Yes, AskButton::No, AskButton::Cancel}});
+    if (answer != AskButton::Yes)
+        return;
+    host_.windowContext().calendars.refreshOwnCalendar();
+    try {
+        form_.Storage.Clear();
+    } catch (...) {
+        host_.setModified(true);
+        form_.restartPublication();
+        throw;
+    }
+    host_.setModified(true);
+    form_.restartPublication();
+}
+
 // The own row is the one named MyName, wherever the file put it: taking row
 // 0 would give another user's row, resource and events the manager's name.
 void ManagerCommands::rename() {

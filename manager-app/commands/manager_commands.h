@@ -1,7 +1,7 @@
 #pragma once
-// The manager's own "Rename..." and "Events Older Than...": they work on the
-// group calendar and the resources table, and announce and publish only
-// while the manager serves.
+// The manager's own "All Events", "Rename..." and "Events Older Than...":
+// they work on the group calendar and the resources table, and announce and
+// publish only while the manager serves.
 namespace kelmo {
 
 class CommandsHost;
@@ -11,6 +11,9 @@ class ManagerCommands {
 public:
     ManagerCommands(ManagerForm& form, CommandsHost& host) : form_(form), host_(host) {}
 
+    // After the user agrees, every event of the group calendar goes; the
+    // resources and the table stay, and the calendar is published.
+    void allEvents();
     // The My Resource window, then the stored name applied to the own row,
     // the own resource and the events shared with it (their other resources
     // stay); while serving the manager leaves and comes back under the new

@@ -1,5 +1,7 @@
 #include "platform/widgets/ribbon.h"
 
+#include "platform/widgets/application_menu.h"
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -105,6 +107,12 @@ RibbonGroup* RibbonTab::addGroup(const QString& caption) {
     return group;
 }
 
+RibbonGroup* RibbonTab::addFirstGroup(const QString& caption) {
+    auto* group = new RibbonGroup(caption, this);
+    groups_->insertWidget(0, group);
+    return group;
+}
+
 RibbonGroup* RibbonTab::group(const QString& caption) const {
     for (RibbonGroup* group : findChildren<RibbonGroup*>(Qt::FindDirectChildrenOnly)) {
         if (group->caption() == caption)
@@ -122,6 +130,14 @@ RibbonTab* Ribbon::addTab(const QString& caption) {
     auto* tab = new RibbonTab(this);
     QTabWidget::addTab(tab, caption);
     return tab;
+}
+
+ApplicationMenu* Ribbon::applicationMenu() {
+    if (!applicationMenu_) {
+        applicationMenu_ = new ApplicationMenu(this);
+        setCornerWidget(applicationMenu_, Qt::TopLeftCorner);
+    }
+    return applicationMenu_;
 }
 
 RibbonTab* Ribbon::tab(const QString& caption) const {

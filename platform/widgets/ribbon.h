@@ -19,6 +19,8 @@ class QMenu;
 
 namespace kelmo {
 
+class ApplicationMenu;
+
 // An item of a button's drop-down menu, found by its name like the buttons;
 // its click handler is connected to triggered().
 QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);
@@ -57,6 +59,8 @@ class RibbonTab : public QWidget {
 public:
     explicit RibbonTab(QWidget* parent = nullptr);
     RibbonGroup* addGroup(const QString& caption);
+    // A group placed before the tab's other groups.
+    RibbonGroup* addFirstGroup(const QString& caption);
     // The group with this caption; none when the tab has none.
     RibbonGroup* group(const QString& caption) const;
 
@@ -71,6 +75,8 @@ public:
 
     RibbonTab* addTab(const QString& caption);
     RibbonTab* tab(const QString& caption) const;
+    // The application menu before the tabs, made at the first call.
+    ApplicationMenu* applicationMenu();
 
     RibbonButton* button(const QString& name) const;
     RibbonEditItem* editItem(const QString& name) const;
@@ -84,6 +90,7 @@ public:
 
 private:
     QMap<int, QButtonGroup*> radioSets_;
+    ApplicationMenu* applicationMenu_ = nullptr;
 };
 
 } // namespace kelmo

@@ -1,5 +1,6 @@
 #include "platform/app/scripted_ask_service.h"
 #include "platform/app/silent_abort.h"
+#include "platform/widgets/application_menu.h"
 #include "platform/widgets/property_store.h"
 #include "platform/widgets/ribbon_form.h"
 #include "platform/widgets/text_tray_icon.h"
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -56,6 +58,36 @@ TEST(Ribbon, ButtonsOfOneGroupIndexAreExclusive) {
     day->setChecked(true);
     week->setChecked(true);
     EXPECT_FALSE(day->isChecked());
+}
+
+// The menu's "Open..." is the ribbon's: clicked through it, and unavailable
+// while the ribbon's is.
+TEST(Ribbon, TheApplicationMenuRunsTheRibbonsCommandsAndReportsItsEntries) {
+    Ribbon ribbon;
+    RibbonButton* open = ribbon.addTab("Home")->addGroup("File")->addLargeButton(
+        "BarLargeButton5", "Open...");
+    ApplicationMenu* menu = ribbon.applicationMenu();
+    EXPECT_EQ(ribbon.applicationMenu(), menu);
+    menu->addCommand(open);
+    int opened = 0;
+    QObject::connect(open, &QAbstractButton::clicked, [&] { ++opened; });
+    QList<int> entries;
+    QObject::connect(menu, &ApplicationMenu::extraPaneItemClick, [&](int i) { entries << i; });
+    menu->setExtraPaneItems({"/home/anna/b.kcf", "/home/anna/a.kcf"});
+
+    RibbonButton* shown = menu->findChild<RibbonButton*>("BarLargeButton5InMenu");
+    ASSERT_NE(shown, nullptr);
+    shown->click();
+    EXPECT_EQ(opened, 1);
+    open->setEnabled(false);
+    menu->menu()->popup({0, 0});
+    EXPECT_FALSE(shown->isEnabled());
+    menu->menu()->close();
+
+    menu->clickExtraPaneItem(1);
+    menu->clickExtraPaneItem(2); // no such entry
+    EXPECT_EQ(entries, QList<int>{1});
+    EXPECT_EQ(menu->extraPaneItems(), (QStringList{"/home/anna/b.kcf", "/home/anna/a.kcf"}));
 }
 
 TEST(TreeList, RowsWithNamedAndHiddenColumns) {

@@ -1,0 +1,192 @@
+// The manager's calendar documents: the users' rights in its files, the
+// automatic save armed while a file is open, the publication restarted when
+// the group calendar is replaced, and "All Events", on a group calendar with a
+// weekly series whose exceptions must survive every save and load.
+#include "platform/app/scripted_ask_service.h"
+#include "platform/widgets/ribbon_edit_item.h"
+#include "tests/manager-app/manager_test_support.h"
+#include "tests/user-app/document_test_support.h"
+#include "user-app/document/document_commands.h"
+#include "user-app/reminders/reminder_alerts.h"
+#include "user-app/reminders/reminder_mail_queue.h"
+
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+class ManagerDocumentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form_.loadWithoutTimers();
+        form_.hear("ANNA", "10.213.0.2");
+        form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
+        addSeriesWithExceptions(form_.Storage, "ANNA");
+        form_.CalendarPeredacha->setEnabled(false);
+        form_.Modified = false;
+    }
+    std::string file(const char* name) const {
+        return folder_.path().toStdString() + "/" + name;
+    }
+    QString settingsFile() const { return folder_.path() + "/kelmoManagerV.ini"; }
+    std::vector<std::string> rowNames() const {
+        std::vector<std::string> names;
+        for (const ResourceRow& row : form_.tvResources->rows())
+            names.push_back(row.name);
+        return names;
+    }
+    void choose(const std::string& chosen) { asked_.chooseFile(QString::fromStdString(chosen)); }
+
+    ProgramFolder folder_;
+    ScriptedAskService asked_;
+    IsolatedManager form_;
+};
+
+TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
+    const std::string group = file("group.kcf");
+    writeDocumentFile(group, {"MGR", "Gone"}, "stale");
+    const auto saved = shownEvents(form_.Storage);
+    form_.CurrentFile = group;
+    form_.Modified = true;
+
+    form_.BarButton29Click();
+
+    const CalendarFileReader written(group);
+    EXPECT_EQ(written.ResourceSections(), (std::vector<std::string>{"MGR", "ANNA"}));
+    EXPECT_EQ(written.Value("ANNA", "Rt"), "R");
+    EXPECT_FALSE(form_.Modified);
+    EXPECT_TRUE(form_.Timer1AutoSave->enabled());
+    EXPECT_EQ(pathFileIn(settingsFile()), group);
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "a save publishes nothing";
+
+    asked_.answer(AskButton::Yes); // "Are you sure?"
+    form_.BarButton41Click();
+    EXPECT_EQ(rowNames(), std::vector<std::string>{"MGR"});
+    EXPECT_EQ(form_.Storage.GetEventCount(), 0);
+    EXPECT_TRUE(form_.CurrentFile.empty());
+    EXPECT_FALSE(form_.BarSpinEdit1->isEnabled());
+    EXPECT_FALSE(form_.Timer1AutoSave->enabled());
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.Modified);
+
+    form_.CalendarPeredacha->setEnabled(false);
+    choose(group);
+    form_.BarButton27Click();
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"MGR", "ANNA"}));
+    EXPECT_EQ(form_.tvResources->value(1, ResourcesTable::kRightsColumn), "Read");
+    EXPECT_EQ(shownEvents(form_.Storage), saved);
+    EXPECT_EQ(form_.CurrentFile, group);
+    EXPECT_TRUE(form_.Timer1AutoSave->enabled());
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.Modified);
+    EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
+}
+
+TEST_F(ManagerDocumentTest, AFileWithoutTheOwnSectionGetsTheOwnRowLast) {
+    writeDocumentFile(file("other.kcf"), {"ANNA", "BERT"}, "other manager's",
+                      {{"ANNA", "W", "11"}, {"BERT", "R", "22"}});
+    choose(file("other.kcf"));
+
+    form_.BarButton27Click();
+
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"ANNA", "BERT", "MGR"}));
+    EXPECT_EQ(form_.Storage.GetResourceName(2), "MGR");
+    EXPECT_TRUE(form_.Modified);
+    // The opened file was written again with the own row.
+    EXPECT_EQ(CalendarFileReader(file("other.kcf")).Value("MGR", "Rt"), "W");
+}
+
+TEST_F(ManagerDocumentTest, AllEventsKeepsTheResourcesAndTheTable) {
+    const int resources = form_.Storage.GetResourceCount();
+    const std::vector<std::string> rows = rowNames();
+    form_.reminders().mailQueue().queue(form_.Storage.GetEvent(0)->ID().ToInt());
+
+    asked_.answer(AskButton::No);
+    form_.BarLargeButton11Click();
+    EXPECT_GT(form_.Storage.GetEventCount(), 0);
+    EXPECT_FALSE(form_.Modified);
+
+    asked_.answer(AskButton::Yes);
+    form_.BarLargeButton11Click();
+    EXPECT_EQ(asked_.messages().back().text, "Do you want to delete all events?");
+    EXPECT_EQ(form_.Storage.GetEventCount(), 0);
+    EXPECT_EQ(form_.Storage.GetResourceCount(), resources);
+    EXPECT_EQ(rowNames(), rows);
+    EXPECT_TRUE(form_.reminders().mailQueue().rows().empty());
+    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+
+    form_.CalendarPeredacha->setEnabled(false);
+    form_.BarLargeButton11Click();
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "with no events nothing happens";
+}
+
+TEST_F(ManagerDocumentTest, ImportAndTheUsbSaveAsKeepTheFile) {
+    const std::string group = file("group.kcf");
+    choose(group);
+    form_.BarButton39Click();
+    writeDocumentFile(file("stick.kcf"), {"MGR", "BERT"}, "from the stick");
+
+    choose(file("stick.kcf"));
+    form_.BarButton107Click();
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"MGR", "BERT"}));
+    EXPECT_EQ(form_.CurrentFile, group);
+    EXPECT_EQ(form_.documentName(), QString::fromStdString("MGR  " + group));
+    EXPECT_EQ(pathFileIn(settingsFile()), group);
+    EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
+    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+
+    choose(file("copy.kcf"));
+    form_.BarButton108Click();
+    EXPECT_EQ(CalendarFileReader(file("copy.kcf")).Value("BERT", "SW"), "11");
+    EXPECT_EQ(form_.CurrentFile, group);
+    EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
+    EXPECT_EQ(pathFileIn(settingsFile()), group);
+    EXPECT_FALSE(form_.Modified);
+}
+
+// The calendar, the table, the file, the automatic save and Modified stay;
+// nothing is published.
+TEST_F(ManagerDocumentTest, ACalendarThatCannotBeOpenedChangesAndPublishesNothing) {
+    const std::string group = file("group.kcf");
+    choose(group);
+    form_.BarButton39Click();
+    const std::string damaged = file("damaged.kcf");
+    QFile garbage(QString::fromStdString(damaged));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(200, 'x'));
+    garbage.close();
+    const std::string missing = file("typed name.kcf");
+    form_.documents().setRecentCalendars(
+        {QString::fromStdString(damaged), QString::fromStdString(missing)});
+    const auto events = shownEvents(form_.Storage);
+    const std::vector<std::string> rows = rowNames();
+    form_.Timer1AutoSave->setEnabled(false);
+
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"Open... of a damaged file", [&] { choose(damaged); form_.BarButton27Click(); }},
+        {"Open... of a typed name", [&] { choose(missing); form_.BarButton27Click(); }},
+        {"Import... of a damaged file", [&] { choose(damaged); form_.BarButton107Click(); }},
+        {"a recent file deleted since", [&] { form_.ApplicationMenuExtraPaneItemClick(1); }},
+    };
+    for (const auto& failed : cases) {
+        SCOPED_TRACE(failed.what);
+        EXPECT_THROW(failed.run(), std::exception);
+        EXPECT_EQ(shownEvents(form_.Storage), events);
+        EXPECT_EQ(rowNames(), rows);
+        EXPECT_EQ(form_.CurrentFile, group);
+        EXPECT_FALSE(form_.Modified);
+        EXPECT_FALSE(form_.Timer1AutoSave->enabled());
+        EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    }
+}
+
+} // namespace
