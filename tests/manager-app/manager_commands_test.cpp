@@ -165,7 +165,7 @@ TEST_F(ManagerCommandsTest, TheSharedCommandsUseTheManagersSettingsFileAndName) 
     form_.show();
     form_.BarLargeButton31Click();
     EXPECT_EQ(form_.AdapterLabel->text(), "2");
-    EXPECT_EQ(form_.broadcasts.first(), "n!o");
+    EXPECT_EQ(form_.broadcasts, QStringList{"n!o"}) << "once, the close adds none";
     ASSERT_FALSE(asked_.messages().isEmpty());
     EXPECT_EQ(asked_.messages().last().text, "Please reload the KelmoManager!!");
     EXPECT_FALSE(form_.isVisible());

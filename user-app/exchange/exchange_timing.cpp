@@ -7,9 +7,9 @@
 // before the edit's change, so while online the change goes up first, and
 // the personal calendar keeps it: the manager merges the upload over its
 // version of the user's events and publishes the result, and until then only
-// the group calendar takes the received one. While an event
-// of the group calendar is edited, the distribution of a loaded calendar is
-// held back, and the group edit's end runs it. Every change of the personal
+// the group calendar takes the received one. While an event of the group
+// calendar is edited, the distribution of a loaded calendar is held back,
+// and the group edit's end runs it. Every other change of the personal
 // calendar made while online is uploaded 100 ms after it.
 #include "platform/text/code_page.h"
 #include "user-app/exchange/exchange_host.h"
@@ -53,14 +53,13 @@ void GroupCalendarExchange::editEnded() {
 
 // A received calendar that takes the user's right to write away makes the
 // personal calendar follow it: the manager refuses that user's uploads.
-bool GroupCalendarExchange::ReloadAfterOwnChange(bool changeUploaded) {
+void GroupCalendarExchange::ReloadAfterOwnChange(bool changeUploaded) {
     if (!std::filesystem::exists(ReceivedFile()))
-        return false;
+        return;
     LoadReceivedCalendar();
     if (changeUploaded && host_.MyResourceWritableFlag())
         mergedUpdateReceived_ = true;
     DistributeTransitCalendar();
-    return true;
 }
 
 void GroupCalendarExchange::editDropped() {

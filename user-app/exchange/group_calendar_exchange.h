@@ -125,7 +125,7 @@ private:
     // ReloadReceivedCalendar at the end of an edit: when the edit's change
     // was uploaded before, the personal calendar keeps it while the user
     // may write.
-    bool ReloadAfterOwnChange(bool changeUploaded);
+    void ReloadAfterOwnChange(bool changeUploaded);
     void LoadIntoTransit(const std::filesystem::path& file, bool received);
     void ReadIntoTransit(const std::filesystem::path& file, bool received);
     void ApplyRights(const std::string& rt);
