@@ -39,6 +39,7 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     buildDocument();
     buildOutlookCommands();
     buildManagerViews();
+    buildResourcesCommands();
     connectBackupCommands();
     propertiesStore().add(BarSpinEdit1, {"value"});
     for (const char* button : {"BarButton88", "BarButton89"})

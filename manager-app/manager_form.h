@@ -117,6 +117,15 @@ public:
     // The end of every edit of the group calendar, also the old-events window's.
     void endEdit();
 
+    // The resources table: deleting a user's row, the rights and show
+    // choices posted, leaving the grid; "Layout editor..." (BarLargeButton27),
+    // whose handler name means "Show reminders window" in the user program.
+    void tvResourcesDataControllerBeforeDelete(int row);
+    void tvResourcesDataControllerAfterDelete();
+    void tvResourcesDataControllerAfterPost(int row);
+    void Grid1Exit();
+    void BarButton75Click();
+
     // The group calendar document (user-app/document/), with the table's
     // rights in its files, the automatic save armed while it has a file, and
     // the publication restarted when it is replaced.
@@ -162,6 +171,7 @@ private:
     void buildManagerComponents();
     void buildOutlookCommands();
     void buildManagerViews();
+    void buildResourcesCommands();
     void connectBackupCommands();
     void connectEditHooks();
     void connectStorageHooks();

@@ -1,7 +1,9 @@
 // The user program's group page: the group scheduler on "Group Resources"
 // and the hidden transit scheduler, beside the personal scheduler of the
 // shell. Both shown controls open read-only; the rights in the group calendar
-// open the personal one. The group scheduler draws the events' e-mail images.
+// open the personal one. The group page's own pop-up orders and hides the
+// resources it shows, until the next group calendar arrives. The group
+// scheduler draws the events' e-mail images.
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "user-app/mail/mail_images.h"
 #include "user-app/mail/reminder_mail.h"
@@ -20,6 +22,7 @@ void TForm1::buildGroupPage() {
     GroupScheduler->SetResourcesPerPage(2);
     GroupScheduler->SetResourceNavigatorVisible(true);
     GroupScheduler->SetAllowEventSharing(true);
+    GroupScheduler->SetResourcesLayoutItem(true);
     TabSheet3->layout()->addWidget(GroupScheduler);
     GroupScheduler->SetEventImages(mailImageList());
     GroupScheduler->SetOnInitEventImages(

@@ -165,6 +165,11 @@ public:
     // Deletes every event. Raises EcxScheduler when an event could not be
     // deleted (a handler refused, or the store is refreshing or loading).
     virtual void Clear();
+    // Deletes the events as Delete of each does, inside one update bracket,
+    // and closes up the events list once at the end, so that deleting many
+    // events of a large calendar takes time in step with its size. An
+    // exception that is listed goes before its pattern, which frees it.
+    void DeleteEvents(const std::vector<TSchedulerEvent*>& events);
     void SetEventRecordInfo(TSchedulerEvent* event, int recordIndex, const Variant& id);
     // Records marked for deletion at the end of the outermost bracket; a
     // failed load drops them so that the restored records stay.
@@ -293,6 +298,8 @@ private:
     bool storeUsingGlobalTime_ = false;
     bool useActualTimeRange_ = false;
     bool deleting_ = false;
+    // Inside DeleteEvents: a freed event leaves a gap in the events list.
+    bool sweeping_ = false;
     bool changed_ = false;
     bool refreshing_ = false;
     bool loading_ = false;

@@ -191,12 +191,39 @@ void TCustomSchedulerStorage::DoDestroyEvent(TSchedulerEvent* event) {
         RemoveFromNewEvents(event);
     const int index = event->ListIndex();
     if (index >= 0 && index < GetEventCount() && events_[index] == event) {
-        events_.erase(events_.begin() + index);
         NoteEventsChanged();
-        for (int i = index; i < GetEventCount(); ++i)
-            events_[i]->SetListIndex(i);
+        if (sweeping_) {
+            events_[index] = nullptr;
+        } else {
+            events_.erase(events_.begin() + index);
+            for (int i = index; i < GetEventCount(); ++i)
+                events_[i]->SetListIndex(i);
+        }
     }
     event->SetListIndex(-1);
+}
+
+void TCustomSchedulerStorage::DeleteEvents(const std::vector<TSchedulerEvent*>& events) {
+    if (events.empty())
+        return;
+    auto closeGaps = [this] {
+        sweeping_ = false;
+        std::erase(events_, nullptr);
+        for (int i = 0; i < GetEventCount(); ++i)
+            events_[i]->SetListIndex(i);
+    };
+    BeginUpdate();
+    sweeping_ = true;
+    try {
+        for (TSchedulerEvent* event : events)
+            event->Delete();
+    } catch (...) {
+        closeGaps();
+        EndUpdateAfterFailure();
+        throw;
+    }
+    closeGaps();
+    EndUpdate();
 }
 
 TSchedulerEvent* TCustomSchedulerStorage::CreateOccurrence(TSchedulerEvent* pattern, double date,

@@ -92,6 +92,17 @@ void TSchedulerStorageResourceItems::Delete(int index) {
     Changed();
 }
 
+void TSchedulerStorageResourceItems::Move(int from, int to) {
+    CheckIndex(from, items_.size());
+    CheckIndex(to, items_.size());
+    if (from == to)
+        return;
+    std::unique_ptr<TSchedulerStorageResourceItem> moved = std::move(items_[from]);
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, std::move(moved));
+    Changed();
+}
+
 void TSchedulerStorageResourceItems::Clear() {
     if (items_.empty())
         return;

@@ -76,6 +76,8 @@ public:
     void SetItem(int index, const TSchedulerStorageResourceItem& value);
     // Frees the item at index.
     void Delete(int index);
+    // Moves the item at from to the position to, reporting one change.
+    void Move(int from, int to);
     void Clear();
     int IndexOf(const TSchedulerStorageResourceItem* item) const;
 

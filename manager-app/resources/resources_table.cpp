@@ -1,14 +1,19 @@
 #include "manager-app/resources/resources_table.h"
 
+#include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
 #include "user-app/calendar/resource_names.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kelmo {
 namespace {
@@ -44,6 +49,16 @@ private:
     QStringList items_;
 };
 
+// Whether the widget is the grid or lies inside it, its editors' drop-down
+// windows included.
+bool within(const QWidget* grid, const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == grid)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ResourcesTable::ResourcesTable(const QString& name, QWidget* parent) : QWidget(parent) {
@@ -54,7 +69,8 @@ ResourcesTable::ResourcesTable(const QString& name, QWidget* parent) : QWidget(p
     grid_ = new QTableWidget(0, 3, this);
     grid_->setObjectName("Grid1");
     grid_->setHorizontalHeaderLabels({"Resources", "Rights", "Show"});
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid_->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     grid_->horizontalHeader()->setSectionsMovable(false);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -63,13 +79,77 @@ ResourcesTable::ResourcesTable(const QString& name, QWidget* parent) : QWidget(p
     grid_->setItemDelegateForColumn(kShowColumn, new ChoiceDelegate({"Yes", "No"}, grid_));
     layout->addWidget(grid_, 1);
     footer_ = new QLabel(this);
+    footer_->setObjectName("footer");
     layout->addWidget(footer_);
+    buildNavigator();
+    layout->addWidget(navigator_);
     updateFooter();
 
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!writing_ && item->column() != kNameColumn)
             emit posted(item->row());
     });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && within(grid_, old) && !within(grid_, now))
+            emit left();
+    });
+}
+
+// The buttons take no focus: the focused row stays where they act.
+void ResourcesTable::buildNavigator() {
+    navigator_ = new QWidget(this);
+    navigator_->setObjectName("navigator");
+    auto* buttons = new QHBoxLayout(navigator_);
+    buttons->setContentsMargins(0, 2, 0, 2);
+    buttons->setSpacing(1);
+    auto add = [&](const char* name, const QString& text, const QString& hint, auto action) {
+        auto* button = new QToolButton(navigator_);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(text);
+        button->setToolTip(hint);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, guardedSlot(action));
+        buttons->addWidget(button);
+    };
+    add("navFirst", QStringLiteral("|\u25C0"), "First", [this] { focusRow(0); });
+    add("navPrior", QStringLiteral("\u25C0"), "Prior", [this] { focusRow(focusedRow() - 1); });
+    add("navNext", QStringLiteral("\u25B6"), "Next", [this] { focusRow(focusedRow() + 1); });
+    add("navNextPage", QStringLiteral("\u25B6\u25B6"), "Next Page", [this] {
+        const int rowHeight = std::max(1, grid_->verticalHeader()->defaultSectionSize());
+        focusRow(focusedRow() + std::max(1, grid_->viewport()->height() / rowHeight));
+    });
+    add("navLast", QStringLiteral("\u25B6|"), "Last", [this] { focusRow(rowCount() - 1); });
+    add("navDelete", QStringLiteral("\u2212"), "Delete", [this] { deleteFocusedRow(); });
+    buttons->addStretch(1);
+}
+
+int ResourcesTable::focusedRow() const {
+    return grid_->currentRow();
+}
+
+void ResourcesTable::focusRow(int row) {
+    if (rowCount() == 0)
+        return;
+    grid_->setCurrentCell(std::clamp(row, 0, rowCount() - 1), kNameColumn);
+}
+
+// Moving the current index away commits an open editor.
+void ResourcesTable::clearFocusedRow() {
+    grid_->setCurrentIndex(QModelIndex());
+}
+
+void ResourcesTable::deleteFocusedRow() {
+    const int row = focusedRow();
+    if (row < 0)
+        return;
+    if (beforeDelete_)
+        beforeDelete_(row);
+    writing_ = true;
+    grid_->removeRow(row);
+    writing_ = false;
+    updateFooter();
+    emit deleted();
 }
 
 int ResourcesTable::rowCount() const {
@@ -104,12 +184,18 @@ int ResourcesTable::appendRow(const ResourceRow& row) {
     return index;
 }
 
+// A cell that has an item keeps it: a value written while the item reports
+// its change (an after-post step) must not free it under the report.
 void ResourcesTable::setValue(int row, int column, const std::string& value) {
     writing_ = true;
-    auto* item = new QTableWidgetItem(toQString(value));
-    if (column == kNameColumn)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    grid_->setItem(row, column, item);
+    if (QTableWidgetItem* item = grid_->item(row, column)) {
+        item->setText(toQString(value));
+    } else {
+        item = new QTableWidgetItem(toQString(value));
+        if (column == kNameColumn)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        grid_->setItem(row, column, item);
+    }
     writing_ = false;
 }
 

@@ -6,8 +6,10 @@
 // Rows that the program writes (registration, rename, opening a file) are
 // written straight into the table and post nothing; a value the user picks
 // in a drop-down is posted at once and reported by posted(), which runs the
-// after-post steps.
+// after-post steps. Under the grid a navigator moves the focused row and
+// deletes it without asking.
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,15 +52,33 @@ public:
 
     QTableWidget* grid() const { return grid_; }
 
+    // The focused row, -1 when none is.
+    int focusedRow() const;
+    // No row is focused any more; an edit in progress is posted first.
+    void clearFocusedRow();
+    // The navigator's Delete: the before-delete step may keep the row by
+    // raising, which then goes on to the caller; otherwise the row goes and
+    // deleted() follows.
+    void deleteFocusedRow();
+    void setBeforeDelete(std::function<void(int row)> step) { beforeDelete_ = std::move(step); }
+    QWidget* navigator() const { return navigator_; }
+
 signals:
     // The user's choice in the Rights or Show drop-down of the row was posted.
     void posted(int row);
+    void deleted();
+    // The keyboard focus went from the grid to another widget.
+    void left();
 
 private:
+    void buildNavigator();
+    void focusRow(int row);
     void updateFooter();
 
     QTableWidget* grid_;
+    QWidget* navigator_;
     QLabel* footer_;
+    std::function<void(int)> beforeDelete_;
     bool writing_ = false;
 };
 

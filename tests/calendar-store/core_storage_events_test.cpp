@@ -219,6 +219,37 @@ TEST_F(CoreStorageEvents, ARefusedDeletionKeepsTheEvent) {
     EXPECT_EQ(storage.GetEvent(0), event);
 }
 
+// Deleting many events at once: one notice, the records gone, the events that
+// stay in their order with positions that name them, a refused one kept.
+TEST_F(CoreStorageEvents, DeleteEventsTakesManyInOneBracketAndKeepsTheRestInOrder) {
+    AddEvent(storage, 100, 101, "a");
+    TSchedulerEvent* b = AddEvent(storage, 100, 101, "b");
+    TSchedulerEvent* pattern = MakePattern(At(2024, 5, 6, 9, 0), At(2024, 5, 6, 10, 0), "P");
+    TSchedulerEvent* moved = MakeException(pattern, 2, etCustom);
+    moved->SetCaption("P moved");
+    AddEvent(storage, 100, 101, "c");
+    TSchedulerEvent* d = AddEvent(storage, 100, 101, "d");
+    TSchedulerEvent* e = AddEvent(storage, 100, 101, "refused");
+    storage.OnEventDeleted = [](TCustomSchedulerStorage*, TSchedulerEvent* event, bool& handled) {
+        handled = event->Caption() == "refused";
+    };
+    CountingListener listener;
+    storage.AddListener(&listener);
+
+    storage.DeleteEvents({b, d, e, pattern});
+
+    EXPECT_EQ(listener.changed, 1);
+    std::vector<std::string> left;
+    for (int index = 0; index < storage.GetEventCount(); ++index) {
+        EXPECT_EQ(storage.GetEvent(index)->ListIndex(), index);
+        left.push_back(storage.GetEvent(index)->Caption());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"a", "c", "refused"}));
+    EXPECT_EQ(storage.RecordCount(), 3);
+    EXPECT_EQ(storage.UpdateCount(), 0);
+    storage.RemoveListener(&listener);
+}
+
 TEST_F(CoreStorageEvents, ClearEmptiesTheStoreAndEndsWhenRefused) {
     TSchedulerEvent* pattern = MakePattern(At(2024, 5, 6, 9, 0), At(2024, 5, 6, 10, 0), "P");
     MakeException(pattern, 1, etCustom);

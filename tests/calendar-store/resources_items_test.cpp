@@ -68,6 +68,27 @@ TEST_F(ResourcesItems, VisibleResourcesSkipHiddenOnes) {
     EXPECT_EQ(items().GetVisibleResource(2), nullptr);
 }
 
+TEST_F(ResourcesItems, MoveReordersTheItemsInOneChange) {
+    for (const char* name : {"A", "B", "C", "D"})
+        items().Add()->SetName(name);
+    auto names = [this] {
+        std::string all;
+        for (int index = 0; index < items().Count(); ++index)
+            all += items().GetItem(index)->Name();
+        return all;
+    };
+    listener.changed = 0;
+    items().Move(3, 0);
+    EXPECT_EQ(names(), "DABC");
+    items().Move(1, 3);
+    EXPECT_EQ(names(), "DBCA");
+    EXPECT_EQ(listener.changed, 2);
+    items().Move(2, 2);
+    EXPECT_EQ(listener.changed, 2) << "staying in place is no change";
+    EXPECT_THROW(items().Move(0, 4), std::out_of_range);
+    EXPECT_EQ(names(), "DBCA");
+}
+
 TEST_F(ResourcesItems, NamesAndImagesGoThroughTheHandlers) {
     TSchedulerStorageResourceItem* item = items().Add();
     item->SetName("Anna");

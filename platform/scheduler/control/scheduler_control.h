@@ -51,6 +51,9 @@ public:
     const std::vector<SchedulerResource>& Resources() const { return cache_.resources(); }
     void SetAllowEventSharing(bool value) { allowSharing_ = value; }
     void SetResourceNavigatorVisible(bool value);
+    // The content pop-up offers "Resources Layout...", the resources layout
+    // editor on the store.
+    void SetResourcesLayoutItem(bool value) { resourcesLayoutItem_ = value; }
 
     const TcxSchedulerEventOperations& EventOperations() const { return operations_; }
     void SetEventOperations(const TcxSchedulerEventOperations& operations);
@@ -204,6 +207,7 @@ private:
     std::vector<int> selectedDays_;
     bool allowSharing_ = false;
     bool resourceNavigatorVisible_ = false;
+    bool resourcesLayoutItem_ = false;
     int holds_ = 0;
     int viewUpdates_ = 0;
     bool viewUpdatePending_ = false;

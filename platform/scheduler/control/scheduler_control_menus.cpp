@@ -5,6 +5,7 @@
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/scheduler/control/scheduler_control.h"
 #include "platform/scheduler/control/scheduler_dates.h"
+#include "platform/scheduler/editors/resources_layout_editor.h"
 #include "platform/widgets/dialog_form.h"
 
 #include <QDateEdit>
@@ -139,6 +140,15 @@ void TcxScheduler::contentPopup(const QPoint& globalPos) {
         const int day = dayOf(view->rangeSelection().start);
         menu.addAction(QStringLiteral("Go to This &Day"), this,
                        [this, day] { GoToDate(day, gdmDay); });
+    }
+    if (resourcesLayoutItem_) {
+        menu.addSeparator();
+        QAction* layout = menu.addAction(QStringLiteral("&Resources Layout..."), this,
+                                         guardedSlot([this] {
+                                             if (storage_)
+                                                 ShowResourcesLayoutEditor(*storage_, this);
+                                         }));
+        layout->setEnabled(storage_ && storage_->GetResourceCount() > 0);
     }
     menu.exec(globalPos);
 }
