@@ -111,6 +111,8 @@ public:
     void EndViewUpdate() override;
     TcxSchedulerViewPosition ViewPosition() const { return position_; }
     bool DateNavigatorVisible() const { return !navigatorPanel_->isHidden(); }
+    // The indexes of the resources on the page shown, when grouping by resource.
+    std::vector<int> PageResources() const;
     // "key=value" pairs separated by ";"; unknown keys and bad values are ignored.
     QString ViewOptionsText() const;
     void SetViewOptionsText(const QString& text);
@@ -168,7 +170,6 @@ private:
     void UpdateView();
     void ShowView(TcxSchedulerViewKind kind);
     std::vector<int> ViewDays() const;
-    std::vector<int> PageResources() const;
     void UpdateResourceBar();
     void SetSelectedDays(std::vector<int> days);
 
