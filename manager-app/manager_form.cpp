@@ -61,6 +61,7 @@ void ManagerForm::buildManagerComponents() {
     Scheduler->SetReadOnly(false);
     Scheduler->SetResourcesPerPage(2);
     Scheduler->SetResourceNavigatorVisible(true);
+    showAccessIndicators(true);
 
     RibbonGroup* save = HomeTab->addGroup("AutoSave");
     BarSpinEdit1 = save->addEditItem("BarSpinEdit1", "AutoSave every:", RibbonEditItem::Kind::Spin);

@@ -94,6 +94,13 @@ TEST_F(ManagerViewsTest, TheResourceNavigatorReachesEveryUsersResource) {
     EXPECT_TRUE(form_.Modified);
 }
 
+// The manager edits the group calendar: its status bar says so.
+TEST_F(ManagerViewsTest, TheStatusBarShowsTheCalendarWritable) {
+    StatusBar& bar = form_.statusPanels();
+    EXPECT_EQ(bar.panel(ManagerForm::kReadWriteText)->styleSheet(), "color: black;");
+    EXPECT_EQ(bar.panel(ManagerForm::kReadOnlyText)->styleSheet(), "color: #808080;");
+}
+
 TEST(ManagerViewsRestart, ViewGroupingAndNavigatorComeBackFromTheManagersStore) {
     ProgramFolder folder;
     {
