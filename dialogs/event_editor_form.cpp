@@ -130,7 +130,8 @@ QWidget* TMySchedulerEventEditorForm::buildPanel() {
     MemoInfo->setMaximumHeight(48);
     grid->addWidget(TextLabel4, 7, 0);
     grid->addWidget(MemoInfo, 7, 1, 1, 3);
-    LblStatus = new QLabel;
+    // Never shown: it carries the status the event is saved with.
+    LblStatus = new QLabel(PnlEmail);
     LblStatus->hide();
     grid->setColumnStretch(1, 1);
     return PnlEmail;

@@ -63,8 +63,11 @@ void ManagerForm::openCalendar(const std::string& path) {
         if (file.HoldsEvents())
             events = file.LoadEvents(LoadFallback::WithoutIDD);
         tvResources->clear();
+        // Reading a document changes the calendar, not the document.
+        const bool modified = Modified;
         ReplaceCalendar(Storage, GroupView, resources, events.get(),
                         file.ResourcesPerPage(GroupView.ResourcesPerPage()));
+        Modified = modified;
         for (const ResourceRow& row : rows)
             tvResources->appendRow(row);
     }

@@ -56,8 +56,12 @@ void ManagerForm::buildManagerComponents() {
     // One group-calendar page, without tabs.
     PageControl1->tabBar()->hide();
     TabSheet1->setObjectName("TabSheet1");
-    // The manager edits the group calendar itself.
+    // The manager edits the group calendar itself, and shows every user's
+    // resource in it: two at a time, the others a click of the navigator away.
     Scheduler->SetReadOnly(false);
+    Scheduler->SetResourcesPerPage(2);
+    Scheduler->SetResourceNavigatorVisible(true);
+    showAccessIndicators(true);
 
     RibbonGroup* save = HomeTab->addGroup("AutoSave");
     BarSpinEdit1 = save->addEditItem("BarSpinEdit1", "AutoSave every:", RibbonEditItem::Kind::Spin);

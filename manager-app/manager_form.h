@@ -98,13 +98,24 @@ public:
     UserCalendarFetch& fetch() { return *fetch_; }
 
     // The edit hooks of the group scheduler: an edit runs from a before to
-    // its after handler with EventEditing set.
+    // its after handler with EventEditing set. While serving, a change is
+    // announced by "VsemZakr" when it begins and published when it ends.
     void SchedulerBeforeDragEvent(TSchedulerEvent* event);
     void SchedulerBeforeEditing(TSchedulerEvent* event);
     void SchedulerBeforeSizingEvent(TSchedulerEvent* event);
     void SchedulerAfterDragEvent(TSchedulerEvent* event);
     void SchedulerAfterEditing(TSchedulerEvent* event);
     void SchedulerAfterSizingEvent(TSchedulerEvent* event);
+    void SchedulerBeforeDeleting(TSchedulerEvent* event, bool recurring);
+    void SchedulerEventPopupMenuClick(int item, int subItemIndex);
+    void SchedulerResourceNavigatorButtonClick();
+    // The group calendar's store: every change of it is unsaved; a series'
+    // deletion is published once its events are gone.
+    void StorageEventModified(TSchedulerEvent* event);
+    void StorageEventDeleted(TSchedulerEvent* event);
+    void StorageEventInserted(TSchedulerEvent* event);
+    // The end of every edit of the group calendar, also the old-events window's.
+    void endEdit();
 
     // The resources table: deleting a user's row, the rights and show
     // choices posted, leaving the grid; "Layout editor..." (BarLargeButton27),
@@ -163,6 +174,10 @@ private:
     void buildResourcesCommands();
     void connectBackupCommands();
     void connectEditHooks();
+    void connectStorageHooks();
+    // "VsemZakr" while serving: the users' calendars stay read-only until
+    // the publication that follows.
+    void announceChange();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);
     // Opens the file at start; false when it could not be read and was set aside.

@@ -34,13 +34,12 @@ void ManagerForm::ReadReminderSoundSettings() {
 }
 
 // The dismissal changed the group calendar, which is published like any
-// other change of it.
+// other change of it. An edit that runs meanwhile goes on: only its end
+// lets the fetch and the merge at the group calendar again.
 void ManagerForm::StorageRemindersDismissReminder(TSchedulerReminder*) {
     Modified = true;
-    if (!Serving())
-        return;
-    EventEditing = false;
-    CalendarPeredacha->setEnabled(true);
+    if (Serving())
+        CalendarPeredacha->setEnabled(true);
 }
 
 void ManagerForm::followReminderToggles() {

@@ -2,11 +2,11 @@
 // group scheduler begins and ends and when the personal calendar changed; the
 // exchange decides what waits for the edit and what is uploaded. The status
 // bar shows the access state of the page shown.
+#include "platform/widgets/page_control.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/mail/reminder_mail.h"
 #include "user-app/main_window.h"
 #include "user-app/reminders/reminder_alerts.h"
-#include "platform/widgets/page_control.h"
 
 #include <QLabel>
 
@@ -52,7 +52,10 @@ void TForm1::SchedulerBeforeDragEvent(TSchedulerEvent*) {
     exchange_->editBegan();
 }
 
-void TForm1::SchedulerBeforeEditing(TSchedulerEvent*) {
+// The stamp goes into the event the editor shows, so its OK stores it; a
+// new event cancelled in the editor still leaves the calendar modified.
+void TForm1::SchedulerBeforeEditing(TSchedulerEvent* event) {
+    StampCreator(event);
     Modified = true;
     exchange_->editBegan();
 }

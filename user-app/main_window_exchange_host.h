@@ -15,6 +15,7 @@ public:
 
     std::string MyName() const override { return form_.MyName; }
     void SetMyResourceWritableFlag(bool writable) override { form_.MyResourceWritable = writable; }
+    bool MyResourceWritableFlag() const override { return form_.MyResourceWritable; }
     void SetPersonalEventOperations(bool allowed) override {
         form_.Scheduler->SetReadOnly(!allowed);
     }

@@ -34,6 +34,7 @@ void TForm1::noticeFromManager(const QByteArray& datagram, const QString& addres
         SetMyResourceReadOnly();
         statusPanels().setPanelText(kServerStatePanel,
                                     "The KelmoManager is correcting the Calendar, please wait...");
+        qInfo("The KelmoManager is correcting the calendar: the own calendar is read-only");
         return;
     }
     ServerAddress = address;

@@ -61,7 +61,8 @@ void ManagerCommands::rename() {
 }
 
 // The edit lock holds the registration and the fetch of users' calendars
-// back while the window is open.
+// back while the window is open; it ends as an edit ends: while serving, the
+// result is published and the e-mail results parked meanwhile are applied.
 void ManagerCommands::eventsOlderThan() {
     MainWindowContext context = host_.windowContext();
     host_.beginPersonalEdit();
@@ -76,7 +77,6 @@ void ManagerCommands::eventsOlderThan() {
         throw;
     }
     host_.endPersonalEdit();
-    host_.startUpload(false);
 }
 
 } // namespace kelmo

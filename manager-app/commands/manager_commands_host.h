@@ -15,10 +15,7 @@ public:
         form_.Modified = true;
         form_.EventEditing = true;
     }
-    void endPersonalEdit() override {
-        form_.Modified = true;
-        form_.EventEditing = false;
-    }
+    void endPersonalEdit() override { form_.endEdit(); }
     void stopUpload() override { form_.CalendarPeredacha->setEnabled(false); }
     void startUpload(bool evenOffline) override {
         if (evenOffline || form_.Serving())

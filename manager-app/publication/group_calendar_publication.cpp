@@ -36,6 +36,7 @@ bool GroupCalendarPublication::Serving() const {
 }
 
 void GroupCalendarPublication::CalendarPeredachaTimer() {
+    RecurringDeletePending = false;
     PublishGroupCalendar();
 }
 

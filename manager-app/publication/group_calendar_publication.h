@@ -37,6 +37,9 @@ public:
 
     // The next publication is announced as a merge of users' changes.
     bool MergePublishFlag = false;
+    // A series is being deleted while serving: the store's deletion notices
+    // start the publication; each tick clears it.
+    bool RecurringDeletePending = false;
     // A read or write step of ServerSocket1 runs.
     bool TransferBusy = false;
     // The one-shot timer of the publication: each enabling gives one

@@ -11,6 +11,7 @@
 #include "tests/calendar-store/series_test_support.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/platform/scheduler_test_support.h"
+#include "tests/user-app/refused_mail.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -110,15 +111,21 @@ TEST_F(ManagerCommandsTest, RenameWithoutServingAnnouncesNothing) {
     EXPECT_FALSE(form_.CalendarPeredacha->enabled());
 }
 
+// An e-mail result that arrives while the window is open waits for its end.
 TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPublishes) {
     form_.statusPanels().setPanelText(
         TForm1::kServerStatePanel,
         "If the KelmoServer is offline, you can view the KelmoCalendar, but not make changes.");
     addEvent("Old review", {"MGR"}, 45000.5);
     addEvent("Later", {"ANNA"}, 46000.5);
+    TSchedulerEvent* later = form_.Storage.GetEvent(1);
+    refuseMailOf(*later);
+    const int laterId = queueId(*later);
     asked_.drive([&](QDialog& dialog) {
         EXPECT_TRUE(form_.EventEditing) << "no registration meanwhile";
         EXPECT_EQ(form_.broadcasts, QStringList{"VsemZakr"});
+        sendMailOf(form_, laterId);
+        EXPECT_EQ(form_.mail().TreeListInfoMemo().size(), 1u);
         auto& window = dynamic_cast<TForm9&>(dialog);
         window.DateEdit1->setDate(QDate(2025, 1, 1));
         window.BtnDefault->click();
@@ -130,6 +137,8 @@ TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPubl
     EXPECT_FALSE(form_.EventEditing);
     EXPECT_TRUE(form_.Modified);
     EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.mail().TreeListInfoMemo().empty());
+    EXPECT_EQ(mailStatusOf(form_.Storage, laterId), "n") << "applied when the window closed";
 }
 
 TEST_F(ManagerCommandsTest, TheSharedCommandsUseTheManagersSettingsFileAndName) {
@@ -156,7 +165,7 @@ TEST_F(ManagerCommandsTest, TheSharedCommandsUseTheManagersSettingsFileAndName) 
     form_.show();
     form_.BarLargeButton31Click();
     EXPECT_EQ(form_.AdapterLabel->text(), "2");
-    EXPECT_EQ(form_.broadcasts.first(), "n!o");
+    EXPECT_EQ(form_.broadcasts, QStringList{"n!o"}) << "once, the close adds none";
     ASSERT_FALSE(asked_.messages().isEmpty());
     EXPECT_EQ(asked_.messages().last().text, "Please reload the KelmoManager!!");
     EXPECT_FALSE(form_.isVisible());

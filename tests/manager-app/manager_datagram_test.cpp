@@ -80,7 +80,7 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
     EXPECT_EQ(eventsOf(form_.Storage),
               (std::vector<std::string>{"Dentist@BERTA", "Review@MGR+BERTA"}));
     EXPECT_FALSE(form_.CalendarPeredacha->enabled());
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_TRUE(form_.Modified) << "the renamed events are a change of the group calendar";
 }
 
 // Two rows, two resources of one name would follow: the computer keeps its

@@ -1,8 +1,8 @@
 // The manager's Outlook commands on the group calendar: the import publishes
 // nothing; "Synchronize with Outlook", under its own button, publishes the
 // changed calendar while serving.
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app//outlook/group_outlook_host.h"
+#include "manager-app/publication/group_calendar_publication.h"
 #include "platform/app/application.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/widgets/radio_group.h"
@@ -60,12 +60,14 @@ TEST_F(ManagerOutlookTest, ASynchronizationPublishesTheChangedCalendarWhileServi
         EXPECT_EQ(asked_.messages().last().text, "Completed!");
         EXPECT_TRUE(form_.Modified);
         EXPECT_EQ(form_.CalendarPeredacha->enabled(), serving);
-        EXPECT_EQ(form_.publication().MergePublishFlag, !serving) << "the whole calendar is published";
+        EXPECT_EQ(form_.publication().MergePublishFlag, !serving)
+            << "the whole calendar is published";
     }
 }
 
 TEST_F(ManagerOutlookTest, ItsOwnSynchronizeButtonSaysOutlookIsNotFound) {
     AddEvent(form_.Storage, "Board meeting", Variant(std::string("MGR")));
+    form_.Modified = false;
     EXPECT_EQ(form_.ribbon().button("BarLargeButton13"), nullptr);
     RibbonButton* synchronize = form_.ribbon().button("BarLargeButton12");
     ASSERT_TRUE(synchronize);

@@ -164,6 +164,7 @@ TEST_F(ManagerResourcesTest, DeletingAUserTakesTheUsersOwnEventsAndLeavesSharedO
 TEST_F(ManagerResourcesTest, TheOwnRowCannotBeDeleted) {
     addSingle(form_.Storage, "manager's", {"MGR"});
     form_.tvResources->appendRow({"mgr", "Write", "Yes"});
+    form_.Modified = false; // the event added is a change of its own
     for (int row : {0, 3}) {
         deleteRow(row);
         EXPECT_EQ(form_.tvResources->rowCount(), 4);

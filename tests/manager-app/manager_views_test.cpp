@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kelmo;
@@ -74,6 +75,30 @@ TEST_F(ManagerViewsTest, DateNavigatorOffAlsoHidesTheResourcesTable) {
     button("BarButton36")->click();
     EXPECT_TRUE(form_.tvResources->isVisibleTo(&form_));
     EXPECT_TRUE(button("BarButton28")->isEnabled());
+}
+
+// The group calendar is the manager's one calendar: every user's resource is
+// on a page that the resource navigator reaches, and turning a page is a
+// change of the document.
+TEST_F(ManagerViewsTest, TheResourceNavigatorReachesEveryUsersResource) {
+    for (const char* name : {"user1", "user2"})
+        form_.EnsureUserResource(name);
+    form_.Modified = false;
+    form_.Scheduler->RefreshView();
+    EXPECT_EQ(form_.Scheduler->PageResources(), (std::vector<int>{0, 1}));
+    auto* next = form_.Scheduler->findChild<QToolButton*>("NextResources");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isVisibleTo(form_.Scheduler));
+    next->click();
+    EXPECT_EQ(form_.Scheduler->PageResources(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(form_.Modified);
+}
+
+// The manager edits the group calendar: its status bar says so.
+TEST_F(ManagerViewsTest, TheStatusBarShowsTheCalendarWritable) {
+    StatusBar& bar = form_.statusPanels();
+    EXPECT_EQ(bar.panel(ManagerForm::kReadWriteText)->styleSheet(), "color: black;");
+    EXPECT_EQ(bar.panel(ManagerForm::kReadOnlyText)->styleSheet(), "color: #808080;");
 }
 
 TEST(ManagerViewsRestart, ViewGroupingAndNavigatorComeBackFromTheManagersStore) {

@@ -249,9 +249,12 @@ TEST_F(CommandsTest, AGroupCalendarPublishedDuringTheOldEventsWindowIsLoadedAfte
     form_.BarButton92Click();
     EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_FALSE(form_.exchange().GroupReloadPending());
-    EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Manager's review"});
+    EXPECT_TRUE(announced()) << "the own calendar goes up before the reload";
+    EXPECT_EQ(captions(form_.GroupStorage),
+              (std::vector<std::string>{"Manager's review", "Anna's visit"}));
+    EXPECT_TRUE(captions(form_.Storage).empty())
+        << "as the window left it, for the manager's merge";
     EXPECT_TRUE(form_.Modified);
-    ASSERT_TRUE(waitUntil([&] { return announced(); }));
 }
 
 // The Traffic Management window: the adapter line chosen and saved, or Cancel.
@@ -284,7 +287,7 @@ TEST_F(NetworkInterfacesTest, AnotherAdapterLeavesTheNetworkAndClosesAskingOnlyW
     asked_.drive([](QDialog& dialog) { return chooseAdapter(dialog, 1); });
     form_.BarLargeButton31Click();
     EXPECT_EQ(form_.AdapterLabel->text(), "2");
-    EXPECT_EQ(form_.broadcasts.first(), "n!o");
+    EXPECT_EQ(form_.broadcasts, QStringList{"n!o"}) << "once, the close adds none";
     ASSERT_EQ(asked_.messages().size(), 1) << "no save question";
     EXPECT_EQ(asked_.messages().first().text, "Please reload the KelmoUser!!");
     EXPECT_FALSE(form_.isVisible());

@@ -1,19 +1,24 @@
 // Edits of the personal calendar through its scheduler control: while online
-// they are uploaded and announced, while offline they are refused, and a
-// calendar that arrives during an edit is loaded when the edit ends. The view
+// they are uploaded and announced, while offline they are refused; a calendar
+// that arrives during an edit is loaded when the edit ends, and so are the
+// e-mail results parked meanwhile; a new event carries its creator. The view
 // commands act on both schedulers alike.
+#include "dialogs/event_editor_form.h"
+#include "platform/scheduler/control/scheduler_dates.h"
+#include "platform/widgets/ribbon.h"
+#include "platform/widgets/status_bar.h"
 #include "tests/platform/scheduler_test_support.h"
 #include "tests/support/wait_until.h"
 #include "tests/user-app/calendar_files.h"
 #include "tests/user-app/calendar_test_support.h"
-#include "dialogs/event_editor_form.h"
 #include "tests/user-app/isolated_form.h"
-#include "platform/scheduler/control/scheduler_dates.h"
-#include "platform/widgets/ribbon.h"
-#include "platform/widgets/status_bar.h"
+#include "tests/user-app/refused_mail.h"
+#include "user-app/calendar/calendar_file_reader.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <fstream>
 
 using namespace kelmo;
@@ -177,9 +182,12 @@ TEST_F(EditGuardsTest, EveryLabelChosenFromThePopUpMenuWhileOnlineIsUploaded) {
     }
 }
 
-TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
+// The published calendar was made before the move: the move goes up first
+// and stays in the personal calendar; the manager merges it and publishes it
+// back.
+TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEndsAfterTheChangeWentUp) {
     goOnline();
-    const QPointF to = PointAt(view(), kMeetingDay + 11 * kHour);
+    const QPointF to = PointAt(view(), kMeetingDay + 11.5 * kHour);
     holdMeetingOver(to);
 
     // The manager publishes; the download lands in the file meanwhile.
@@ -193,10 +201,102 @@ TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEnds) {
     Mouse(view(), QEvent::MouseButtonRelease, to);
     EXPECT_FALSE(form_.exchange().GroupReloadPending());
     EXPECT_FALSE(form_.exchange().EventEditing());
-    EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Manager's review"});
+    EXPECT_TRUE(announced()) << "at once, before the reload";
+    const std::unique_ptr<TSchedulerStorage> uploaded =
+        CalendarFileReader("kelmoschLAN2").LoadEvents(LoadFallback::WithoutSyncIDField);
+    ASSERT_EQ(captions(*uploaded), std::vector<std::string>{"Group meeting"});
+    EXPECT_NEAR(uploaded->GetEvent(0)->Start(), kMeetingDay + 11 * kHour, 1e-9);
+    ASSERT_NE(storedMeeting(), nullptr);
+    EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Group meeting"});
+    EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 11 * kHour, 1e-9);
     EXPECT_EQ(captions(form_.GroupStorage),
               (std::vector<std::string>{"Manager's review", "Anna's visit"}));
-    ASSERT_TRUE(waitUntil([&] { return announced(); }));
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "nothing more goes up";
+}
+
+// The stamp shows in the editor and is stored by its OK; the computer's
+// locale gives the forms, without a zone name.
+TEST_F(EditGuardsTest, ANewEventIsStampedWithTheCreatorAndAnExistingStampStays) {
+    struct LocaleBack {
+        ~LocaleBack() { QLocale::setDefault(QLocale::system()); }
+    } localeBack;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    form_.SchedulerClock.now = [] { return kMeetingDay + (9 * 3600 + 41 * 60 + 7) / 86400.0; };
+    const QString stamp = "Created by WS07 on 09.12.25 at 09:41:07";
+    goOnline();
+    const QPointF empty = PointAt(view(), kMeetingDay + 10.5 * kHour);
+
+    struct Case {
+        const char* what;
+        bool ok;
+        std::vector<std::string> captions;
+    } cases[] = {{"cancelled", false, {"Group meeting"}},
+                 {"stored", true, {"Group meeting", "Dentist"}}};
+    for (const Case& c : cases) {
+        form_.Modified = false;
+        QString shown;
+        bool modifiedWhileOpen = false;
+        asked_.drive([&](QDialog& dialog) {
+            auto& editor = static_cast<TMySchedulerEventEditorForm&>(dialog);
+            shown = editor.LblOwner->text();
+            modifiedWhileOpen = form_.Modified;
+            editor.teSubject->setText("Dentist");
+            (c.ok ? editor.btnOk : editor.btnCancel)->click();
+            return dialog.result();
+        });
+        Mouse(view(), QEvent::MouseButtonDblClick, empty);
+        EXPECT_EQ(shown, stamp) << c.what;
+        EXPECT_TRUE(modifiedWhileOpen) << c.what << ": marked when the editor opens";
+        EXPECT_TRUE(form_.Modified) << c.what;
+        EXPECT_EQ(captions(form_.Storage), c.captions) << c.what;
+    }
+    TSchedulerEvent* dentist = form_.Storage.GetEvent(1);
+    EXPECT_EQ(dentist->GetCustomFieldValueByName("FLblOwner").ToString(), stamp.toStdString());
+
+    const std::string annas = "Created by Anna on 01.12.25 at 08:00:00";
+    storedMeeting()->BeginEditing();
+    storedMeeting()->SetCustomFieldValueByName("FLblOwner", Variant(annas));
+    storedMeeting()->EndEditing();
+    asked_.drive([&](QDialog& dialog) {
+        auto& editor = static_cast<TMySchedulerEventEditorForm&>(dialog);
+        EXPECT_EQ(editor.LblOwner->text().toStdString(), annas);
+        editor.btnOk->click();
+        return dialog.result();
+    });
+    Mouse(view(), QEvent::MouseButtonDblClick, meeting().center());
+    EXPECT_EQ(storedMeeting()->GetCustomFieldValueByName("FLblOwner").ToString(), annas);
+}
+
+// Results of reminder e-mails that arrive during an edit wait for its end;
+// a calendar distributed over the personal one meanwhile gives its events new
+// IDs, so what waited for the old ones is dropped.
+TEST_F(EditGuardsTest, MailResultsParkedDuringAnEditGoIntoTheEventAtItsEndOrAfterADistribution) {
+    refuseMailOf(*storedMeeting());
+    goOnline();
+    const int id = queueId(*storedMeeting());
+    const QPointF to = PointAt(view(), kMeetingDay + 11.5 * kHour);
+    holdMeetingOver(to);
+    sendMailOf(form_, id);
+    EXPECT_EQ(form_.mail().TreeListInfoMemo().size(), 1u);
+    form_.ApplyQueuedMailStatus();
+    EXPECT_EQ(form_.mail().TreeListInfoMemo().size(), 1u) << "kept while the edit goes on";
+    EXPECT_EQ(mailStatusOf(form_.Storage, id), "");
+    Mouse(view(), QEvent::MouseButtonRelease, to);
+    EXPECT_TRUE(form_.mail().TreeListInfoMemo().empty());
+    EXPECT_EQ(mailStatusOf(form_.Storage, id), "n") << "applied at the end of the edit";
+
+    // The next edit's end distributes a calendar that takes the right to
+    // write away: the personal calendar follows it and the result waited in vain.
+    holdMeetingOver(PointAt(view(), kMeetingDay + 9.5 * kHour));
+    sendMailOf(form_, queueId(*storedMeeting()));
+    ASSERT_EQ(form_.mail().TreeListInfoMemo().size(), 1u);
+    form_.port.deliver("Zabiraite", kManager);
+    writeCalendarFile("kelmoschLAN", {{"Manager's review", "WS07"}, {"Anna's visit", "Anna"}}, "R");
+    form_.exchange().downloadEnded(true);
+    Mouse(view(), QEvent::MouseButtonRelease, PointAt(view(), kMeetingDay + 9.5 * kHour));
+    EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Manager's review"});
+    EXPECT_TRUE(form_.mail().TreeListInfoMemo().empty());
+    EXPECT_EQ(form_.Storage.GetEvent(0)->GetCustomFieldValueByName("FLblStatus").ToString(), "");
 }
 
 TEST_F(EditGuardsTest, ACalendarThatCannotBeLoadedAfterAnEditIsReportedAndTheEditStillGoesUp) {

@@ -1,7 +1,8 @@
 #pragma once
 // Calendar files for tests, as the manager publishes them: the calendar
 // stream of the given events, each shared with one resource, followed by the
-// sections, where every resource is shown to the users and may write.
+// sections, where every resource is shown to the users and has the rights
+// given (by default it may write).
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_store.h"
 
@@ -17,7 +18,8 @@ struct TestEvent {
     std::string resource;
 };
 
-inline void writeCalendarFile(const std::string& fileName, const std::vector<TestEvent>& events) {
+inline void writeCalendarFile(const std::string& fileName, const std::vector<TestEvent>& events,
+                              const std::string& rt = "W") {
     const std::unique_ptr<TSchedulerStorage> storage = MakeProgramStore();
     std::vector<ResourceRights> rights;
     InUpdate(*storage, [&] {
@@ -28,7 +30,7 @@ inline void writeCalendarFile(const std::string& fileName, const std::vector<Tes
             };
             if (std::none_of(rights.begin(), rights.end(), named)) {
                 AddNamedResource(*storage, event.resource);
-                rights.push_back({event.resource, "W", "11"});
+                rights.push_back({event.resource, rt, "11"});
             }
             TSchedulerEvent* created = storage->createEvent();
             created->SetCaption(event.caption);

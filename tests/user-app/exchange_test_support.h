@@ -23,6 +23,7 @@ struct RecordingHost : ExchangeHost {
 
     std::string MyName() const override { return myName; }
     void SetMyResourceWritableFlag(bool writable) override { myResourceWritable = writable; }
+    bool MyResourceWritableFlag() const override { return myResourceWritable; }
     void SetPersonalEventOperations(bool allowed) override { eventOperations = allowed; }
     bool MyResourcePageActive() const override { return myResourcePageActive; }
     void ShowAccessIndicators(bool lit) override { readWriteLit = lit; }

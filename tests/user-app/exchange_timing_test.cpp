@@ -2,6 +2,7 @@
 // for, and when the personal calendar goes up.
 #include "tests/user-app/calendar_files.h"
 #include "tests/user-app/exchange_test_support.h"
+#include "user-app/calendar/calendar_file_reader.h"
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -15,10 +16,13 @@ protected:
         AddEvent(*personal, "own change", Variant("WS07"));
     }
     // The manager publishes and the download lands in "kelmoschLAN".
-    void Publish(const std::string& caption, bool groupOnly = false) {
+    void Publish(const std::string& caption, bool groupOnly = false, const std::string& rt = "W") {
         exchange.publicationAnnounced(groupOnly);
-        writeCalendarFile(Received(), {{caption, "WS07"}, {"Anna's visit", "Anna"}});
+        writeCalendarFile(Received(), {{caption, "WS07"}, {"Anna's visit", "Anna"}}, rt);
         exchange.downloadEnded(true);
+    }
+    std::vector<std::string> Uploaded() const {
+        return Captions(*CalendarFileReader(Upload()).LoadEvents(LoadFallback::WithoutSyncIDField));
     }
 };
 
@@ -30,24 +34,57 @@ TEST_F(TimingTest, ADownloadIsLoadedAtOnceOutsideAnEdit) {
     EXPECT_FALSE(exchange.GroupReloadPending());
 }
 
-TEST_F(TimingTest, APublicationDuringAnEditIsLoadedOnceWhenTheEditEndsAndThenUploaded) {
-    GoOnline();
-    exchange.editBegan();
-    Publish("review");
-    Publish("second review", true); // a merge of users' changes before the edit ends
-    EXPECT_TRUE(exchange.GroupReloadPending());
-    EXPECT_EQ(Captions(*personal), std::vector<std::string>{"own change"}) << "not during the edit";
-    EXPECT_EQ(group->GetEventCount(), 0);
-    EXPECT_EQ(host.receivedCalendarsLoaded, 0);
+// The calendars published during an edit were made before its change: while
+// online the change goes up first and stays in the personal calendar, which
+// follows the received one only when it can no longer be written (the manager
+// refuses that user's uploads) or offline (nothing goes up).
+TEST_F(TimingTest, APublicationDuringAnEditIsLoadedOnceWhenTheEditEndsAfterTheChangeWentUp) {
+    struct Case {
+        const char* what;
+        bool online;
+        const char* mergedLast; // a merge of users' changes announced before the end
+        const char* rt;
+        std::vector<std::string> personal;
+    };
+    const std::vector<Case> cases{
+        {"offline", false, nullptr, "W", {"review"}},
+        {"a publication", true, nullptr, "W", {"own change"}},
+        {"a merge announced last", true, "second review", "W", {"own change"}},
+        {"the right to write taken away", true, nullptr, "R", {"review"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        personal->Clear();
+        AddEvent(*personal, "own change", Variant("WS07"));
+        std::filesystem::remove(Upload());
+        if (c.online)
+            GoOnline();
+        exchange.editBegan();
+        Publish("review", false, c.rt);
+        if (c.mergedLast)
+            Publish(c.mergedLast, true, c.rt);
+        EXPECT_TRUE(exchange.GroupReloadPending());
+        EXPECT_EQ(Captions(*personal), std::vector<std::string>{"own change"})
+            << "not during the edit";
+        EXPECT_EQ(host.receivedCalendarsLoaded, 0);
 
-    exchange.editEnded();
-    EXPECT_FALSE(exchange.EventEditing());
-    EXPECT_FALSE(exchange.GroupReloadPending());
-    EXPECT_EQ(Captions(*group), (std::vector<std::string>{"second review", "Anna's visit"}));
-    EXPECT_EQ(Captions(*personal), std::vector<std::string>{"own change"})
-        << "the merge announced last updates only the group calendar";
-    EXPECT_FALSE(exchange.MergedUpdateReceived());
-    EXPECT_TRUE(UploadTimerEnabled()) << "the edit goes up 100 ms after its end";
+        exchange.editEnded();
+        EXPECT_FALSE(exchange.EventEditing());
+        EXPECT_FALSE(exchange.GroupReloadPending());
+        EXPECT_FALSE(exchange.MergedUpdateReceived());
+        EXPECT_EQ(Captions(*group), (std::vector<std::string>{
+                                        c.mergedLast ? c.mergedLast : "review", "Anna's visit"}));
+        EXPECT_EQ(Captions(*personal), c.personal);
+        EXPECT_FALSE(UploadTimerEnabled()) << "nothing more goes up";
+        if (c.online) {
+            EXPECT_EQ(port.sent, QStringList{"IamIzmen"}) << "at once, before the reload";
+            EXPECT_EQ(Uploaded(), std::vector<std::string>{"own change"});
+        } else {
+            EXPECT_TRUE(port.sent.empty());
+            EXPECT_FALSE(std::filesystem::exists(Upload()));
+        }
+        port.sent.clear();
+    }
 }
 
 TEST_F(TimingTest, AnEditEndedOfflineOrDroppedUploadsNothing) {

@@ -248,6 +248,27 @@ TEST_F(MailReminder, ResultsDuringAnEditWaitAndTheNewestStands) {
     EXPECT_EQ(value(*event(id), "FLblStatus"), "n") << "the later, failed sending stands";
 }
 
+// The store here tells the mail of no deletion: a result whose event is gone
+// by the edit's end goes nowhere, and the other results still land.
+TEST_F(MailReminder, AResultForAnEventGoneByTheEndOfTheEditIsDropped) {
+    mail.FileMailer1.setServer({});
+    TSchedulerEvent* gone = addMailEvent("gone", "a@kelmo.test");
+    const int goneId = queueId(*gone);
+    const int keptId = queueId(*addMailEvent("kept", "a@kelmo.test"));
+    host.editing = true;
+    for (int id : {goneId, keptId}) {
+        queue.queue(id);
+        drain();
+    }
+    ASSERT_EQ(mail.TreeListInfoMemo().size(), 2);
+    gone->Delete();
+    host.editing = false;
+    mail.ApplyQueuedMailStatus();
+    EXPECT_TRUE(mail.TreeListInfoMemo().empty());
+    EXPECT_EQ(host.store->GetEventByID(Variant(goneId)), nullptr);
+    EXPECT_EQ(value(*event(keptId), "FLblStatus"), "n");
+}
+
 TEST_F(MailReminder, AnEventDeletedMidSendingLeavesTheNextMailIntact) {
     SmtpTestServer server(SmtpServerOptions().withDelay(1));
     useServer(server);

@@ -13,6 +13,7 @@ public:
 
     virtual std::string MyName() const = 0;
     virtual void SetMyResourceWritableFlag(bool writable) = 0;
+    virtual bool MyResourceWritableFlag() const = 0;
 
     // Creating, deleting, editing in a dialog and in place, moving (also
     // between resources) and sizing events of the personal scheduler; read

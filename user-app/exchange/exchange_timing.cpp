@@ -3,10 +3,13 @@
 //
 // While an event of the personal calendar is edited, a download is saved as
 // "kelmoschLAN" but not loaded; a publication announced meanwhile leaves a
-// reload pending, which the edit's end runs before anything else, so that the
-// upload that follows sends the calendar as rebuilt from it. While an event
-// of the group calendar is edited, the distribution of a loaded calendar is
-// held back, and the group edit's end runs it. Every change of the personal
+// reload pending, which the edit's end runs. The calendar received was made
+// before the edit's change, so while online the change goes up first, and
+// the personal calendar keeps it: the manager merges the upload over its
+// version of the user's events and publishes the result, and until then only
+// the group calendar takes the received one. While an event of the group
+// calendar is edited, the distribution of a loaded calendar is held back,
+// and the group edit's end runs it. Every other change of the personal
 // calendar made while online is uploaded 100 ms after it.
 #include "platform/text/code_page.h"
 #include "user-app/exchange/exchange_host.h"
@@ -32,15 +35,31 @@ void GroupCalendarExchange::editBegan() {
 }
 
 // A load that fails is reported and stays pending; the edit still ends and
-// its change still goes to the manager.
+// its change still goes to the manager. An upload that cannot be written is
+// tried again by the timer; the personal calendar keeps the change for it.
 void GroupCalendarExchange::editEnded() {
+    const bool changeGoesFirst = groupReloadPending_ && presence_.online();
+    if (changeGoesFirst)
+        UploadOwnCalendar();
     if (groupReloadPending_)
-        reloadErrors_.guarded([this] {
-            ReloadReceivedCalendar();
+        reloadErrors_.guarded([&] {
+            ReloadAfterOwnChange(changeGoesFirst);
             groupReloadPending_ = false;
         });
     eventEditing_ = false;
-    personalCalendarChanged();
+    if (!changeGoesFirst)
+        personalCalendarChanged();
+}
+
+// A received calendar that takes the user's right to write away makes the
+// personal calendar follow it: the manager refuses that user's uploads.
+void GroupCalendarExchange::ReloadAfterOwnChange(bool changeUploaded) {
+    if (!std::filesystem::exists(ReceivedFile()))
+        return;
+    LoadReceivedCalendar();
+    if (changeUploaded && host_.MyResourceWritableFlag())
+        mergedUpdateReceived_ = true;
+    DistributeTransitCalendar();
 }
 
 void GroupCalendarExchange::editDropped() {

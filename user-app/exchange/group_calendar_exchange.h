@@ -50,7 +50,9 @@ public:
     // What the edit guards and the network tell the exchange. An edit of the
     // personal calendar runs from editBegan to editEnded: a calendar received
     // meanwhile waits for its end, and its end uploads the calendar when
-    // online. editDropped ends an edit that never reached its end (the window
+    // online, 100 ms later, or at once when a received calendar waits, which
+    // then updates the group calendar and leaves the change in the personal
+    // one. editDropped ends an edit that never reached its end (the window
     // went to the tray) without either.
     void editBegan();
     void editEnded();
@@ -120,6 +122,10 @@ public:
     bool ReloadReceivedCalendar();
 
 private:
+    // ReloadReceivedCalendar at the end of an edit: when the edit's change
+    // was uploaded before, the personal calendar keeps it while the user
+    // may write.
+    void ReloadAfterOwnChange(bool changeUploaded);
     void LoadIntoTransit(const std::filesystem::path& file, bool received);
     void ReadIntoTransit(const std::filesystem::path& file, bool received);
     void ApplyRights(const std::string& rt);

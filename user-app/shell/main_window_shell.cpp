@@ -12,6 +12,7 @@
 #include "platform/files/whole_file.h"
 #include "platform/text/code_page.h"
 #include "user-app/backup/backup_commands.h"
+#include "user-app/calendar/creator_stamp.h"
 #include "user-app/export/export_commands.h"
 #include "user-app/help/help_commands.h"
 #include "user-app/mail/reminder_mail.h"
@@ -338,6 +339,11 @@ void MainWindowShell::showAccessIndicators(bool readWriteLit) {
     const QString gray = "color: #808080;"; // the colour value 8421504
     bar.panel(kReadWriteText)->setStyleSheet(readWriteLit ? black : gray);
     bar.panel(kReadOnlyText)->setStyleSheet(readWriteLit ? gray : black);
+}
+
+void MainWindowShell::StampCreator(TSchedulerEvent* event) {
+    if (event)
+        stampCreator(*event, MyName, SchedulerClock.Now());
 }
 
 } // namespace kelmo

@@ -215,8 +215,8 @@ public:
                                                     QPainter& canvas,
                                                     TcxDateNavigatorDrawInfo& info, bool& done);
     void SchedulerDateNavigatorCustomDrawDayNumber(TcxSchedulerDateNavigator* navigator,
-                                                   QPainter& canvas,
-                                                   TcxDateNavigatorDrawInfo& info, bool& done);
+                                                   QPainter& canvas, TcxDateNavigatorDrawInfo& info,
+                                                   bool& done);
 
     // Reminders of the main calendar: the sound, the window and the e-mail queue.
     ReminderAlerts& reminders() const { return *reminders_; }
@@ -241,6 +241,9 @@ public:
     void StorageEventModified(TSchedulerEvent* event);
     // An edit of the main calendar is in progress: e-mail results wait.
     virtual bool MainCalendarEditing() const = 0;
+    // An event about to be edited in the main calendar gets the creator
+    // stamp of this program, unless it has one.
+    void StampCreator(TSchedulerEvent* event);
 
     // "Export To..." of the main calendar (user-app/export/), and the exchange
     // with Outlook (user-app/outlook/).
@@ -306,7 +309,8 @@ protected:
     // An edit in progress when the window goes to the tray is dropped.
     virtual void DropEditOnMinimize() {}
     // Stops the presence broadcast, broadcasts "n!o" (a failed send is
-    // ignored) and closes the transfer sockets.
+    // ignored) unless the program has said it already, and closes the
+    // transfer sockets.
     virtual void LeaveNetwork();
     virtual void CloseTransferSockets() {}
     // Ends the program at once with the exit code.
@@ -370,6 +374,8 @@ private:
     void connectViewCommands();
 
     Presence* presence_;
+    // "n!o" went out: the close that follows says it no second time.
+    bool leavingAnnounced_ = false;
     ViewCommands* views_;
     Timer* peerListRepaint_;
     std::unique_ptr<ReminderAlerts> reminders_;

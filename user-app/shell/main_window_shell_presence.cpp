@@ -89,7 +89,8 @@ bool MainWindowShell::Broadcast(const std::string& datagram) {
 
 void MainWindowShell::LeaveNetwork() {
     TimerRassylki->setEnabled(false);
-    Broadcast(std::string(kLeaving));
+    if (!leavingAnnounced_)
+        Broadcast(std::string(kLeaving));
     CloseTransferSockets();
 }
 

@@ -49,11 +49,13 @@ public:
         }
         return true;
     }
-    // The save question was settled before; the close asks nothing more.
+    // The save question was settled before; the close asks nothing more,
+    // and its leaving sends no second "n!o".
     void leaveAndClose(const QString& message) override {
         if (window_.presence_->isOpen() && !window_.Broadcast(std::string(kLeaving)))
             throw std::runtime_error("The program cannot leave the network: " +
                                      window_.presence_->errorString().toStdString());
+        window_.leavingAnnounced_ = true;
         window_.TimerRassylki->setEnabled(false);
         window_.CloseTransferSockets();
         ask().showMessage(message);

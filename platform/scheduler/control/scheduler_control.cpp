@@ -70,8 +70,10 @@ TcxScheduler::TcxScheduler(QWidget* parent)
     auto* barLayout = new QHBoxLayout(resourceBar_);
     barLayout->setContentsMargins(2, 2, 2, 2);
     previousResources_ = new QToolButton;
+    previousResources_->setObjectName("PreviousResources");
     previousResources_->setText(QStringLiteral("◀"));
     nextResources_ = new QToolButton;
+    nextResources_->setObjectName("NextResources");
     nextResources_->setText(QStringLiteral("▶"));
     resourceLabel_ = new QLabel;
     barLayout->addWidget(previousResources_);

@@ -112,6 +112,8 @@ public:
     void EndViewUpdate() override;
     TcxSchedulerViewPosition ViewPosition() const { return position_; }
     bool DateNavigatorVisible() const { return !navigatorPanel_->isHidden(); }
+    // The indexes of the resources on the page shown, when grouping by resource.
+    std::vector<int> PageResources() const;
     // "key=value" pairs separated by ";"; unknown keys and bad values are ignored.
     QString ViewOptionsText() const;
     void SetViewOptionsText(const QString& text);
@@ -169,7 +171,6 @@ private:
     void UpdateView();
     void ShowView(TcxSchedulerViewKind kind);
     std::vector<int> ViewDays() const;
-    std::vector<int> PageResources() const;
     void UpdateResourceBar();
     void SetSelectedDays(std::vector<int> days);
 
