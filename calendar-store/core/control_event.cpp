@@ -17,6 +17,23 @@ TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source)
     Assign(*source);
 }
 
+TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source,
+                                               const std::vector<Variant>& values)
+    : TSchedulerEvent(source->Storage(), source->RecordIndex()),
+      sourceIsCopy_(dynamic_cast<TSchedulerControlEvent*>(source) != nullptr), source_(source),
+      timeBias_(source->TimeBias()), values_(values) {
+    values_.resize(source->ValueCount(), Variant::Null());
+    FollowPattern(*source);
+}
+
+std::vector<Variant> TSchedulerControlEvent::ValuesOf(const TSchedulerEvent& source) {
+    std::vector<Variant> values;
+    values.reserve(source.ValueCount());
+    for (int i = 0; i < source.ValueCount(); ++i)
+        values.push_back(source.GetValueByIndex(i));
+    return values;
+}
+
 TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source, double start, double finish)
     : TSchedulerControlEvent(source) {
     SetStart(start);
@@ -60,6 +77,10 @@ void TSchedulerControlEvent::Assign(const TSchedulerEvent& source) {
     const int count = std::min<int>(static_cast<int>(values_.size()), source.ValueCount());
     for (int i = 0; i < count; ++i)
         values_[i] = source.GetValueByIndex(i);
+    FollowPattern(source);
+}
+
+void TSchedulerControlEvent::FollowPattern(const TSchedulerEvent& source) {
     InvalidateCache();
     if (sourceIsCopy_)
         SetPattern(source.Pattern());

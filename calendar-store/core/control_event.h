@@ -20,6 +20,12 @@ public:
     // A copy of source with source's values and record index.
     explicit TSchedulerControlEvent(TSchedulerEvent* source);
     TSchedulerControlEvent(TSchedulerEvent* source, double start, double finish);
+    // A copy of source with values read from it already: the occurrences of
+    // a series share them, and reading them once per series saves most of
+    // making the copies.
+    TSchedulerControlEvent(TSchedulerEvent* source, const std::vector<Variant>& values);
+    // The values a copy of source would read.
+    static std::vector<Variant> ValuesOf(const TSchedulerEvent& source);
     // A clone tells its source that it is gone.
     ~TSchedulerControlEvent() override;
 
@@ -60,6 +66,8 @@ public:
     void Detach();
 
 private:
+    void FollowPattern(const TSchedulerEvent& source);
+
     bool sourceIsCopy_ = false;
     bool dragging_ = false;
     bool hasClone_ = false;

@@ -68,14 +68,17 @@ void TSchedulerFilteredEventList::Init(double start, double finish,
     storage_ = storage;
 }
 
-TSchedulerControlEvent* TSchedulerFilteredEventList::CreateControlEvent(TSchedulerEvent* event) {
-    auto* copy = new TSchedulerControlEvent(event);
+TSchedulerControlEvent* TSchedulerFilteredEventList::CreateControlEvent(
+    TSchedulerEvent* event, const std::vector<Variant>* values) {
+    auto* copy =
+        values ? new TSchedulerControlEvent(event, *values) : new TSchedulerControlEvent(event);
     copy->SetTimeBias(event->TimeBias());
     return copy;
 }
 
-TSchedulerControlEvent* TSchedulerFilteredEventList::AddEvent(TSchedulerEvent* event) {
-    TSchedulerControlEvent* copy = CreateControlEvent(event);
+TSchedulerControlEvent* TSchedulerFilteredEventList::AddEvent(TSchedulerEvent* event,
+                                                              const std::vector<Variant>* values) {
+    TSchedulerControlEvent* copy = CreateControlEvent(event, values);
     Add(copy);
     return copy;
 }
@@ -127,15 +130,17 @@ void TSchedulerFilteredEventList::CheckRecurrenceEvent(TSchedulerEvent* pattern,
     if (!calculator)
         return;
     TSchedulerControlEvent* lastAdded = nullptr;
+    std::vector<Variant> seriesValues;
     while (calculator->GetNextOccurrence()) {
         if (!pattern->GetOccurrenceByIndex(calculator->OccurrenceIndex()))
-            AddOccurrence(pattern, *calculator, lastAdded);
+            AddOccurrence(pattern, *calculator, lastAdded, seriesValues);
     }
 }
 
 void TSchedulerFilteredEventList::AddOccurrence(TSchedulerEvent* pattern,
                                                 const IOccurrenceCalculator& calculator,
-                                                TSchedulerControlEvent*& lastAdded) {
+                                                TSchedulerControlEvent*& lastAdded,
+                                                std::vector<Variant>& seriesValues) {
     const double start = calculator.OccurrenceStart();
     const double finish = calculator.OccurrenceFinish();
     if (reminderMode_) {
@@ -150,7 +155,9 @@ void TSchedulerFilteredEventList::AddOccurrence(TSchedulerEvent* pattern,
     } else if (start > finish_ || finish < start_) {
         return;
     }
-    TSchedulerControlEvent* copy = AddEvent(pattern);
+    if (seriesValues.empty())
+        seriesValues = TSchedulerControlEvent::ValuesOf(*pattern);
+    TSchedulerControlEvent* copy = AddEvent(pattern, &seriesValues);
     const double shift = storage_->TimeBias() - copy->TimeBias();
     if (pattern->RecordIndex() >= 0)
         copy->SetParentID(pattern->ID());

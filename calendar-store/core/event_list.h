@@ -69,8 +69,11 @@ public:
     // they meet the range, patterns are expanded into their occurrences.
     virtual void CheckEvent(TSchedulerEvent* event, const Variant& resourceID);
     virtual void Changed() {}
-    TSchedulerControlEvent* AddEvent(TSchedulerEvent* event);
-    virtual TSchedulerControlEvent* CreateControlEvent(TSchedulerEvent* event);
+    // values: read from event already (see TSchedulerControlEvent).
+    TSchedulerControlEvent* AddEvent(TSchedulerEvent* event,
+                                     const std::vector<Variant>* values = nullptr);
+    virtual TSchedulerControlEvent* CreateControlEvent(TSchedulerEvent* event,
+                                                       const std::vector<Variant>* values = nullptr);
     TSchedulerControlEvent* GetEvent(int index) const {
         return static_cast<TSchedulerControlEvent*>(TSchedulerEventList::GetEvent(index));
     }
@@ -83,8 +86,9 @@ public:
 protected:
     void CheckSimpleEvent(TSchedulerEvent* event, const Variant& resourceID);
     void CheckRecurrenceEvent(TSchedulerEvent* pattern, const Variant& resourceID);
+    // seriesValues: the pattern's values once the first occurrence has read them.
     void AddOccurrence(TSchedulerEvent* pattern, const IOccurrenceCalculator& calculator,
-                       TSchedulerControlEvent*& lastAdded);
+                       TSchedulerControlEvent*& lastAdded, std::vector<Variant>& seriesValues);
 
 private:
     double start_ = 0;

@@ -58,8 +58,9 @@ bool TSchedulerCachedEventList::CheckEventVisibility(TSchedulerEvent* event,
     return false;
 }
 
-TSchedulerControlEvent* TSchedulerCachedEventList::CreateControlEvent(TSchedulerEvent* event) {
-    TSchedulerControlEvent* copy = TSchedulerFilteredEventList::CreateControlEvent(event);
+TSchedulerControlEvent* TSchedulerCachedEventList::CreateControlEvent(
+    TSchedulerEvent* event, const std::vector<Variant>* values) {
+    TSchedulerControlEvent* copy = TSchedulerFilteredEventList::CreateControlEvent(event, values);
     copy->SetTimeBias(timeBias_);
     return copy;
 }

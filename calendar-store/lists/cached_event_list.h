@@ -26,7 +26,8 @@ public:
     void Init(double start, double finish, TCustomSchedulerStorage* storage) override;
     // Events of hidden resources are left out.
     void CheckEvent(TSchedulerEvent* event, const Variant& resourceID) override;
-    TSchedulerControlEvent* CreateControlEvent(TSchedulerEvent* event) override;
+    TSchedulerControlEvent* CreateControlEvent(TSchedulerEvent* event,
+                                               const std::vector<Variant>* values = nullptr) override;
     // The copies and the visible items are both sorted.
     void Sort(const TSchedulerEventCompare& compare) override;
     // Called after every re-fill: the visible items, the pending new event,
