@@ -179,8 +179,26 @@ void TcxScheduler::SetOnInitEventImages(InitEventImagesHandler handler) {
     Rebuild();
 }
 
-SchedulerView* TcxScheduler::CurrentView() const {
+SchedulerView* TcxScheduler::CurrentView() {
+    catchUp();
+    return ShownView();
+}
+
+SchedulerView* TcxScheduler::ShownView() const {
     return static_cast<SchedulerView*>(stack_->currentWidget());
+}
+
+SchedulerEventCache& TcxScheduler::Events() {
+    catchUp();
+    return cache_;
+}
+
+bool TcxScheduler::catchUp() {
+    // Copies in use by an edit stay until it ends.
+    if (!listingDeferred_ || holds_ > 0)
+        return false;
+    List();
+    return true;
 }
 
 // --- Views and days -----------------------------------------------------------
@@ -310,7 +328,20 @@ void TcxScheduler::Rebuild() {
         return;
     }
     ReadResources();
-    SchedulerView* view = CurrentView();
+    UpdateResourceBar();
+    // Of the program's pages only one is on screen: a control on another one
+    // makes its copies when it is shown or anything asks for them, so a view
+    // command switching every page costs the shown one's copies alone.
+    if (!isVisible() && window()->isVisible()) {
+        listingDeferred_ = true;
+        return;
+    }
+    List();
+}
+
+void TcxScheduler::List() {
+    listingDeferred_ = false;
+    SchedulerView* view = ShownView();
     view->setPageResources(PageResources());
     view->prepareSpan();
     double start = 0;
@@ -320,7 +351,6 @@ void TcxScheduler::Rebuild() {
     view->refresh();
     // The days that hold events are asked again when the navigator paints.
     navigator_->update();
-    UpdateResourceBar();
 }
 
 void TcxScheduler::RefreshView() {
@@ -431,7 +461,7 @@ void TcxScheduler::SetTimeGridWorkDaysOnly(bool value) {
 
 void TcxScheduler::SetAlwaysShowEventTime(bool value) {
     options_.alwaysShowEventTime = value;
-    CurrentView()->refresh();
+    ShownView()->refresh();
 }
 
 void TcxScheduler::SetViewPosition(TcxSchedulerViewPosition position) {
@@ -478,7 +508,7 @@ void TcxScheduler::StorageRemoved(TCustomSchedulerStorage*) {
     storage_ = nullptr;
     cache_.setStorage(nullptr);
     eventDays_.setStorage(nullptr);
-    CurrentView()->refresh();
+    ShownView()->refresh();
 }
 
 Variant TcxScheduler::ResourceID(int resource) const {
@@ -538,6 +568,7 @@ void TcxScheduler::openEvent(int index) {
 }
 
 void TcxScheduler::EditEvent(const TSchedulerEvent& event) {
+    catchUp();
     int index = cache_.indexOf(event);
     if (index < 0) {
         GoToDate(dayOf(event.Start()), gdmDay);

@@ -69,8 +69,9 @@ public:
     TcxSchedulerDateNavigator* DateNavigator() const { return navigator_; }
     // The panel under the date navigator that the program fills.
     QWidget* ControlBox() const { return controlBox_; }
-    SchedulerView* CurrentView() const;
-    SchedulerEventCache& Events() { return cache_; }
+    // Both bring the copies of a control on a page not shown up to date first.
+    SchedulerView* CurrentView();
+    SchedulerEventCache& Events();
 
     // Opens the editor for an event of the store, or an occurrence, given as
     // any copy of it (a reminder's, for one); shows its day first when the
@@ -152,6 +153,7 @@ private:
     void goToDay(int day) override;
     void stepDates(SchedulerStep step) override;
     void viewSelectionChanged() override;
+    bool catchUp() override;
     // IcxSchedulerStorageListener
     void StorageChanged(TCustomSchedulerStorage* sender) override;
     void StorageRemoved(TCustomSchedulerStorage* sender) override;
@@ -167,6 +169,9 @@ private:
     };
     void release();
     void Rebuild();
+    // Makes the copies again and lays the current view out on them.
+    void List();
+    SchedulerView* ShownView() const;
     void ReadResources();
     void UpdateView();
     void ShowView(TcxSchedulerViewKind kind);
@@ -215,6 +220,8 @@ private:
     int viewUpdates_ = 0;
     bool viewUpdatePending_ = false;
     bool rebuildPending_ = false;
+    // The copies wait for the control to be shown or asked for them.
+    bool listingDeferred_ = false;
     std::unique_ptr<Hold> dragHold_;
 };
 

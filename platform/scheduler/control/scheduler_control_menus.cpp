@@ -16,6 +16,7 @@
 namespace kelmo {
 
 void TcxScheduler::EventPopupChoice(int index, TcxSchedulerEventPopupItem item, int subItemIndex) {
+    catchUp();
     if (index < 0 || index >= cache_.count())
         return;
     switch (item) {
@@ -109,7 +110,7 @@ void TcxScheduler::eventPopup(int index, const QPoint& globalPos) {
 
 void TcxScheduler::contentPopup(const QPoint& globalPos) {
     emit contentPopupMenuPopup();
-    SchedulerView* view = CurrentView();
+    SchedulerView* view = ShownView();
     QMenu menu(this);
     if (operations_.canCreate() && view->hasRangeSelection()) {
         const SchedulerCell range = view->rangeSelection();

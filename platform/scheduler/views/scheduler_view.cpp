@@ -122,7 +122,8 @@ void SchedulerView::resizeEvent(QResizeEvent*) {
 
 // A control on a page that was not shown was resized unseen.
 void SchedulerView::showEvent(QShowEvent*) {
-    relayout();
+    if (!host_.catchUp())
+        relayout();
 }
 
 QString SchedulerView::toolTipAt(const QPointF& pos) const {

@@ -38,6 +38,9 @@ public:
     virtual void goToDay(int day) = 0;
     virtual void stepDates(SchedulerStep step) = 0;
     virtual void viewSelectionChanged() = 0;
+    // Makes the copies that waited while the control was not shown; whether
+    // it did (the view is laid out on them then).
+    virtual bool catchUp() = 0;
 };
 
 // The time cell under a point.
