@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -108,27 +109,56 @@ void BM_TimeGridCurrentYearByDays(benchmark::State& state) {
     state.counters["events"] = control.scheduler.Events().count();
 }
 
-// "&Today" of the Vertical Timeline and "Days" of "Current Year" in turn,
-// each on a personal and a group scheduler of 2 000 events each.
-void BM_ViewCommandOnBothSchedulers(benchmark::State& state) {
+struct BothPages {
     Control personal;
     Control group;
-    FillCalendar(personal.storage, kMonthDay, 2000, 0.3);
-    FillCalendar(group.storage, kMonthDay, 2000, 0.3);
     Ribbon ribbon;
-    buildViewTabs(ribbon, *ribbon.style());
-    buildViewOptions(ribbon, *ribbon.addTab("Options"));
-    ViewCommands commands(ribbon);
-    commands.setSchedulers([&] {
-        return std::vector<TcxScheduler*>{&personal.scheduler, &group.scheduler};
-    });
-    int round = 0;
-    for (auto _ : state)
-        commands.run(++round % 2 ? "BarButton70" : "BarLargeButton18");
+    std::unique_ptr<ViewCommands> commands;
+    BothPages() {
+        FillCalendar(personal.storage, kMonthDay, 2000, 0.3);
+        FillCalendar(group.storage, kMonthDay, 2000, 0.3);
+        buildViewTabs(ribbon, *ribbon.style());
+        buildViewOptions(ribbon, *ribbon.addTab("Options"));
+        commands = std::make_unique<ViewCommands>(ribbon);
+        commands->setSchedulers([this] {
+            return std::vector<TcxScheduler*>{&personal.scheduler, &group.scheduler};
+        });
+    }
+    void run(benchmark::State& state) {
+        int round = 0;
+        for (auto _ : state)
+            commands->run(++round % 2 ? "BarButton70" : "BarLargeButton18");
+    }
+};
+
+// "&Today" of the Vertical Timeline and "Days" of "Current Year" in turn,
+// each on a personal and a group scheduler of 2 000 events each, both shown.
+void BM_ViewCommandOnBothSchedulers(benchmark::State& state) {
+    BothPages pages;
+    pages.run(state);
+}
+
+// The same as the user program has it: the two schedulers are pages of one
+// window, of which the personal one is shown.
+void BM_ViewCommandOnBothPagesOneShown(benchmark::State& state) {
+    BothPages pages;
+    QStackedWidget window;
+    window.resize(1280, 820);
+    window.addWidget(&pages.personal.scheduler);
+    window.addWidget(&pages.group.scheduler);
+    window.setCurrentWidget(&pages.personal.scheduler);
+    window.show();
+    pages.run(state);
+    // The pages belong to the fixture, not to the window.
+    window.removeWidget(&pages.personal.scheduler);
+    window.removeWidget(&pages.group.scheduler);
+    pages.personal.scheduler.setParent(nullptr);
+    pages.group.scheduler.setParent(nullptr);
 }
 
 BENCHMARK(BM_MonthAfterAChangeIn10000Events)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeGridCurrentYearByDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewCommandOnBothSchedulers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewCommandOnBothPagesOneShown)->Unit(benchmark::kMillisecond);
 
 } // namespace
