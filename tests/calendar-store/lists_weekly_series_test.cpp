@@ -61,6 +61,36 @@ TEST_F(WeeklySeriesLists, TheRangeShowsTheSeriesWithItsExceptionsInPlace) {
     }
 }
 
+// The occurrences share the values read from their pattern, yet each copy
+// holds every value as one copied alone would, and changes only its own.
+TEST_F(WeeklySeriesLists, EachOccurrenceIsACopyOfItsOwn) {
+    series.pattern->SetLocation("Room 4");
+    TSchedulerFilteredEventList list;
+    storage.GetEvents(list, series.Monday(0), series.Monday(4) + 1);
+    std::vector<TSchedulerControlEvent*> occurrences;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (list.GetEvent(i)->EventType() == etOccurrence)
+            occurrences.push_back(list.GetEvent(i));
+    }
+    ASSERT_EQ(occurrences.size(), 3u);
+    for (TSchedulerControlEvent* copy : occurrences) {
+        const TSchedulerControlEvent alone(series.pattern);
+        for (int field = 0; field < copy->ValueCount(); ++field) {
+            // What an occurrence shows of its series rather than of its place.
+            if (storage.CanGetValueFromPattern(field))
+                EXPECT_TRUE(VarEquals(copy->GetValueByIndex(field), alone.GetValueByIndex(field)))
+                    << "field " << field;
+        }
+        EXPECT_EQ(copy->Source(), series.pattern);
+        EXPECT_NEAR(copy->Finish() - copy->Start(), series.pattern->Duration(), 1e-6);
+    }
+    occurrences[0]->SetCaption("Only this week");
+    occurrences[0]->SetLocation("Room 5");
+    EXPECT_EQ(occurrences[1]->Caption(), series.pattern->Caption());
+    EXPECT_EQ(occurrences[2]->Location(), "Room 4");
+    EXPECT_EQ(series.pattern->Location(), "Room 4");
+}
+
 TEST_F(WeeklySeriesLists, AViewDeletesMovesAndRemovesTheSeriesThroughItsCopies) {
     TSchedulerCachedEventList view;
     const auto occurrence = [&view](int index) -> TSchedulerControlEvent* {
