@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QStackedWidget>
 
 namespace kelmo::test {
 namespace {
@@ -153,6 +154,55 @@ TEST_F(SchedulerTest, DraggingToAnotherResourceMovesTheEventThere) {
     const QRectF moved = View()->rectOfEvent(IndexOf("Meeting"));
     Drag(View(), moved.center(), moved.center() - QPointF(View()->width() / 2.5, 0));
     EXPECT_TRUE(VarEquals(event->GetResourceID(), Variant(std::string("Boris"))));
+}
+
+// Two controls as the program's pages have them, one shown: the other one,
+// changed and switched unseen, still answers for its copies and shows them
+// all once it is shown.
+TEST(SchedulerPages, APageNotShownAnswersForItsCopiesAndShowsThemWhenShown) {
+    sample::SampleStorage shownStore;
+    sample::SampleStorage hiddenStore;
+    QStackedWidget pages;
+    pages.resize(1000, 800);
+    auto* shown = new TcxScheduler;
+    auto* hidden = new TcxScheduler;
+    pages.addWidget(shown);
+    pages.addWidget(hidden);
+    shown->SetStorage(&shownStore);
+    hidden->SetStorage(&hiddenStore);
+    pages.setCurrentWidget(shown);
+    pages.show();
+    QApplication::processEvents();
+
+    const auto copiesOf = [&](const char* caption) {
+        std::vector<int> found;
+        for (int i = 0; i < hidden->Events().count(); ++i) {
+            if (hidden->Events().at(i).caption == QLatin1String(caption))
+                found.push_back(i);
+        }
+        return found;
+    };
+    const int may14 = static_cast<int>(sample::Day(2024, 5, 14));
+    sample::AddStandUpWithDeletedOccurrence(hiddenStore, "Anna");
+    hidden->GoToDate(may14, gdmMonth);
+    // Mondays 6, 20 and 27 May; the 13th was deleted.
+    EXPECT_EQ(copiesOf("Stand-up").size(), 3u);
+
+    SchedulerView* month = hidden->CurrentView();
+    TSchedulerEvent* visit =
+        sample::AddSample(hiddenStore, {may14 + Time(15), may14 + Time(16), "Customer visit"});
+    visit->BeginEditing();
+    visit->SetCaption("Customer visit moved");
+    visit->EndEditing();
+    pages.setCurrentWidget(hidden);
+    QApplication::processEvents();
+    EXPECT_EQ(hidden->CurrentView(), month);
+    const std::vector<int> moved = copiesOf("Customer visit moved");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_FALSE(month->rectOfEvent(moved.front()).isEmpty());
+    EXPECT_TRUE(copiesOf("Customer visit").empty());
+    for (int standUp : copiesOf("Stand-up"))
+        EXPECT_FALSE(month->rectOfEvent(standUp).isEmpty());
 }
 
 } // namespace
