@@ -25,7 +25,7 @@ struct ShownOrder {
 
     explicit ShownOrder(const DisplayEvent& e, std::uint32_t at)
         : shortEvent(!(e.allDay || e.finish - e.start >= 1)), start(e.start), finish(e.finish),
-          record(e.event->RecordIndex()), position(at) {}
+          record(e.record), position(at) {}
     bool operator<(const ShownOrder& o) const {
         if (shortEvent != o.shortEvent)
             return o.shortEvent;
@@ -54,6 +54,12 @@ void sortShown(std::vector<DisplayEvent>& events, std::size_t first) {
     sorted.reserve(order.size());
     for (const ShownOrder& key : order)
         sorted.push_back(std::move(events[key.position]));
+    // Sorting them all: the sorted ones take the place of the list instead of
+    // moving back into it (a year's copies are megabytes to move).
+    if (first == 0) {
+        events.swap(sorted);
+        return;
+    }
     std::move(sorted.begin(), sorted.end(), events.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
@@ -164,6 +170,7 @@ DisplayEvent SchedulerEventCache::describe(TSchedulerControlEvent* copy) {
     shown.event = copy;
     shown.start = copy->Start();
     shown.finish = copy->Finish();
+    shown.record = copy->RecordIndex();
     shown.caption = convertedText(copy->Caption(), captionBytes_, caption_);
     shown.location = convertedText(copy->Location(), locationBytes_, location_);
     const int color = copy->LabelColor();

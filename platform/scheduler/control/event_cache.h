@@ -29,6 +29,8 @@ struct DisplayEvent {
     TSchedulerControlEvent* event = nullptr;
     double start = 0;
     double finish = 0;
+    // The copy's record, which orders copies of equal times.
+    int record = -1;
     QString caption;
     QString location;
     QColor label; // invalid: no label
