@@ -77,9 +77,10 @@ TEST_F(WeeklySeriesLists, EachOccurrenceIsACopyOfItsOwn) {
         const TSchedulerControlEvent alone(series.pattern);
         for (int field = 0; field < copy->ValueCount(); ++field) {
             // What an occurrence shows of its series rather than of its place.
-            if (storage.CanGetValueFromPattern(field))
+            if (storage.CanGetValueFromPattern(field)) {
                 EXPECT_TRUE(VarEquals(copy->GetValueByIndex(field), alone.GetValueByIndex(field)))
                     << "field " << field;
+            }
         }
         EXPECT_EQ(copy->Source(), series.pattern);
         EXPECT_NEAR(copy->Finish() - copy->Start(), series.pattern->Duration(), 1e-6);
