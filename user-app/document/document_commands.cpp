@@ -6,6 +6,7 @@
 #include "platform/text/code_page.h"
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/document/document_host.h"
+#include "user-app/document/save_question.h"
 #include "user-app/settings/settings_file.h"
 
 #include <QFileInfo>
@@ -131,16 +132,7 @@ void DocumentCommands::setRecentCalendars(const QStringList& paths) {
 }
 
 void DocumentCommands::askToSave(const QString& question) {
-    if (!host_.modified())
-        return;
-    const AskButton answer =
-        ask().message({"KelmoScheduler",
-                       question,
-                       AskIcon::Question,
-                       {AskButton::Yes, AskButton::No, AskButton::Cancel}});
-    if (answer == AskButton::Cancel)
-        throw SilentAbort();
-    if (answer == AskButton::Yes)
+    if (host_.modified() && askToSaveChanges(question))
         SaveCalendarFile();
 }
 

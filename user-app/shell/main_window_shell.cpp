@@ -8,11 +8,11 @@
 #include "platform/app/autostart.h"
 #include "platform/app/end_session.h"
 #include "platform/app/guarded_slot.h"
-#include "platform/app/silent_abort.h"
 #include "platform/files/whole_file.h"
 #include "platform/text/code_page.h"
 #include "user-app/backup/backup_commands.h"
 #include "user-app/calendar/creator_stamp.h"
+#include "user-app/document/save_question.h"
 #include "user-app/export/export_commands.h"
 #include "user-app/help/help_commands.h"
 #include "user-app/mail/reminder_mail.h"
@@ -220,20 +220,13 @@ void MainWindowShell::FormClose(CloseAction&) {
 }
 
 void MainWindowShell::SettleChangesBeforeQuitting() {
-    if (Modified) {
-        const QString question =
-            CurrentFile.empty() ? "Save changes before quitting?"
-                                : "Save changes to " + toQString(CurrentFile) + " before quitting?";
-        const AskButton answer =
-            ask().message({"KelmoScheduler",
-                           question,
-                           AskIcon::Question,
-                           {AskButton::Yes, AskButton::No, AskButton::Cancel}});
-        if (answer == AskButton::Cancel)
-            throw SilentAbort();
-        if (answer == AskButton::Yes)
-            SaveBeforeQuitting();
-    }
+    if (!Modified)
+        return;
+    const QString question =
+        CurrentFile.empty() ? "Save changes before quitting?"
+                            : "Save changes to " + toQString(CurrentFile) + " before quitting?";
+    if (askToSaveChanges(question))
+        SaveBeforeQuitting();
 }
 
 // The session ends: no save question and no "n!o"; the component states are
