@@ -46,7 +46,7 @@ void Fill(TCustomSchedulerStorage& storage) {
 
 struct Setup {
     sample::SampleStorage storage;
-    TcxScheduler scheduler;
+    TScheduler scheduler;
     QTemporaryDir folder;
     Setup() {
         Fill(storage);

@@ -71,7 +71,7 @@ void DeleteUserRow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<TSchedulerStorage> store = groupCalendar();
-        auto scheduler = std::make_unique<TcxScheduler>();
+        auto scheduler = std::make_unique<TScheduler>();
         scheduler->SetStorage(store.get());
         scheduler->resize(1024, 700);
         scheduler->GoToDate(kFirstMonday + 30, gdmMonth);

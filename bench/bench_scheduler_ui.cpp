@@ -49,8 +49,8 @@ void Fill(TCustomSchedulerStorage& storage, int first, int days, int count) {
 // days it shows (whatever day the locale begins its weeks with).
 struct Setup {
     sample::SampleStorage storage;
-    TcxScheduler scheduler;
-    explicit Setup(const std::function<void(TcxScheduler&)>& showView) {
+    TScheduler scheduler;
+    explicit Setup(const std::function<void(TScheduler&)>& showView) {
         scheduler.resize(1280, 820);
         sample::AddResource(storage, "Anna");
         sample::AddResource(storage, "Boris");
@@ -63,7 +63,7 @@ struct Setup {
     }
 };
 
-void Repaint(benchmark::State& state, TcxScheduler& scheduler) {
+void Repaint(benchmark::State& state, TScheduler& scheduler) {
     SchedulerView* view = scheduler.CurrentView();
     QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -77,7 +77,7 @@ void Repaint(benchmark::State& state, TcxScheduler& scheduler) {
 
 const int kTuesday = static_cast<int>(sample::Day(2024, 5, 14));
 
-void ShowMonth(TcxScheduler& scheduler) {
+void ShowMonth(TScheduler& scheduler) {
     scheduler.GoToDate(kTuesday, gdmMonth);
 }
 
@@ -87,7 +87,7 @@ void BM_MonthView(benchmark::State& state) {
 }
 
 void BM_WeekView(benchmark::State& state) {
-    Setup setup([](TcxScheduler& scheduler) {
+    Setup setup([](TScheduler& scheduler) {
         scheduler.SetWeekViewActive(wdlTwoColumns);
         scheduler.GoToDate(kTuesday, gdmWeek);
     });
@@ -95,7 +95,7 @@ void BM_WeekView(benchmark::State& state) {
 }
 
 void BM_DayViewOfAWeek(benchmark::State& state) {
-    Setup setup([](TcxScheduler& scheduler) {
+    Setup setup([](TScheduler& scheduler) {
         // All seven days of the week in the day view: a work week of seven work days.
         scheduler.SetWorkDays(0x7F);
         scheduler.GoToDate(kTuesday, gdmWorkWeek);
@@ -119,7 +119,7 @@ void BM_MonthOfDailyPagesToPdf(benchmark::State& state) {
     sample::AddResource(storage, "Boris");
     const int first = static_cast<int>(sample::Day(2024, 5, 1));
     Fill(storage, first, 31, 2000);
-    TcxScheduler scheduler;
+    TScheduler scheduler;
     scheduler.SetStorage(&storage);
     std::set<int> month;
     for (int day = first; day < first + 31; ++day)

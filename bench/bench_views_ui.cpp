@@ -48,7 +48,7 @@ void FillCalendar(TCustomSchedulerStorage& storage, int day, int count, double s
 
 struct Control {
     sample::SampleStorage storage;
-    TcxScheduler scheduler;
+    TScheduler scheduler;
     Control() {
         scheduler.resize(1280, 820);
         sample::AddResource(storage, "Anna");
@@ -121,7 +121,7 @@ struct BothPages {
         buildViewOptions(ribbon, *ribbon.addTab("Options"));
         commands = std::make_unique<ViewCommands>(ribbon);
         commands->setSchedulers([this] {
-            return std::vector<TcxScheduler*>{&personal.scheduler, &group.scheduler};
+            return std::vector<TScheduler*>{&personal.scheduler, &group.scheduler};
         });
     }
     void run(benchmark::State& state) {

@@ -18,19 +18,19 @@ constexpr int kLastMenuSubItem = 10;
 } // namespace
 
 void ManagerForm::connectEditHooks() {
-    connect(Scheduler, &TcxScheduler::beforeDragEvent, this,
+    connect(Scheduler, &TScheduler::beforeDragEvent, this,
             &ManagerForm::SchedulerBeforeDragEvent);
-    connect(Scheduler, &TcxScheduler::beforeEditing, this, &ManagerForm::SchedulerBeforeEditing);
-    connect(Scheduler, &TcxScheduler::beforeSizingEvent, this,
+    connect(Scheduler, &TScheduler::beforeEditing, this, &ManagerForm::SchedulerBeforeEditing);
+    connect(Scheduler, &TScheduler::beforeSizingEvent, this,
             &ManagerForm::SchedulerBeforeSizingEvent);
-    connect(Scheduler, &TcxScheduler::afterDragEvent, this, &ManagerForm::SchedulerAfterDragEvent);
-    connect(Scheduler, &TcxScheduler::afterEditing, this, &ManagerForm::SchedulerAfterEditing);
-    connect(Scheduler, &TcxScheduler::afterSizingEvent, this,
+    connect(Scheduler, &TScheduler::afterDragEvent, this, &ManagerForm::SchedulerAfterDragEvent);
+    connect(Scheduler, &TScheduler::afterEditing, this, &ManagerForm::SchedulerAfterEditing);
+    connect(Scheduler, &TScheduler::afterSizingEvent, this,
             &ManagerForm::SchedulerAfterSizingEvent);
-    connect(Scheduler, &TcxScheduler::beforeDeleting, this, &ManagerForm::SchedulerBeforeDeleting);
-    connect(Scheduler, &TcxScheduler::eventPopupMenuClick, this,
+    connect(Scheduler, &TScheduler::beforeDeleting, this, &ManagerForm::SchedulerBeforeDeleting);
+    connect(Scheduler, &TScheduler::eventPopupMenuClick, this,
             &ManagerForm::SchedulerEventPopupMenuClick);
-    connect(Scheduler, &TcxScheduler::resourceNavigatorButtonClick, this,
+    connect(Scheduler, &TScheduler::resourceNavigatorButtonClick, this,
             &ManagerForm::SchedulerResourceNavigatorButtonClick);
     connectStorageHooks();
 }
@@ -109,7 +109,7 @@ void ManagerForm::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
 // and published by the before-deleting handler.
 void ManagerForm::SchedulerEventPopupMenuClick(int item, int subItemIndex) {
     Modified = true;
-    if (item == static_cast<int>(TcxSchedulerEventPopupItem::Delete))
+    if (item == static_cast<int>(TSchedulerEventPopupItem::Delete))
         return;
     if (subItemIndex < 0 || subItemIndex > kLastMenuSubItem || !Serving())
         return;

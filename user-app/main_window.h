@@ -38,8 +38,8 @@ public:
     TSchedulerStorage StorageTransit{&SchedulerClock, &SchedulerTimers};
 
     QWidget* TabSheet3; // "Group Resources"
-    TcxScheduler* GroupScheduler;
-    TcxScheduler* SchedulerTransit; // hidden
+    TScheduler* GroupScheduler;
+    TScheduler* SchedulerTransit; // hidden
     // The exchange's one-shot timer, 100 ms: the upload of the personal calendar.
     Timer* CalendarPeredacha;
     // ClientSocket1, downloading the group calendar, and ServerSocket2,
@@ -78,7 +78,7 @@ public:
     // and the upload of a recurring event's deletion starts.
     void StorageEventDeleted(TSchedulerEvent* event);
     // The group scheduler draws the same e-mail images as the personal one.
-    void GroupSchedulerInitEventImages(TcxScheduler* scheduler, TSchedulerControlEvent* event,
+    void GroupSchedulerInitEventImages(TScheduler* scheduler, TSchedulerControlEvent* event,
                                        std::vector<int>& images);
     bool MainCalendarEditing() const override;
     // The group scheduler's edits hold back the distribution of a download.
@@ -116,7 +116,7 @@ public:
 
 protected:
     CommandsHost& commandsHost() override;
-    std::vector<TcxScheduler*> ViewedSchedulers() const override {
+    std::vector<TScheduler*> ViewedSchedulers() const override {
         return {Scheduler, GroupScheduler};
     }
     void DropEditOnMinimize() override;

@@ -18,24 +18,24 @@ constexpr int kLastMenuSubItem = 10;
 } // namespace
 
 void TForm1::connectEditGuards() {
-    connect(Scheduler, &TcxScheduler::beforeDragEvent, this, &TForm1::SchedulerBeforeDragEvent);
-    connect(Scheduler, &TcxScheduler::beforeEditing, this, &TForm1::SchedulerBeforeEditing);
-    connect(Scheduler, &TcxScheduler::beforeSizingEvent, this, &TForm1::SchedulerBeforeSizingEvent);
-    connect(Scheduler, &TcxScheduler::afterDragEvent, this, &TForm1::SchedulerAfterDragEvent);
-    connect(Scheduler, &TcxScheduler::afterEditing, this, &TForm1::SchedulerAfterEditing);
-    connect(Scheduler, &TcxScheduler::afterSizingEvent, this, &TForm1::SchedulerAfterSizingEvent);
-    connect(Scheduler, &TcxScheduler::beforeDeleting, this, &TForm1::SchedulerBeforeDeleting);
-    connect(Scheduler, &TcxScheduler::eventPopupMenuClick, this,
+    connect(Scheduler, &TScheduler::beforeDragEvent, this, &TForm1::SchedulerBeforeDragEvent);
+    connect(Scheduler, &TScheduler::beforeEditing, this, &TForm1::SchedulerBeforeEditing);
+    connect(Scheduler, &TScheduler::beforeSizingEvent, this, &TForm1::SchedulerBeforeSizingEvent);
+    connect(Scheduler, &TScheduler::afterDragEvent, this, &TForm1::SchedulerAfterDragEvent);
+    connect(Scheduler, &TScheduler::afterEditing, this, &TForm1::SchedulerAfterEditing);
+    connect(Scheduler, &TScheduler::afterSizingEvent, this, &TForm1::SchedulerAfterSizingEvent);
+    connect(Scheduler, &TScheduler::beforeDeleting, this, &TForm1::SchedulerBeforeDeleting);
+    connect(Scheduler, &TScheduler::eventPopupMenuClick, this,
             &TForm1::SchedulerEventPopupMenuClick);
     Storage.OnEventDeleted = [this](TCustomSchedulerStorage*, TSchedulerEvent* event, bool&) {
         StorageEventDeleted(event);
     };
-    connect(GroupScheduler, &TcxScheduler::beforeEditing, this,
+    connect(GroupScheduler, &TScheduler::beforeEditing, this,
             &TForm1::GroupSchedulerBeforeEditing);
-    connect(GroupScheduler, &TcxScheduler::beforeSizingEvent, this,
+    connect(GroupScheduler, &TScheduler::beforeSizingEvent, this,
             &TForm1::GroupSchedulerBeforeSizingEvent);
-    connect(GroupScheduler, &TcxScheduler::afterEditing, this, &TForm1::GroupSchedulerAfterEditing);
-    connect(GroupScheduler, &TcxScheduler::afterSizingEvent, this,
+    connect(GroupScheduler, &TScheduler::afterEditing, this, &TForm1::GroupSchedulerAfterEditing);
+    connect(GroupScheduler, &TScheduler::afterSizingEvent, this,
             &TForm1::GroupSchedulerAfterSizingEvent);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int index) { PageControl1PageChanging(PageControl1->widget(index)); });

@@ -15,7 +15,7 @@ namespace kelmo {
 
 void TForm1::buildGroupPage() {
     TabSheet3 = PageControl1->addPage("TabSheet3", "Group Resources");
-    GroupScheduler = new TcxScheduler(TabSheet3);
+    GroupScheduler = new TScheduler(TabSheet3);
     GroupScheduler->setObjectName("GroupScheduler");
     GroupScheduler->SetStorage(&GroupStorage);
     GroupScheduler->SetReadOnly(true);
@@ -26,10 +26,10 @@ void TForm1::buildGroupPage() {
     TabSheet3->layout()->addWidget(GroupScheduler);
     GroupScheduler->SetEventImages(mailImageList());
     GroupScheduler->SetOnInitEventImages(
-        [this](TcxScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images) {
+        [this](TScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images) {
             GroupSchedulerInitEventImages(scheduler, event, images);
         });
-    SchedulerTransit = new TcxScheduler(this);
+    SchedulerTransit = new TScheduler(this);
     SchedulerTransit->setObjectName("SchedulerTransit");
     SchedulerTransit->SetStorage(&StorageTransit);
     SchedulerTransit->SetReadOnly(true);
@@ -39,7 +39,7 @@ void TForm1::buildGroupPage() {
     transitView_ = std::make_unique<SchedulerCalendarView>(SchedulerTransit);
 }
 
-void TForm1::GroupSchedulerInitEventImages(TcxScheduler*, TSchedulerControlEvent* event,
+void TForm1::GroupSchedulerInitEventImages(TScheduler*, TSchedulerControlEvent* event,
                                            std::vector<int>& images) {
     if (const int image = mail().imageIndex(*event, GroupStorage); image >= 0)
         images.push_back(image);

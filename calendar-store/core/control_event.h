@@ -54,8 +54,8 @@ public:
     bool HasClone() const { return hasClone_; }
     void SetHasClone(bool value) { hasClone_ = value; }
 
-    IcxSchedulerSelectionAdapter* SelectionAdapter() const { return selectionAdapter_; }
-    void SetSelectionAdapter(IcxSchedulerSelectionAdapter* adapter) { selectionAdapter_ = adapter; }
+    ISchedulerSelectionAdapter* SelectionAdapter() const { return selectionAdapter_; }
+    void SetSelectionAdapter(ISchedulerSelectionAdapter* adapter) { selectionAdapter_ = adapter; }
     // Read and toggled through the selection of the list that made the copy.
     bool GetSelected();
     void SetSelected(bool value);
@@ -71,7 +71,7 @@ private:
     bool sourceIsCopy_ = false;
     bool dragging_ = false;
     bool hasClone_ = false;
-    IcxSchedulerSelectionAdapter* selectionAdapter_ = nullptr;
+    ISchedulerSelectionAdapter* selectionAdapter_ = nullptr;
     TSchedulerEventLink source_;
     double timeBias_ = 0;
     std::vector<Variant> values_;

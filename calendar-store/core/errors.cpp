@@ -3,7 +3,7 @@
 namespace kelmo {
 
 void SchedulerError(const std::string& message) {
-    throw EcxScheduler(message);
+    throw EScheduler(message);
 }
 
 void IndexError(long long index, std::size_t count) {

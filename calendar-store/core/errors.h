@@ -10,7 +10,7 @@
 namespace kelmo {
 
 // Misuse of the store: a wrong field name, a foreign field, an invalid pattern.
-class EcxScheduler : public std::runtime_error {
+class EScheduler : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -34,7 +34,7 @@ inline constexpr const char* ClearRefused =
     "The calendar could not be cleared: an event was not deleted";
 } // namespace errors
 
-// Raises EcxScheduler with the given text.
+// Raises EScheduler with the given text.
 [[noreturn]] void SchedulerError(const std::string& message);
 
 // Raises std::out_of_range naming the index and the count.

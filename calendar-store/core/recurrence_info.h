@@ -89,7 +89,7 @@ public:
     TRecurrenceValidStatus GetWeeklyPatternStatus() const;
     TRecurrenceValidStatus GetMonthlyPatternStatus() const;
     TRecurrenceValidStatus GetYearlyPatternStatus() const;
-    // Moves the owner onto its first occurrence; raises EcxScheduler when the
+    // Moves the owner onto its first occurrence; raises EScheduler when the
     // pattern has none.
     void Validate();
     // Fills list with the owner's occurrences from the day of start to finish;

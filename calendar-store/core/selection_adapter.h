@@ -10,7 +10,7 @@ class TSchedulerControlEvent;
 enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = unsigned;
 
-class IcxSchedulerSelectionAdapter {
+class ISchedulerSelectionAdapter {
 public:
     virtual void Add(TSchedulerControlEvent* event, TShiftState shift) = 0;
     virtual void Clear() = 0;
@@ -18,7 +18,7 @@ public:
     virtual void Update() = 0;
 
 protected:
-    ~IcxSchedulerSelectionAdapter() = default;
+    ~ISchedulerSelectionAdapter() = default;
 };
 
 } // namespace kelmo

@@ -402,7 +402,7 @@ void TCustomSchedulerStorage::SendNotification(bool isRemoved) {
     for (std::size_t i = listeners_.size(); i-- > 0;) {
         if (i >= listeners_.size())
             continue;
-        IcxSchedulerStorageListener* listener = listeners_[i];
+        ISchedulerStorageListener* listener = listeners_[i];
         if (isRemoved) {
             listener->StorageRemoved(this);
         } else if (!GetIsUpdatingMode()) {
@@ -412,12 +412,12 @@ void TCustomSchedulerStorage::SendNotification(bool isRemoved) {
     }
 }
 
-void TCustomSchedulerStorage::AddListener(IcxSchedulerStorageListener* listener) {
+void TCustomSchedulerStorage::AddListener(ISchedulerStorageListener* listener) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
         listeners_.push_back(listener);
 }
 
-void TCustomSchedulerStorage::RemoveListener(IcxSchedulerStorageListener* listener) {
+void TCustomSchedulerStorage::RemoveListener(ISchedulerStorageListener* listener) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 

@@ -35,9 +35,9 @@ using TSchedulerFilterEventEvent =
     std::function<void(TCustomSchedulerStorage* sender, TSchedulerEvent* event, bool& accept)>;
 
 // A subscriber told of every change of a store and of its end.
-class IcxSchedulerStorageListener {
+class ISchedulerStorageListener {
 public:
-    virtual ~IcxSchedulerStorageListener() = default;
+    virtual ~ISchedulerStorageListener() = default;
     virtual void StorageChanged(TCustomSchedulerStorage* sender) = 0;
     virtual void StorageRemoved(TCustomSchedulerStorage* sender) = 0;
 };
@@ -180,7 +180,7 @@ public:
     // Fills list, in reminder mode, with copies of the events and occurrences
     // whose reminders fall due up to time; true when it holds any.
     bool GetReminderEvents(double time, TSchedulerFilteredEventList& list);
-    // Deletes every event. Raises EcxScheduler when an event could not be
+    // Deletes every event. Raises EScheduler when an event could not be
     // deleted (a handler refused, or the store is refreshing or loading).
     virtual void Clear();
     // Deletes the events as Delete of each does, inside one update bracket,
@@ -253,13 +253,13 @@ public:
     virtual void SendNotification(bool isRemoved);
     // The record table reports a change of its data.
     virtual void UpdateControl(TDataChangeKind kind);
-    void AddListener(IcxSchedulerStorageListener* listener);
+    void AddListener(ISchedulerStorageListener* listener);
     // Deferred reminder refresh: one 100 ms one-shot timer shared by the
     // rebuilds made before it fires.
     void StartUpdateRemindersTimer();
     void StopUpdateRemindersTimer();
     bool UpdateRemindersTimerPending() const { return static_cast<bool>(remindersTimer_); }
-    void RemoveListener(IcxSchedulerStorageListener* listener);
+    void RemoveListener(ISchedulerStorageListener* listener);
 
     bool GetIsLocked() const { return dataController_->LockCount() > 0; }
     bool GetIsLoading() const { return loading_; }
@@ -299,7 +299,7 @@ private:
     std::unique_ptr<TSchedulerStorageFields> fields_;
     std::unique_ptr<TSchedulerStorageFields> customFields_;
     std::vector<TCustomSchedulerStorageField*> items_;
-    std::vector<IcxSchedulerStorageListener*> listeners_;
+    std::vector<ISchedulerStorageListener*> listeners_;
     std::unique_ptr<ISchedulerStorageReminders> reminders_;
     std::unique_ptr<ISchedulerStorageResources> resources_;
     std::unique_ptr<ISchedulerTimer> remindersTimer_;

@@ -72,7 +72,7 @@ public:
     // Writes back one copy that the view changed: a brand-new copy becomes a
     // new event (selected at the next re-fill), a changed occurrence a custom
     // occurrence of its series. A copy whose event (or series) the store has
-    // freed meanwhile raises EcxScheduler and writes nothing.
+    // freed meanwhile raises EScheduler and writes nothing.
     void PostEvent(TSchedulerControlEvent* event);
 
     // --- Questions ------------------------------------------------------------
@@ -98,7 +98,7 @@ public:
     virtual bool IsSelected(TSchedulerControlEvent* event) const;
     TSchedulerEventSelection& Selection() { return *selection_; }
     const TSchedulerEventSelection& Selection() const { return *selection_; }
-    IcxSchedulerSelectionAdapter& SelectionAdapter() { return adapter_; }
+    ISchedulerSelectionAdapter& SelectionAdapter() { return adapter_; }
 
     // --- Visible span -----------------------------------------------------------
     void SetSelStart(double value);
@@ -136,7 +136,7 @@ protected:
     void PostNewEvent(TSchedulerControlEvent* event);
 
 private:
-    class Adapter : public IcxSchedulerSelectionAdapter {
+    class Adapter : public ISchedulerSelectionAdapter {
     public:
         explicit Adapter(TSchedulerCachedEventList& list) : list_(list) {}
         void Add(TSchedulerControlEvent* event, TShiftState shift) override {

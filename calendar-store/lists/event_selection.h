@@ -16,7 +16,7 @@ namespace kelmo {
 class TSchedulerEventList;
 class TSchedulerControlEvent;
 
-class TSchedulerEventSelection : public IcxSchedulerSelectionAdapter {
+class TSchedulerEventSelection : public ISchedulerSelectionAdapter {
 public:
     // Called with the copy whose state changed, or with none.
     using TSelectionChanged = std::function<void(TSchedulerControlEvent* event)>;

@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-ReportLinks managerReportLinks(TcxScheduler* scheduler) {
+ReportLinks managerReportLinks(TScheduler* scheduler) {
     // A4 with half-inch margins, every hour of the day: the settings' defaults.
     ReportSettings settings;
     settings.paperWidth = 8300;

@@ -5,6 +5,6 @@
 
 namespace kelmo {
 
-ReportLinks managerReportLinks(TcxScheduler* scheduler);
+ReportLinks managerReportLinks(TScheduler* scheduler);
 
 } // namespace kelmo

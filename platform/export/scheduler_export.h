@@ -12,11 +12,11 @@
 
 namespace kelmo {
 
-class TcxScheduler;
+class TScheduler;
 
 struct SchedulerExport {
     QString fileName;
-    TcxScheduler* scheduler = nullptr; // its store's events are exported
+    TScheduler* scheduler = nullptr; // its store's events are exported
     bool asTable = false;
     // Only the Excel export has options of its own to show.
     bool showDialog = false;

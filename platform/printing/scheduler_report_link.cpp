@@ -16,7 +16,7 @@ void readTime(const QString& text, QTime& time) {
 
 } // namespace
 
-SchedulerReportLink::SchedulerReportLink(const QString& name, TcxScheduler* component,
+SchedulerReportLink::SchedulerReportLink(const QString& name, TScheduler* component,
                                          QString designerCaption, ReportSettings settings,
                                          QObject* parent)
     : QObject(parent), settings(std::move(settings)), component_(component),
@@ -24,7 +24,7 @@ SchedulerReportLink::SchedulerReportLink(const QString& name, TcxScheduler* comp
     setObjectName(name);
 }
 
-TcxScheduler* SchedulerReportLink::Component() const {
+TScheduler* SchedulerReportLink::Component() const {
     return component_;
 }
 

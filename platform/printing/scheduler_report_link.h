@@ -11,7 +11,7 @@
 
 namespace kelmo {
 
-class TcxScheduler;
+class TScheduler;
 
 class SchedulerReportLink : public QObject {
     Q_OBJECT
@@ -28,10 +28,10 @@ class SchedulerReportLink : public QObject {
     Q_PROPERTY(QString printRangeFinish READ printRangeFinish WRITE setPrintRangeFinish)
 public:
     // name: the component's name, under which a property store keeps it.
-    SchedulerReportLink(const QString& name, TcxScheduler* component, QString designerCaption,
+    SchedulerReportLink(const QString& name, TScheduler* component, QString designerCaption,
                         ReportSettings settings, QObject* parent = nullptr);
 
-    TcxScheduler* Component() const;
+    TScheduler* Component() const;
     const QString& DesignerCaption() const { return designerCaption_; }
     ReportSettings settings;
 
@@ -65,7 +65,7 @@ public:
     void setPrintRangeFinish(const QString& value);
 
 private:
-    QPointer<TcxScheduler> component_;
+    QPointer<TScheduler> component_;
     QString designerCaption_;
 };
 

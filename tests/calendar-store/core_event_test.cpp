@@ -161,7 +161,7 @@ TEST_F(CoreEvent, CustomFieldsByNameIndexAndField) {
         try {
             c.call();
             ADD_FAILURE() << c.text;
-        } catch (const EcxScheduler& e) {
+        } catch (const EScheduler& e) {
             EXPECT_STREQ(e.what(), c.text);
         }
     }

@@ -7,7 +7,7 @@
 namespace kelmo {
 namespace {
 
-struct CountingListener : IcxSchedulerStorageListener {
+struct CountingListener : ISchedulerStorageListener {
     int changed = 0;
     int removed = 0;
     void StorageChanged(TCustomSchedulerStorage*) override { ++changed; }

@@ -267,7 +267,7 @@ TEST_F(CoreStorageEvents, ClearEmptiesTheStoreAndEndsWhenRefused) {
     try {
         storage.Clear();
         FAIL() << "Clear must report the event it could not delete";
-    } catch (const EcxScheduler&) {
+    } catch (const EScheduler&) {
     }
     EXPECT_EQ(storage.UpdateCount(), 0);
     ASSERT_EQ(storage.RecordCount(), 1);

@@ -146,7 +146,7 @@ TEST(CoreStorage, SchedulerErrorRaisesTheStoreError) {
     try {
         SchedulerError(errors::InvalidFieldName);
         FAIL();
-    } catch (const EcxScheduler& e) {
+    } catch (const EScheduler& e) {
         EXPECT_STREQ(e.what(), "Invalid field name");
     }
 }

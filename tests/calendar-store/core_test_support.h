@@ -105,7 +105,7 @@ public:
     }
 };
 
-struct CountingListener : IcxSchedulerStorageListener {
+struct CountingListener : ISchedulerStorageListener {
     int changed = 0;
     int removed = 0;
     std::function<void()> onRemoved;

@@ -194,9 +194,9 @@ TEST_F(ListsCachedList, ACopyWhoseEventWasDeletedMeanwhileIsNotWrittenBack) {
     EXPECT_EQ(copy->Source(), nullptr);
 
     copy->SetCaption("renamed");
-    EXPECT_THROW(list.PostEvent(copy), EcxScheduler);
+    EXPECT_THROW(list.PostEvent(copy), EScheduler);
     StartDrag(copy)->MoveTo(day + 14 * hour);
-    EXPECT_THROW(list.PostClones(false), EcxScheduler);
+    EXPECT_THROW(list.PostClones(false), EScheduler);
     list.DeleteEvent(copy);
     EXPECT_EQ(storage.GetEventCount(), 0);
     EXPECT_EQ(storage.NewEventCount(), 0);

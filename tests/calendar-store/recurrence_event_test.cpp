@@ -241,7 +241,7 @@ TEST_F(RecurrenceEvents, ValidateRefusesAPatternWithoutOccurrence) {
     try {
         event->RecurrenceInfo().Validate();
         FAIL() << "no error";
-    } catch (const EcxScheduler& e) {
+    } catch (const EScheduler& e) {
         EXPECT_STREQ(e.what(), "The recurrence pattern is not valid.");
     }
     EXPECT_DOUBLE_EQ(event->Start(), Date(2024, 1, 3, 9));

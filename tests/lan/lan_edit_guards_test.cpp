@@ -65,7 +65,7 @@ bool sameTime(std::optional<double> time, double expected) {
 }
 
 // The middle of the shown event of the caption.
-QPointF shownEvent(TcxScheduler& scheduler, const std::string& caption) {
+QPointF shownEvent(TScheduler& scheduler, const std::string& caption) {
     SchedulerEventCache& events = scheduler.Events();
     for (int index = 0; index < events.count(); ++index) {
         if (events.at(index).caption.toStdString() == caption)
@@ -100,7 +100,7 @@ void holdOver(SchedulerView* view, QPointF from, QPointF to) {
     QApplication::sendEvent(view, &move);
 }
 
-void showDay(RibbonForm& window, TcxScheduler& scheduler) {
+void showDay(RibbonForm& window, TScheduler& scheduler) {
     window.resize(1200, 900);
     window.show();
     scheduler.GoToDate(static_cast<int>(kDay), gdmDay);

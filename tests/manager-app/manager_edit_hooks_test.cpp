@@ -149,7 +149,7 @@ TEST_F(ManagerEditHooksTest, DeletingAnEventAnOccurrenceOrASeriesIsPublishedOnce
         const int index = shownIndex(c.caption);
         select(c.caption);
         if (c.series) {
-            form_.Scheduler->EventPopupChoice(index, TcxSchedulerEventPopupItem::Delete, 1);
+            form_.Scheduler->EventPopupChoice(index, TSchedulerEventPopupItem::Delete, 1);
         } else {
             asked_.answer(AskButton::Yes);
             Key(view(), Qt::Key_Delete);
@@ -167,10 +167,10 @@ TEST_F(ManagerEditHooksTest, DeletingAnEventAnOccurrenceOrASeriesIsPublishedOnce
 TEST_F(ManagerEditHooksTest, EveryPopUpMenuChoiceIsAnnouncedAndPublished) {
     serve(true);
     struct Case {
-        TcxSchedulerEventPopupItem item;
+        TSchedulerEventPopupItem item;
         int subItem;
-    } cases[] = {{TcxSchedulerEventPopupItem::Label, 0},
-                 {TcxSchedulerEventPopupItem::ShowTimeAs, 2}};
+    } cases[] = {{TSchedulerEventPopupItem::Label, 0},
+                 {TSchedulerEventPopupItem::ShowTimeAs, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subItem);
         form_.broadcasts.clear();

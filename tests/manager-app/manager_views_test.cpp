@@ -115,7 +115,7 @@ TEST(ManagerViewsRestart, ViewGroupingAndNavigatorComeBackFromTheManagersStore) 
     IsolatedManager form;
     form.loaded();
     EXPECT_EQ(downViewButtons(form.ribbon()), std::vector<QString>{"BarButton56"});
-    EXPECT_EQ(form.Scheduler->ActiveView(), TcxSchedulerViewKind::Week);
+    EXPECT_EQ(form.Scheduler->ActiveView(), TSchedulerViewKind::Week);
     EXPECT_EQ(form.Scheduler->ViewOptions().weekLayout, wdlOneColumn);
     EXPECT_EQ(form.Scheduler->ViewOptions().grouping, gkNone);
     EXPECT_FALSE(form.tvResources->isVisibleTo(&form));

@@ -35,7 +35,7 @@ protected:
     SchedulerExport request(const QString& name, bool selected = false) const {
         SchedulerExport request;
         request.fileName = folder_.filePath(name);
-        request.scheduler = const_cast<TcxScheduler*>(&scheduler_);
+        request.scheduler = const_cast<TScheduler*>(&scheduler_);
         request.extension = QFileInfo(name).suffix();
         if (selected) {
             request.start = kExportMonday;
@@ -46,7 +46,7 @@ protected:
 
     QTemporaryDir folder_;
     sample::SampleStorage storage_;
-    TcxScheduler scheduler_;
+    TScheduler scheduler_;
 };
 
 QStringList subjects(const std::vector<XmlEvent>& events) {
@@ -212,7 +212,7 @@ TEST(ExportOnASmallDisk, AFullDiskKeepsTheOldFile) {
     // Long messages: more than the disk holds.
     for (int index = 0; index < storage.GetEventCount(); ++index)
         storage.GetEvent(index)->SetMessage(std::string(20000, 'm'));
-    TcxScheduler scheduler;
+    TScheduler scheduler;
     scheduler.SetStorage(&storage);
     SchedulerExport request;
     request.fileName = old;

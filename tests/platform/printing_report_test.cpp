@@ -341,7 +341,7 @@ protected:
         };
     }
 
-    TcxScheduler scheduler_;
+    TScheduler scheduler_;
     SchedulerReportLink link_;
     ComponentPrinter printer_{"ComponentPrinter1", "Preview of the report", nullptr};
     DrivingAskService asks_;

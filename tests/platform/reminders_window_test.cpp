@@ -119,7 +119,7 @@ protected:
     FixedClock clock;
     ManualTimers timers;
     TSchedulerStorage storage{&clock, &timers};
-    TcxScheduler scheduler;
+    TScheduler scheduler;
     DrivingAskService asks;
     int edits = 0;
 
@@ -130,7 +130,7 @@ protected:
         scheduler.SetStorage(&storage);
         scheduler.show();
         scheduler.GoToDate(static_cast<int>(day), gdmDay);
-        QObject::connect(&scheduler, &TcxScheduler::afterEditing, [this] { ++edits; });
+        QObject::connect(&scheduler, &TScheduler::afterEditing, [this] { ++edits; });
         storage.Reminders().OnOpenEvent = [this](TSchedulerReminders*,
                                                  TSchedulerControlEvent* event) {
             scheduler.EditEvent(*event);

@@ -44,11 +44,11 @@ TEST(EventDays, AreTheDaysOfTheShownCopiesAndFollowChanges) {
 }
 
 TEST_F(SchedulerTest, TheNavigatorShowsDaysWithEventsInBold) {
-    TcxSchedulerDateNavigator* navigator = scheduler.DateNavigator();
+    TSchedulerDateNavigator* navigator = scheduler.DateNavigator();
     navigator->resize(navigator->sizeHint());
     std::set<int> bold;
-    navigator->OnCustomDrawDayNumber = [&](TcxSchedulerDateNavigator*, QPainter&,
-                                           TcxDateNavigatorDrawInfo& info, bool&) {
+    navigator->OnCustomDrawDayNumber = [&](TSchedulerDateNavigator*, QPainter&,
+                                           TDateNavigatorDrawInfo& info, bool&) {
         if (info.font.bold())
             bold.insert(info.date);
     };

@@ -157,7 +157,7 @@ TEST_F(SchedulerTest, DeleteKeyDeletesTheSelectedOccurrenceOnly) {
         0b0000100);
     int deletes = 0;
     bool recurring = false;
-    QObject::connect(&scheduler, &TcxScheduler::beforeDeleting, [&](TSchedulerEvent*, bool r) {
+    QObject::connect(&scheduler, &TScheduler::beforeDeleting, [&](TSchedulerEvent*, bool r) {
         ++deletes;
         recurring = r;
     });
@@ -183,13 +183,13 @@ TEST_F(SchedulerTest, DeleteKeyDeletesTheSelectedOccurrenceOnly) {
 TEST_F(SchedulerTest, TheEventPopUpMenuLabelsTheEventAndReportsTheSubItem) {
     TSchedulerEvent* event = sample::AddSample(storage, {day + Time(9), day + Time(10), "Meeting"});
     int item = -1, sub = -1;
-    QObject::connect(&scheduler, &TcxScheduler::eventPopupMenuClick, [&](int i, int s) {
+    QObject::connect(&scheduler, &TScheduler::eventPopupMenuClick, [&](int i, int s) {
         item = i;
         sub = s;
     });
-    scheduler.EventPopupChoice(IndexOf("Meeting"), TcxSchedulerEventPopupItem::Label, 2);
+    scheduler.EventPopupChoice(IndexOf("Meeting"), TSchedulerEventPopupItem::Label, 2);
     EXPECT_EQ(event->LabelColor(), EventLabels().Item(2).Color);
-    EXPECT_EQ(item, static_cast<int>(TcxSchedulerEventPopupItem::Label));
+    EXPECT_EQ(item, static_cast<int>(TSchedulerEventPopupItem::Label));
     EXPECT_EQ(sub, 2);
 }
 
@@ -223,35 +223,35 @@ TEST_F(SchedulerTest, KeysMoveTheShownDates) {
     const int tuesday = static_cast<int>(day);
     struct Case {
         const char* name;
-        std::function<void(TcxScheduler&)> show;
+        std::function<void(TScheduler&)> show;
         int key;
         int expected;
     };
     const QDate may14(2024, 5, 14);
     const Case cases[] = {
-        {"day, right", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmDay); }, Qt::Key_Right,
+        {"day, right", [&](TScheduler& s) { s.GoToDate(tuesday, gdmDay); }, Qt::Key_Right,
          tuesday + 1},
-        {"day, left", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmDay); }, Qt::Key_Left,
+        {"day, left", [&](TScheduler& s) { s.GoToDate(tuesday, gdmDay); }, Qt::Key_Left,
          tuesday - 1},
-        {"day, page down", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmDay); },
+        {"day, page down", [&](TScheduler& s) { s.GoToDate(tuesday, gdmDay); },
          Qt::Key_PageDown, tuesday + 1},
-        {"week, page up", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmWeek); }, Qt::Key_PageUp,
+        {"week, page up", [&](TScheduler& s) { s.GoToDate(tuesday, gdmWeek); }, Qt::Key_PageUp,
          tuesday - 7},
-        {"month, page down", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmMonth); },
+        {"month, page down", [&](TScheduler& s) { s.GoToDate(tuesday, gdmMonth); },
          Qt::Key_PageDown, fromQDate(may14.addMonths(1))},
         {"year, page up",
-         [&](TcxScheduler& s) {
+         [&](TScheduler& s) {
              s.GoToDate(tuesday, gdmDay);
              s.SetYearViewActive();
          },
          Qt::Key_PageUp, fromQDate(may14.addYears(-1))},
-        {"month, home", [&](TcxScheduler& s) { s.GoToDate(tuesday, gdmMonth); }, Qt::Key_Home,
+        {"month, home", [&](TScheduler& s) { s.GoToDate(tuesday, gdmMonth); }, Qt::Key_Home,
          today()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.show(scheduler);
-        const TcxSchedulerViewKind kind = scheduler.ActiveView();
+        const TSchedulerViewKind kind = scheduler.ActiveView();
         Key(View(), c.key);
         ASSERT_FALSE(scheduler.SelectedDays().empty());
         EXPECT_EQ(scheduler.SelectedDays().front(), c.expected);

@@ -29,12 +29,12 @@ TEST(SchedulerScreenshots, RealisticWeekInEveryView) {
     QDir().mkpath(folder);
     sample::SampleStorage storage;
     sample::FillSampleWeek(storage);
-    TcxScheduler scheduler;
+    TScheduler scheduler;
     scheduler.setWindowTitle(QStringLiteral("Scheduler"));
     scheduler.resize(1280, 820);
     scheduler.SetEventImages({Envelope()});
     scheduler.SetOnInitEventImages(
-        [](TcxScheduler*, TSchedulerControlEvent* event, std::vector<int>& images) {
+        [](TScheduler*, TSchedulerControlEvent* event, std::vector<int>& images) {
             if (event->Caption().rfind("Phone", 0) == 0)
                 images.push_back(0);
         });

@@ -17,7 +17,7 @@
 
 namespace kelmo::test {
 
-struct Notices : IcxSchedulerStorageListener {
+struct Notices : ISchedulerStorageListener {
     int changed = 0;
     void StorageChanged(TCustomSchedulerStorage*) override { ++changed; }
     void StorageRemoved(TCustomSchedulerStorage*) override {}
@@ -78,12 +78,12 @@ protected:
         scheduler.resize(1000, 800);
         scheduler.SetStorage(&storage);
         storage.AddListener(&notices);
-        QObject::connect(&scheduler, &TcxScheduler::beforeEditing, [this] { ++beforeEditing; });
-        QObject::connect(&scheduler, &TcxScheduler::afterEditing, [this] { ++afterEditing; });
-        QObject::connect(&scheduler, &TcxScheduler::beforeDragEvent, [this] { ++beforeDrag; });
-        QObject::connect(&scheduler, &TcxScheduler::afterDragEvent, [this] { ++afterDrag; });
-        QObject::connect(&scheduler, &TcxScheduler::beforeSizingEvent, [this] { ++beforeSizing; });
-        QObject::connect(&scheduler, &TcxScheduler::afterSizingEvent, [this] { ++afterSizing; });
+        QObject::connect(&scheduler, &TScheduler::beforeEditing, [this] { ++beforeEditing; });
+        QObject::connect(&scheduler, &TScheduler::afterEditing, [this] { ++afterEditing; });
+        QObject::connect(&scheduler, &TScheduler::beforeDragEvent, [this] { ++beforeDrag; });
+        QObject::connect(&scheduler, &TScheduler::afterDragEvent, [this] { ++afterDrag; });
+        QObject::connect(&scheduler, &TScheduler::beforeSizingEvent, [this] { ++beforeSizing; });
+        QObject::connect(&scheduler, &TScheduler::afterSizingEvent, [this] { ++afterSizing; });
         scheduler.show();
         scheduler.GoToDate(static_cast<int>(day), gdmDay);
         QApplication::processEvents();
@@ -102,7 +102,7 @@ protected:
     const double day = sample::Day(2024, 5, 14); // a Tuesday
     sample::SampleStorage storage;
     Notices notices;
-    TcxScheduler scheduler;
+    TScheduler scheduler;
     DrivingAskService asks;
     int beforeEditing = 0, afterEditing = 0, beforeDrag = 0, afterDrag = 0, beforeSizing = 0,
         afterSizing = 0;

@@ -19,7 +19,7 @@ TEST_F(SchedulerTest, ViewCommandsShowTheirDays) {
     const int tuesday = static_cast<int>(day);
     scheduler.SelectToday();
     scheduler.SetDayViewActive();
-    EXPECT_EQ(scheduler.ActiveView(), TcxSchedulerViewKind::Day);
+    EXPECT_EQ(scheduler.ActiveView(), TSchedulerViewKind::Day);
     EXPECT_EQ(View()->days(), std::vector<int>{today});
 
     scheduler.GoToDate(tuesday, gdmDay);
@@ -28,14 +28,14 @@ TEST_F(SchedulerTest, ViewCommandsShowTheirDays) {
               (std::vector<int>{tuesday - 1, tuesday, tuesday + 1, tuesday + 2, tuesday + 3}));
 
     scheduler.GoToDate(tuesday, gdmWeek);
-    EXPECT_EQ(scheduler.ActiveView(), TcxSchedulerViewKind::Week);
+    EXPECT_EQ(scheduler.ActiveView(), TSchedulerViewKind::Week);
     EXPECT_EQ(View()->days().front(), tuesday - 1);
     EXPECT_EQ(View()->days().size(), 7u);
 
     // May 2024 begins on a Wednesday and ends on a Friday: five weeks from
     // the week of 1 May, whatever day the locale begins its weeks with.
     scheduler.GoToDate(tuesday, gdmMonth);
-    EXPECT_EQ(scheduler.ActiveView(), TcxSchedulerViewKind::Weeks);
+    EXPECT_EQ(scheduler.ActiveView(), TSchedulerViewKind::Weeks);
     const int firstDay = scheduler.ViewOptions().firstDayOfWeek;
     EXPECT_EQ(View()->days().front(),
               weekStart(static_cast<int>(sample::Day(2024, 5, 1)), firstDay));
@@ -48,14 +48,14 @@ TEST_F(SchedulerTest, ViewCommandsShowTheirDays) {
     scheduler.SetTimeGridActive(true);
     scheduler.SetTimeGridMajorUnit(tuWeek);
     scheduler.SetTimeGridMinorUnit(tuDay);
-    EXPECT_EQ(scheduler.ActiveView(), TcxSchedulerViewKind::TimeGrid);
+    EXPECT_EQ(scheduler.ActiveView(), TSchedulerViewKind::TimeGrid);
     double start = 0, finish = 0;
     View()->visibleSpan(start, finish);
     EXPECT_EQ(
         start,
         weekStart(tuesday, scheduler.ViewOptions().firstDayOfWeek)); // the week that holds the day
     scheduler.SetTimeGridActive(false);
-    EXPECT_EQ(scheduler.ActiveView(), TcxSchedulerViewKind::Year);
+    EXPECT_EQ(scheduler.ActiveView(), TSchedulerViewKind::Year);
 }
 
 TEST_F(SchedulerTest, TheTimeScaleSetsTheRowsOfTheDayView) {
@@ -78,9 +78,9 @@ TEST_F(SchedulerTest, ViewOptionsComeBackFromTheirText) {
     scheduler.SetWorkTime(7.5 / 24, 16.0 / 24);
     const QString saved = scheduler.property("viewOptions").toString();
 
-    TcxScheduler other;
+    TScheduler other;
     other.setProperty("viewOptions", saved);
-    EXPECT_EQ(other.ActiveView(), TcxSchedulerViewKind::Week);
+    EXPECT_EQ(other.ActiveView(), TSchedulerViewKind::Week);
     EXPECT_EQ(other.DayTimeScale(), 15);
     EXPECT_EQ(other.ViewOptions().weekLayout, wdlOneColumn);
     EXPECT_EQ(other.ViewOptions().grouping, gkByDate);
@@ -100,27 +100,27 @@ TEST_F(SchedulerTest, ViewOptionsComeBackFromTheirText) {
 }
 
 TEST(SchedulerDateNavigator, CustomDrawingReachesEveryPaneDayCaptionAndDayNumber) {
-    TcxSchedulerDateNavigator navigator;
+    TSchedulerDateNavigator navigator;
     navigator.setFirstMonth(static_cast<int>(sample::Day(2024, 7, 1)));
     navigator.setSelection({static_cast<int>(sample::Day(2024, 7, 10))});
     navigator.resize(navigator.sizeHint());
     std::vector<int> months;
     int captions = 0;
     int selectedDays = 0;
-    navigator.OnCustomDrawContent = [&](TcxSchedulerDateNavigator*, QPainter& painter,
-                                        TcxDateNavigatorDrawInfo& info, bool& done) {
+    navigator.OnCustomDrawContent = [&](TSchedulerDateNavigator*, QPainter& painter,
+                                        TDateNavigatorDrawInfo& info, bool& done) {
         months.push_back(info.month);
         painter.fillRect(info.rect, QColor(0xFF, 0xD0, 0xD0));
         done = true;
     };
-    navigator.OnCustomDrawDayCaption = [&](TcxSchedulerDateNavigator*, QPainter&,
-                                           TcxDateNavigatorDrawInfo& info, bool&) {
+    navigator.OnCustomDrawDayCaption = [&](TSchedulerDateNavigator*, QPainter&,
+                                           TDateNavigatorDrawInfo& info, bool&) {
         ++captions;
         if (info.column == 0)
             info.textColor = Qt::red;
     };
-    navigator.OnCustomDrawDayNumber = [&](TcxSchedulerDateNavigator*, QPainter&,
-                                          TcxDateNavigatorDrawInfo& info, bool&) {
+    navigator.OnCustomDrawDayNumber = [&](TSchedulerDateNavigator*, QPainter&,
+                                          TDateNavigatorDrawInfo& info, bool&) {
         if (info.selected) {
             ++selectedDays;
             info.brush = QColor(0x00, 0x54, 0xE3);
@@ -148,7 +148,7 @@ TEST_F(SchedulerTest, DraggingToAnotherResourceMovesTheEventThere) {
     EXPECT_TRUE(VarEquals(event->GetResourceID(), Variant(std::string("Boris"))));
     EXPECT_NEAR(event->Start(), day + Time(9), 1e-9);
 
-    TcxSchedulerEventOperations operations;
+    TSchedulerEventOperations operations;
     operations.MovingBetweenResources = false;
     scheduler.SetEventOperations(operations);
     const QRectF moved = View()->rectOfEvent(IndexOf("Meeting"));
@@ -164,8 +164,8 @@ TEST(SchedulerPages, APageNotShownAnswersForItsCopiesAndShowsThemWhenShown) {
     sample::SampleStorage hiddenStore;
     QStackedWidget pages;
     pages.resize(1000, 800);
-    auto* shown = new TcxScheduler;
-    auto* hidden = new TcxScheduler;
+    auto* shown = new TScheduler;
+    auto* hidden = new TScheduler;
     pages.addWidget(shown);
     pages.addWidget(hidden);
     shown->SetStorage(&shownStore);

@@ -175,7 +175,7 @@ TEST_F(EditGuardsTest, EveryLabelChosenFromThePopUpMenuWhileOnlineIsUploaded) {
     goOnline();
     for (int label : {1, 0}) {
         form_.broadcasts.clear();
-        form_.Scheduler->EventPopupChoice(0, TcxSchedulerEventPopupItem::Label, label);
+        form_.Scheduler->EventPopupChoice(0, TSchedulerEventPopupItem::Label, label);
         EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << label;
         EXPECT_TRUE(form_.Modified);
         ASSERT_TRUE(waitUntil([&] { return announced(); })) << label;
@@ -318,7 +318,7 @@ TEST_F(EditGuardsTest, ACalendarThatCannotBeLoadedAfterAnEditIsReportedAndTheEdi
 TEST_F(EditGuardsTest, AGroupEventLookedAtHoldsBackOnlyTheDistributionThatArrivesMeanwhile) {
     goOnline();
     form_.PageControl1->setActivePage(form_.TabSheet3);
-    TcxScheduler& group = *form_.GroupScheduler;
+    TScheduler& group = *form_.GroupScheduler;
     group.GoToDate(static_cast<int>(kMeetingDay), gdmDay);
     QApplication::processEvents();
     auto groupMeeting = [&] {
@@ -369,26 +369,26 @@ TEST_F(EditGuardsTest, TheGroupPageShowsReadOnlyEvenWhenThePersonalCalendarIsWri
 TEST_F(EditGuardsTest, ViewCommandsActOnBothSchedulers) {
     Ribbon& ribbon = form_.ribbon();
     ribbon.button("BarLargeButton20")->click();
-    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
-        EXPECT_EQ(scheduler->ActiveView(), TcxSchedulerViewKind::Weeks);
+    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+        EXPECT_EQ(scheduler->ActiveView(), TSchedulerViewKind::Weeks);
     ribbon.button("BarLargeButton19")->click();
-    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler}) {
-        EXPECT_EQ(scheduler->ActiveView(), TcxSchedulerViewKind::Day);
+    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler}) {
+        EXPECT_EQ(scheduler->ActiveView(), TSchedulerViewKind::Day);
         EXPECT_EQ(scheduler->SelectedDays().size(), 5u) << "Monday to Friday";
     }
     EXPECT_FALSE(ribbon.button("BarLargeButton20")->isChecked());
 
     ribbon.button("BarButton28")->click();
-    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
         EXPECT_EQ(scheduler->ViewPosition(), vpRight) << "the navigator at the left";
     ribbon.button("BarButton36")->click();
-    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
         EXPECT_FALSE(scheduler->DateNavigatorVisible());
     EXPECT_FALSE(ribbon.button("BarButton12")->isEnabled());
     EXPECT_FALSE(ribbon.button("BarButton28")->isEnabled());
 
     ribbon.button("BarButton102")->click();
-    for (TcxScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
         EXPECT_FALSE(scheduler->ViewOptions().alwaysShowEventTime);
 }
 

@@ -22,7 +22,7 @@ using namespace kelmo::test;
 
 namespace {
 
-std::vector<std::string> shownResources(const TcxScheduler& scheduler) {
+std::vector<std::string> shownResources(const TScheduler& scheduler) {
     std::vector<std::string> names;
     for (const SchedulerResource& resource : scheduler.Resources())
         names.push_back(resource.name.toStdString());
@@ -31,7 +31,7 @@ std::vector<std::string> shownResources(const TcxScheduler& scheduler) {
 
 // Opens the pop-up of the empty cells and chooses the item; the items it
 // offered come back.
-QStringList chooseFromContentPopup(TcxScheduler& scheduler, const QString& item) {
+QStringList chooseFromContentPopup(TScheduler& scheduler, const QString& item) {
     QStringList offered;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -20,11 +20,11 @@ protected:
     ViewsTest() { form_.loaded(); }
     ~ViewsTest() override { SetIs24HourTimeFormat(false); }
 
-    std::vector<TcxScheduler*> both() { return {form_.Scheduler, form_.GroupScheduler}; }
+    std::vector<TScheduler*> both() { return {form_.Scheduler, form_.GroupScheduler}; }
     RibbonEditItem* bar(const char* name) { return form_.ribbon().editItem(name); }
     RibbonButton* button(const char* name) { return form_.ribbon().button(name); }
     // A choice in a day view's time-ruler menu, as the menu makes it.
-    void chooseFromRuler(TcxScheduler* scheduler, int minutes) {
+    void chooseFromRuler(TScheduler* scheduler, int minutes) {
         scheduler->SetDayTimeScale(minutes);
         emit scheduler->timeRulerPopupMenuClick(minutes);
     }
@@ -45,7 +45,7 @@ TEST_F(ViewsTest, TrackBarPositionsSetTheScaleOfTheirTimelineAndTheHint) {
         bar("BarEditItem1")->setValue(position);
         button("BarLargeButton22")->click();
         bar("BarEditItem2")->setValue(position);
-        for (TcxScheduler* scheduler : both()) {
+        for (TScheduler* scheduler : both()) {
             EXPECT_EQ(scheduler->DayTimeScale(), interval.minutes);
             EXPECT_EQ(scheduler->TimeGridTimeStep(), interval.minutes);
         }
@@ -62,10 +62,10 @@ TEST_F(ViewsTest, ATrackBarSetByCodeLeavesTheOtherTimelineAlone) {
     bar("BarEditItem1")->setValue(0);
     button("BarLargeButton18")->click(); // neither
     bar("BarEditItem2")->setValue(5);
-    for (TcxScheduler* scheduler : both()) {
+    for (TScheduler* scheduler : both()) {
         EXPECT_EQ(scheduler->DayTimeScale(), 15);
         EXPECT_EQ(scheduler->TimeGridTimeStep(), 10);
-        EXPECT_EQ(scheduler->ActiveView(), TcxSchedulerViewKind::Day);
+        EXPECT_EQ(scheduler->ActiveView(), TSchedulerViewKind::Day);
     }
     EXPECT_EQ(downViewButtons(form_.ribbon()), std::vector<QString>{"BarLargeButton18"});
 }
@@ -81,7 +81,7 @@ TEST_F(ViewsTest, MovingATrackBarSwitchesToTheTodayViewOfItsTab) {
             ->triggerAction(QAbstractSlider::SliderSingleStepSub);
         EXPECT_EQ(downViewButtons(form_.ribbon()), std::vector<QString>{today});
         const bool timeGrid = today == std::string("BarLargeButton22");
-        for (TcxScheduler* scheduler : both()) {
+        for (TScheduler* scheduler : both()) {
             EXPECT_EQ(scheduler->TimeGridActive(), timeGrid);
             const int scale = timeGrid ? scheduler->TimeGridTimeStep() : scheduler->DayTimeScale();
             EXPECT_EQ(scale, ViewCommands::kTimeIntervals[bar(trackBar)->value().toInt()].minutes);
@@ -114,14 +114,14 @@ TEST_F(ViewsTest, ARulerChoiceReachesTheTrackBarAndTheOtherPageWhenTheTimerFires
 }
 
 TEST_F(ViewsTest, GroupingAndTimeFormatKeepOneChoiceDown) {
-    const std::pair<const char*, TcxSchedulerGroupingKind> groupings[] = {
+    const std::pair<const char*, TSchedulerGroupingKind> groupings[] = {
         {"BarButton76", gkNone}, {"BarButton78", gkByDate}, {"BarButton77", gkByResource}};
     for (const auto& [name, kind] : groupings) {
         button(name)->click();
         button(name)->click(); // the down one stays down
         for (const char* other : {"BarButton76", "BarButton77", "BarButton78"})
             EXPECT_EQ(button(other)->isChecked(), other == std::string(name)) << name << other;
-        for (TcxScheduler* scheduler : both())
+        for (TScheduler* scheduler : both())
             EXPECT_EQ(scheduler->ViewOptions().grouping, kind);
     }
     button("BarButton74")->click();
@@ -134,7 +134,7 @@ TEST_F(ViewsTest, GroupingAndTimeFormatKeepOneChoiceDown) {
 
 TEST_F(ViewsTest, DateNavigatorOffHidesNavigatorsAndDisablesThePlacement) {
     button("BarButton36")->click();
-    for (TcxScheduler* scheduler : both()) {
+    for (TScheduler* scheduler : both()) {
         EXPECT_FALSE(scheduler->DateNavigator()->isVisibleTo(scheduler));
         EXPECT_FALSE(scheduler->ControlBox()->isVisibleTo(scheduler));
     }
@@ -144,7 +144,7 @@ TEST_F(ViewsTest, DateNavigatorOffHidesNavigatorsAndDisablesThePlacement) {
     EXPECT_TRUE(form_.Scheduler->DateNavigator()->isVisibleTo(form_.Scheduler));
     EXPECT_TRUE(button("BarButton28")->isEnabled());
     button("BarButton28")->click();
-    for (TcxScheduler* scheduler : both())
+    for (TScheduler* scheduler : both())
         EXPECT_EQ(scheduler->ViewPosition(), vpRight);
 }
 
@@ -170,8 +170,8 @@ TEST(ViewsRestart, ViewsTrackBarsGroupingTimesAndNavigatorComeBack) {
     EXPECT_TRUE(form.ribbon().button("BarButton78")->isChecked());
     EXPECT_TRUE(Is24HourTimeFormat()) << "the times follow the restored button";
     EXPECT_FALSE(form.ribbon().button("BarButton12")->isEnabled());
-    for (TcxScheduler* scheduler : {form.Scheduler, form.GroupScheduler}) {
-        EXPECT_EQ(scheduler->ActiveView(), TcxSchedulerViewKind::TimeGrid);
+    for (TScheduler* scheduler : {form.Scheduler, form.GroupScheduler}) {
+        EXPECT_EQ(scheduler->ActiveView(), TSchedulerViewKind::TimeGrid);
         EXPECT_EQ(scheduler->ViewOptions().majorUnit, tuYear);
         EXPECT_EQ(scheduler->ViewOptions().minorUnit, tuDay);
         EXPECT_EQ(scheduler->TimeGridTimeStep(), 60);
@@ -212,7 +212,7 @@ TEST(SeasonNavigator, EachSeasonFillsItsMonthsWithTheNumberInADarkerTone) {
         QImage image(120, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        TcxDateNavigatorDrawInfo info;
+        TDateNavigatorDrawInfo info;
         info.rect = QRectF(0, 0, 120, 100);
         info.month = c.month;
         bool done = false;
@@ -227,7 +227,7 @@ TEST(SeasonNavigator, EachSeasonFillsItsMonthsWithTheNumberInADarkerTone) {
 }
 
 TEST(SeasonNavigator, SelectedDaysAreBlueWithWhiteDigitsAndWeekendsRed) {
-    TcxDateNavigatorDrawInfo selected;
+    TDateNavigatorDrawInfo selected;
     selected.date = fromQDate(QDate(2026, 7, 11)); // a Saturday, selected
     selected.selected = true;
     drawDayNumber(selected);
@@ -235,18 +235,18 @@ TEST(SeasonNavigator, SelectedDaysAreBlueWithWhiteDigitsAndWeekendsRed) {
     EXPECT_EQ(selected.textColor, QColor(Qt::white));
 
     for (int day = 6; day <= 12; ++day) { // Monday 6 to Sunday 12 July 2026
-        TcxDateNavigatorDrawInfo info;
+        TDateNavigatorDrawInfo info;
         info.date = fromQDate(QDate(2026, 7, day));
         info.textColor = Qt::black;
         drawDayNumber(info);
         EXPECT_EQ(info.textColor == QColor(Qt::red), day >= 11) << day;
     }
 
-    TcxSchedulerDateNavigator navigator;
+    TSchedulerDateNavigator navigator;
     for (int first : {0, 1}) {
         navigator.setFirstDayOfWeek(first);
         for (int column = 0; column < 7; ++column) {
-            TcxDateNavigatorDrawInfo info;
+            TDateNavigatorDrawInfo info;
             info.column = column;
             info.textColor = Qt::black;
             drawDayCaption(navigator, info);
@@ -259,8 +259,8 @@ TEST(SeasonNavigator, SelectedDaysAreBlueWithWhiteDigitsAndWeekendsRed) {
 
 TEST_F(ViewsTest, BothNavigatorsDrawTheSeasons) {
     form_.resize(1024, 700);
-    for (TcxScheduler* scheduler : both()) {
-        TcxSchedulerDateNavigator* navigator = scheduler->DateNavigator();
+    for (TScheduler* scheduler : both()) {
+        TSchedulerDateNavigator* navigator = scheduler->DateNavigator();
         navigator->resize(navigator->sizeHint());
         const QImage image = navigator->grab().toImage();
         EXPECT_GT(pixelsNear(image, seasonColor(QDate::currentDate().month()), 0), 100);

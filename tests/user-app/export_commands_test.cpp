@@ -65,7 +65,7 @@ protected:
     // Monday to Wednesday, as the user selects them in the date navigator.
     void selectThreeDays() {
         const int monday = static_cast<int>(kExportMonday);
-        TcxSchedulerDateNavigator* navigator = form_.Scheduler->DateNavigator();
+        TSchedulerDateNavigator* navigator = form_.Scheduler->DateNavigator();
         navigator->setSelection({monday, monday + 1, monday + 2});
         emit navigator->selectionChanged();
     }

@@ -48,7 +48,7 @@ protected:
 };
 
 // The events a scheduler shows in the weeks of the month that holds the day.
-inline int eventsShownInMonth(TcxScheduler& scheduler, int day) {
+inline int eventsShownInMonth(TScheduler& scheduler, int day) {
     scheduler.GoToDate(day, gdmMonth);
     return scheduler.Events().count();
 }

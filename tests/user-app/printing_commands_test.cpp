@@ -33,7 +33,7 @@ std::function<int(QDialog&)> printInto(const QString& file) {
     };
 }
 
-void selectDays(TcxScheduler& scheduler, const std::set<int>& days) {
+void selectDays(TScheduler& scheduler, const std::set<int>& days) {
     scheduler.DateNavigator()->setSelection(days);
     emit scheduler.DateNavigator()->selectionChanged();
 }
@@ -76,8 +76,8 @@ protected:
     ProgramFolder folder_;
     sample::SampleStorage personalStore_;
     sample::SampleStorage groupStore_;
-    TcxScheduler personal_;
-    TcxScheduler group_;
+    TScheduler personal_;
+    TScheduler group_;
     FakePrintHost host_;
     DrivingAskService asks_;
     std::unique_ptr<PrintCommands> commands_;

@@ -15,16 +15,16 @@ namespace kelmo::test {
 
 struct ViewCase {
     const char* button;
-    TcxSchedulerViewKind view;
-    TcxSchedulerTimeGridScaleUnit major = tuDay; // time grid only
+    TSchedulerViewKind view;
+    TSchedulerTimeGridScaleUnit major = tuDay; // time grid only
     // Commands that set only the major unit keep a finer minor unit as it was.
-    std::optional<TcxSchedulerTimeGridScaleUnit> minor = std::nullopt;
-    TcxSchedulerWeekViewDaysLayout layout = wdlTwoColumns; // week view only
+    std::optional<TSchedulerTimeGridScaleUnit> minor = std::nullopt;
+    TSchedulerWeekViewDaysLayout layout = wdlTwoColumns; // week view only
     bool workDaysOnly = false;                             // time grid only
 };
 
 inline const std::vector<ViewCase>& viewCases() {
-    using K = TcxSchedulerViewKind;
+    using K = TSchedulerViewKind;
     static const std::vector<ViewCase> cases = {
         {"BarLargeButton18", K::Day},
         {"BarLargeButton19", K::Day},
@@ -55,12 +55,12 @@ inline std::vector<QString> downViewButtons(const Ribbon& ribbon) {
 }
 
 // Clicks the case's button and checks the ribbon and every scheduler.
-inline void expectViewCase(const Ribbon& ribbon, const std::vector<TcxScheduler*>& schedulers,
+inline void expectViewCase(const Ribbon& ribbon, const std::vector<TScheduler*>& schedulers,
                            const ViewCase& c) {
     SCOPED_TRACE(c.button);
     ribbon.button(c.button)->click();
     EXPECT_EQ(downViewButtons(ribbon), std::vector<QString>{c.button});
-    for (TcxScheduler* scheduler : schedulers) {
+    for (TScheduler* scheduler : schedulers) {
         SCOPED_TRACE(scheduler->objectName().toStdString());
         EXPECT_EQ(scheduler->ActiveView(), c.view);
         const std::vector<int> days = scheduler->SelectedDays();
@@ -71,7 +71,7 @@ inline void expectViewCase(const Ribbon& ribbon, const std::vector<TcxScheduler*
         else
             EXPECT_EQ(weekStart(days.front(), 1), weekStart(today(), 1));
         const SchedulerViewOptions& options = scheduler->ViewOptions();
-        if (c.view == TcxSchedulerViewKind::TimeGrid) {
+        if (c.view == TSchedulerViewKind::TimeGrid) {
             EXPECT_EQ(options.majorUnit, c.major);
             if (c.minor) {
                 EXPECT_EQ(options.minorUnit, *c.minor);
@@ -82,14 +82,14 @@ inline void expectViewCase(const Ribbon& ribbon, const std::vector<TcxScheduler*
                 EXPECT_EQ(options.workDaysOnly, c.workDaysOnly);
             }
         }
-        if (c.view == TcxSchedulerViewKind::Week) {
+        if (c.view == TSchedulerViewKind::Week) {
             EXPECT_EQ(options.weekLayout, c.layout);
         }
     }
 }
 
 // Every command after every other: in table order, then backwards.
-inline void expectEveryViewCase(const Ribbon& ribbon, const std::vector<TcxScheduler*>& schedulers) {
+inline void expectEveryViewCase(const Ribbon& ribbon, const std::vector<TScheduler*>& schedulers) {
     std::vector<ViewCase> cases = viewCases();
     for (const ViewCase& c : cases)
         expectViewCase(ribbon, schedulers, c);

@@ -9,7 +9,7 @@ namespace kelmo {
 
 class SchedulerCalendarView : public CalendarView {
 public:
-    explicit SchedulerCalendarView(TcxScheduler* scheduler) : scheduler_(scheduler) {}
+    explicit SchedulerCalendarView(TScheduler* scheduler) : scheduler_(scheduler) {}
 
     int ResourcesPerPage() const override { return scheduler_->ViewOptions().resourcesPerPage; }
     void SetResourcesPerPage(int count) override { scheduler_->SetResourcesPerPage(count); }
@@ -21,7 +21,7 @@ public:
     void SetEnabled(bool enabled) override { scheduler_->setEnabled(enabled); }
 
 private:
-    TcxScheduler* scheduler_;
+    TScheduler* scheduler_;
 };
 
 } // namespace kelmo

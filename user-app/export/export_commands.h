@@ -5,7 +5,7 @@
 // existing file of the final name is replaced only after the user agrees.
 namespace kelmo {
 
-class TcxScheduler;
+class TScheduler;
 
 enum class ExportFormat { Excel, Text, Html, Xml };
 enum class ExportDates { All, Selected };
@@ -13,12 +13,12 @@ enum class ExportDates { All, Selected };
 class ExportCommands {
 public:
     // The scheduler of the personal calendar.
-    explicit ExportCommands(TcxScheduler& scheduler) : scheduler_(scheduler) {}
+    explicit ExportCommands(TScheduler& scheduler) : scheduler_(scheduler) {}
 
     void run(ExportFormat format, ExportDates dates);
 
 private:
-    TcxScheduler& scheduler_;
+    TScheduler& scheduler_;
 };
 
 } // namespace kelmo

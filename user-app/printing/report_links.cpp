@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-ReportLinks personalAndGroupReportLinks(TcxScheduler* scheduler, TcxScheduler* groupScheduler) {
+ReportLinks personalAndGroupReportLinks(TScheduler* scheduler, TScheduler* groupScheduler) {
     // Both keep margins of half an inch and print every hour of the day.
     ReportSettings personal;
     personal.paperWidth = 8300;

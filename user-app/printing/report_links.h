@@ -8,7 +8,7 @@
 
 namespace kelmo {
 
-class TcxScheduler;
+class TScheduler;
 
 struct ReportLinks {
     std::unique_ptr<SchedulerReportLink> link1;
@@ -16,6 +16,6 @@ struct ReportLinks {
 };
 
 // The user program's links: the personal calendar on A4, the group calendar on Letter.
-ReportLinks personalAndGroupReportLinks(TcxScheduler* scheduler, TcxScheduler* groupScheduler);
+ReportLinks personalAndGroupReportLinks(TScheduler* scheduler, TScheduler* groupScheduler);
 
 } // namespace kelmo

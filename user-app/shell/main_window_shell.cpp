@@ -168,7 +168,7 @@ void MainWindowShell::buildClientArea() {
     PageControl1->setObjectName("PageControl1");
     TabSheet1 = PageControl1->addPage("TabSheet1", "My Resource");
     // Read-only until something allows changes.
-    Scheduler = new TcxScheduler(TabSheet1);
+    Scheduler = new TScheduler(TabSheet1);
     Scheduler->setObjectName("Scheduler");
     Scheduler->SetStorage(&Storage);
     Scheduler->SetReadOnly(true);

@@ -47,9 +47,9 @@ class ExportCommands;
 class OutlookCommands;
 class OutlookHost;
 class PrintHost;
-class TcxSchedulerDateNavigator;
+class TSchedulerDateNavigator;
 class ViewCommands;
-struct TcxDateNavigatorDrawInfo;
+struct TDateNavigatorDrawInfo;
 class ReminderAlerts;
 class ReminderMail;
 class ReminderMailHost;
@@ -141,7 +141,7 @@ public:
     // Components of the start-up and the presence on the network.
     QLabel* AdapterLabel;         // the 1-based number of the chosen adapter
     RibbonEditItem* BarEditItem4; // the chosen adapter's address
-    TcxScheduler* Scheduler;
+    TScheduler* Scheduler;
     PeerList* TreeList1;
     QLabel* Label1; // " Online!" or " Offline..."
     FrameAnimator* GIFAnimator1;
@@ -194,7 +194,7 @@ public:
     void BarEditItem2Change();    // "Time interval", Horizontal Timeline
     void BarEditItem1CurChange(); // the user moves it
     void BarEditItem2CurChange();
-    void SchedulerViewDayTimeRulerPopupMenuClick(TcxScheduler* scheduler);
+    void SchedulerViewDayTimeRulerPopupMenuClick(TScheduler* scheduler);
     void TimerTrackBaraTimer();
     void BarButton73Click();  // "12hr format"
     void BarButton74Click();  // "24hr format"
@@ -208,14 +208,14 @@ public:
     void SchedulerResourceNavigatorButtonClick() {}
     void SchedulerContentPopupMenuPopup() {}
     // The date navigators' drawing: seasons, selected day, weekends.
-    void SchedulerDateNavigatorCustomDrawContent(TcxSchedulerDateNavigator* navigator,
-                                                 QPainter& canvas, TcxDateNavigatorDrawInfo& info,
+    void SchedulerDateNavigatorCustomDrawContent(TSchedulerDateNavigator* navigator,
+                                                 QPainter& canvas, TDateNavigatorDrawInfo& info,
                                                  bool& done);
-    void SchedulerDateNavigatorCustomDrawDayCaption(TcxSchedulerDateNavigator* navigator,
+    void SchedulerDateNavigatorCustomDrawDayCaption(TSchedulerDateNavigator* navigator,
                                                     QPainter& canvas,
-                                                    TcxDateNavigatorDrawInfo& info, bool& done);
-    void SchedulerDateNavigatorCustomDrawDayNumber(TcxSchedulerDateNavigator* navigator,
-                                                   QPainter& canvas, TcxDateNavigatorDrawInfo& info,
+                                                    TDateNavigatorDrawInfo& info, bool& done);
+    void SchedulerDateNavigatorCustomDrawDayNumber(TSchedulerDateNavigator* navigator,
+                                                   QPainter& canvas, TDateNavigatorDrawInfo& info,
                                                    bool& done);
 
     // Reminders of the main calendar: the sound, the window and the e-mail queue.
@@ -234,7 +234,7 @@ public:
     void EmailVertushkaTimer();
     void SendQueuedReminderEmail();
     void ApplyQueuedMailStatus();
-    void SchedulerInitEventImages(TcxScheduler* scheduler, TSchedulerControlEvent* event,
+    void SchedulerInitEventImages(TScheduler* scheduler, TSchedulerControlEvent* event,
                                   std::vector<int>& images);
     // Every change of an event of the main calendar: it shows its e-mail
     // image from then on.
@@ -296,7 +296,7 @@ protected:
     explicit MainWindowShell(const ProgramSettings& settings, QWidget* parent = nullptr);
 
     // The schedulers the view commands act on; the main one at least.
-    virtual std::vector<TcxScheduler*> ViewedSchedulers() const { return {Scheduler}; }
+    virtual std::vector<TScheduler*> ViewedSchedulers() const { return {Scheduler}; }
     // What the commands reach of the window; each program has its own.
     class CommandsHostBase;
     virtual CommandsHost& commandsHost() = 0;
@@ -342,7 +342,7 @@ protected:
     void restoreViews();
     // The ruler menu and the navigator drawing of a scheduler the view
     // commands act on.
-    void connectSchedulerViews(TcxScheduler* scheduler);
+    void connectSchedulerViews(TScheduler* scheduler);
     void minimizeOnStartup();
     // Opens UDPPort1 on the chosen adapter; false when it stays closed.
     bool openPresence();

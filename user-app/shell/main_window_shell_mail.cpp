@@ -41,7 +41,7 @@ void MainWindowShell::buildMail() {
             &QAbstractButton::clicked, this, guardedSlot(this, &MainWindowShell::BarButton91Click));
     Scheduler->SetEventImages(mailImageList());
     Scheduler->SetOnInitEventImages(
-        [this](TcxScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images) {
+        [this](TScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images) {
             SchedulerInitEventImages(scheduler, event, images);
         });
     Storage.OnEventModified = [this](TCustomSchedulerStorage*, TSchedulerEvent* event, bool&) {
@@ -83,7 +83,7 @@ void MainWindowShell::BarButton91Click() {
             ask().showError(QString::fromLocal8Bit(error.what()));
         }
     }
-    for (TcxScheduler* scheduler : ViewedSchedulers())
+    for (TScheduler* scheduler : ViewedSchedulers())
         scheduler->RefreshView();
 }
 
@@ -99,7 +99,7 @@ void MainWindowShell::ApplyQueuedMailStatus() {
     mail_->ApplyQueuedMailStatus();
 }
 
-void MainWindowShell::SchedulerInitEventImages(TcxScheduler*, TSchedulerControlEvent* event,
+void MainWindowShell::SchedulerInitEventImages(TScheduler*, TSchedulerControlEvent* event,
                                                std::vector<int>& images) {
     if (const int image = mail_->imageIndex(*event, Storage); image >= 0)
         images.push_back(image);

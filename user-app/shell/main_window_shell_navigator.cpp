@@ -5,10 +5,10 @@
 
 namespace kelmo {
 
-void MainWindowShell::connectSchedulerViews(TcxScheduler* scheduler) {
-    connect(scheduler, &TcxScheduler::timeRulerPopupMenuClick, this,
+void MainWindowShell::connectSchedulerViews(TScheduler* scheduler) {
+    connect(scheduler, &TScheduler::timeRulerPopupMenuClick, this,
             [this, scheduler] { SchedulerViewDayTimeRulerPopupMenuClick(scheduler); });
-    TcxSchedulerDateNavigator* navigator = scheduler->DateNavigator();
+    TSchedulerDateNavigator* navigator = scheduler->DateNavigator();
     navigator->OnCustomDrawContent = [this](auto* n, QPainter& c, auto& info, bool& done) {
         SchedulerDateNavigatorCustomDrawContent(n, c, info, done);
     };
@@ -20,21 +20,21 @@ void MainWindowShell::connectSchedulerViews(TcxScheduler* scheduler) {
     };
 }
 
-void MainWindowShell::SchedulerDateNavigatorCustomDrawContent(TcxSchedulerDateNavigator*,
+void MainWindowShell::SchedulerDateNavigatorCustomDrawContent(TSchedulerDateNavigator*,
                                                               QPainter& canvas,
-                                                              TcxDateNavigatorDrawInfo& info,
+                                                              TDateNavigatorDrawInfo& info,
                                                               bool& done) {
     drawSeasonContent(canvas, info, done);
 }
 
 void MainWindowShell::SchedulerDateNavigatorCustomDrawDayCaption(
-    TcxSchedulerDateNavigator* navigator, QPainter&, TcxDateNavigatorDrawInfo& info, bool&) {
+    TSchedulerDateNavigator* navigator, QPainter&, TDateNavigatorDrawInfo& info, bool&) {
     drawDayCaption(*navigator, info);
 }
 
-void MainWindowShell::SchedulerDateNavigatorCustomDrawDayNumber(TcxSchedulerDateNavigator*,
+void MainWindowShell::SchedulerDateNavigatorCustomDrawDayNumber(TSchedulerDateNavigator*,
                                                                 QPainter&,
-                                                                TcxDateNavigatorDrawInfo& info,
+                                                                TDateNavigatorDrawInfo& info,
                                                                 bool&) {
     drawDayNumber(info);
 }

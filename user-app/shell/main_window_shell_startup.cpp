@@ -176,7 +176,7 @@ void MainWindowShell::readLabels() {
 
 void MainWindowShell::restoreViews() {
     views_->restore();
-    for (TcxScheduler* scheduler : ViewedSchedulers()) {
+    for (TScheduler* scheduler : ViewedSchedulers()) {
         if (ribbon().button("BarLargeButton19")->isChecked()) {
             scheduler->SetTimeGridActive(false);
             scheduler->SelectToday();

@@ -33,9 +33,9 @@ void MainWindowShell::connectViewCommands() {
     connect(vertical, &RibbonEditItem::moved, this, &MainWindowShell::BarEditItem1CurChange);
     connect(horizontal, &RibbonEditItem::moved, this, &MainWindowShell::BarEditItem2CurChange);
     connect(views_->TimerTrackBara, &Timer::timeout, this, &MainWindowShell::TimerTrackBaraTimer);
-    connect(Scheduler, &TcxScheduler::resourceNavigatorButtonClick, this,
+    connect(Scheduler, &TScheduler::resourceNavigatorButtonClick, this,
             &MainWindowShell::SchedulerResourceNavigatorButtonClick);
-    connect(Scheduler, &TcxScheduler::contentPopupMenuPopup, this,
+    connect(Scheduler, &TScheduler::contentPopupMenuPopup, this,
             &MainWindowShell::SchedulerContentPopupMenuPopup);
     connectSchedulerViews(Scheduler);
 }
@@ -64,7 +64,7 @@ void MainWindowShell::BarEditItem2CurChange() {
     views_->trackBarMoved(Timeline::Horizontal);
 }
 
-void MainWindowShell::SchedulerViewDayTimeRulerPopupMenuClick(TcxScheduler* scheduler) {
+void MainWindowShell::SchedulerViewDayTimeRulerPopupMenuClick(TScheduler* scheduler) {
     views_->rulerChosen(scheduler);
 }
 

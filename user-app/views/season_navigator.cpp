@@ -55,7 +55,7 @@ QFont weekendFont() {
     return font;
 }
 
-void drawSeasonContent(QPainter& canvas, TcxDateNavigatorDrawInfo& info, bool& done) {
+void drawSeasonContent(QPainter& canvas, TDateNavigatorDrawInfo& info, bool& done) {
     canvas.fillRect(info.rect, seasonColor(info.month));
     QFont number = info.font;
     number.setPixelSize(std::max(1, int(info.rect.height())));
@@ -68,14 +68,14 @@ void drawSeasonContent(QPainter& canvas, TcxDateNavigatorDrawInfo& info, bool& d
 }
 
 // Saturday and Sunday, wherever the navigator's week puts them.
-void drawDayCaption(const TcxSchedulerDateNavigator& navigator, TcxDateNavigatorDrawInfo& info) {
+void drawDayCaption(const TSchedulerDateNavigator& navigator, TDateNavigatorDrawInfo& info) {
     if (!isWeekend((navigator.firstDayOfWeek() + info.column) % 7))
         return;
     info.font = weekendFont();
     info.textColor = kWeekendColor;
 }
 
-void drawDayNumber(TcxDateNavigatorDrawInfo& info) {
+void drawDayNumber(TDateNavigatorDrawInfo& info) {
     if (info.selected) {
         info.brush = kSelectedDayColor;
         info.textColor = Qt::white;

@@ -22,8 +22,8 @@ QFont weekendFont();
 extern const QColor kWeekendColor;
 extern const QColor kSelectedDayColor;
 
-void drawSeasonContent(QPainter& canvas, TcxDateNavigatorDrawInfo& info, bool& done);
-void drawDayCaption(const TcxSchedulerDateNavigator& navigator, TcxDateNavigatorDrawInfo& info);
-void drawDayNumber(TcxDateNavigatorDrawInfo& info);
+void drawSeasonContent(QPainter& canvas, TDateNavigatorDrawInfo& info, bool& done);
+void drawDayCaption(const TSchedulerDateNavigator& navigator, TDateNavigatorDrawInfo& info);
+void drawDayNumber(TDateNavigatorDrawInfo& info);
 
 } // namespace kelmo

@@ -6,7 +6,7 @@ namespace {
 // A time grid whose minor unit is not finer than its major unit shows each
 // major unit as one column ("&Today" as a single cell): the next finer unit
 // keeps the grid readable.
-TcxSchedulerTimeGridScaleUnit finerUnit(TcxSchedulerTimeGridScaleUnit major) {
+TSchedulerTimeGridScaleUnit finerUnit(TSchedulerTimeGridScaleUnit major) {
     switch (major) {
     case tuDay:
         return tuHour;
@@ -18,14 +18,14 @@ TcxSchedulerTimeGridScaleUnit finerUnit(TcxSchedulerTimeGridScaleUnit major) {
     }
 }
 
-void setMajorUnit(SchedulerViewState& s, TcxSchedulerTimeGridScaleUnit major) {
+void setMajorUnit(SchedulerViewState& s, TSchedulerTimeGridScaleUnit major) {
     s.SetTimeGridMajorUnit(major);
     if (s.TimeGridMinorUnit() >= major)
         s.SetTimeGridMinorUnit(finerUnit(major));
 }
 
-void setUnits(SchedulerViewState& s, TcxSchedulerTimeGridScaleUnit major,
-              TcxSchedulerTimeGridScaleUnit minor) {
+void setUnits(SchedulerViewState& s, TSchedulerTimeGridScaleUnit major,
+              TSchedulerTimeGridScaleUnit minor) {
     s.SetTimeGridMajorUnit(major);
     s.SetTimeGridMinorUnit(minor);
 }
@@ -86,7 +86,7 @@ void timeGridMonth(SchedulerViewState& s) {
     setMajorUnit(s, tuMonth);
 }
 
-template <TcxSchedulerTimeGridScaleUnit Major, TcxSchedulerTimeGridScaleUnit Minor>
+template <TSchedulerTimeGridScaleUnit Major, TSchedulerTimeGridScaleUnit Minor>
 void timeGridUnits(SchedulerViewState& s) {
     s.SetTimeGridActive(true);
     s.SelectToday();

@@ -34,7 +34,7 @@ void ViewCommands::run(const QString& button) {
                                       [&](const ViewCommand& c) { return button == c.button; });
     if (command == kViewCommands.end())
         return;
-    for (TcxScheduler* scheduler : schedulers()) {
+    for (TScheduler* scheduler : schedulers()) {
         scheduler->BeginViewUpdate();
         command->setUp(*scheduler);
         scheduler->EndViewUpdate();
@@ -61,7 +61,7 @@ void ViewCommands::trackBarChanged(Timeline tab) {
     const int position = std::clamp(bar->value().toInt(), 0, int(kTimeIntervals.size()) - 1);
     const TimeInterval& interval = kTimeIntervals[position];
     const bool timeGrid = tab == Timeline::Horizontal;
-    for (TcxScheduler* scheduler : schedulers()) {
+    for (TScheduler* scheduler : schedulers()) {
         if (scheduler->TimeGridActive() != timeGrid)
             continue;
         if (timeGrid)
@@ -76,7 +76,7 @@ void ViewCommands::trackBarMoved(Timeline tab) {
     run(QString::fromLatin1(todayButton(tab)));
 }
 
-void ViewCommands::rulerChosen(TcxScheduler* scheduler) {
+void ViewCommands::rulerChosen(TScheduler* scheduler) {
     rulerSource_ = scheduler;
     TimerTrackBara->setEnabled(true);
 }
@@ -86,7 +86,7 @@ void ViewCommands::rulerChosen(TcxScheduler* scheduler) {
 // bar does not offer stays where it was chosen.
 void ViewCommands::followRuler() {
     TimerTrackBara->setEnabled(false);
-    TcxScheduler* source = rulerSource_ ? rulerSource_ : schedulers().front();
+    TScheduler* source = rulerSource_ ? rulerSource_ : schedulers().front();
     rulerSource_ = nullptr;
     if (source->TimeGridActive())
         return;
@@ -103,14 +103,14 @@ void ViewCommands::followRuler() {
 
 void ViewCommands::setTimeFormat(bool twentyFourHours) {
     SetIs24HourTimeFormat(twentyFourHours);
-    for (TcxScheduler* scheduler : schedulers())
+    for (TScheduler* scheduler : schedulers())
         scheduler->RefreshView();
     ribbon_.button(twentyFourHours ? "BarButton74" : "BarButton73")->setChecked(true);
     saved();
 }
 
-void ViewCommands::placeNavigator(TcxSchedulerViewPosition position) {
-    for (TcxScheduler* scheduler : schedulers())
+void ViewCommands::placeNavigator(TSchedulerViewPosition position) {
+    for (TScheduler* scheduler : schedulers())
         scheduler->SetViewPosition(position);
     // "at Right" puts the date navigator at the right: the view on the left.
     ribbon_.button(position == vpLeft ? "BarButton12" : "BarButton28")->setChecked(true);
@@ -119,7 +119,7 @@ void ViewCommands::placeNavigator(TcxSchedulerViewPosition position) {
 
 void ViewCommands::showNavigator() {
     const bool shown = ribbon_.button("BarButton36")->isChecked();
-    for (TcxScheduler* scheduler : schedulers())
+    for (TScheduler* scheduler : schedulers())
         scheduler->SetDateNavigatorVisible(shown);
     if (navigatorShown_)
         navigatorShown_(shown);
@@ -127,22 +127,22 @@ void ViewCommands::showNavigator() {
     saved();
 }
 
-void ViewCommands::groupBy(TcxSchedulerGroupingKind kind) {
-    for (TcxScheduler* scheduler : schedulers())
+void ViewCommands::groupBy(TSchedulerGroupingKind kind) {
+    for (TScheduler* scheduler : schedulers())
         scheduler->SetGroupingKind(kind);
     saved();
 }
 
 void ViewCommands::showEventTime() {
     const bool always = ribbon_.button("BarButton102")->isChecked();
-    for (TcxScheduler* scheduler : schedulers())
+    for (TScheduler* scheduler : schedulers())
         scheduler->SetAlwaysShowEventTime(always);
     saved();
 }
 
 void ViewCommands::restore() {
     SetIs24HourTimeFormat(ribbon_.button("BarButton74")->isChecked());
-    for (TcxScheduler* scheduler : schedulers())
+    for (TScheduler* scheduler : schedulers())
         scheduler->RefreshView();
     if (navigatorShown_)
         navigatorShown_(ribbon_.button("BarButton36")->isChecked());

@@ -30,9 +30,9 @@ public:
 
     // The schedulers of the window, asked at each command: a window may add
     // pages after it made the commands.
-    using Schedulers = std::function<std::vector<TcxScheduler*>()>;
+    using Schedulers = std::function<std::vector<TScheduler*>()>;
     void setSchedulers(Schedulers schedulers) { schedulers_ = std::move(schedulers); }
-    std::vector<TcxScheduler*> schedulers() const { return schedulers_(); }
+    std::vector<TScheduler*> schedulers() const { return schedulers_(); }
     // Runs at the end of every command the program saves its settings after
     // (every command but the track bars' changes and the ruler's follow-up).
     void setOnSaved(std::function<void()> saved) { saved_ = std::move(saved); }
@@ -46,12 +46,12 @@ public:
     void trackBarChanged(Timeline tab);
     void trackBarMoved(Timeline tab);
     // A choice in a day view's time-ruler menu, and the follow-up it starts.
-    void rulerChosen(TcxScheduler* scheduler);
+    void rulerChosen(TScheduler* scheduler);
     void followRuler();
     void setTimeFormat(bool twentyFourHours);
-    void placeNavigator(TcxSchedulerViewPosition position);
+    void placeNavigator(TSchedulerViewPosition position);
     void showNavigator();
-    void groupBy(TcxSchedulerGroupingKind kind);
+    void groupBy(TSchedulerGroupingKind kind);
     void showEventTime();
     // At start, after the property store: the times follow the restored
     // 12/24-hour buttons, and the navigator placement its switch.
@@ -66,7 +66,7 @@ private:
 
     Ribbon& ribbon_;
     Schedulers schedulers_;
-    TcxScheduler* rulerSource_ = nullptr;
+    TScheduler* rulerSource_ = nullptr;
     std::function<void()> saved_;
     std::function<void(bool)> navigatorShown_;
 };

@@ -30,23 +30,23 @@ namespace {
 constexpr int kMaxDayViewDays = 14;
 } // namespace
 
-TcxScheduler::Hold::Hold(TcxScheduler& owner) : owner_(owner) {
+TScheduler::Hold::Hold(TScheduler& owner) : owner_(owner) {
     ++owner_.holds_;
 }
 
-TcxScheduler::Hold::~Hold() {
+TScheduler::Hold::~Hold() {
     owner_.release();
 }
 
-void TcxScheduler::release() {
+void TScheduler::release() {
     if (--holds_ == 0 && rebuildPending_) {
         rebuildPending_ = false;
         Rebuild();
     }
 }
 
-TcxScheduler::TcxScheduler(QWidget* parent)
-    : QWidget(parent), painter_(&images_), navigator_(new TcxSchedulerDateNavigator),
+TScheduler::TScheduler(QWidget* parent)
+    : QWidget(parent), painter_(&images_), navigator_(new TSchedulerDateNavigator),
       navigatorPanel_(new QWidget), controlBox_(new QWidget), stack_(new QStackedWidget) {
     setObjectName(QStringLiteral("Scheduler"));
     auto* panelLayout = new QVBoxLayout(navigatorPanel_);
@@ -102,19 +102,19 @@ TcxScheduler::TcxScheduler(QWidget* parent)
     layout->addWidget(viewArea, 1);
     layout->addWidget(navigatorPanel_);
 
-    connect(navigator_, &TcxSchedulerDateNavigator::selectionChanged, this, [this] {
+    connect(navigator_, &TSchedulerDateNavigator::selectionChanged, this, [this] {
         const std::set<int>& days = navigator_->selection();
         std::vector<int> selected(days.begin(), days.end());
         if (selected.empty())
             return;
         const bool contiguous =
             selected.back() - selected.front() + 1 == static_cast<int>(selected.size());
-        if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Day &&
+        if (!timeGrid_ && kind_ == TSchedulerViewKind::Day &&
             (selected.size() > kMaxDayViewDays || !contiguous) && selected.size() > 7)
-            kind_ = TcxSchedulerViewKind::Weeks;
-        else if (!timeGrid_ && kind_ != TcxSchedulerViewKind::Day && selected.size() > 1 &&
+            kind_ = TSchedulerViewKind::Weeks;
+        else if (!timeGrid_ && kind_ != TSchedulerViewKind::Day && selected.size() > 1 &&
                  selected.size() < 7)
-            kind_ = TcxSchedulerViewKind::Day;
+            kind_ = TSchedulerViewKind::Day;
         selectedDays_ = std::move(selected);
         UpdateView();
         emit viewChanged();
@@ -128,12 +128,12 @@ TcxScheduler::TcxScheduler(QWidget* parent)
     SelectToday();
 }
 
-TcxScheduler::~TcxScheduler() {
+TScheduler::~TScheduler() {
     if (storage_)
         storage_->RemoveListener(this);
 }
 
-void TcxScheduler::SetStorage(TCustomSchedulerStorage* storage) {
+void TScheduler::SetStorage(TCustomSchedulerStorage* storage) {
     if (storage_ == storage)
         return;
     if (storage_)
@@ -146,27 +146,27 @@ void TcxScheduler::SetStorage(TCustomSchedulerStorage* storage) {
     UpdateView();
 }
 
-void TcxScheduler::SetResourceNavigatorVisible(bool value) {
+void TScheduler::SetResourceNavigatorVisible(bool value) {
     resourceNavigatorVisible_ = value;
     UpdateResourceBar();
 }
 
-void TcxScheduler::SetEventOperations(const TcxSchedulerEventOperations& operations) {
+void TScheduler::SetEventOperations(const TSchedulerEventOperations& operations) {
     operations_ = operations;
     RefreshView();
 }
 
-void TcxScheduler::SetReadOnly(bool value) {
+void TScheduler::SetReadOnly(bool value) {
     operations_.ReadOnly = value;
     RefreshView();
 }
 
-void TcxScheduler::SetEventImages(QList<QPixmap> images) {
+void TScheduler::SetEventImages(QList<QPixmap> images) {
     images_ = std::move(images);
     RefreshView();
 }
 
-void TcxScheduler::SetOnInitEventImages(InitEventImagesHandler handler) {
+void TScheduler::SetOnInitEventImages(InitEventImagesHandler handler) {
     if (handler) {
         cache_.setImagesHandler(
             [this, handler](TSchedulerControlEvent* event, std::vector<int>& images) {
@@ -179,21 +179,21 @@ void TcxScheduler::SetOnInitEventImages(InitEventImagesHandler handler) {
     Rebuild();
 }
 
-SchedulerView* TcxScheduler::CurrentView() {
+SchedulerView* TScheduler::CurrentView() {
     catchUp();
     return ShownView();
 }
 
-SchedulerView* TcxScheduler::ShownView() const {
+SchedulerView* TScheduler::ShownView() const {
     return static_cast<SchedulerView*>(stack_->currentWidget());
 }
 
-SchedulerEventCache& TcxScheduler::Events() {
+SchedulerEventCache& TScheduler::Events() {
     catchUp();
     return cache_;
 }
 
-bool TcxScheduler::catchUp() {
+bool TScheduler::catchUp() {
     // Copies in use by an edit stay until it ends.
     if (!listingDeferred_ || holds_ > 0)
         return false;
@@ -203,30 +203,30 @@ bool TcxScheduler::catchUp() {
 
 // --- Views and days -----------------------------------------------------------
 
-TcxSchedulerViewKind TcxScheduler::ActiveView() const {
-    return timeGrid_ ? TcxSchedulerViewKind::TimeGrid : kind_;
+TSchedulerViewKind TScheduler::ActiveView() const {
+    return timeGrid_ ? TSchedulerViewKind::TimeGrid : kind_;
 }
 
-std::vector<int> TcxScheduler::ViewDays() const {
+std::vector<int> TScheduler::ViewDays() const {
     std::vector<int> days;
     const int first = selectedDays_.empty() ? today() : selectedDays_.front();
     const int last = selectedDays_.empty() ? first : selectedDays_.back();
     if (timeGrid_)
         return selectedDays_.empty() ? std::vector<int>{first} : selectedDays_;
     switch (kind_) {
-    case TcxSchedulerViewKind::Day:
+    case TSchedulerViewKind::Day:
         days = selectedDays_.empty() ? std::vector<int>{first} : selectedDays_;
         if (days.size() > kMaxDayViewDays)
             days.resize(kMaxDayViewDays);
         break;
-    case TcxSchedulerViewKind::Week: {
+    case TSchedulerViewKind::Week: {
         // The week view's layout puts Saturday and Sunday together at its end.
         const int start = weekStart(first, 1);
         for (int d = 0; d < 7; ++d)
             days.push_back(start + d);
         break;
     }
-    case TcxSchedulerViewKind::Weeks: {
+    case TSchedulerViewKind::Weeks: {
         int from = weekStart(first, options_.firstDayOfWeek);
         int to = weekStart(last, options_.firstDayOfWeek) + 6;
         if (last - first < 7) {
@@ -240,19 +240,19 @@ std::vector<int> TcxScheduler::ViewDays() const {
             days.push_back(d);
         break;
     }
-    case TcxSchedulerViewKind::Year: {
+    case TSchedulerViewKind::Year: {
         const int year = toQDate(first).year();
         for (int d = fromQDate(QDate(year, 1, 1)); d < fromQDate(QDate(year + 1, 1, 1)); ++d)
             days.push_back(d);
         break;
     }
-    case TcxSchedulerViewKind::TimeGrid:
+    case TSchedulerViewKind::TimeGrid:
         break;
     }
     return days;
 }
 
-std::vector<int> TcxScheduler::PageResources() const {
+std::vector<int> TScheduler::PageResources() const {
     std::vector<int> page;
     if (options_.grouping == gkNone)
         return page;
@@ -263,7 +263,7 @@ std::vector<int> TcxScheduler::PageResources() const {
     return page;
 }
 
-void TcxScheduler::UpdateResourceBar() {
+void TScheduler::UpdateResourceBar() {
     const int count = static_cast<int>(cache_.resources().size());
     const int perPage = options_.resourcesPerPage <= 0 ? count : options_.resourcesPerPage;
     resourceBar_->setVisible(resourceNavigatorVisible_ && options_.grouping != gkNone && count > 0);
@@ -276,23 +276,23 @@ void TcxScheduler::UpdateResourceBar() {
             : QStringLiteral("%1 - %2 of %3").arg(options_.firstResource + 1).arg(last).arg(count));
 }
 
-void TcxScheduler::EndViewUpdate() {
+void TScheduler::EndViewUpdate() {
     if (--viewUpdates_ > 0 || !viewUpdatePending_)
         return;
     viewUpdatePending_ = false;
     UpdateView();
 }
 
-void TcxScheduler::UpdateView() {
+void TScheduler::UpdateView() {
     if (viewUpdates_ > 0) {
         viewUpdatePending_ = true;
         return;
     }
     SchedulerView* view =
         timeGrid_                              ? static_cast<SchedulerView*>(timeGridView_)
-        : kind_ == TcxSchedulerViewKind::Day   ? static_cast<SchedulerView*>(dayView_)
-        : kind_ == TcxSchedulerViewKind::Week  ? static_cast<SchedulerView*>(weekView_)
-        : kind_ == TcxSchedulerViewKind::Weeks ? static_cast<SchedulerView*>(weeksView_)
+        : kind_ == TSchedulerViewKind::Day   ? static_cast<SchedulerView*>(dayView_)
+        : kind_ == TSchedulerViewKind::Week  ? static_cast<SchedulerView*>(weekView_)
+        : kind_ == TSchedulerViewKind::Weeks ? static_cast<SchedulerView*>(weeksView_)
                                                : static_cast<SchedulerView*>(yearView_);
     if (stack_->currentWidget() != view)
         stack_->setCurrentWidget(view);
@@ -306,7 +306,7 @@ void TcxScheduler::UpdateView() {
     navigator_->setSelection(shown);
 }
 
-void TcxScheduler::ReadResources() {
+void TScheduler::ReadResources() {
     std::vector<SchedulerResource> resources;
     if (storage_) {
         const TSchedulerStorageResourceItems& items = storage_->Resources().Items();
@@ -321,7 +321,7 @@ void TcxScheduler::ReadResources() {
     cache_.setResources(std::move(resources));
 }
 
-void TcxScheduler::Rebuild() {
+void TScheduler::Rebuild() {
     // Copies in use by an edit stay until it ends; the rebuild follows then.
     if (holds_ > 0) {
         rebuildPending_ = true;
@@ -339,7 +339,7 @@ void TcxScheduler::Rebuild() {
     List();
 }
 
-void TcxScheduler::List() {
+void TScheduler::List() {
     listingDeferred_ = false;
     SchedulerView* view = ShownView();
     view->setPageResources(PageResources());
@@ -353,52 +353,52 @@ void TcxScheduler::List() {
     navigator_->update();
 }
 
-void TcxScheduler::RefreshView() {
+void TScheduler::RefreshView() {
     eventDays_.invalidate();
     UpdateView();
 }
 
-void TcxScheduler::ShowView(TcxSchedulerViewKind kind) {
+void TScheduler::ShowView(TSchedulerViewKind kind) {
     kind_ = kind;
     UpdateView();
     emit viewChanged();
 }
 
-void TcxScheduler::SetSelectedDays(std::vector<int> days) {
+void TScheduler::SetSelectedDays(std::vector<int> days) {
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
     selectedDays_ = std::move(days);
 }
 
-void TcxScheduler::SetTimeGridActive(bool active) {
+void TScheduler::SetTimeGridActive(bool active) {
     timeGrid_ = active;
     UpdateView();
     emit viewChanged();
 }
 
-void TcxScheduler::SetDayViewActive() {
+void TScheduler::SetDayViewActive() {
     timeGrid_ = false;
-    ShowView(TcxSchedulerViewKind::Day);
+    ShowView(TSchedulerViewKind::Day);
 }
 
-void TcxScheduler::SetWeekViewActive(TcxSchedulerWeekViewDaysLayout layout) {
+void TScheduler::SetWeekViewActive(TSchedulerWeekViewDaysLayout layout) {
     timeGrid_ = false;
     options_.weekLayout = layout;
-    ShowView(TcxSchedulerViewKind::Week);
+    ShowView(TSchedulerViewKind::Week);
 }
 
-void TcxScheduler::SetYearViewActive() {
+void TScheduler::SetYearViewActive() {
     timeGrid_ = false;
-    ShowView(TcxSchedulerViewKind::Year);
+    ShowView(TSchedulerViewKind::Year);
 }
 
-void TcxScheduler::SelectToday() {
+void TScheduler::SelectToday() {
     SetSelectedDays({today()});
     navigator_->makeVisible(today());
     UpdateView();
 }
 
-void TcxScheduler::SelectWorkDays() {
+void TScheduler::SelectWorkDays() {
     const int first = selectedDays_.empty() ? today() : selectedDays_.front();
     const int start = weekStart(first, options_.firstDayOfWeek);
     std::vector<int> days;
@@ -410,21 +410,21 @@ void TcxScheduler::SelectWorkDays() {
         days.push_back(first);
     SetSelectedDays(std::move(days));
     timeGrid_ = false;
-    ShowView(TcxSchedulerViewKind::Day);
+    ShowView(TSchedulerViewKind::Day);
 }
 
-void TcxScheduler::GoToDate(int day, TcxSchedulerGotoDateMode mode) {
+void TScheduler::GoToDate(int day, TSchedulerGotoDateMode mode) {
     SetSelectedDays({day});
     navigator_->makeVisible(day);
     switch (mode) {
     case gdmDay:
-        ShowView(TcxSchedulerViewKind::Day);
+        ShowView(TSchedulerViewKind::Day);
         break;
     case gdmWeek:
-        ShowView(TcxSchedulerViewKind::Week);
+        ShowView(TSchedulerViewKind::Week);
         break;
     case gdmMonth:
-        ShowView(TcxSchedulerViewKind::Weeks);
+        ShowView(TSchedulerViewKind::Weeks);
         break;
     case gdmWorkWeek:
         SelectWorkDays();
@@ -432,67 +432,67 @@ void TcxScheduler::GoToDate(int day, TcxSchedulerGotoDateMode mode) {
     }
 }
 
-void TcxScheduler::SetDayTimeScale(int minutes) {
+void TScheduler::SetDayTimeScale(int minutes) {
     options_.timeScale = std::clamp(minutes, 1, 60);
     UpdateView();
 }
 
-void TcxScheduler::SetTimeGridMajorUnit(TcxSchedulerTimeGridScaleUnit unit) {
+void TScheduler::SetTimeGridMajorUnit(TSchedulerTimeGridScaleUnit unit) {
     options_.majorUnit = unit;
     if (options_.minorUnit > unit)
         options_.minorUnit = unit;
     UpdateView();
 }
 
-void TcxScheduler::SetTimeGridMinorUnit(TcxSchedulerTimeGridScaleUnit unit) {
+void TScheduler::SetTimeGridMinorUnit(TSchedulerTimeGridScaleUnit unit) {
     options_.minorUnit = unit;
     UpdateView();
 }
 
-void TcxScheduler::SetTimeGridTimeStep(int minutes) {
+void TScheduler::SetTimeGridTimeStep(int minutes) {
     options_.timeGridStep = minutes;
     UpdateView();
 }
 
-void TcxScheduler::SetTimeGridWorkDaysOnly(bool value) {
+void TScheduler::SetTimeGridWorkDaysOnly(bool value) {
     options_.workDaysOnly = value;
     UpdateView();
 }
 
-void TcxScheduler::SetAlwaysShowEventTime(bool value) {
+void TScheduler::SetAlwaysShowEventTime(bool value) {
     options_.alwaysShowEventTime = value;
     ShownView()->refresh();
 }
 
-void TcxScheduler::SetViewPosition(TcxSchedulerViewPosition position) {
+void TScheduler::SetViewPosition(TSchedulerViewPosition position) {
     position_ = position;
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
     layout->removeWidget(navigatorPanel_);
     layout->insertWidget(position == vpRight ? 0 : 1, navigatorPanel_);
 }
 
-void TcxScheduler::SetDateNavigatorVisible(bool visible) {
+void TScheduler::SetDateNavigatorVisible(bool visible) {
     navigatorPanel_->setVisible(visible);
     RefreshView();
 }
 
-void TcxScheduler::SetGroupingKind(TcxSchedulerGroupingKind kind) {
+void TScheduler::SetGroupingKind(TSchedulerGroupingKind kind) {
     options_.grouping = kind;
     UpdateView();
 }
 
-void TcxScheduler::SetResourcesPerPage(int count) {
+void TScheduler::SetResourcesPerPage(int count) {
     options_.resourcesPerPage = std::max(0, count);
     options_.firstResource = 0;
     UpdateView();
 }
 
-void TcxScheduler::SetWorkDays(int days) {
+void TScheduler::SetWorkDays(int days) {
     options_.workDays = days & 0x7F;
     UpdateView();
 }
 
-void TcxScheduler::SetWorkTime(double start, double finish) {
+void TScheduler::SetWorkTime(double start, double finish) {
     options_.workStart = start;
     options_.workFinish = finish;
     UpdateView();
@@ -500,18 +500,18 @@ void TcxScheduler::SetWorkTime(double start, double finish) {
 
 // --- Store --------------------------------------------------------------------
 
-void TcxScheduler::StorageChanged(TCustomSchedulerStorage*) {
+void TScheduler::StorageChanged(TCustomSchedulerStorage*) {
     Rebuild();
 }
 
-void TcxScheduler::StorageRemoved(TCustomSchedulerStorage*) {
+void TScheduler::StorageRemoved(TCustomSchedulerStorage*) {
     storage_ = nullptr;
     cache_.setStorage(nullptr);
     eventDays_.setStorage(nullptr);
     ShownView()->refresh();
 }
 
-Variant TcxScheduler::ResourceID(int resource) const {
+Variant TScheduler::ResourceID(int resource) const {
     const auto& resources = cache_.resources();
     return resource >= 0 && resource < static_cast<int>(resources.size()) ? resources[resource].id
                                                                           : Variant::Null();
@@ -519,7 +519,7 @@ Variant TcxScheduler::ResourceID(int resource) const {
 
 // --- Intents --------------------------------------------------------------------
 
-TSchedulerEditorSettings TcxScheduler::EditorSettings(TSchedulerEvent* event, bool isNew) const {
+TSchedulerEditorSettings TScheduler::EditorSettings(TSchedulerEvent* event, bool isNew) const {
     TSchedulerEditorSettings settings;
     settings.readOnly = !operations_.canEdit();
     settings.isNew = isNew;
@@ -532,20 +532,20 @@ TSchedulerEditorSettings TcxScheduler::EditorSettings(TSchedulerEvent* event, bo
     return settings;
 }
 
-bool TcxScheduler::FindFreeTime(double& start, double& finish, bool allDay, const Variant& resource,
+bool TScheduler::FindFreeTime(double& start, double& finish, bool allDay, const Variant& resource,
                                 TSchedulerEvent* except) const {
     // Events without a resource count against every other.
     return storage_ &&
            FindAvailableTime(*storage_, start, finish, allDay, resource, true, 0, except);
 }
 
-int TcxScheduler::RunEditor(TSchedulerEvent* event, bool isNew) {
+int TScheduler::RunEditor(TSchedulerEvent* event, bool isNew) {
     std::unique_ptr<TSchedulerEventEditorForm> form = CreateEventEditorForm(window());
     form->Init(event, EditorSettings(event, isNew));
     return ask().runModal(*form);
 }
 
-void TcxScheduler::openEvent(int index) {
+void TScheduler::openEvent(int index) {
     if (!storage_ || index < 0 || index >= cache_.count() ||
         !(operations_.canEdit() || operations_.DialogShow))
         return;
@@ -567,7 +567,7 @@ void TcxScheduler::openEvent(int index) {
     emit afterEditing(copy);
 }
 
-void TcxScheduler::EditEvent(const TSchedulerEvent& event) {
+void TScheduler::EditEvent(const TSchedulerEvent& event) {
     catchUp();
     int index = cache_.indexOf(event);
     if (index < 0) {
@@ -577,7 +577,7 @@ void TcxScheduler::EditEvent(const TSchedulerEvent& event) {
     openEvent(index);
 }
 
-TSchedulerControlEvent* TcxScheduler::NewCopy(double start, double finish, bool allDay,
+TSchedulerControlEvent* TScheduler::NewCopy(double start, double finish, bool allDay,
                                               int resource) {
     TSchedulerControlEvent* copy = cache_.newCopy();
     copy->SetStart(start);
@@ -589,7 +589,7 @@ TSchedulerControlEvent* TcxScheduler::NewCopy(double start, double finish, bool 
     return copy;
 }
 
-void TcxScheduler::newEvent(double start, double finish, bool allDay, int resource) {
+void TScheduler::newEvent(double start, double finish, bool allDay, int resource) {
     if (!storage_ || !operations_.canCreate())
         return;
     Hold hold(*this);
@@ -608,7 +608,7 @@ void TcxScheduler::newEvent(double start, double finish, bool allDay, int resour
     emit afterEditing(nullptr);
 }
 
-void TcxScheduler::createInPlace(double start, double finish, bool allDay, int resource,
+void TScheduler::createInPlace(double start, double finish, bool allDay, int resource,
                                  const QString& caption) {
     if (!storage_ || !operations_.canCreate())
         return;
@@ -625,7 +625,7 @@ void TcxScheduler::createInPlace(double start, double finish, bool allDay, int r
     emit afterEditing(nullptr);
 }
 
-void TcxScheduler::renameInPlace(int index, const QString& caption) {
+void TScheduler::renameInPlace(int index, const QString& caption) {
     if (!operations_.canInplaceEdit() || index < 0 || index >= cache_.count())
         return;
     Hold hold(*this);
@@ -641,7 +641,7 @@ void TcxScheduler::renameInPlace(int index, const QString& caption) {
     emit afterEditing(copy);
 }
 
-bool TcxScheduler::beginDrag(int index, bool sizing) {
+bool TScheduler::beginDrag(int index, bool sizing) {
     if (!storage_)
         return false;
     dragHold_ = std::make_unique<Hold>(*this);
@@ -654,13 +654,13 @@ bool TcxScheduler::beginDrag(int index, bool sizing) {
     return true;
 }
 
-bool TcxScheduler::dragMoved(double start, double finish, int fromResource, int toResource) {
+bool TScheduler::dragMoved(double start, double finish, int fromResource, int toResource) {
     const Variant from = ResourceID(fromResource);
     const Variant to = ResourceID(toResource);
     return cache_.dragTo(start, finish, toResource >= 0 ? &from : nullptr, &to);
 }
 
-void TcxScheduler::endDrag(int index, bool sizing, bool accepted, double start, double finish,
+void TScheduler::endDrag(int index, bool sizing, bool accepted, double start, double finish,
                            int fromResource, int resource) {
     TSchedulerControlEvent* copy = cache_.at(index).event;
     auto after = [&] {
@@ -681,7 +681,7 @@ void TcxScheduler::endDrag(int index, bool sizing, bool accepted, double start, 
     after();
 }
 
-void TcxScheduler::DeleteEvents(const std::vector<int>& indexes, bool series) {
+void TScheduler::DeleteEvents(const std::vector<int>& indexes, bool series) {
     if (!storage_ || !operations_.canDelete() || indexes.empty())
         return;
     Hold hold(*this);
@@ -701,7 +701,7 @@ void TcxScheduler::DeleteEvents(const std::vector<int>& indexes, bool series) {
 
 // A key pressed by mistake must not take events away: the Delete key asks
 // first (the pop-up menu's Delete is a choice of its own).
-void TcxScheduler::deleteSelected() {
+void TScheduler::deleteSelected() {
     const std::vector<int> indexes = cache_.selectedIndexes();
     if (!storage_ || !operations_.canDelete() || indexes.empty())
         return;
@@ -717,13 +717,13 @@ void TcxScheduler::deleteSelected() {
     DeleteEvents(indexes, false);
 }
 
-void TcxScheduler::goToDay(int day) {
+void TScheduler::goToDay(int day) {
     GoToDate(day, gdmDay);
 }
 
 // The selected days move together: by a day, or by what the view shows at
 // once (a month in the month view, a year in the year view).
-void TcxScheduler::stepDates(SchedulerStep step) {
+void TScheduler::stepDates(SchedulerStep step) {
     if (selectedDays_.empty())
         SetSelectedDays({today()});
     const int first = selectedDays_.front();
@@ -740,11 +740,11 @@ void TcxScheduler::stepDates(SchedulerStep step) {
     case SchedulerStep::NextPage: {
         const int sign = step == SchedulerStep::NextPage ? 1 : -1;
         const QDate from = toQDate(first);
-        if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Weeks)
+        if (!timeGrid_ && kind_ == TSchedulerViewKind::Weeks)
             shift = fromQDate(from.addMonths(sign)) - first;
-        else if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Year)
+        else if (!timeGrid_ && kind_ == TSchedulerViewKind::Year)
             shift = fromQDate(from.addYears(sign)) - first;
-        else if (!timeGrid_ && kind_ == TcxSchedulerViewKind::Week)
+        else if (!timeGrid_ && kind_ == TSchedulerViewKind::Week)
             shift = 7 * sign;
         else
             shift = sign * std::max<int>(1, selectedDays_.back() - first + 1);
@@ -760,7 +760,7 @@ void TcxScheduler::stepDates(SchedulerStep step) {
     emit selectionChanged();
 }
 
-void TcxScheduler::viewSelectionChanged() {
+void TScheduler::viewSelectionChanged() {
     emit selectionChanged();
 }
 

@@ -31,19 +31,19 @@ class DayCellsView;
 class YearView;
 class TimeGridView;
 
-class TcxScheduler : public QWidget,
+class TScheduler : public QWidget,
                      public SchedulerViewState,
                      private SchedulerViewHost,
-                     private IcxSchedulerStorageListener {
+                     private ISchedulerStorageListener {
     Q_OBJECT
     // The view options a window's property store keeps across runs.
     Q_PROPERTY(QString viewOptions READ ViewOptionsText WRITE SetViewOptionsText)
 public:
     using InitEventImagesHandler = std::function<void(
-        TcxScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images)>;
+        TScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images)>;
 
-    explicit TcxScheduler(QWidget* parent = nullptr);
-    ~TcxScheduler() override;
+    explicit TScheduler(QWidget* parent = nullptr);
+    ~TScheduler() override;
 
     // The store shown; none shows nothing. The control listens to it.
     void SetStorage(TCustomSchedulerStorage* storage);
@@ -56,8 +56,8 @@ public:
     // editor on the store.
     void SetResourcesLayoutItem(bool value) { resourcesLayoutItem_ = value; }
 
-    const TcxSchedulerEventOperations& EventOperations() const { return operations_; }
-    void SetEventOperations(const TcxSchedulerEventOperations& operations);
+    const TSchedulerEventOperations& EventOperations() const { return operations_; }
+    void SetEventOperations(const TSchedulerEventOperations& operations);
     bool ReadOnly() const { return operations_.ReadOnly; }
     void SetReadOnly(bool value);
     const SchedulerViewOptions& ViewOptions() const { return options_; }
@@ -66,7 +66,7 @@ public:
     void SetEventImages(QList<QPixmap> images);
     void SetOnInitEventImages(InitEventImagesHandler handler);
 
-    TcxSchedulerDateNavigator* DateNavigator() const { return navigator_; }
+    TSchedulerDateNavigator* DateNavigator() const { return navigator_; }
     // The panel under the date navigator that the program fills.
     QWidget* ControlBox() const { return controlBox_; }
     // Both bring the copies of a control on a page not shown up to date first.
@@ -79,39 +79,39 @@ public:
     void EditEvent(const TSchedulerEvent& event);
 
     // The event pop-up menu's choice (also what its menu items call).
-    void EventPopupChoice(int index, TcxSchedulerEventPopupItem item, int subItemIndex);
+    void EventPopupChoice(int index, TSchedulerEventPopupItem item, int subItemIndex);
 
     // --- SchedulerViewState -------------------------------------------------
-    TcxSchedulerViewKind ActiveView() const override;
+    TSchedulerViewKind ActiveView() const override;
     bool TimeGridActive() const override { return timeGrid_; }
     void SetTimeGridActive(bool active) override;
     void SetDayViewActive() override;
-    void SetWeekViewActive(TcxSchedulerWeekViewDaysLayout layout) override;
+    void SetWeekViewActive(TSchedulerWeekViewDaysLayout layout) override;
     void SetYearViewActive() override;
     void SelectToday() override;
     void SelectWorkDays() override;
-    void GoToDate(int day, TcxSchedulerGotoDateMode mode) override;
+    void GoToDate(int day, TSchedulerGotoDateMode mode) override;
     std::vector<int> SelectedDays() const override { return selectedDays_; }
     int DayTimeScale() const override { return options_.timeScale; }
     void SetDayTimeScale(int minutes) override;
-    TcxSchedulerTimeGridScaleUnit TimeGridMajorUnit() const override { return options_.majorUnit; }
-    void SetTimeGridMajorUnit(TcxSchedulerTimeGridScaleUnit unit) override;
-    TcxSchedulerTimeGridScaleUnit TimeGridMinorUnit() const override { return options_.minorUnit; }
-    void SetTimeGridMinorUnit(TcxSchedulerTimeGridScaleUnit unit) override;
+    TSchedulerTimeGridScaleUnit TimeGridMajorUnit() const override { return options_.majorUnit; }
+    void SetTimeGridMajorUnit(TSchedulerTimeGridScaleUnit unit) override;
+    TSchedulerTimeGridScaleUnit TimeGridMinorUnit() const override { return options_.minorUnit; }
+    void SetTimeGridMinorUnit(TSchedulerTimeGridScaleUnit unit) override;
     int TimeGridTimeStep() const override { return options_.timeGridStep; }
     void SetTimeGridTimeStep(int minutes) override;
     void SetTimeGridWorkDaysOnly(bool value) override;
     void SetAlwaysShowEventTime(bool value) override;
-    void SetViewPosition(TcxSchedulerViewPosition position) override;
+    void SetViewPosition(TSchedulerViewPosition position) override;
     void SetDateNavigatorVisible(bool visible) override;
-    void SetGroupingKind(TcxSchedulerGroupingKind kind) override;
+    void SetGroupingKind(TSchedulerGroupingKind kind) override;
     void SetResourcesPerPage(int count) override;
     void SetWorkDays(int days) override;
     void SetWorkTime(double start, double finish) override;
     void RefreshView() override;
     void BeginViewUpdate() override { ++viewUpdates_; }
     void EndViewUpdate() override;
-    TcxSchedulerViewPosition ViewPosition() const { return position_; }
+    TSchedulerViewPosition ViewPosition() const { return position_; }
     bool DateNavigatorVisible() const { return !navigatorPanel_->isHidden(); }
     // The indexes of the resources on the page shown, when grouping by resource.
     std::vector<int> PageResources() const;
@@ -127,7 +127,7 @@ signals:
     void beforeSizingEvent(kelmo::TSchedulerEvent* event);
     void afterSizingEvent(kelmo::TSchedulerEvent* event);
     void beforeDeleting(kelmo::TSchedulerEvent* event, bool recurring);
-    // item: a TcxSchedulerEventPopupItem; subItemIndex -1 for items without sub-items.
+    // item: a TSchedulerEventPopupItem; subItemIndex -1 for items without sub-items.
     void eventPopupMenuClick(int item, int subItemIndex);
     void timeRulerPopupMenuClick(int minutes);
     void contentPopupMenuPopup();
@@ -154,18 +154,18 @@ private:
     void stepDates(SchedulerStep step) override;
     void viewSelectionChanged() override;
     bool catchUp() override;
-    // IcxSchedulerStorageListener
+    // ISchedulerStorageListener
     void StorageChanged(TCustomSchedulerStorage* sender) override;
     void StorageRemoved(TCustomSchedulerStorage* sender) override;
 
     // Holds rebuilds of the copies while an edit uses them.
     class Hold {
     public:
-        explicit Hold(TcxScheduler& owner);
+        explicit Hold(TScheduler& owner);
         ~Hold();
 
     private:
-        TcxScheduler& owner_;
+        TScheduler& owner_;
     };
     void release();
     void Rebuild();
@@ -174,7 +174,7 @@ private:
     SchedulerView* ShownView() const;
     void ReadResources();
     void UpdateView();
-    void ShowView(TcxSchedulerViewKind kind);
+    void ShowView(TSchedulerViewKind kind);
     std::vector<int> ViewDays() const;
     void UpdateResourceBar();
     void SetSelectedDays(std::vector<int> days);
@@ -193,10 +193,10 @@ private:
     SchedulerEventCache cache_;
     EventDays eventDays_;
     SchedulerViewOptions options_;
-    TcxSchedulerEventOperations operations_;
+    TSchedulerEventOperations operations_;
     QList<QPixmap> images_;
     EventPainter painter_;
-    TcxSchedulerDateNavigator* navigator_;
+    TSchedulerDateNavigator* navigator_;
     QWidget* navigatorPanel_;
     QWidget* controlBox_;
     QStackedWidget* stack_;
@@ -209,9 +209,9 @@ private:
     QLabel* resourceLabel_;
     QToolButton* previousResources_;
     QToolButton* nextResources_;
-    TcxSchedulerViewKind kind_ = TcxSchedulerViewKind::Day;
+    TSchedulerViewKind kind_ = TSchedulerViewKind::Day;
     bool timeGrid_ = false;
-    TcxSchedulerViewPosition position_ = vpLeft;
+    TSchedulerViewPosition position_ = vpLeft;
     std::vector<int> selectedDays_;
     bool allowSharing_ = false;
     bool resourceNavigatorVisible_ = false;

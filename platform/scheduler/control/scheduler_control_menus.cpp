@@ -15,15 +15,15 @@
 
 namespace kelmo {
 
-void TcxScheduler::EventPopupChoice(int index, TcxSchedulerEventPopupItem item, int subItemIndex) {
+void TScheduler::EventPopupChoice(int index, TSchedulerEventPopupItem item, int subItemIndex) {
     catchUp();
     if (index < 0 || index >= cache_.count())
         return;
     switch (item) {
-    case TcxSchedulerEventPopupItem::Open:
+    case TSchedulerEventPopupItem::Open:
         openEvent(index);
         break;
-    case TcxSchedulerEventPopupItem::EditSeries:
+    case TSchedulerEventPopupItem::EditSeries:
         if (TSchedulerEvent* pattern = cache_.at(index).event->Pattern()) {
             Hold hold(*this);
             TSchedulerControlEvent series(pattern);
@@ -38,46 +38,46 @@ void TcxScheduler::EventPopupChoice(int index, TcxSchedulerEventPopupItem item, 
             emit afterEditing(&series);
         }
         break;
-    case TcxSchedulerEventPopupItem::ShowTimeAs:
-    case TcxSchedulerEventPopupItem::Label:
+    case TSchedulerEventPopupItem::ShowTimeAs:
+    case TSchedulerEventPopupItem::Label:
         if (!operations_.ReadOnly) {
             Hold hold(*this);
             TSchedulerControlEvent* copy = cache_.at(index).event;
-            if (item == TcxSchedulerEventPopupItem::Label)
+            if (item == TSchedulerEventPopupItem::Label)
                 copy->SetLabelColor(EventLabels().Item(subItemIndex).Color);
             else
                 copy->SetState(subItemIndex);
             cache_.post(copy);
         }
         break;
-    case TcxSchedulerEventPopupItem::Delete:
+    case TSchedulerEventPopupItem::Delete:
         DeleteEvents(cache_.selectedIndexes(), subItemIndex == 1);
         break;
     }
     emit eventPopupMenuClick(static_cast<int>(item), subItemIndex);
 }
 
-void TcxScheduler::eventPopup(int index, const QPoint& globalPos) {
+void TScheduler::eventPopup(int index, const QPoint& globalPos) {
     const DisplayEvent& shown = cache_.at(index);
     const bool recurring = shown.type == etOccurrence || shown.type == etCustom;
     const bool ro = operations_.ReadOnly;
     QMenu menu(this);
-    auto add = [&](QMenu* m, const QString& text, TcxSchedulerEventPopupItem item, int sub) {
+    auto add = [&](QMenu* m, const QString& text, TSchedulerEventPopupItem item, int sub) {
         QAction* action = m->addAction(text);
         connect(action, &QAction::triggered, this,
                 guardedSlot([this, index, item, sub] { EventPopupChoice(index, item, sub); }));
         return action;
     };
-    add(&menu, QStringLiteral("&Open"), TcxSchedulerEventPopupItem::Open, -1);
+    add(&menu, QStringLiteral("&Open"), TSchedulerEventPopupItem::Open, -1);
     if (recurring)
-        add(&menu, QStringLiteral("Edit Se&ries"), TcxSchedulerEventPopupItem::EditSeries, -1);
+        add(&menu, QStringLiteral("Edit Se&ries"), TSchedulerEventPopupItem::EditSeries, -1);
     if (!ro) {
         menu.addSeparator();
         QMenu* state = menu.addMenu(QStringLiteral("S&how Time As"));
         int sub = 0;
         for (const char* text : {"&Free", "&Tentative", "&Busy", "&Out Of Office"}) {
             QAction* a =
-                add(state, QString::fromLatin1(text), TcxSchedulerEventPopupItem::ShowTimeAs, sub);
+                add(state, QString::fromLatin1(text), TSchedulerEventPopupItem::ShowTimeAs, sub);
             a->setCheckable(true);
             a->setChecked(shown.state == sub++);
         }
@@ -85,7 +85,7 @@ void TcxScheduler::eventPopup(int index, const QPoint& globalPos) {
         const int current = EventLabels().IndexOfColor(shown.event->LabelColor());
         for (int i = 0; i < EventLabels().Count(); ++i) {
             QAction* a =
-                add(labels, EventLabels().Item(i).Caption, TcxSchedulerEventPopupItem::Label, i);
+                add(labels, EventLabels().Item(i).Caption, TSchedulerEventPopupItem::Label, i);
             const int color = EventLabels().Item(i).Color;
             QPixmap swatch(12, 12);
             swatch.fill(color == clDefault ? QColor(Qt::white) : fromTColor(color));
@@ -97,18 +97,18 @@ void TcxScheduler::eventPopup(int index, const QPoint& globalPos) {
             menu.addSeparator();
             if (recurring) {
                 QMenu* del = menu.addMenu(QStringLiteral("&Delete"));
-                add(del, QStringLiteral("This &Occurrence"), TcxSchedulerEventPopupItem::Delete, 0);
-                add(del, QStringLiteral("The Whole &Series"), TcxSchedulerEventPopupItem::Delete,
+                add(del, QStringLiteral("This &Occurrence"), TSchedulerEventPopupItem::Delete, 0);
+                add(del, QStringLiteral("The Whole &Series"), TSchedulerEventPopupItem::Delete,
                     1);
             } else {
-                add(&menu, QStringLiteral("&Delete"), TcxSchedulerEventPopupItem::Delete, -1);
+                add(&menu, QStringLiteral("&Delete"), TSchedulerEventPopupItem::Delete, -1);
             }
         }
     }
     menu.exec(globalPos);
 }
 
-void TcxScheduler::contentPopup(const QPoint& globalPos) {
+void TScheduler::contentPopup(const QPoint& globalPos) {
     emit contentPopupMenuPopup();
     SchedulerView* view = ShownView();
     QMenu menu(this);
@@ -154,7 +154,7 @@ void TcxScheduler::contentPopup(const QPoint& globalPos) {
     menu.exec(globalPos);
 }
 
-void TcxScheduler::timeRulerPopup(const QPoint& globalPos) {
+void TScheduler::timeRulerPopup(const QPoint& globalPos) {
     QMenu menu(this);
     for (int minutes : {60, 30, 20, 15, 10, 6, 5}) {
         QAction* action = menu.addAction(QStringLiteral("%1 Minutes").arg(minutes));

@@ -6,9 +6,9 @@
 
 namespace kelmo {
 
-enum class TcxSchedulerViewKind { Day, Week, Weeks, Year, TimeGrid };
+enum class TSchedulerViewKind { Day, Week, Weeks, Year, TimeGrid };
 
-enum TcxSchedulerTimeGridScaleUnit {
+enum TSchedulerTimeGridScaleUnit {
     tuHour = 0,
     tuDay = 1,
     tuWeek = 2,
@@ -16,17 +16,17 @@ enum TcxSchedulerTimeGridScaleUnit {
     tuQuarter = 4,
     tuYear = 5
 };
-enum TcxSchedulerWeekViewDaysLayout { wdlTwoColumns = 0, wdlOneColumn = 1 };
-enum TcxSchedulerGroupingKind { gkNone = 1, gkByDate = 2, gkByResource = 3 };
+enum TSchedulerWeekViewDaysLayout { wdlTwoColumns = 0, wdlOneColumn = 1 };
+enum TSchedulerGroupingKind { gkNone = 1, gkByDate = 2, gkByResource = 3 };
 // Right: the view on the right, the date navigator on the left.
-enum TcxSchedulerViewPosition { vpRight = 0, vpLeft = 1 };
-enum TcxSchedulerGotoDateMode { gdmDay = 0, gdmWeek = 1, gdmMonth = 2, gdmWorkWeek = 3 };
+enum TSchedulerViewPosition { vpRight = 0, vpLeft = 1 };
+enum TSchedulerGotoDateMode { gdmDay = 0, gdmWeek = 1, gdmMonth = 2, gdmWorkWeek = 3 };
 
 // The items of the event pop-up menu; sub-items are numbered from 0.
-enum class TcxSchedulerEventPopupItem { Open, EditSeries, ShowTimeAs, Label, Delete };
+enum class TSchedulerEventPopupItem { Open, EditSeries, ShowTimeAs, Label, Delete };
 
 // Which changes of events the user may make.
-struct TcxSchedulerEventOperations {
+struct TSchedulerEventOperations {
     bool Creating = true;
     bool Deleting = true;
     bool DialogEditing = true;
@@ -50,16 +50,16 @@ struct SchedulerViewOptions {
     int timeScale = 30; // minutes per row of the day view
     bool alwaysShowEventTime = true;
     bool showMinutesOnTimeRuler = true;
-    TcxSchedulerGroupingKind grouping = gkByResource;
+    TSchedulerGroupingKind grouping = gkByResource;
     int resourcesPerPage = 1; // 0: all
     int firstResource = 0;
     int workDays = 0b0111110; // bit 0 Sunday .. bit 6 Saturday
     double workStart = 8.0 / 24;
     double workFinish = 17.0 / 24;
     int firstDayOfWeek = 1; // 0 Sunday
-    TcxSchedulerWeekViewDaysLayout weekLayout = wdlTwoColumns;
-    TcxSchedulerTimeGridScaleUnit majorUnit = tuDay;
-    TcxSchedulerTimeGridScaleUnit minorUnit = tuHour;
+    TSchedulerWeekViewDaysLayout weekLayout = wdlTwoColumns;
+    TSchedulerTimeGridScaleUnit majorUnit = tuDay;
+    TSchedulerTimeGridScaleUnit minorUnit = tuHour;
     int timeGridStep = 60; // minutes per column when the minor unit is hours
     bool workDaysOnly = false;
 

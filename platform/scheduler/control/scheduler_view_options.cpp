@@ -15,7 +15,7 @@ int minutesOfDay(double time) {
 
 } // namespace
 
-QString TcxScheduler::ViewOptionsText() const {
+QString TScheduler::ViewOptionsText() const {
     const QList<std::pair<const char*, int>> values = {
         {"view", static_cast<int>(kind_)},
         {"timeGrid", timeGrid_},
@@ -39,7 +39,7 @@ QString TcxScheduler::ViewOptionsText() const {
     return pairs.join(QLatin1Char(';'));
 }
 
-void TcxScheduler::SetViewOptionsText(const QString& text) {
+void TScheduler::SetViewOptionsText(const QString& text) {
     for (const QString& pair : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString key = pair.section(QLatin1Char('='), 0, 0);
         bool ok = false;
@@ -48,27 +48,27 @@ void TcxScheduler::SetViewOptionsText(const QString& text) {
             continue;
         auto in = [value](int low, int high) { return value >= low && value <= high; };
         if (key == QLatin1String("view") && in(0, 3))
-            kind_ = static_cast<TcxSchedulerViewKind>(value);
+            kind_ = static_cast<TSchedulerViewKind>(value);
         else if (key == QLatin1String("timeGrid") && in(0, 1))
             timeGrid_ = value;
         else if (key == QLatin1String("timeScale") && in(1, 60))
             options_.timeScale = value;
         else if (key == QLatin1String("majorUnit") && in(tuHour, tuYear))
-            options_.majorUnit = static_cast<TcxSchedulerTimeGridScaleUnit>(value);
+            options_.majorUnit = static_cast<TSchedulerTimeGridScaleUnit>(value);
         else if (key == QLatin1String("minorUnit") && in(tuHour, tuYear))
-            options_.minorUnit = static_cast<TcxSchedulerTimeGridScaleUnit>(value);
+            options_.minorUnit = static_cast<TSchedulerTimeGridScaleUnit>(value);
         else if (key == QLatin1String("timeGridStep") && in(5, 60))
             options_.timeGridStep = value;
         else if (key == QLatin1String("workDaysOnly") && in(0, 1))
             options_.workDaysOnly = value;
         else if (key == QLatin1String("weekLayout") && in(wdlTwoColumns, wdlOneColumn))
-            options_.weekLayout = static_cast<TcxSchedulerWeekViewDaysLayout>(value);
+            options_.weekLayout = static_cast<TSchedulerWeekViewDaysLayout>(value);
         else if (key == QLatin1String("grouping") && in(gkNone, gkByResource))
-            options_.grouping = static_cast<TcxSchedulerGroupingKind>(value);
+            options_.grouping = static_cast<TSchedulerGroupingKind>(value);
         else if (key == QLatin1String("alwaysShowEventTime") && in(0, 1))
             options_.alwaysShowEventTime = value;
         else if (key == QLatin1String("viewPosition") && in(vpRight, vpLeft))
-            SetViewPosition(static_cast<TcxSchedulerViewPosition>(value));
+            SetViewPosition(static_cast<TSchedulerViewPosition>(value));
         else if (key == QLatin1String("dateNavigator") && in(0, 1))
             navigatorPanel_->setVisible(value);
         else if (key == QLatin1String("workDays") && in(0, 0x7F))

@@ -24,59 +24,59 @@ int addMonths(int monthStart, int months) {
 }
 } // namespace
 
-TcxSchedulerDateNavigator::TcxSchedulerDateNavigator(QWidget* parent)
+TSchedulerDateNavigator::TSchedulerDateNavigator(QWidget* parent)
     : QWidget(parent), firstMonth_(monthStartOf(today())) {
     setObjectName(QStringLiteral("DateNavigator"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
-void TcxSchedulerDateNavigator::setRowCount(int rows) {
+void TSchedulerDateNavigator::setRowCount(int rows) {
     rows_ = std::max(1, rows);
     updateGeometry();
     update();
 }
 
-void TcxSchedulerDateNavigator::setFirstDayOfWeek(int weekday) {
+void TSchedulerDateNavigator::setFirstDayOfWeek(int weekday) {
     firstDayOfWeek_ = weekday;
     update();
 }
 
-void TcxSchedulerDateNavigator::setEventDays(EventDaysQuery query) {
+void TSchedulerDateNavigator::setEventDays(EventDaysQuery query) {
     eventDaysQuery_ = std::move(query);
     update();
 }
 
-void TcxSchedulerDateNavigator::setFirstMonth(int day) {
+void TSchedulerDateNavigator::setFirstMonth(int day) {
     firstMonth_ = monthStartOf(day);
     update();
 }
 
-void TcxSchedulerDateNavigator::makeVisible(int day) {
+void TSchedulerDateNavigator::makeVisible(int day) {
     const int month = monthStartOf(day);
     const int shown = static_cast<int>(panes().size());
     if (month < firstMonth_ || month > addMonths(firstMonth_, shown - 1))
         setFirstMonth(month);
 }
 
-void TcxSchedulerDateNavigator::setSelection(const std::set<int>& days) {
+void TSchedulerDateNavigator::setSelection(const std::set<int>& days) {
     selection_ = days;
     if (!days.empty())
         makeVisible(*days.begin());
     update();
 }
 
-QSize TcxSchedulerDateNavigator::paneSize() const {
+QSize TSchedulerDateNavigator::paneSize() const {
     const QFontMetrics fm(font());
     const int cell = fm.horizontalAdvance(QStringLiteral("000")) + 2;
     return QSize(cell * 8 + 8, fm.height() + 8 + (fm.height() + 3) * 7 + 6);
 }
 
-QSize TcxSchedulerDateNavigator::sizeHint() const {
+QSize TSchedulerDateNavigator::sizeHint() const {
     const QSize pane = paneSize();
     return QSize(pane.width(), pane.height() * rows_);
 }
 
-std::vector<TcxSchedulerDateNavigator::Pane> TcxSchedulerDateNavigator::panes() const {
+std::vector<TSchedulerDateNavigator::Pane> TSchedulerDateNavigator::panes() const {
     std::vector<Pane> result;
     const QSize size = paneSize();
     const int columns = std::max(1, width() / size.width());
@@ -97,11 +97,11 @@ std::vector<TcxSchedulerDateNavigator::Pane> TcxSchedulerDateNavigator::panes() 
     return result;
 }
 
-int TcxSchedulerDateNavigator::gridStart(int monthStart) const {
+int TSchedulerDateNavigator::gridStart(int monthStart) const {
     return weekStart(monthStart, firstDayOfWeek_);
 }
 
-int TcxSchedulerDateNavigator::dayAt(const QPointF& pos, bool* weekSelector) const {
+int TSchedulerDateNavigator::dayAt(const QPointF& pos, bool* weekSelector) const {
     for (const Pane& pane : panes()) {
         const double cellW = pane.days.width() / 7;
         const double cellH = pane.days.height() / 6;
@@ -120,12 +120,12 @@ int TcxSchedulerDateNavigator::dayAt(const QPointF& pos, bool* weekSelector) con
     return -1;
 }
 
-void TcxSchedulerDateNavigator::shiftMonths(int months) {
+void TSchedulerDateNavigator::shiftMonths(int months) {
     firstMonth_ = addMonths(firstMonth_, months);
     update();
 }
 
-void TcxSchedulerDateNavigator::mousePressEvent(QMouseEvent* event) {
+void TSchedulerDateNavigator::mousePressEvent(QMouseEvent* event) {
     const QPointF pos = event->position();
     if (previousArrow_.contains(pos)) {
         shiftMonths(-1);
@@ -158,7 +158,7 @@ void TcxSchedulerDateNavigator::mousePressEvent(QMouseEvent* event) {
         emit selectionChanged();
 }
 
-void TcxSchedulerDateNavigator::mouseMoveEvent(QMouseEvent* event) {
+void TSchedulerDateNavigator::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || anchor_ < 0)
         return;
     const int day = dayAt(event->position());
@@ -170,14 +170,14 @@ void TcxSchedulerDateNavigator::mouseMoveEvent(QMouseEvent* event) {
     update();
 }
 
-void TcxSchedulerDateNavigator::mouseReleaseEvent(QMouseEvent*) {
+void TSchedulerDateNavigator::mouseReleaseEvent(QMouseEvent*) {
     if (dragging_) {
         dragging_ = false;
         emit selectionChanged();
     }
 }
 
-void TcxSchedulerDateNavigator::paintEvent(QPaintEvent*) {
+void TSchedulerDateNavigator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     const std::vector<Pane> all = panes();
@@ -189,7 +189,7 @@ void TcxSchedulerDateNavigator::paintEvent(QPaintEvent*) {
         paintPane(painter, all[i], i == 0, i + 1 == all.size());
 }
 
-void TcxSchedulerDateNavigator::paintPane(QPainter& painter, const Pane& pane, bool first,
+void TSchedulerDateNavigator::paintPane(QPainter& painter, const Pane& pane, bool first,
                                           bool last) {
     const QFontMetrics fm(font());
     const QDate month = toQDate(pane.monthStart);
@@ -215,7 +215,7 @@ void TcxSchedulerDateNavigator::paintPane(QPainter& painter, const Pane& pane, b
                          pane.rect.bottom() - caption.bottom() - 1);
     bool done = false;
     if (OnCustomDrawContent) {
-        TcxDateNavigatorDrawInfo info;
+        TDateNavigatorDrawInfo info;
         info.rect = content;
         info.month = month.month();
         info.year = month.year();
@@ -231,7 +231,7 @@ void TcxSchedulerDateNavigator::paintPane(QPainter& painter, const Pane& pane, b
     // Day-name captions.
     for (int c = 0; c < 7; ++c) {
         const int weekday = (firstDayOfWeek_ + c) % 7;
-        TcxDateNavigatorDrawInfo info;
+        TDateNavigatorDrawInfo info;
         info.rect = QRectF(pane.days.left() + c * cellW, pane.days.top() - fm.height() - 3, cellW,
                            fm.height() + 2);
         info.column = c;
@@ -268,7 +268,7 @@ void TcxSchedulerDateNavigator::paintPane(QPainter& painter, const Pane& pane, b
             if (!((first && day < pane.monthStart) || (last && day > pane.monthStart)))
                 continue;
         }
-        TcxDateNavigatorDrawInfo info;
+        TDateNavigatorDrawInfo info;
         info.rect = cell;
         info.date = day;
         info.month = month.month();

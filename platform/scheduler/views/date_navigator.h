@@ -12,11 +12,11 @@
 
 namespace kelmo {
 
-class TcxSchedulerDateNavigator;
+class TSchedulerDateNavigator;
 
 // What a custom-draw hook may change before the navigator draws the part
 // itself, or draw on its own and set done.
-struct TcxDateNavigatorDrawInfo {
+struct TDateNavigatorDrawInfo {
     QRectF rect;
     int month = 0; // the pane's month, 1..12
     int year = 0;
@@ -29,13 +29,13 @@ struct TcxDateNavigatorDrawInfo {
     bool transparent = false; // content: draw days over what the hook drew
 };
 
-class TcxSchedulerDateNavigator : public QWidget {
+class TSchedulerDateNavigator : public QWidget {
     Q_OBJECT
 public:
-    using CustomDraw = std::function<void(TcxSchedulerDateNavigator* navigator, QPainter& painter,
-                                          TcxDateNavigatorDrawInfo& info, bool& done)>;
+    using CustomDraw = std::function<void(TSchedulerDateNavigator* navigator, QPainter& painter,
+                                          TDateNavigatorDrawInfo& info, bool& done)>;
 
-    explicit TcxSchedulerDateNavigator(QWidget* parent = nullptr);
+    explicit TSchedulerDateNavigator(QWidget* parent = nullptr);
 
     int rowCount() const { return rows_; }
     void setRowCount(int rows);

@@ -20,7 +20,7 @@ const QColor kText(0x30, 0x40, 0x60);
 
 DayCellsView::DayCellsView(Kind kind, SchedulerViewHost& host, SchedulerEventCache& cache,
                            const SchedulerViewOptions& options,
-                           const TcxSchedulerEventOperations& operations,
+                           const TSchedulerEventOperations& operations,
                            const EventPainter& painter, QWidget* parent)
     : SchedulerView(host, cache, options, operations, parent), kind_(kind), painter_(painter) {
     setObjectName(kind == Kind::Week ? QStringLiteral("WeekView") : QStringLiteral("WeeksView"));

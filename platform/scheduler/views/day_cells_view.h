@@ -12,7 +12,7 @@ class DayCellsView : public SchedulerView {
 public:
     enum class Kind { Week, Weeks };
     DayCellsView(Kind kind, SchedulerViewHost& host, SchedulerEventCache& cache,
-                 const SchedulerViewOptions& options, const TcxSchedulerEventOperations& operations,
+                 const SchedulerViewOptions& options, const TSchedulerEventOperations& operations,
                  const EventPainter& painter, QWidget* parent = nullptr);
 
     SchedulerCell cellAt(const QPointF& pos) const override;

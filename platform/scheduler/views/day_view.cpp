@@ -24,7 +24,7 @@ const QColor kRulerText(0x30, 0x40, 0x60);
 } // namespace
 
 DayView::DayView(SchedulerViewHost& host, SchedulerEventCache& cache,
-                 const SchedulerViewOptions& options, const TcxSchedulerEventOperations& operations,
+                 const SchedulerViewOptions& options, const TSchedulerEventOperations& operations,
                  const EventPainter& painter, QWidget* parent)
     : SchedulerView(host, cache, options, operations, parent), painter_(painter),
       scroll_(new QScrollBar(Qt::Vertical, this)) {

@@ -27,7 +27,7 @@ ItemSpan spanOf(const LayoutItem& item, const DisplayEvent& event) {
 
 SchedulerView::SchedulerView(SchedulerViewHost& host, SchedulerEventCache& cache,
                              const SchedulerViewOptions& options,
-                             const TcxSchedulerEventOperations& operations, QWidget* parent)
+                             const TSchedulerEventOperations& operations, QWidget* parent)
     : QWidget(parent), host_(host), cache_(cache), options_(options), operations_(operations) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

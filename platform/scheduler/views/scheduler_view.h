@@ -87,7 +87,7 @@ class SchedulerView : public QWidget {
 public:
     SchedulerView(SchedulerViewHost& host, SchedulerEventCache& cache,
                   const SchedulerViewOptions& options,
-                  const TcxSchedulerEventOperations& operations, QWidget* parent = nullptr);
+                  const TSchedulerEventOperations& operations, QWidget* parent = nullptr);
 
     // The days shown and the resources of the current page (indexes into the
     // cache's resources; empty when there are none to group by).
@@ -154,7 +154,7 @@ protected:
     SchedulerViewHost& host_;
     SchedulerEventCache& cache_;
     const SchedulerViewOptions& options_;
-    const TcxSchedulerEventOperations& operations_;
+    const TSchedulerEventOperations& operations_;
     std::vector<int> days_;
     std::vector<int> pageResources_;
     std::vector<LayoutItem> items_;

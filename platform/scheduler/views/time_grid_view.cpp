@@ -17,7 +17,7 @@ const QColor kOff(0xF1, 0xF3, 0xF8);
 const QColor kText(0x30, 0x40, 0x60);
 const QColor kSelection(0x3B, 0x7D, 0xD8, 110);
 
-QDate addUnit(const QDate& date, TcxSchedulerTimeGridScaleUnit unit) {
+QDate addUnit(const QDate& date, TSchedulerTimeGridScaleUnit unit) {
     switch (unit) {
     case tuHour:
     case tuDay:
@@ -34,7 +34,7 @@ QDate addUnit(const QDate& date, TcxSchedulerTimeGridScaleUnit unit) {
     return date.addDays(1);
 }
 
-QDate unitStart(const QDate& date, TcxSchedulerTimeGridScaleUnit unit, int firstDayOfWeek) {
+QDate unitStart(const QDate& date, TSchedulerTimeGridScaleUnit unit, int firstDayOfWeek) {
     switch (unit) {
     case tuHour:
     case tuDay:
@@ -51,7 +51,7 @@ QDate unitStart(const QDate& date, TcxSchedulerTimeGridScaleUnit unit, int first
     return date;
 }
 
-double unitWidth(TcxSchedulerTimeGridScaleUnit unit) {
+double unitWidth(TSchedulerTimeGridScaleUnit unit) {
     switch (unit) {
     case tuHour:
         return 56;
@@ -67,7 +67,7 @@ double unitWidth(TcxSchedulerTimeGridScaleUnit unit) {
 
 TimeGridView::TimeGridView(SchedulerViewHost& host, SchedulerEventCache& cache,
                            const SchedulerViewOptions& options,
-                           const TcxSchedulerEventOperations& operations,
+                           const TSchedulerEventOperations& operations,
                            const EventPainter& painter, QWidget* parent)
     : SchedulerView(host, cache, options, operations, parent), painter_(painter),
       scroll_(new QScrollBar(Qt::Horizontal, this)) {
@@ -83,9 +83,9 @@ void TimeGridView::buildColumns() {
     majorStarts_.clear();
     if (days_.empty())
         return;
-    const TcxSchedulerTimeGridScaleUnit major =
+    const TSchedulerTimeGridScaleUnit major =
         std::max(options_.majorUnit, options_.minorUnit == tuHour ? tuDay : options_.minorUnit);
-    const TcxSchedulerTimeGridScaleUnit minor = options_.minorUnit;
+    const TSchedulerTimeGridScaleUnit minor = options_.minorUnit;
     columnWidth_ = unitWidth(minor);
     QDate date = unitStart(toQDate(days_.front()), major, options_.firstDayOfWeek);
     // At least the major period that holds the first day, and whole periods up to a screenful.

@@ -13,7 +13,7 @@ class TimeGridView : public SchedulerView {
     Q_OBJECT
 public:
     TimeGridView(SchedulerViewHost& host, SchedulerEventCache& cache,
-                 const SchedulerViewOptions& options, const TcxSchedulerEventOperations& operations,
+                 const SchedulerViewOptions& options, const TSchedulerEventOperations& operations,
                  const EventPainter& painter, QWidget* parent = nullptr);
 
     SchedulerCell cellAt(const QPointF& pos) const override;

@@ -18,7 +18,7 @@ const QColor kSelection(0x3B, 0x7D, 0xD8, 110);
 
 YearView::YearView(SchedulerViewHost& host, SchedulerEventCache& cache,
                    const SchedulerViewOptions& options,
-                   const TcxSchedulerEventOperations& operations, QWidget* parent)
+                   const TSchedulerEventOperations& operations, QWidget* parent)
     : SchedulerView(host, cache, options, operations, parent) {
     setObjectName(QStringLiteral("YearView"));
 }

@@ -9,7 +9,7 @@ class YearView : public SchedulerView {
     Q_OBJECT
 public:
     YearView(SchedulerViewHost& host, SchedulerEventCache& cache,
-             const SchedulerViewOptions& options, const TcxSchedulerEventOperations& operations,
+             const SchedulerViewOptions& options, const TSchedulerEventOperations& operations,
              QWidget* parent = nullptr);
 
     SchedulerCell cellAt(const QPointF& pos) const override;
