@@ -1,14 +1,16 @@
-// The window's handlers of the resources table and "Layout editor...". A
-// resource hidden in the layout editor reads "No" in the table's Show, and a
-// Show picked in the table hides or shows the resource: the users, who follow
-// the table, see what the manager sees.
+// The window's handlers of the resources table and "Layout editor...".
+//
 // Deleting a user's row takes the user out of the group calendar, once the
 // manager said Yes to the question naming what goes: the events that were
 // the user's alone go, shared ones stay with the other users. The own row
 // cannot be deleted and always keeps "Write": the manager never takes its
-// own rights away. A row is the own one when its name is the
-// manager's as resource names compare, since that name finds the manager's
-// resource and its section in the published calendar.
+// own rights away. A row is the own one when its name is the manager's as
+// resource names compare, since that name finds the manager's resource and
+// its section in the published calendar.
+//
+// A resource hidden in the layout editor reads "No" in the table's Show, and
+// a Show picked in the table hides or shows the resource: the users, who
+// follow the table, are shown what the manager's views show.
 #include "manager-app/manager_form.h"
 #include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resource_visibility.h"
