@@ -5,6 +5,7 @@
 #include "manager-app/manager_document_host.h"
 #include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resource_rights.h"
+#include "manager-app/resources/resource_visibility.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/application.h"
 #include "platform/app/guarded_slot.h"
@@ -90,6 +91,8 @@ void ManagerForm::openCalendar(const std::string& path) {
         if (tvResources->value(row, ResourcesTable::kShowColumn).empty())
             tvResources->setValue(row, ResourcesTable::kShowColumn, "Yes");
     }
+    // What the users were shown decides where a file's layout says otherwise.
+    ApplyTableVisibility(*tvResources, Storage);
 }
 
 void ManagerForm::ClearCalendar() {

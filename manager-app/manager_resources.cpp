@@ -1,14 +1,22 @@
 // The window's handlers of the resources table and "Layout editor...".
-// Deleting a user's row takes the user out of the group calendar: the events
-// that were the user's alone go, shared ones stay with the other users. The
-// own row cannot be deleted and always keeps "Write": the manager never
-// takes its own rights away. A row is the own one when its name is the
-// manager's as resource names compare, since that name finds the manager's
-// resource and its section in the published calendar.
+//
+// Deleting a user's row takes the user out of the group calendar, once the
+// manager said Yes to the question naming what goes: the events that were
+// the user's alone go, shared ones stay with the other users. The own row
+// cannot be deleted and always keeps "Write": the manager never takes its
+// own rights away. A row is the own one when its name is the manager's as
+// resource names compare, since that name finds the manager's resource and
+// its section in the published calendar.
+//
+// A resource hidden in the layout editor reads "No" in the table's Show, and
+// a Show picked in the table hides or shows the resource: the users, who
+// follow the table, are shown what the manager's views show.
 #include "manager-app/manager_form.h"
 #include "manager-app/publication/group_calendar_publication.h"
+#include "manager-app/resources/resource_visibility.h"
 #include "manager-app/resources/resources_table.h"
 #include "manager-app/resources/user_removal.h"
+#include "manager-app/resources/user_removal_question.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/app/silent_abort.h"
 #include "platform/scheduler/editors/resources_layout_editor.h"
@@ -35,7 +43,7 @@ void ManagerForm::buildResourcesCommands() {
 
 void ManagerForm::tvResourcesDataControllerBeforeDelete(int row) {
     const std::string name = tvResources->value(row, ResourcesTable::kNameColumn);
-    if (sameResourceName(name, MyName))
+    if (sameResourceName(name, MyName) || !ConfirmUserRemoval(Storage, name))
         throw SilentAbort();
     Modified = true;
     updateGroupCalendar([&] { RemoveUser(Storage, name); });
@@ -50,6 +58,7 @@ void ManagerForm::tvResourcesDataControllerAfterDelete() {
 void ManagerForm::tvResourcesDataControllerAfterPost(int row) {
     if (sameResourceName(tvResources->value(row, ResourcesTable::kNameColumn), MyName))
         tvResources->setValue(row, ResourcesTable::kRightsColumn, "Write");
+    ApplyTableVisibility(*tvResources, Storage);
     CalendarPeredacha->setEnabled(false);
     if (Serving())
         CalendarPeredacha->setEnabled(true);
@@ -63,7 +72,10 @@ void ManagerForm::Grid1Exit() {
 void ManagerForm::BarButton75Click() {
     if (Storage.GetResourceCount() == 0)
         return;
-    ShowResourcesLayoutEditor(Storage, this);
+    if (ShowResourcesLayoutEditor(Storage, this)) {
+        ShowVisibilityInTable(Storage, *tvResources);
+        restartPublication();
+    }
     Modified = true;
 }
 

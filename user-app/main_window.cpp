@@ -20,6 +20,9 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     for (TSchedulerStorage* store : {&GroupStorage, &StorageTransit})
         DeclareProgramCustomFields(*store);
     buildGroupPage();
+    // The manager merges from a user only that user's events: an event of
+    // the personal calendar that belonged to no resource would be lost.
+    Scheduler->SetNewEventResource([this] { return Variant(MyName); });
     connectSchedulerViews(GroupScheduler);
     followManager();
     buildTransfer();

@@ -3,6 +3,7 @@
 // restore that keeps the users' rights and publishes the restored calendar.
 #include "manager-app/manager_form.h"
 #include "manager-app/publication/group_calendar_publication.h"
+#include "manager-app/resources/resource_visibility.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
@@ -54,6 +55,7 @@ void ManagerForm::restoreFromBackup(const std::string& file) {
         tvResources->setValue(restored, ResourcesTable::kRightsColumn, row.rights);
         tvResources->setValue(restored, ResourcesTable::kShowColumn, row.show);
     }
+    ApplyTableVisibility(*tvResources, Storage);
     Timer1AutoSave->setEnabled(false);
     BarSpinEdit1->setEnabled(false);
     CurrentFile.clear();

@@ -7,7 +7,7 @@
 // written straight into the table and post nothing; a value the user picks
 // in a drop-down is posted at once and reported by posted(), which runs the
 // after-post steps. Under the grid a navigator moves the focused row and
-// deletes it without asking.
+// deletes it; the table asks nothing itself, its before-delete step may.
 #include <QWidget>
 #include <functional>
 #include <string>

@@ -26,15 +26,16 @@ bool GoesWithUser(const TSchedulerEvent& event, const Variant& user) {
     return event.IsSharedWithResource(user) && !HeldByOthers(event, user);
 }
 
-} // namespace
-
-// The events are sorted out before anything changes. The user's own single
-// events go before the series, as a series frees its exceptions with it.
-void RemoveUserFromEvents(TSchedulerStorage& store, const Variant& user) {
+// The user's events sorted out before anything changes.
+struct UserEvents {
     std::vector<TSchedulerEvent*> going;
     std::vector<TSchedulerEvent*> goingSeries;
     std::vector<TSchedulerEvent*> losingUser;
     std::vector<TSchedulerEvent*> followingSeries;
+};
+
+UserEvents SortOut(TSchedulerStorage& store, const Variant& user) {
+    UserEvents events;
     for (int index = 0; index < store.GetEventCount(); ++index) {
         TSchedulerEvent* event = store.GetEvent(index);
         if (!event->IsSharedWithResource(user))
@@ -42,35 +43,61 @@ void RemoveUserFromEvents(TSchedulerStorage& store, const Variant& user) {
         if (const TSchedulerEvent* series = event->Pattern()) {
             if (GoesWithUser(*series, user))
                 continue;
-            (HeldByOthers(*event, user) ? losingUser : followingSeries).push_back(event);
+            (HeldByOthers(*event, user) ? events.losingUser : events.followingSeries)
+                .push_back(event);
         } else if (HeldByOthers(*event, user)) {
-            losingUser.push_back(event);
+            events.losingUser.push_back(event);
         } else {
-            (event->EventType() == etPattern ? goingSeries : going).push_back(event);
+            (event->EventType() == etPattern ? events.goingSeries : events.going)
+                .push_back(event);
         }
     }
-    for (TSchedulerEvent* event : losingUser)
+    return events;
+}
+
+// The user's resource, found by its name; -1 when the store has none.
+int ResourceOfUser(const TSchedulerStorage& store, const std::string& name) {
+    const TSchedulerStorageResourceItems& items = store.Resources().Items();
+    for (int index = 0; index < items.Count(); ++index) {
+        if (sameResourceName(items.GetItem(index)->Name(), name))
+            return index;
+    }
+    return -1;
+}
+
+Variant UserID(const TSchedulerStorage& store, int resource, const std::string& name) {
+    return resource >= 0 ? store.Resources().Items().GetItem(resource)->ResourceID()
+                         : Variant(name);
+}
+
+} // namespace
+
+// The user's own single events go before the series, as a series frees its
+// exceptions with it.
+void RemoveUserFromEvents(TSchedulerStorage& store, const Variant& user) {
+    const UserEvents events = SortOut(store, user);
+    for (TSchedulerEvent* event : events.losingUser)
         event->UnshareWithResource(user);
     // An exception of the user's alone in a series that stays keeps the
     // series' shape for the others: it takes the series' resources.
-    for (TSchedulerEvent* event : followingSeries)
+    for (TSchedulerEvent* event : events.followingSeries)
         event->SetResourceID(event->Pattern()->GetResourceID());
-    store.DeleteEvents(going);
-    store.DeleteEvents(goingSeries);
+    store.DeleteEvents(events.going);
+    store.DeleteEvents(events.goingSeries);
+}
+
+int EventsGoingWithUser(TSchedulerStorage& store, const std::string& name) {
+    const UserEvents events = SortOut(store, UserID(store, ResourceOfUser(store, name), name));
+    return static_cast<int>(events.going.size() + events.goingSeries.size());
 }
 
 void RemoveUser(TSchedulerStorage& store, const std::string& name) {
-    TSchedulerStorageResourceItems& items = store.Resources().Items();
-    int resource = -1;
-    for (int index = 0; index < items.Count() && resource < 0; ++index) {
-        if (sameResourceName(items.GetItem(index)->Name(), name))
-            resource = index;
-    }
-    const Variant user = resource >= 0 ? items.GetItem(resource)->ResourceID() : Variant(name);
+    const int resource = ResourceOfUser(store, name);
+    const Variant user = UserID(store, resource, name);
     InUpdate(store, [&] {
         RemoveUserFromEvents(store, user);
         if (resource >= 0)
-            items.Delete(resource);
+            store.Resources().Items().Delete(resource);
     });
 }
 

@@ -12,6 +12,11 @@ class Variant;
 
 void RemoveUserFromEvents(TSchedulerStorage& store, const Variant& user);
 
+// How many events go with the user of the name: the single events and the
+// series that are the user's alone, a series counted once with its
+// exceptions.
+int EventsGoingWithUser(TSchedulerStorage& store, const std::string& name);
+
 // The events of the user as above, then the first resource whose name equals
 // the name as resource names compare; both inside one update bracket of the
 // store, closed also when a step fails.

@@ -18,6 +18,8 @@ struct AskMessage {
     QString text;
     AskIcon icon = AskIcon::None;
     QList<AskButton> buttons{AskButton::Ok};
+    // What Enter answers; none: the first button that accepts.
+    std::optional<AskButton> defaultButton = std::nullopt;
 };
 
 struct FileDialogRequest {

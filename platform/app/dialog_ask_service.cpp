@@ -60,6 +60,8 @@ AskButton DialogAskService::message(const AskMessage& message) {
                     QMessageBox::NoButton, QApplication::activeWindow());
     for (const AskButton button : message.buttons)
         box.addButton(standardButton(button));
+    if (message.defaultButton)
+        box.setDefaultButton(standardButton(*message.defaultButton));
     const int result = box.exec();
     for (const AskButton button : message.buttons) {
         if (result == standardButton(button))

@@ -15,11 +15,18 @@ RibbonForm::RibbonForm(const QString& name, const QString& propertyStoreFile, QW
     setStatusBar(statusBar_);
 }
 
+// By now the derived windows have freed their own members, and what the
+// store keeps of them is lost: a window that closed stored everything then.
 RibbonForm::~RibbonForm() {
+    if (!statesStoredAtClose_)
+        storeStates();
+}
+
+void RibbonForm::storeStates() {
     try {
         properties_.store();
     } catch (const std::exception& error) {
-        // No window is left to show it in.
+        // The window is going: nothing is left to show it in.
         std::fprintf(stderr, "%s\n", error.what());
     }
 }
@@ -53,6 +60,8 @@ void RibbonForm::closeEvent(QCloseEvent* event) {
     if (action == CloseAction::None)
         return;
     event->accept();
+    storeStates();
+    statesStoredAtClose_ = true;
     emit closed();
 }
 

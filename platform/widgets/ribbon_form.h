@@ -3,8 +3,9 @@
 // store for its components' states, and the life of a form: the constructor
 // builds the components, loaded() restores their stored states and then runs
 // the creation handler FormCreate, closing runs FormClose (an exception in it,
-// a silent abort included, keeps the window open), and destruction stores the
-// states again.
+// a silent abort included, keeps the window open) and then stores the states
+// while every component lives; a window that goes without having closed
+// stores them when it is destroyed.
 #include "platform/widgets/property_store.h"
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/status_bar.h"
@@ -49,6 +50,8 @@ protected:
 
 private:
     void updateTitle();
+    // A failure is reported on the error output: the window is going.
+    void storeStates();
 
     Ribbon* ribbon_;
     StatusBar* statusBar_;
@@ -56,6 +59,7 @@ private:
     QList<PropertyStore*> otherStores_;
     QString caption_;
     QString documentName_;
+    bool statesStoredAtClose_ = false;
 };
 
 } // namespace kelmo

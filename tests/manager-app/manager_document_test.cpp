@@ -3,6 +3,8 @@
 // the group calendar is replaced, and "All Events", on a group calendar with a
 // weekly series whose exceptions must survive every save and load.
 #include "platform/app/scripted_ask_service.h"
+#include "platform/widgets/application_menu.h"
+#include "platform/widgets/ribbon.h"
 #include "platform/widgets/ribbon_edit_item.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/user-app/document_test_support.h"
@@ -148,6 +150,24 @@ TEST_F(ManagerDocumentTest, ImportAndTheUsbSaveAsKeepTheFile) {
     EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
     EXPECT_EQ(pathFileIn(settingsFile()), group);
     EXPECT_FALSE(form_.Modified);
+}
+
+// The list is stored when the window closes, while the document commands
+// still live: the window's destruction comes after they are gone.
+TEST_F(ManagerDocumentTest, RecentCalendarsComeBackAfterTheManagerClosesAndStartsAgain) {
+    const std::string group = file("group.kcf");
+    choose(group);
+    form_.BarButton39Click();
+    const QStringList expected{QString::fromStdString(group)};
+    ASSERT_EQ(form_.documents().recentCalendars(), expected);
+    form_.show();
+    ASSERT_TRUE(form_.close());
+
+    IsolatedManager next;
+    next.loadWithoutTimers();
+    EXPECT_EQ(next.CurrentFile, group) << "the file of the last run is open again";
+    EXPECT_EQ(next.documents().recentCalendars(), expected);
+    EXPECT_EQ(next.ribbon().applicationMenu()->extraPaneItems(), expected);
 }
 
 // The calendar, the table, the file, the automatic save and Modified stay;

@@ -131,7 +131,11 @@ TEST_F(ManagerResourcesTest, DeletingAUserTakesTheUsersOwnEventsAndLeavesSharedO
     form_.EventEditing = true;
     form_.publication().MergePublishFlag = true;
 
+    asked_.answer(AskButton::Yes);
     deleteRow(1);
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_EQ(asked_.messages()[0].text, "Delete ANNA and the 2 events only they attend?")
+        << "Anna's series and her single event; her exception of Bert's series stays with it";
 
     EXPECT_EQ(tableOf(*form_.tvResources), (std::vector<std::string>{"MGR,Write,Yes",
                                                                       "BERT,Write,Yes"}));
@@ -157,6 +161,51 @@ TEST_F(ManagerResourcesTest, DeletingAUserTakesTheUsersOwnEventsAndLeavesSharedO
     EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
     EXPECT_EQ(CalendarFileReader("kelmoschLAN").ResourceSections(),
               (std::vector<std::string>{"MGR", "BERT"}));
+}
+
+// The question comes before anything changes, names the user and counts the
+// events that would go: a series once with its exceptions, no shared event.
+// No, the default, keeps the row, the user and every event.
+TEST_F(ManagerResourcesTest, DeletingAUserAsksFirstAndNoKeepsEverything) {
+    TSchedulerStorage& store = form_.Storage;
+    addSeries(store, "bert weekly", 9, {"BERT"});
+    addSingle(store, "bert alone", {"BERT"});
+    addSingle(store, "bert again", {"BERT"});
+    addSingle(store, "anna and bert", {"ANNA", "BERT"});
+    addSingle(store, "anna's", {"ANNA"});
+    form_.Modified = false;
+    const std::vector<std::string> before = eventsOf(store);
+
+    asked_.answer(AskButton::No);
+    deleteRow(2);
+    ASSERT_EQ(asked_.messages().size(), 1);
+    const AskMessage& question = asked_.messages()[0];
+    EXPECT_EQ(question.text, "Delete BERT and the 3 events only they attend?");
+    EXPECT_EQ(question.icon, AskIcon::Question);
+    EXPECT_EQ(question.buttons, (QList<AskButton>{AskButton::Yes, AskButton::No}));
+    EXPECT_EQ(question.defaultButton, AskButton::No);
+    EXPECT_EQ(tableOf(*form_.tvResources), (std::vector<std::string>{
+                                               "MGR,Write,Yes", "ANNA,Write,Yes", "BERT,Write,Yes"}));
+    EXPECT_EQ(resourcesOf(store), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
+    EXPECT_EQ(eventsOf(store), before);
+    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "nothing is published";
+
+    // Without an event of their own, and with one.
+    for (const char* user : {"CARL", "DORA"}) {
+        form_.tvResources->appendRow({user, "Write", "Yes"});
+        AddNamedResource(store, user);
+    }
+    addSingle(store, "dora's", {"DORA"});
+    const std::pair<const char*, const char*> questions[] = {
+        {"CARL", "Delete CARL? No event is theirs alone."},
+        {"DORA", "Delete DORA and the event only they attend?"}};
+    for (const auto& [user, text] : questions) {
+        asked_.answer(AskButton::No);
+        deleteRow(form_.tvResources->findName(user, false));
+        EXPECT_EQ(asked_.messages().back().text, text);
+    }
+    EXPECT_EQ(form_.tvResources->rowCount(), 5);
 }
 
 // Also a row that names the manager in other letters, as a file may hold it:
@@ -239,8 +288,12 @@ TEST_F(ManagerResourcesTest, LayoutEditorOrdersAndHidesAndTheSavedCalendarKeepsI
     EXPECT_EQ(form_.Scheduler->Resources()[1].name, "MGR");
     EXPECT_TRUE(form_.Modified);
     EXPECT_EQ(tableOf(*form_.tvResources),
-              (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Write,Yes", "BERT,Write,Yes"}))
-        << "the table keeps the order the users came in";
+              (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Write,No", "BERT,Write,Yes"}))
+        << "the table keeps the order the users came in, and says who is hidden";
+    ASSERT_TRUE(form_.CalendarPeredacha->enabled()) << "the users follow at once";
+    runEvents(300);
+    EXPECT_EQ(published("ANNA", "SW"), "22");
+    EXPECT_EQ(published("ANNA", "Visible"), "No");
 
     form_.CurrentFile = (folder_.path() + "/group.kcf").toStdString();
     form_.BarButton29Click();
@@ -249,6 +302,52 @@ TEST_F(ManagerResourcesTest, LayoutEditorOrdersAndHidesAndTheSavedCalendarKeepsI
     EXPECT_EQ(resourcesOf(restarted.Storage), (std::vector<std::string>{"BERT", "MGR", "ANNA"}));
     EXPECT_FALSE(restarted.Storage.Resources().Items().GetItem(2)->Visible());
     EXPECT_EQ(restarted.Scheduler->Resources().size(), 2u);
+}
+
+// A Show picked in the table hides or shows the resource in the manager's
+// own views as the layout editor would, and the publication carries both.
+TEST_F(ManagerResourcesTest, ShowPickedInTheTableIsTheLayoutsVisibility) {
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (const SchedulerResource& resource : form_.Scheduler->Resources())
+            names.push_back(resource.name.toStdString());
+        return names;
+    };
+    pick(1, ResourcesTable::kShowColumn, "No");
+    EXPECT_FALSE(form_.Storage.Resources().Items().GetItem(1)->Visible());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"MGR", "BERT"}));
+    runEvents(300);
+    EXPECT_EQ(published("ANNA", "SW"), "22");
+    EXPECT_EQ(published("ANNA", "Visible"), "No");
+
+    pick(1, ResourcesTable::kShowColumn, "Yes");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
+    asked_.workModal([](QDialog& dialog) {
+        const auto* list = dialog.findChild<QListWidget*>("lbResources");
+        EXPECT_EQ(list->item(1)->checkState(), Qt::Checked) << "the editor shows ANNA again";
+        return int(QDialog::Rejected);
+    });
+    form_.BarButton75Click();
+}
+
+// A calendar saved while the layout and the table disagreed opens with what
+// the users were shown.
+TEST_F(ManagerResourcesTest, AFileWhoseLayoutAndTableDisagreeOpensAsTheUsersSawIt) {
+    const std::string group = (folder_.path() + "/group.kcf").toStdString();
+    std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
+    InUpdate(*store, [&] {
+        for (const char* name : {"MGR", "ANNA", "BERT"})
+            AddNamedResource(*store, name);
+        store->Resources().Items().GetItem(1)->SetVisible(false);
+    });
+    WriteCalendarFile(group, *store, 2, true,
+                      {{"MGR", "W", "11"}, {"ANNA", "W", "11"}, {"BERT", "W", "22"}});
+    asked_.chooseFile(QString::fromStdString(group));
+    form_.BarButton27Click();
+    EXPECT_EQ(tableOf(*form_.tvResources),
+              (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Write,Yes", "BERT,Write,No"}));
+    EXPECT_TRUE(form_.Storage.Resources().Items().GetItem(1)->Visible());
+    EXPECT_FALSE(form_.Storage.Resources().Items().GetItem(2)->Visible());
 }
 
 TEST_F(ManagerResourcesTest, LayoutEditorCancelledOrWithoutResourcesChangesNothing) {

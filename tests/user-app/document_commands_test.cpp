@@ -116,6 +116,28 @@ TEST_F(DocumentCommandsTest, RecentCalendarsHoldEachPathOnceNewestFirstWithItsLe
     EXPECT_EQ(next.documents().recentCalendars(), expected);
 }
 
+// The list is stored when the window closes, while the document commands
+// still live: the window's destruction comes after they are gone.
+TEST_F(DocumentCommandsTest, RecentCalendarsComeBackAfterTheProgramClosesAndStartsAgain) {
+    saveAs(file("mine.kcf"));
+    const QStringList expected{QString::fromStdString(file("mine.kcf"))};
+    ASSERT_EQ(recent(), expected);
+    form_.show();
+    ASSERT_TRUE(form_.close());
+
+    auto next = std::make_unique<IsolatedForm>();
+    next->Schetchik->setEnabled(false);
+    next->loaded();
+    EXPECT_EQ(next->documents().recentCalendars(), expected);
+    EXPECT_EQ(next->ribbon().applicationMenu()->extraPaneItems(), expected);
+    // A second run that opens nothing keeps the list for the third.
+    next->show();
+    ASSERT_TRUE(next->close());
+    next = std::make_unique<IsolatedForm>();
+    next->loaded();
+    EXPECT_EQ(next->documents().recentCalendars(), expected);
+}
+
 TEST_F(DocumentCommandsTest, ARecentCalendarOpensOnlyWhileThePersonalCalendarIsWritable) {
     writeDocumentFile(file("other.kcf"), {"WS07"}, "other's");
     form_.documents().setRecentCalendars({QString::fromStdString(file("other.kcf"))});

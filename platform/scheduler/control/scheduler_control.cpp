@@ -583,8 +583,8 @@ TSchedulerControlEvent* TScheduler::NewCopy(double start, double finish, bool al
     copy->SetStart(start);
     copy->SetFinish(finish);
     copy->SetAllDayEvent(allDay);
-    const Variant id = ResourceID(resource);
-    if (!id.IsNull())
+    const Variant id = newEventResource_ ? newEventResource_() : ResourceID(resource);
+    if (!id.IsEmptyOrNull())
         copy->SetResourceID(id);
     return copy;
 }

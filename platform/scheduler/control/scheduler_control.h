@@ -51,6 +51,14 @@ public:
     // The store's visible resources, in order: what the views group by.
     const std::vector<SchedulerResource>& Resources() const { return cache_.resources(); }
     void SetAllowEventSharing(bool value) { allowSharing_ = value; }
+    // Whose the events made in the control are: every new event belongs to
+    // the resource this names when it is made (the personal calendar's own),
+    // whatever cells it was made in and however the views group. Without it
+    // an event made in the cells of a resource belongs to that resource, one
+    // made where no resource is shown to none.
+    void SetNewEventResource(std::function<Variant()> resource) {
+        newEventResource_ = std::move(resource);
+    }
     void SetResourceNavigatorVisible(bool value);
     // The content pop-up offers "Resources Layout...", the resources layout
     // editor on the store.
@@ -214,6 +222,7 @@ private:
     TSchedulerViewPosition position_ = vpLeft;
     std::vector<int> selectedDays_;
     bool allowSharing_ = false;
+    std::function<Variant()> newEventResource_;
     bool resourceNavigatorVisible_ = false;
     bool resourcesLayoutItem_ = false;
     int holds_ = 0;
