@@ -5,8 +5,8 @@
 // takes its own rights away. A row is the own one when its name is the
 // manager's as resource names compare, since that name finds the manager's
 // resource and its section in the published calendar.
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "manager-app/resources/user_removal.h"
 #include "platform/app/guarded_slot.h"
@@ -50,9 +50,7 @@ void ManagerForm::tvResourcesDataControllerAfterDelete() {
 void ManagerForm::tvResourcesDataControllerAfterPost(int row) {
     if (sameResourceName(tvResources->value(row, ResourcesTable::kNameColumn), MyName))
         tvResources->setValue(row, ResourcesTable::kRightsColumn, "Write");
-    CalendarPeredacha->setEnabled(false);
-    if (Serving())
-        CalendarPeredacha->setEnabled(true);
+    exchange_->calendarChanged();
     Modified = true;
 }
 

@@ -23,9 +23,9 @@ constexpr std::int32_t kTransferChunkSize = 7168;
 constexpr std::size_t kTransferBufferSize = 64 * 1024;
 
 // The programs exchange calendar files, and no calendar they keep comes
-// near this: a file of 64 MiB holds some 100 000 events, a hundred years of
-// a busy office. A larger announced size is refused before any byte is
-// taken.
+// near this: 64 MiB hold a quarter of a million events with their notes,
+// decades of a busy office's group calendar. A larger announced size is
+// refused before any byte is taken.
 constexpr std::int64_t kLargestReceivedFile = 64 * 1024 * 1024;
 
 struct TMySocketData {

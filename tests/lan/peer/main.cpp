@@ -66,8 +66,8 @@ void serve(TcpServer& server, const QByteArray& answer, qint64 bytesPerSecond) {
         auto sendMore = [state](TcpConnection* c) {
             const auto s = state(c);
             while (s->requested && s->sent < std::min<qint64>(s->answer.size(), s->allowed)) {
-                const qint64 n = c->send(
-                    s->answer.mid(s->sent, std::min<qint64>(7168, s->allowed - s->sent)));
+                const qint64 n =
+                    c->send(s->answer.mid(s->sent, std::min<qint64>(7168, s->allowed - s->sent)));
                 if (n < 0) {
                     return;
                 }

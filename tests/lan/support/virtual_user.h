@@ -31,8 +31,7 @@ public:
     static constexpr int kChangingEvents = 6;
 
     // The user of the host, working in the folder; times are read from the clock.
-    VirtualUser(const VirtualLan& lan, int host, const QString& folder,
-                const QElapsedTimer& clock);
+    VirtualUser(const VirtualLan& lan, int host, const QString& folder, const QElapsedTimer& clock);
 
     // Writes the first calendar, opens the sockets on the host and starts
     // announcing the name. Throws std::runtime_error when a socket cannot be had.
