@@ -4,7 +4,6 @@
 // user never pushes the others back.
 #include "manager-app/exchange/exchange_host.h"
 
-#include <cstddef>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -18,7 +17,6 @@ public:
     // Takes out the first user that may go now, if any.
     std::optional<ChangedUser> takeFirst(const std::function<bool(const ChangedUser&)>& mayGo);
     bool empty() const { return waiting_.empty(); }
-    std::size_t size() const { return waiting_.size(); }
 
 private:
     std::deque<ChangedUser> waiting_;

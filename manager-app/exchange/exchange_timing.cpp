@@ -5,8 +5,8 @@
 // user already waiting keeps its place, however often it repeats itself, and
 // a user being fetched waits again at the end of the line, so a change made
 // during its fetch is fetched after it and never forgotten. Up to four
-// downloads run side by side, each of another user; whenever one ends, the
-// first waiting user takes its place at once. So nobody waits for a busy
+// downloads run side by side, each of another user, and the first user in
+// line is fetched as soon as one of them is free. So nobody waits for a busy
 // neighbour twice, and a slow or stalled user holds up only its own
 // download, which the transfer's deadline ends.
 //
@@ -22,8 +22,8 @@
 // quiet one within a second of its last merge.
 //
 // The manager's own changes go out 100 ms after them by CalendarPeredacha,
-// while serving, announced with "Zabiraite". A publication of either kind
-// carries every merge made before it.
+// while serving, announced with "Zabiraite". Such a publication carries the
+// merges made before it too, yet they are still announced as merges.
 #include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/exchange/user_calendar_fetch.h"
 

@@ -28,10 +28,6 @@ void GroupCalendarPublication::StopServing() {
     ServerSocket1->close();
 }
 
-bool GroupCalendarPublication::Serving() const {
-    return ServerSocket1->isListening();
-}
-
 // The file is replaced in one rename.
 void GroupCalendarPublication::WriteGroupCalendar() {
     const TSchedulerStorage& group = host_.GroupCalendar();

@@ -25,7 +25,6 @@ public:
     bool Serve(quint16 port, const QHostAddress& address);
     // Stops listening and drops every download.
     void StopServing();
-    bool Serving() const;
 
     // Writes the group calendar as ".\kelmoschLAN"; a download in progress
     // goes on sending the version it started with. Throws when the file

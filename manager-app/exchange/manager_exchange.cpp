@@ -4,6 +4,8 @@
 #include "manager-app/exchange/user_calendar_fetch.h"
 #include "user-app/presence/datagrams.h"
 
+#include <utility>
+
 namespace kelmo {
 
 ManagerExchange::ManagerExchange(ManagerExchangeHost& host, QObject* parent)
@@ -18,7 +20,10 @@ ManagerExchange::ManagerExchange(ManagerExchangeHost& host, QObject* parent)
     connect(fetch_.get(), &UserCalendarFetch::ended, this, &ManagerExchange::downloadEnded);
 }
 
-ManagerExchange::~ManagerExchange() = default;
+// No transfer may end into an exchange that is going.
+ManagerExchange::~ManagerExchange() {
+    close();
+}
 
 bool ManagerExchange::serve(quint16 port, const QHostAddress& address) {
     return publication_->Serve(port, address);
@@ -61,8 +66,8 @@ void ManagerExchange::PublishGroupCalendar() {
         CalendarPeredacha->setInterval(kPublicationDelayMs);
     }
     host_.Broadcast(std::string(MergePublishFlag ? kTakeGroupOnly : kTakeCalendar));
-    MergePublishFlag = false;
-    mergesUnpublished_ = false;
+    if (std::exchange(MergePublishFlag, false))
+        mergesUnpublished_ = false;
 }
 
 } // namespace kelmo

@@ -80,10 +80,11 @@ public:
 
 class ManagerExchangeTest : public testing::Test {
 protected:
-    // The users, each with one task of its own in its calendar.
-    void addUsers(std::initializer_list<const char*> names) {
+    // The users, each with one task of its own in its calendar, on addresses
+    // from 127.0.1.<first> on, which no other test uses at the same time.
+    void addUsers(int first, std::initializer_list<const char*> names) {
         for (const char* name : names) {
-            addresses_.push_back("127.0.1." + std::to_string(addresses_.size() + 10));
+            addresses_.push_back("127.0.1." + std::to_string(first + int(addresses_.size())));
             users_.push_back(
                 std::make_unique<FakeUser>(folder_.path(), name, addresses_.back().c_str()));
             ASSERT_TRUE(users_.back()->listening()) << name;
@@ -108,7 +109,7 @@ protected:
 // Four downloads at once; the first user, noticing again and again while it
 // is fetched, goes once more, after those that waited before it.
 TEST_F(ManagerExchangeTest, UsersAreFetchedInTurnAndRepeatedNoticesCountOnce) {
-    addUsers({"ANNA", "BERT", "CARL", "DORA", "ERIK", "FRAN"});
+    ASSERT_NO_FATAL_FAILURE(addUsers(10, {"ANNA", "BERT", "CARL", "DORA", "ERIK", "FRAN"}));
     for (size_t user = 0; user < users_.size(); ++user)
         notice(user);
     for (int again = 0; again < 5; ++again)
@@ -126,7 +127,7 @@ TEST_F(ManagerExchangeTest, UsersAreFetchedInTurnAndRepeatedNoticesCountOnce) {
 // A user that keeps noticing keeps the line from ever running empty; the
 // merges still go out at the second tick after them.
 TEST_F(ManagerExchangeTest, MergesArePublishedAtTheSecondTickWhileAUserKeepsComing) {
-    addUsers({"ANNA", "BERT"});
+    ASSERT_NO_FATAL_FAILURE(addUsers(20, {"ANNA", "BERT"}));
     tickByHand();
     notice(1);
     ASSERT_TRUE(downloadsEnd());
@@ -147,10 +148,23 @@ TEST_F(ManagerExchangeTest, MergesArePublishedAtTheSecondTickWhileAUserKeepsComi
     EXPECT_FALSE(exchange_.VertushkaZabora->enabled());
 }
 
+// The manager's own change goes out first and carries the merge, which is
+// still announced as a merge, so the users learn of it as such.
+TEST_F(ManagerExchangeTest, AnOwnChangeAfterAMergeLeavesItsAnnouncement) {
+    ASSERT_NO_FATAL_FAILURE(addUsers(40, {"ANNA"}));
+    tickByHand();
+    notice(0);
+    ASSERT_TRUE(downloadsEnd());
+    exchange_.calendarChanged();
+    ASSERT_TRUE(waitUntil([&] { return !host_.broadcasts.isEmpty(); }, 1000));
+    exchange_.VertushkaZaboraTimer();
+    EXPECT_EQ(host_.broadcasts, (QStringList{"Zabiraite", "ZabirVGr"}));
+}
+
 // A download that ends during an edit is not merged; its user waits and is
 // fetched again when the edit is over, and nothing is merged twice.
 TEST_F(ManagerExchangeTest, AnEditHoldsTheFetchBackAndItsEndGoesOn) {
-    addUsers({"ANNA"});
+    ASSERT_NO_FATAL_FAILURE(addUsers(30, {"ANNA"}));
     tickByHand();
     notice(0);
     exchange_.editBegan();
