@@ -117,9 +117,10 @@ void ManagerExchange::VertushkaZaboraTimer() {
     keepPumpGoing();
 }
 
-// A publication that failed is tried again by its own timer, after its pause.
+// A write that failed is tried again by the publication timer after its
+// pause, unless something stopped the timer meanwhile.
 void ManagerExchange::publishMergesWhenDue() {
-    if (!mergesUnpublished_ || retry_.failing())
+    if (!mergesUnpublished_ || (retry_.failing() && CalendarPeredacha->enabled()))
         return;
     const bool cycleEnded = waiting_.empty() && !fetch_->FetchInProgress();
     if (++ticksUnpublished_ < kMergesWaitTicks && !cycleEnded)

@@ -161,6 +161,25 @@ TEST_F(ManagerExchangeTest, AnOwnChangeAfterAMergeLeavesItsAnnouncement) {
     EXPECT_EQ(host_.broadcasts, (QStringList{"Zabiraite", "ZabirVGr"}));
 }
 
+// Merged changes that cannot be written are tried again after a pause, also
+// when a command stopped the publication timer meanwhile, and go out as a
+// merge once the file can be written.
+TEST_F(ManagerExchangeTest, MergedChangesThatCannotBeWrittenAreTriedAgain) {
+    ASSERT_NO_FATAL_FAILURE(addUsers(50, {"ANNA"}));
+    tickByHand();
+    notice(0);
+    ASSERT_TRUE(downloadsEnd());
+    QDir().mkdir("kelmoschLAN"); // a folder where the file should be
+    exchange_.VertushkaZaboraTimer();
+    EXPECT_TRUE(host_.broadcasts.isEmpty());
+    EXPECT_TRUE(exchange_.CalendarPeredacha->enabled()) << "tried again after a pause";
+    exchange_.holdPublication();
+    QDir().rmdir("kelmoschLAN");
+    exchange_.VertushkaZaboraTimer();
+    EXPECT_EQ(host_.broadcasts, QStringList{"ZabirVGr"});
+    EXPECT_FALSE(exchange_.VertushkaZabora->enabled());
+}
+
 // A download that ends during an edit is not merged; its user waits and is
 // fetched again when the edit is over, and nothing is merged twice.
 TEST_F(ManagerExchangeTest, AnEditHoldsTheFetchBackAndItsEndGoesOn) {
