@@ -2,8 +2,8 @@
 // file with its resources table, emptying it, and the document commands on it
 // with the table's rights in the files.
 #include "manager-app/commands/manager_commands.h"
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_document_host.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resource_rights.h"
 #include "manager-app/resources/resource_visibility.h"
 #include "manager-app/resources/resources_table.h"
@@ -101,11 +101,7 @@ void ManagerForm::ClearCalendar() {
 }
 
 void ManagerForm::restartPublication() {
-    CalendarPeredacha->setEnabled(false);
-    if (Serving()) {
-        publication().MergePublishFlag = false;
-        CalendarPeredacha->setEnabled(true);
-    }
+    exchange_->calendarReplaced();
 }
 
 // The manager leaves an opened or imported calendar marked as changed and

@@ -1,12 +1,13 @@
-// The edit hooks of the group scheduler and its store. While an event is being
-// edited, dragged or sized, EventEditing holds back the fetch of user
-// calendars, the registration of users and the e-mail results. Every change
-// of the group calendar leaves it unsaved; while the manager serves, a change
-// is announced by "VsemZakr" when it begins, which keeps the users' calendars
-// read-only, and published 100 ms after it ends, whose "Zabiraite" lets them
-// reload.
+// The edit hooks of the group scheduler and its store. They tell the exchange
+// that an edit of the group calendar began or ended or that the calendar
+// changed; while an event is being edited, dragged or sized, the exchange
+// holds back the fetch of user calendars, and the registration of users and
+// the e-mail results wait too. Every change of the group calendar leaves it
+// unsaved; while the manager serves, a change is announced by "VsemZakr" when
+// it begins, which keeps the users' calendars read-only, and published
+// 100 ms after it ends, whose "Zabiraite" lets them reload.
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "user-app/mail/reminder_mail.h"
 #include "user-app/presence/datagrams.h"
 
@@ -52,8 +53,16 @@ void ManagerForm::announceChange() {
         Broadcast(std::string(kAllClose));
 }
 
+bool ManagerForm::MainCalendarEditing() const {
+    return exchange_->EventEditing();
+}
+
+bool ManagerForm::editInProgress() const {
+    return exchange_->EventEditing();
+}
+
 void ManagerForm::SchedulerBeforeDragEvent(TSchedulerEvent*) {
-    EventEditing = true;
+    exchange_->editBegan();
     announceChange();
 }
 
@@ -61,12 +70,12 @@ void ManagerForm::SchedulerBeforeDragEvent(TSchedulerEvent*) {
 void ManagerForm::SchedulerBeforeEditing(TSchedulerEvent* event) {
     StampCreator(event);
     Modified = true;
-    EventEditing = true;
+    exchange_->editBegan();
     announceChange();
 }
 
 void ManagerForm::SchedulerBeforeSizingEvent(TSchedulerEvent*) {
-    EventEditing = true;
+    exchange_->editBegan();
     announceChange();
 }
 
@@ -84,24 +93,15 @@ void ManagerForm::SchedulerAfterSizingEvent(TSchedulerEvent*) {
 
 void ManagerForm::endEdit() {
     Modified = true;
-    EventEditing = false;
-    if (!Serving())
-        return;
-    CalendarPeredacha->setEnabled(true);
-    ApplyQueuedMailStatus();
+    exchange_->editEnded();
+    if (Serving())
+        ApplyQueuedMailStatus();
 }
 
-// Deleting one occurrence adds an exception and deletes no event, so the
-// publication starts here for it as for a single event; a whole series is
-// published once the store has deleted its events.
 void ManagerForm::SchedulerBeforeDeleting(TSchedulerEvent*, bool recurring) {
     Modified = true;
-    if (!Serving())
-        return;
     announceChange();
-    if (recurring)
-        publication_->RecurringDeletePending = true;
-    CalendarPeredacha->setEnabled(true);
+    exchange_->deletionBegins(recurring);
 }
 
 // Every sub-item of the label and show-time-as items, the first one too,
@@ -111,10 +111,10 @@ void ManagerForm::SchedulerEventPopupMenuClick(int item, int subItemIndex) {
     Modified = true;
     if (item == static_cast<int>(TSchedulerEventPopupItem::Delete))
         return;
-    if (subItemIndex < 0 || subItemIndex > kLastMenuSubItem || !Serving())
+    if (subItemIndex < 0 || subItemIndex > kLastMenuSubItem)
         return;
     announceChange();
-    CalendarPeredacha->setEnabled(true);
+    exchange_->calendarChanged();
 }
 
 void ManagerForm::SchedulerResourceNavigatorButtonClick() {
@@ -129,8 +129,7 @@ void ManagerForm::StorageEventModified(TSchedulerEvent* event) {
 void ManagerForm::StorageEventDeleted(TSchedulerEvent* event) {
     Modified = true;
     mail().eventDeleted(*event);
-    if (publication_->RecurringDeletePending && Serving())
-        CalendarPeredacha->setEnabled(true);
+    exchange_->eventDeleted();
 }
 
 void ManagerForm::StorageEventInserted(TSchedulerEvent*) {
@@ -139,10 +138,10 @@ void ManagerForm::StorageEventInserted(TSchedulerEvent*) {
 
 // The edit's window is gone with the window: the edit is over.
 void ManagerForm::DropEditOnMinimize() {
-    if (!EventEditing)
+    if (!exchange_->EventEditing())
         return;
     Scheduler->RefreshView();
-    EventEditing = false;
+    exchange_->editDropped();
 }
 
 } // namespace kelmo

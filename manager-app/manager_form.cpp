@@ -4,12 +4,10 @@
 #include "calendar-store/reminders/reminders.h"
 #include "manager-app/commands/manager_commands.h"
 #include "manager-app/commands/manager_commands_host.h"
-#include "manager-app/fetch/user_calendar_fetch.h"
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_document_host.h"
-#include "manager-app/manager_fetch_host.h"
-#include "manager-app/manager_publication_host.h"
+#include "manager-app/manager_exchange_host.h"
 #include "manager-app/printing/manager_report_link.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/end_session.h"
 #include "platform/app/guarded_slot.h"
@@ -112,12 +110,8 @@ void ManagerForm::buildManagerComponents() {
     listenBeforeServing_ = new Timer(TimerRassylki->interval() + kLateTimerMarginMs, false, this);
     connect(listenBeforeServing_, &Timer::timeout, this, &ManagerForm::ListenedBeforeServing);
 
-    publicationHost_ = std::make_unique<PublicationHostAdapter>(*this);
-    publication_ = std::make_unique<GroupCalendarPublication>(*publicationHost_);
-    CalendarPeredacha = publication_->CalendarPeredacha;
-
-    fetchHost_ = std::make_unique<FetchHostAdapter>(*this);
-    fetch_ = std::make_unique<UserCalendarFetch>(*fetchHost_);
+    exchangeHost_ = std::make_unique<ExchangeHostAdapter>(*this);
+    exchange_ = std::make_unique<ManagerExchange>(*exchangeHost_);
     connectEditHooks();
 }
 

@@ -3,8 +3,9 @@
 // showing the group calendar on its one page without tabs, with the manager's
 // roles in it: the serving choice and the resources table with the users'
 // registration, the group calendar as a document with its automatic save,
-// the fetch and merge of changed user calendars (manager-app/fetch/) and the
-// publication of the group calendar (manager-app/publication/).
+// and the exchange with the user programs (manager-app/exchange/): the fetch
+// and merge of changed user calendars and the publication of the group
+// calendar.
 #include "user-app/calendar/scheduler_calendar_view.h"
 #include "user-app/shell/main_window_shell.h"
 #include "user-app/transfer/group_calendar_transfer.h"
@@ -19,9 +20,8 @@ namespace kelmo {
 class DocumentCommands;
 class ManagerCommands;
 class RadioGroup;
+class ManagerExchange;
 class ResourcesTable;
-class UserCalendarFetch;
-class GroupCalendarPublication;
 
 class ManagerForm : public MainWindowShell {
     Q_OBJECT
@@ -38,10 +38,6 @@ public:
     Timer* Timer1AutoSave;
     ResourcesTable* tvResources;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
-    // The publication's one-shot timer, 100 ms: each enabling publishes once.
-    Timer* CalendarPeredacha;
-    // An event of the group calendar is being edited, dragged or sized.
-    bool EventEditing = false;
 
     // The serving choice is "Online" and the start is no longer listening.
     bool Serving() const;
@@ -61,7 +57,7 @@ public:
     // e-mails marked for its own server.
     bool ownCalendarReadOnly() const override { return false; }
     QString ownMailServer() const override { return QString::fromLatin1(kManagerMailServer); }
-    bool MainCalendarEditing() const override { return EventEditing; }
+    bool MainCalendarEditing() const override;
 
     // Start-up, settings and close.
     void FormCreate() override;
@@ -89,17 +85,14 @@ public:
     // Follows a user program that announces a new name from its address.
     void ApplyPeerRename(const std::string& oldName, const std::string& newName);
 
-    // Publication of the group calendar.
-    GroupCalendarPublication& publication() { return *publication_; }
-    void CalendarPeredachaTimer();
-    void PublishGroupCalendar();
-
-    // Fetch and merge of changed user calendars.
-    UserCalendarFetch& fetch() { return *fetch_; }
+    // The exchange with the user programs: the fetch and merge of changed
+    // user calendars and the publication of the group calendar.
+    ManagerExchange& exchange() { return *exchange_; }
 
     // The edit hooks of the group scheduler: an edit runs from a before to
-    // its after handler with EventEditing set. While serving, a change is
-    // announced by "VsemZakr" when it begins and published when it ends.
+    // its after handler, and the exchange holds the fetch back meanwhile.
+    // While serving, a change is announced by "VsemZakr" when it begins and
+    // published when it ends.
     void SchedulerBeforeDragEvent(TSchedulerEvent* event);
     void SchedulerBeforeEditing(TSchedulerEvent* event);
     void SchedulerBeforeSizingEvent(TSchedulerEvent* event);
@@ -159,7 +152,7 @@ protected:
     void Note(const QString& text);
 
     void SaveBeforeQuitting() override { SaveCalendarFile(); }
-    bool editInProgress() const override { return EventEditing; }
+    bool editInProgress() const override;
     void restoreFromBackup(const std::string& file) override;
     void backupCommandEnded() override;
     void LeaveNetwork() override;
@@ -203,12 +196,9 @@ private:
     class DocumentHostAdapter;
     std::unique_ptr<DocumentHostAdapter> documentHost_;
     std::unique_ptr<DocumentCommands> documents_;
-    class PublicationHostAdapter;
-    std::unique_ptr<PublicationHostAdapter> publicationHost_;
-    std::unique_ptr<GroupCalendarPublication> publication_;
-    class FetchHostAdapter;
-    std::unique_ptr<FetchHostAdapter> fetchHost_;
-    std::unique_ptr<UserCalendarFetch> fetch_;
+    class ExchangeHostAdapter;
+    std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
+    std::unique_ptr<ManagerExchange> exchange_;
     Timer* listenBeforeServing_;
 };
 

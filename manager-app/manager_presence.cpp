@@ -2,9 +2,8 @@
 // registration and renaming of users and the marks of changed calendars, the
 // serving choice and the end on meeting another serving manager.
 #include "calendar-store/resources/resources.h"
-#include "manager-app/fetch/user_calendar_fetch.h"
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/application.h"
 #include "platform/text/code_page.h"
@@ -37,7 +36,7 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
     }
     // A user program's name. Only a name that can head a section of the
     // published calendar becomes a user.
-    if (!isDatagramWord(word) && word != MyName && !EventEditing &&
+    if (!isDatagramWord(word) && word != MyName && !exchange_->EventEditing() &&
         networkNameProblem(word).empty()) {
         try {
             bool renamed = false;
@@ -60,7 +59,7 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
         }
     }
     if (word == kIChanged)
-        fetch_->MarkChanged(address);
+        exchange_->userChanged(address);
 }
 
 // A choice made while the manager still listens replaces the one it read.
@@ -73,7 +72,7 @@ void ManagerForm::ApplyServerMode() {
     if (Serving()) {
         // Only on the chosen adapter's network.
         const QHostAddress on = SelectedAdapter ? SelectedAdapter->address : QHostAddress::AnyIPv4;
-        if (!publication_->Serve(kServerPort, on))
+        if (!exchange_->serve(kServerPort, on))
             Note("The KelmoManager cannot serve the calendar: port 8764 is in use.");
         for (const Peer& peer : presence().peers().rows()) {
             if (peer.manager && peer.name != MyName)
@@ -83,12 +82,11 @@ void ManagerForm::ApplyServerMode() {
         TimerRassylki->setEnabled(true);
         if (Broadcast(MyName))
             Broadcast(std::string(kManagerHere));
-        CalendarPeredacha->setEnabled(true);
+        exchange_->calendarChanged(); // the users take the calendar served
     } else {
-        publication_->StopServing();
+        exchange_->stopServing();
         showOfflinePicture();
         TimerRassylki->setEnabled(false);
-        CalendarPeredacha->setEnabled(false);
         Broadcast(std::string(kLeaving));
     }
     SaveManagerSettings();
@@ -99,7 +97,7 @@ void ManagerForm::conflictWithManager(const QString& otherName, const QString& p
     RadioGroup1->setItemIndex(1);
     TimerRassylki->setEnabled(false);
     Schetchik->setEnabled(false);
-    CalendarPeredacha->setEnabled(false);
+    exchange_->holdPublication();
     Application::showFinalMessage("The " + program + " is already loaded by " + otherName + "!");
     EndProgram(0);
 }
@@ -120,10 +118,7 @@ void ManagerForm::EnsureUserResource(const std::string& name) {
     updateGroupCalendar([&] { AddNamedResource(Storage, name); });
     tvResources->appendRow({name, "Write", "Yes"});
     qInfo("User %s registered", name.c_str());
-    if (Serving()) {
-        publication_->MergePublishFlag = false;
-        CalendarPeredacha->setEnabled(true);
-    }
+    exchange_->calendarReplaced();
     Modified = true;
 }
 

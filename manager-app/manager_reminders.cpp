@@ -5,6 +5,7 @@
 // goes down. Reminder e-mails marked for the manager's mail server are queued
 // whatever the toggles say.
 #include "calendar-store/reminders/reminders.h"
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/reminders/manager_reminder_rules.h"
 #include "user-app/exchange/group_calendar_exchange.h"
@@ -38,8 +39,7 @@ void ManagerForm::ReadReminderSoundSettings() {
 // lets the fetch and the merge at the group calendar again.
 void ManagerForm::StorageRemindersDismissReminder(TSchedulerReminder*) {
     Modified = true;
-    if (Serving())
-        CalendarPeredacha->setEnabled(true);
+    exchange_->calendarChanged();
 }
 
 void ManagerForm::followReminderToggles() {

@@ -11,8 +11,8 @@
 // A resource hidden in the layout editor reads "No" in the table's Show, and
 // a Show picked in the table hides or shows the resource: the users, who
 // follow the table, are shown what the manager's views show.
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resource_visibility.h"
 #include "manager-app/resources/resources_table.h"
 #include "manager-app/resources/user_removal.h"
@@ -59,9 +59,7 @@ void ManagerForm::tvResourcesDataControllerAfterPost(int row) {
     if (sameResourceName(tvResources->value(row, ResourcesTable::kNameColumn), MyName))
         tvResources->setValue(row, ResourcesTable::kRightsColumn, "Write");
     ApplyTableVisibility(*tvResources, Storage);
-    CalendarPeredacha->setEnabled(false);
-    if (Serving())
-        CalendarPeredacha->setEnabled(true);
+    exchange_->calendarChanged();
     Modified = true;
 }
 

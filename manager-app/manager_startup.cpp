@@ -1,8 +1,8 @@
 // The manager's creation handler, its settings save, the automatic save of
 // the group calendar and its leaving the network at close.
-#include "manager-app/fetch/user_calendar_fetch.h"
+#include "manager-app/exchange/group_calendar_publication.h"
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "manager-app/settings/manager_settings.h"
 #include "platform/text/code_page.h"
@@ -46,9 +46,6 @@ void ManagerForm::applyServingChoice() {
         Broadcast(std::string(kManagerHere));
     ApplyServerMode();
     TimerRassylki->setEnabled(true);
-    CalendarPeredacha->setEnabled(false);
-    if (Serving())
-        CalendarPeredacha->setEnabled(true);
 }
 
 void ManagerForm::ListenedBeforeServing() {
@@ -151,8 +148,7 @@ void ManagerForm::LeaveNetwork() {
 }
 
 void ManagerForm::CloseTransferSockets() {
-    fetch_->close();
-    publication_->StopServing();
+    exchange_->close();
 }
 
 } // namespace kelmo

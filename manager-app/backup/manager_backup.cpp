@@ -2,7 +2,6 @@
 // group calendar, with the manager's settings saved after "Backup", and a
 // restore that keeps the users' rights and publishes the restored calendar.
 #include "manager-app/manager_form.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resource_visibility.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/guarded_slot.h"

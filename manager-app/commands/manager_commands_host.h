@@ -1,6 +1,8 @@
 #pragma once
-// What the commands reach of the manager's window: its edit lock and the
-// publication of the group calendar, which runs only while it serves.
+// What the commands reach of the manager's window: its exchange with the
+// user programs, which holds the fetch back during an edit and publishes the
+// group calendar only while the manager serves.
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
 #include "user-app/shell/shell_commands_host.h"
 
@@ -13,14 +15,12 @@ public:
     bool online() const override { return form_.Serving(); }
     void beginPersonalEdit() override {
         form_.Modified = true;
-        form_.EventEditing = true;
+        form_.exchange().editBegan();
     }
     void endPersonalEdit() override { form_.endEdit(); }
-    void stopUpload() override { form_.CalendarPeredacha->setEnabled(false); }
-    void startUpload(bool evenOffline) override {
-        if (evenOffline || form_.Serving())
-            form_.CalendarPeredacha->setEnabled(true);
-    }
+    void stopUpload() override { form_.exchange().holdPublication(); }
+    // The manager's commands ask for it only while serving.
+    void startUpload(bool) override { form_.exchange().calendarChanged(); }
 
 private:
     ManagerForm& form_;

@@ -1,7 +1,6 @@
 #include "manager-app/outlook/group_outlook_host.h"
 
 #include "manager-app/manager_form.h"
-#include "manager-app/publication/group_calendar_publication.h"
 
 namespace kelmo {
 
@@ -16,11 +15,7 @@ std::string GroupOutlookHost::OwnResourceName() const {
 // While serving, the users receive the changed calendar 100 ms later.
 void GroupOutlookHost::Synchronized() {
     form_.Modified = true;
-    form_.CalendarPeredacha->setEnabled(false);
-    if (form_.Serving()) {
-        form_.publication().MergePublishFlag = false;
-        form_.CalendarPeredacha->setEnabled(true);
-    }
+    form_.restartPublication();
 }
 
 } // namespace kelmo

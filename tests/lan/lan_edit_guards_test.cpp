@@ -5,9 +5,9 @@
 // calendars read-only from the start of the drag until the publication after
 // the drop, which they load.
 #include "calendar-store/core/event.h"
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/virtual_lan.h"
@@ -229,7 +229,7 @@ TEST_F(LanEditGuards, AManagerDragMakesTheUserReadOnlyUntilItLoadsThePublication
     review->ShareWithResource(Variant(manager.MyName));
     review->ShareWithResource(Variant(user));
     review->Post();
-    manager.CalendarPeredacha->setEnabled(true);
+    manager.exchange().CalendarPeredacha->setEnabled(true);
     ASSERT_TRUE(test::waitUntil(
         [&] { return sameTime(startIn(received, "Review"), kDay + 13 * kHour); }, 20000))
         << userSays.all().toStdString();
@@ -242,7 +242,7 @@ TEST_F(LanEditGuards, AManagerDragMakesTheUserReadOnlyUntilItLoadsThePublication
     const QPointF from = shownEvent(*manager.Scheduler, "Review");
     const QPointF to = cellInColumn(view, from, kDay + 11.5 * kHour);
     holdOver(view, from, to);
-    ASSERT_TRUE(manager.EventEditing);
+    ASSERT_TRUE(manager.exchange().EventEditing());
     ASSERT_TRUE(test::waitUntil(
         [&] { return userSays.find("the own calendar is read-only").has_value(); }, 10000))
         << userSays.all().toStdString();

@@ -31,7 +31,7 @@ protected:
         form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
         form_.tvResources->setValue(2, ResourcesTable::kShowColumn, "No");
         form_.broadcasts.clear();
-        form_.CalendarPeredacha->setEnabled(false);
+        form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.CurrentFile = (folder_.path() + "/group.kcf").toStdString();
         form_.BarSpinEdit1->setEnabled(true);
         form_.Timer1AutoSave->setEnabled(true);
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(ManagerBackupTest, ARestoreWhileServingKeepsTheRightsAndPublishes) {
     ASSERT_TRUE(form_.Serving());
-    form_.publication().MergePublishFlag = true;
+    form_.exchange().MergePublishFlag = true;
     restore(backupOf({"MGR", "ANNA", "BERT", "CARL"}));
     EXPECT_EQ(messages(), QStringList{"The current calendar was restored successfully."});
     EXPECT_EQ(shownEvents(form_.Storage), shownEvents(*backedUp_));
@@ -86,20 +86,21 @@ TEST_F(ManagerBackupTest, ARestoreWhileServingKeepsTheRightsAndPublishes) {
     EXPECT_TRUE(form_.Modified);
     EXPECT_FALSE(form_.Timer1AutoSave->enabled());
     EXPECT_FALSE(form_.BarSpinEdit1->isEnabled());
-    EXPECT_FALSE(form_.publication().MergePublishFlag);
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.exchange().MergePublishFlag);
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
     ASSERT_TRUE(waitUntil([&] { return form_.broadcasts.contains("Zabiraite"); }));
 }
 
 TEST_F(ManagerBackupTest, ABackupWithoutTheOwnResourceAppendsItsRowLast) {
     form_.RadioGroup1->setItemIndex(1);
-    form_.CalendarPeredacha->setEnabled(false);
+    form_.exchange().CalendarPeredacha->setEnabled(false);
     restore(backupOf({"ANNA", "DORA"}));
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"ANNA", "DORA", "MGR"}));
     EXPECT_EQ(tableOf(*form_.tvResources),
               (std::vector<std::string>{"ANNA,Read,Yes", "DORA,Write,Yes", "MGR,Write,Yes"}));
     EXPECT_TRUE(form_.Modified);
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "not serving: nothing is published";
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled())
+        << "not serving: nothing is published";
 }
 
 TEST_F(ManagerBackupTest, ADamagedBackupChangesNothing) {
@@ -116,7 +117,7 @@ TEST_F(ManagerBackupTest, ADamagedBackupChangesNothing) {
     EXPECT_TRUE(form_.Timer1AutoSave->enabled());
     EXPECT_TRUE(form_.BarSpinEdit1->isEnabled());
     EXPECT_FALSE(form_.Modified);
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_FALSE(messages().contains("The current calendar was restored successfully."));
 }
 

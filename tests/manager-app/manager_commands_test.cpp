@@ -98,7 +98,7 @@ TEST_F(ManagerCommandsTest, RenameMovesTheOwnRowWhereverItStandsAndComesBackAsTh
     EXPECT_NE(std::find(events.begin(), events.end(), "Review@Boss"), events.end());
     EXPECT_EQ(form_.presence().peers().at(1).name, "Boss");
     EXPECT_EQ(form_.broadcasts, (QStringList{"n!o", "Boss", "O!M"}));
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << "published 100 ms later";
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled()) << "published 100 ms later";
 }
 
 TEST_F(ManagerCommandsTest, RenameWithoutServingAnnouncesNothing) {
@@ -108,7 +108,7 @@ TEST_F(ManagerCommandsTest, RenameWithoutServingAnnouncesNothing) {
     EXPECT_EQ(tableOf(*form_.tvResources),
               (std::vector<std::string>{"Boss,Write,Yes", "ANNA,Write,Yes"}));
     EXPECT_TRUE(form_.broadcasts.isEmpty());
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
 }
 
 // An e-mail result that arrives while the window is open waits for its end.
@@ -122,7 +122,7 @@ TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPubl
     refuseMailOf(*later);
     const int laterId = queueId(*later);
     asked_.drive([&](QDialog& dialog) {
-        EXPECT_TRUE(form_.EventEditing) << "no registration meanwhile";
+        EXPECT_TRUE(form_.exchange().EventEditing()) << "no registration meanwhile";
         EXPECT_EQ(form_.broadcasts, QStringList{"VsemZakr"});
         sendMailOf(form_, laterId);
         EXPECT_EQ(form_.mail().TreeListInfoMemo().size(), 1u);
@@ -134,9 +134,9 @@ TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPubl
     form_.BarButton94Click();
     EXPECT_TRUE(asked_.messages().isEmpty());
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Later@ANNA"});
-    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_TRUE(form_.Modified);
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_TRUE(form_.mail().TreeListInfoMemo().empty());
     EXPECT_EQ(mailStatusOf(form_.Storage, laterId), "n") << "applied when the window closed";
 }

@@ -41,11 +41,11 @@ TEST_F(ManagerDatagramTest, NewUserIsRegisteredAndPublishedAHundredMillisecondsL
     EXPECT_EQ(tableOf(*form_.tvResources),
               (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Write,Yes"}));
     EXPECT_TRUE(form_.Modified);
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
-    EXPECT_EQ(form_.CalendarPeredacha->interval(), 100);
-    form_.CalendarPeredachaTimer();
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
+    EXPECT_EQ(form_.exchange().CalendarPeredacha->interval(), 100);
+    form_.exchange().CalendarPeredachaTimer();
     EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "one enabling, one publication";
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled()) << "one enabling, one publication";
     const CalendarFileReader published("kelmoschLAN");
     EXPECT_EQ(published.ResourceSections(), (std::vector<std::string>{"MGR", "ANNA"}));
     EXPECT_EQ(published.Value("ANNA", "Rt"), "W");
@@ -69,7 +69,7 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
         shared->ShareWithResource(Variant(std::string("MGR")));
         shared->Post();
     });
-    form_.CalendarPeredacha->setEnabled(false);
+    form_.exchange().CalendarPeredacha->setEnabled(false);
     form_.Modified = false;
 
     form_.hear("BERTA", kAnna);
@@ -79,7 +79,7 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "BERTA"}));
     EXPECT_EQ(eventsOf(form_.Storage),
               (std::vector<std::string>{"Dentist@BERTA", "Review@MGR+BERTA"}));
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_TRUE(form_.Modified) << "the renamed events are a change of the group calendar";
 }
 
@@ -140,15 +140,21 @@ TEST_F(ManagerDatagramTest, NoRegistrationWhileAnEditIsOpen) {
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2X"}) << "marks go on during an edit";
 }
 
+// A marked user is taken at once; a change it announces during its fetch
+// marks it again, for a fetch after this one.
 TEST_F(ManagerDatagramTest, ChangedCalendarsAreMarkedByAddress) {
     form_.hear("IamIzmen", kAnna);
     EXPECT_TRUE(rows().isEmpty());
-    EXPECT_FALSE(form_.fetch().VertushkaZabora->enabled()) << "an unknown address starts no fetch";
+    EXPECT_FALSE(form_.exchange().VertushkaZabora->enabled())
+        << "an unknown address starts no fetch";
     form_.hear("ANNA", kAnna);
     form_.hear("IamIzmen", kAnna);
+    EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2"});
+    EXPECT_TRUE(form_.exchange().FetchInProgress());
+    form_.hear("IamIzmen", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2X"});
-    EXPECT_TRUE(form_.fetch().VertushkaZabora->enabled());
-    EXPECT_EQ(form_.fetch().VertushkaZabora->interval(), 1000);
+    EXPECT_TRUE(form_.exchange().VertushkaZabora->enabled());
+    EXPECT_EQ(form_.exchange().VertushkaZabora->interval(), 1000);
 }
 
 TEST_F(ManagerDatagramTest, LeavingRemovesOnlyTheFirstRowOfTheAddressAndAgeingTheRest) {
@@ -194,7 +200,7 @@ TEST_F(ManagerDatagramTest, AnotherServingManagerEndsThisOneWhereverItsRowStands
     EXPECT_EQ(ProfileFile("kelmoManagerV.ini").readString("Status", "Online", ""), "n");
     EXPECT_FALSE(form_.TimerRassylki->enabled());
     EXPECT_FALSE(form_.Schetchik->enabled());
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
 }
 
 TEST_F(ManagerDatagramTest, ChoosingOnlineBesideAMarkedManagerEndsThisOne) {

@@ -28,7 +28,7 @@ protected:
         form_.hear("ANNA", "10.213.0.2");
         form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
         addSeriesWithExceptions(form_.Storage, "ANNA");
-        form_.CalendarPeredacha->setEnabled(false);
+        form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.Modified = false;
     }
     std::string file(const char* name) const {
@@ -63,7 +63,7 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     EXPECT_FALSE(form_.Modified);
     EXPECT_TRUE(form_.Timer1AutoSave->enabled());
     EXPECT_EQ(pathFileIn(settingsFile()), group);
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "a save publishes nothing";
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled()) << "a save publishes nothing";
 
     asked_.answer(AskButton::Yes); // "Are you sure?"
     form_.BarButton41Click();
@@ -72,10 +72,10 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     EXPECT_TRUE(form_.CurrentFile.empty());
     EXPECT_FALSE(form_.BarSpinEdit1->isEnabled());
     EXPECT_FALSE(form_.Timer1AutoSave->enabled());
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_FALSE(form_.Modified);
 
-    form_.CalendarPeredacha->setEnabled(false);
+    form_.exchange().CalendarPeredacha->setEnabled(false);
     choose(group);
     form_.BarButton27Click();
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"MGR", "ANNA"}));
@@ -83,7 +83,7 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     EXPECT_EQ(shownEvents(form_.Storage), saved);
     EXPECT_EQ(form_.CurrentFile, group);
     EXPECT_TRUE(form_.Timer1AutoSave->enabled());
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_TRUE(form_.Modified);
     EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
 }
@@ -120,11 +120,11 @@ TEST_F(ManagerDocumentTest, AllEventsKeepsTheResourcesAndTheTable) {
     EXPECT_EQ(rowNames(), rows);
     EXPECT_TRUE(form_.reminders().mailQueue().rows().empty());
     EXPECT_TRUE(form_.Modified);
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
 
-    form_.CalendarPeredacha->setEnabled(false);
+    form_.exchange().CalendarPeredacha->setEnabled(false);
     form_.BarLargeButton11Click();
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "with no events nothing happens";
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled()) << "with no events nothing happens";
 }
 
 TEST_F(ManagerDocumentTest, ImportAndTheUsbSaveAsKeepTheFile) {
@@ -141,7 +141,7 @@ TEST_F(ManagerDocumentTest, ImportAndTheUsbSaveAsKeepTheFile) {
     EXPECT_EQ(pathFileIn(settingsFile()), group);
     EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
     EXPECT_TRUE(form_.Modified);
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
 
     choose(file("copy.kcf"));
     form_.BarButton108Click();
@@ -205,7 +205,7 @@ TEST_F(ManagerDocumentTest, ACalendarThatCannotBeOpenedChangesAndPublishesNothin
         EXPECT_EQ(form_.CurrentFile, group);
         EXPECT_FALSE(form_.Modified);
         EXPECT_FALSE(form_.Timer1AutoSave->enabled());
-        EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+        EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     }
 }
 

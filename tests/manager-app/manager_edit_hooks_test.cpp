@@ -50,7 +50,7 @@ protected:
     }
     void serve(bool serving) {
         form_.RadioGroup1->setItemIndex(serving ? 0 : 1);
-        form_.CalendarPeredacha->setEnabled(false);
+        form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.broadcasts.clear();
         form_.Modified = false;
     }
@@ -100,12 +100,12 @@ TEST_F(ManagerEditHooksTest, ADragIsAnnouncedAndPublishedAfterTheDropOnlyWhileSe
         QMouseEvent move(QEvent::MouseMove, to, view()->mapToGlobal(to), Qt::NoButton,
                          Qt::LeftButton, {});
         QApplication::sendEvent(view(), &move);
-        EXPECT_TRUE(form_.EventEditing) << "during the drag";
+        EXPECT_TRUE(form_.exchange().EventEditing()) << "during the drag";
         EXPECT_EQ(form_.broadcasts, c.serving ? QStringList{"VsemZakr"} : QStringList{});
 
         Mouse(view(), QEvent::MouseButtonRelease, to);
         EXPECT_NEAR(review_->Start(), day() + c.to * kHour, 1e-9);
-        EXPECT_FALSE(form_.EventEditing);
+        EXPECT_FALSE(form_.exchange().EventEditing());
         EXPECT_TRUE(form_.Modified);
         EXPECT_FALSE(published()) << "not before 100 ms";
         if (c.serving) {
@@ -157,7 +157,7 @@ TEST_F(ManagerEditHooksTest, DeletingAnEventAnOccurrenceOrASeriesIsPublishedOnce
         EXPECT_EQ(form_.broadcasts, QStringList{"VsemZakr"});
         EXPECT_TRUE(form_.Modified);
         EXPECT_EQ(publications(), 1);
-        EXPECT_FALSE(form_.publication().RecurringDeletePending) << "the publication clears it";
+        EXPECT_FALSE(form_.exchange().RecurringDeletePending) << "the publication clears it";
     }
     EXPECT_EQ(form_.Storage.GetEventCount(), 0) << "the series went with its exceptions";
 }
@@ -194,14 +194,14 @@ TEST_F(ManagerEditHooksTest, ANewEventCarriesTheManagersStampAndIsPublishedAfter
     asked_.drive([&](QDialog& dialog) {
         auto& editor = static_cast<TMySchedulerEventEditorForm&>(dialog);
         EXPECT_EQ(editor.LblOwner->text(), "Created by MGR on 27.05.24 at 16:05:09");
-        EXPECT_TRUE(form_.EventEditing);
+        EXPECT_TRUE(form_.exchange().EventEditing());
         EXPECT_EQ(form_.broadcasts, QStringList{"VsemZakr"});
         editor.teSubject->setText("Budget");
         editor.btnOk->click();
         return dialog.result();
     });
     Mouse(view(), QEvent::MouseButtonDblClick, PointAt(view(), day() + 10.5 * kHour));
-    EXPECT_FALSE(form_.EventEditing);
+    EXPECT_FALSE(form_.exchange().EventEditing());
     const std::vector<std::string> events = eventsOf(form_.Storage);
     EXPECT_NE(std::find(events.begin(), events.end(), "Budget@MGR"), events.end());
     EXPECT_EQ(publications(), 1);
@@ -240,13 +240,13 @@ TEST_F(ManagerEditHooksTest, EveryChangeOfTheGroupCalendarLeavesItModified) {
 
     for (bool serving : {false, true}) {
         serve(serving);
-        form_.EventEditing = true;
+        form_.exchange().editBegan();
         form_.StorageRemindersDismissReminder(nullptr);
         EXPECT_TRUE(form_.Modified);
-        EXPECT_TRUE(form_.EventEditing) << "only the edit's end clears it";
-        EXPECT_EQ(form_.CalendarPeredacha->enabled(), serving);
+        EXPECT_TRUE(form_.exchange().EventEditing()) << "only the edit's end clears it";
+        EXPECT_EQ(form_.exchange().CalendarPeredacha->enabled(), serving);
     }
-    form_.EventEditing = false;
+    form_.exchange().editDropped();
 }
 
 } // namespace

@@ -1,16 +1,11 @@
 // Fetch and merge of changed user calendars, against user programs' serving
 // sockets on loopback addresses of their own.
+#include "manager-app/exchange/user_calendar_fetch.h"
 #include "platform/app/scripted_ask_service.h"
-#include "tests/manager-app/manager_test_support.h"
-#include "tests/support/scheduler_sample.h"
+#include "tests/manager-app/fake_users.h"
 #include "tests/support/wait_until.h"
 #include "user-app/transfer/transfer_client.h"
-#include "user-app/transfer/transfer_header.h"
-#include "user-app/transfer/transfer_server.h"
 
-#include <QDir>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
@@ -20,69 +15,6 @@ using namespace kelmo::test;
 
 namespace {
 
-// A user program's ServerSocket2, serving its ".\kelmoschLAN2".
-class FakeUser {
-public:
-    FakeUser(const QString& root, const char* name, const char* address)
-        : name_(name), address_(address), folder_(root + "/" + name) {
-        QDir().mkpath(folder_);
-        server_.setFolder(folder_);
-        listening_ = server_.listen(ManagerForm::kUserPort, QHostAddress(address));
-    }
-    void upload(const std::vector<std::string>& sections, const std::vector<TestEvent>& events) {
-        writeCalendar((folder_ + "/kelmoschLAN2").toStdString(), sections, events);
-    }
-    // The user's own section and a weekly series with one deleted occurrence.
-    void uploadSeries() {
-        std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
-        InUpdate(*store, [&] {
-            AddNamedResource(*store, name_);
-            sample::AddStandUpWithDeletedOccurrence(*store, name_);
-        });
-        WriteCalendarFile((folder_ + "/kelmoschLAN2").toStdString(), *store, 2, true);
-    }
-    const char* name() const { return name_; }
-    const char* address() const { return address_; }
-    bool listening() const { return listening_; }
-
-private:
-    const char* name_;
-    const char* address_;
-    QString folder_;
-    TransferServer server_{"kelmoschLAN2"};
-    bool listening_ = false;
-};
-
-// A user program that answers the manager's request with the header of a
-// large file and then sends a byte only when told.
-class StallingUser {
-public:
-    explicit StallingUser(const char* address) : address_(address) {
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            peer_ = server_.nextPendingConnection();
-            QObject::connect(peer_, &QTcpSocket::readyRead, [this] {
-                peer_->readAll();
-                const std::string header =
-                    TransferHeader{kTheFileFollows, -1, 1 << 20, 0, "kelmoschLAN2"}.toBytes();
-                peer_->write(header.data(), qint64(header.size()));
-            });
-        });
-        listening_ = server_.listen(QHostAddress(address), ManagerForm::kUserPort);
-    }
-    void trickle() {
-        if (peer_)
-            peer_->write("x", 1);
-    }
-    const char* address() const { return address_; }
-    bool listening() const { return listening_; }
-
-private:
-    const char* address_;
-    QTcpServer server_;
-    QTcpSocket* peer_ = nullptr;
-    bool listening_ = false;
-};
-
 class ManagerMergeTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -90,8 +22,8 @@ protected:
         connect();
     }
     void connect() {
-        QObject::connect(form_.fetch().ClientSocket2, &TransferClient::disconnected, &form_,
-                         [this](bool received) { downloads_ += received ? 1 : 0; });
+        QObject::connect(&form_.exchange().fetch(), &UserCalendarFetch::ended, &form_,
+                         [this](const ChangedUser&, bool received) { downloads_ += received; });
     }
     void announce(const FakeUser& user) {
         ASSERT_TRUE(user.listening()) << user.address();
@@ -115,11 +47,11 @@ protected:
     }
     // Ticks of VertushkaZabora until the fetch cycle has ended.
     void runFetchCycle() {
-        for (int tick = 0; tick < 20 && form_.fetch().VertushkaZabora->enabled(); ++tick) {
-            form_.fetch().VertushkaZaboraTimer();
-            ASSERT_TRUE(waitUntil([&] { return !form_.fetch().FetchInProgress; }, 5000));
+        for (int tick = 0; tick < 20 && form_.exchange().VertushkaZabora->enabled(); ++tick) {
+            form_.exchange().VertushkaZaboraTimer();
+            ASSERT_TRUE(waitUntil([&] { return !form_.exchange().FetchInProgress(); }, 5000));
         }
-        EXPECT_FALSE(form_.fetch().VertushkaZabora->enabled());
+        EXPECT_FALSE(form_.exchange().VertushkaZabora->enabled());
     }
     int announcements(const char* word) const { return int(form_.broadcasts.count(word)); }
 
@@ -148,7 +80,7 @@ TEST_F(ManagerMergeTest, UsersCopiesReplaceItsEventsWithTheirResourceLists) {
         (std::vector<std::string>{"Keep@BERT", "Lunch@ANNA", "Mine@MGR", "New review@ANNA+BERT"}));
     EXPECT_TRUE(form_.Modified);
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
-    EXPECT_FALSE(form_.publication().MergePublishFlag);
+    EXPECT_FALSE(form_.exchange().MergePublishFlag);
 }
 
 // The copies of a series are added from the last event to the first, so its
@@ -243,41 +175,96 @@ TEST_F(ManagerMergeTest, RefusedConnectionDoesNotStopThePump) {
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
 }
 
-// A user that keeps the fetch open (silent, or a byte now and then) loses
-// it, and the pump goes on to the next marked user.
-TEST_F(ManagerMergeTest, AbandonedFetchMovesThePumpOnToTheNextUser) {
+// A user that keeps its fetch open (silent, a byte now and then, or 3000
+// bytes a second) holds up nobody: the others' changes are merged and
+// published meanwhile, and the slow fetch ends, saying why.
+TEST_F(ManagerMergeTest, AStalledOrTricklingUserHoldsUpNobodyAndItsFetchEnds) {
     std::chrono::milliseconds now{0};
-    form_.fetch().ClientSocket2->setClock([&] { return now; });
+    form_.exchange().fetch().setClock([&] { return now; });
     const struct Case {
         const char* name;
         const char* address;
-        bool trickles;
-    } cases[] = {{"SILENT", "127.0.0.36", false}, {"TRICKLE", "127.0.0.38", true}};
+        int bytesPerStep; // every 10 s
+        const char* why;
+    } cases[] = {
+        {"SILENT", "127.0.0.36", 0, "bytes moved in 30 seconds"},
+        {"TRICKLE", "127.0.0.38", 1, "bytes moved in 30 seconds"},
+        {"SLOW", "127.0.0.39", 30000,
+         "the transfer of 1048576 bytes did not end within 38 seconds"},
+    };
     for (const Case& c : cases) {
         StallingUser stalling(c.address);
         FakeUser anna(folder_.path(), "ANNA", "127.0.0.37");
         ASSERT_TRUE(stalling.listening());
         form_.hear(c.name, stalling.address());
         announce(anna);
-        anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
-        form_.CalendarPeredacha->setEnabled(false); // the registrations' publication
+        anna.upload({"ANNA"}, {{std::string("Lunch with ") + c.name, {"ANNA"}}});
+        form_.exchange().CalendarPeredacha->setEnabled(false); // the registrations' publication
         form_.broadcasts.clear();
         form_.hear("IamIzmen", stalling.address());
         form_.hear("IamIzmen", anna.address());
-        form_.fetch().VertushkaZaboraTimer();
-        ASSERT_TRUE(form_.fetch().FetchInProgress);
-        for (int step = 1; step <= 3; ++step) {
-            runEvents(300);
-            now += std::chrono::seconds(20);
-            if (c.trickles)
-                stalling.trickle();
+        EXPECT_TRUE(waitUntil([&] { return form_.broadcasts.contains("ZabirVGr"); }, 5000))
+            << c.name << " holds up the others";
+        EXPECT_EQ(eventsOf(form_.Storage),
+                  std::vector<std::string>{std::string("Lunch with ") + c.name + "@ANNA"});
+        for (int step = 1; step <= 4; ++step) {
+            if (step <= 3) {
+                EXPECT_TRUE(form_.exchange().FetchInProgress()) << c.name << " at " << now.count();
+            }
+            now += std::chrono::seconds(10);
+            stalling.trickle(c.bytesPerStep);
             runEvents(1200); // a check of the transfer's progress
         }
-        EXPECT_FALSE(form_.fetch().FetchInProgress) << c.name << " keeps the fetch open";
-        runFetchCycle();
-        EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
-        EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
+        EXPECT_TRUE(waitUntil([&] { return !form_.exchange().FetchInProgress(); }, 3000))
+            << c.name << " keeps the fetch open";
+        EXPECT_TRUE(form_.statusPanels().panelText(0).contains(c.why))
+            << form_.statusPanels().panelText(0).toStdString();
+        EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"}) << c.name;
     }
+}
+
+// A user that repeats "IamIzmen" every 400 ms, as a program gone wrong
+// might, is fetched in its turn like the others; the group calendar still
+// goes out with every user's last change, and the busy user's own last
+// change is fetched after it stops.
+TEST_F(ManagerMergeTest, AUserThatKeepsNoticingHoldsUpNobody) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.40");
+    FakeUser bert(folder_.path(), "BERT", "127.0.0.41");
+    FakeUser carl(folder_.path(), "CARL", "127.0.0.42");
+    for (FakeUser* user : {&anna, &bert, &carl}) {
+        announce(*user);
+        const std::string name = user->name();
+        user->upload({name}, {{"Task of " + name, {name}}});
+    }
+    form_.exchange().CalendarPeredacha->setEnabled(false);
+    form_.broadcasts.clear();
+    form_.hear("IamIzmen", bert.address());
+    form_.hear("IamIzmen", carl.address());
+    auto publishedTasks = [] {
+        try {
+            return eventsOf(
+                *CalendarFileReader("kelmoschLAN").LoadEvents(LoadFallback::WithoutSyncIDField));
+        } catch (const std::exception&) {
+            return std::vector<std::string>{};
+        }
+    };
+    const std::vector<std::string> everyone{"Task of ANNA@", "Task of BERT@", "Task of CARL@"};
+    bool published = false;
+    for (int notice = 0; notice < 20 && !published; ++notice) {
+        form_.hear("IamIzmen", anna.address());
+        runEvents(400);
+        published = form_.broadcasts.contains("ZabirVGr") && publishedTasks() == everyone;
+    }
+    EXPECT_TRUE(published) << "nothing went out while ANNA kept noticing";
+
+    anna.upload({"ANNA"}, {{"Last task of ANNA", {"ANNA"}}});
+    form_.hear("IamIzmen", anna.address());
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return publishedTasks() ==
+                   std::vector<std::string>{"Last task of ANNA@", "Task of BERT@", "Task of CARL@"};
+        },
+        5000));
 }
 
 TEST_F(ManagerMergeTest, OlderFetchedFileIsNeverMergedAgain) {
@@ -300,12 +287,12 @@ TEST_F(ManagerMergeTest, DownloadEndingDuringAnEditIsMergedAfterTheEdit) {
     announce(anna);
     anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
     form_.hear("IamIzmen", anna.address());
-    form_.fetch().VertushkaZaboraTimer();
+    form_.exchange().VertushkaZaboraTimer();
     form_.SchedulerBeforeEditing(nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !form_.fetch().FetchInProgress; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !form_.exchange().FetchInProgress(); }, 5000));
     EXPECT_EQ(form_.Storage.GetEventCount(), 0);
-    form_.fetch().VertushkaZaboraTimer();
-    EXPECT_FALSE(form_.fetch().FetchInProgress) << "no fetch while editing";
+    form_.exchange().VertushkaZaboraTimer();
+    EXPECT_FALSE(form_.exchange().FetchInProgress()) << "no fetch while editing";
     form_.SchedulerAfterEditing(nullptr);
     runFetchCycle();
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
@@ -320,8 +307,8 @@ TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
     ScriptedAskService asked;
     IsolatedManager form("127.0.0.78");
     form.loadWithoutTimers();
-    ASSERT_TRUE(form.publication().ServerSocket1->isListening());
-    form.PublishGroupCalendar();
+    ASSERT_TRUE(form.exchange().ServerSocket1->isListening());
+    form.exchange().PublishGroupCalendar();
     QDir().mkdir("user");
     TransferClient download("kelmoschLAN");
     download.setFolder("user");
@@ -341,7 +328,7 @@ TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
     ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
     EXPECT_TRUE(*received);
     EXPECT_TRUE(QFile::exists("user/kelmoschLAN"));
-    EXPECT_FALSE(form.publication().TransferBusy) << "cleared after every step";
+    EXPECT_FALSE(form.exchange().TransferBusy) << "cleared after every step";
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // nothing; "Synchronize with Outlook", under its own button, publishes the
 // changed calendar while serving.
 #include "manager-app//outlook/group_outlook_host.h"
-#include "manager-app/publication/group_calendar_publication.h"
+#include "manager-app/exchange/manager_exchange.h"
 #include "platform/app/application.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/widgets/radio_group.h"
@@ -43,7 +43,7 @@ TEST_F(ManagerOutlookTest, AnImportPublishesNothing) {
     EXPECT_EQ(asked_.messages().last().caption, "Import From Outlook");
     EXPECT_EQ(Captions(form_.Storage), std::vector<std::string>{"Dentist"});
     EXPECT_TRUE(form_.Storage.GetEvent(0)->IsSharedWithResource(Variant(std::string("MGR"))));
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_TRUE(form_.broadcasts.isEmpty());
 }
 
@@ -52,15 +52,15 @@ TEST_F(ManagerOutlookTest, ASynchronizationPublishesTheChangedCalendarWhileServi
     for (const bool serving : {true, false}) {
         if (!serving)
             form_.RadioGroup1->setItemIndex(1);
-        form_.CalendarPeredacha->setEnabled(false);
+        form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.Modified = false;
-        form_.publication().MergePublishFlag = true;
+        form_.exchange().MergePublishFlag = true;
         GroupOutlookHost host(form_);
         OutlookCommands(host, outlook_).SynchronizeCommand();
         EXPECT_EQ(asked_.messages().last().text, "Completed!");
         EXPECT_TRUE(form_.Modified);
-        EXPECT_EQ(form_.CalendarPeredacha->enabled(), serving);
-        EXPECT_EQ(form_.publication().MergePublishFlag, !serving)
+        EXPECT_EQ(form_.exchange().CalendarPeredacha->enabled(), serving);
+        EXPECT_EQ(form_.exchange().MergePublishFlag, !serving)
             << "the whole calendar is published";
     }
 }

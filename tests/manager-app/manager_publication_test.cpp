@@ -23,7 +23,7 @@ protected:
         form_.hear("ANNA", "10.213.0.2");
         form_.hear("BERT", "10.213.0.3");
         form_.broadcasts.clear();
-        form_.CalendarPeredacha->setEnabled(false);
+        form_.exchange().CalendarPeredacha->setEnabled(false);
     }
 
     ProgramFolder folder_;
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(ManagerPublicationTest, SeveralChangesWithinAHundredMillisecondsPublishOnce) {
     for (int change = 0; change < 3; ++change) {
-        form_.CalendarPeredacha->setEnabled(true);
+        form_.exchange().CalendarPeredacha->setEnabled(true);
         runEvents(20);
     }
     runEvents(300);
@@ -44,7 +44,7 @@ TEST_F(ManagerPublicationTest, RowsTravelAsRtAndSW) {
     form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
     form_.tvResources->setValue(1, ResourcesTable::kShowColumn, "No");
     form_.tvResources->setValue(2, ResourcesTable::kRightsColumn, "");
-    form_.PublishGroupCalendar();
+    form_.exchange().PublishGroupCalendar();
     EXPECT_EQ(published("ANNA", "Rt"), "R");
     EXPECT_EQ(published("ANNA", "SW"), "22");
     EXPECT_EQ(published("BERT", "Rt"), "") << "an empty Rights cell gives an empty Rt";
@@ -58,7 +58,7 @@ TEST_F(ManagerPublicationTest, EmptyCalendarStillPublishesItsOwnSection) {
     ProgramFolder empty;
     IsolatedManager form;
     form.loadWithoutTimers();
-    form.PublishGroupCalendar();
+    form.exchange().PublishGroupCalendar();
     const CalendarFileReader file("kelmoschLAN");
     EXPECT_EQ(file.ResourceSections(), std::vector<std::string>{"MGR"});
     EXPECT_EQ(file.Value("EventPresence", "Events"), "No");
@@ -69,20 +69,20 @@ TEST_F(ManagerPublicationTest, EmptyCalendarStillPublishesItsOwnSection) {
 }
 
 TEST_F(ManagerPublicationTest, AfterAMergeTheAnnouncementIsZabirVGrOnce) {
-    form_.publication().MergePublishFlag = true;
-    form_.PublishGroupCalendar();
-    form_.PublishGroupCalendar();
+    form_.exchange().MergePublishFlag = true;
+    form_.exchange().PublishGroupCalendar();
+    form_.exchange().PublishGroupCalendar();
     EXPECT_EQ(form_.broadcasts, (QStringList{"ZabirVGr", "Zabiraite"}));
 }
 
 TEST_F(ManagerPublicationTest, PublicationDuringATransferStepIsRetriedNotDropped) {
-    form_.publication().MergePublishFlag = true;
-    form_.publication().TransferBusy = true;
-    form_.PublishGroupCalendar();
+    form_.exchange().MergePublishFlag = true;
+    form_.exchange().TransferBusy = true;
+    form_.exchange().PublishGroupCalendar();
     EXPECT_TRUE(form_.broadcasts.isEmpty());
     EXPECT_FALSE(QFile::exists("kelmoschLAN"));
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << "tried again 100 ms later";
-    form_.publication().TransferBusy = false;
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled()) << "tried again 100 ms later";
+    form_.exchange().TransferBusy = false;
     EXPECT_TRUE(waitUntil([&] { return !form_.broadcasts.isEmpty(); }, 1000));
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
 }
@@ -93,10 +93,10 @@ TEST_F(ManagerPublicationTest, FailedWriteIsRetriedAfterAGrowingPauseAndAnnounce
     QDir().mkdir("kelmoschLAN"); // a folder where the file should be
     StatusBar& bar = form_.statusPanels();
     for (const int pause : {100, 200, 400}) {
-        form_.CalendarPeredachaTimer();
+        form_.exchange().CalendarPeredachaTimer();
         EXPECT_TRUE(form_.broadcasts.isEmpty());
-        EXPECT_TRUE(form_.CalendarPeredacha->enabled());
-        EXPECT_EQ(form_.CalendarPeredacha->interval(), pause);
+        EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
+        EXPECT_EQ(form_.exchange().CalendarPeredacha->interval(), pause);
         if (pause == 100) {
             EXPECT_TRUE(bar.panelText(ManagerForm::kNotePanel)
                             .startsWith("The group calendar cannot be published"));
@@ -105,9 +105,9 @@ TEST_F(ManagerPublicationTest, FailedWriteIsRetriedAfterAGrowingPauseAndAnnounce
         EXPECT_EQ(bar.panelText(ManagerForm::kNotePanel), "read by the user") << "noted once";
     }
     QDir().rmdir("kelmoschLAN");
-    form_.CalendarPeredachaTimer();
+    form_.exchange().CalendarPeredachaTimer();
     EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
-    EXPECT_EQ(form_.CalendarPeredacha->interval(), 100);
+    EXPECT_EQ(form_.exchange().CalendarPeredacha->interval(), 100);
     EXPECT_TRUE(form_.statusPanels().panelText(ManagerForm::kNotePanel).isEmpty());
 }
 

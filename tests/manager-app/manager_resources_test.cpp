@@ -84,7 +84,7 @@ protected:
         form_.hear("ANNA", "10.213.0.2");
         form_.hear("BERT", "10.213.0.3");
         form_.broadcasts.clear();
-        form_.CalendarPeredacha->setEnabled(false);
+        form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.Modified = false;
     }
     QTableWidget* grid() { return form_.tvResources->grid(); }
@@ -128,8 +128,8 @@ TEST_F(ManagerResourcesTest, DeletingAUserTakesTheUsersOwnEventsAndLeavesSharedO
             event->SetResourceID(Variant("ANNA"));
     }
     const std::vector<std::string> bertBefore = shownFor(store, "BERT");
-    form_.EventEditing = true;
-    form_.publication().MergePublishFlag = true;
+    form_.exchange().editBegan();
+    form_.exchange().MergePublishFlag = true;
 
     asked_.answer(AskButton::Yes);
     deleteRow(1);
@@ -153,8 +153,8 @@ TEST_F(ManagerResourcesTest, DeletingAUserTakesTheUsersOwnEventsAndLeavesSharedO
                                         "bert weekly@BERT", "bert weekly@BERT", "manager's@MGR",
                                         "team weekly@BERT", "team weekly@BERT"}));
     EXPECT_TRUE(form_.Modified);
-    EXPECT_TRUE(form_.EventEditing) << "the edit in progress is still one";
-    EXPECT_FALSE(form_.publication().MergePublishFlag);
+    EXPECT_TRUE(form_.exchange().EventEditing()) << "the edit in progress is still one";
+    EXPECT_FALSE(form_.exchange().MergePublishFlag);
     EXPECT_TRUE(form_.ribbon().button("BarLargeButton27")->isEnabled());
 
     runEvents(300);
@@ -220,7 +220,7 @@ TEST_F(ManagerResourcesTest, TheOwnRowCannotBeDeleted) {
         EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
         EXPECT_EQ(form_.Storage.GetEventCount(), 1);
         EXPECT_FALSE(form_.Modified);
-        EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+        EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     }
     EXPECT_TRUE(asked_.messages().isEmpty()) << "refused without a word";
 }
@@ -241,7 +241,7 @@ TEST_F(ManagerResourcesTest, RightsPickedInTheTableArePublished) {
         pick(c.row, ResourcesTable::kRightsColumn, "Read");
         EXPECT_EQ(form_.tvResources->value(c.row, ResourcesTable::kRightsColumn), c.rights);
         EXPECT_TRUE(form_.Modified);
-        ASSERT_TRUE(form_.CalendarPeredacha->enabled());
+        ASSERT_TRUE(form_.exchange().CalendarPeredacha->enabled());
         runEvents(300);
         EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
         EXPECT_EQ(published(c.name, "Rt"), c.rt);
@@ -267,7 +267,7 @@ TEST_F(ManagerResourcesTest, LeavingTheGridPostsTheEditInProgress) {
     EXPECT_EQ(form_.tvResources->value(1, ResourcesTable::kShowColumn), "No");
     EXPECT_EQ(form_.tvResources->focusedRow(), -1);
     EXPECT_TRUE(form_.Modified);
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
 }
 
 TEST_F(ManagerResourcesTest, LayoutEditorOrdersAndHidesAndTheSavedCalendarKeepsIt) {

@@ -47,9 +47,9 @@ TEST_F(ManagerStartupTest, FirstStartInAnEmptyFolderServesWithTheOwnResourceOnly
     form.loaded();
     EXPECT_TRUE(form.ListeningBeforeServing());
     EXPECT_TRUE(form.broadcasts.isEmpty()) << "nothing is announced while listening";
-    EXPECT_FALSE(form.publication().ServerSocket1->isListening());
+    EXPECT_FALSE(form.exchange().ServerSocket1->isListening());
     EXPECT_FALSE(form.TimerRassylki->enabled());
-    EXPECT_FALSE(form.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form.exchange().CalendarPeredacha->enabled());
     form.ListenedBeforeServing();
     EXPECT_TRUE(form.Serving());
     EXPECT_EQ(resourcesOf(form.Storage), std::vector<std::string>{"MGR"});
@@ -65,8 +65,8 @@ TEST_F(ManagerStartupTest, FirstStartInAnEmptyFolderServesWithTheOwnResourceOnly
     EXPECT_EQ(setting("Status", "Online"), "y");
     EXPECT_EQ(form.broadcasts, (QStringList{"MGR", "O!M", "MGR", "O!M"}));
     EXPECT_TRUE(form.TimerRassylki->enabled());
-    EXPECT_TRUE(form.CalendarPeredacha->enabled()) << "the first publication follows";
-    form.CalendarPeredachaTimer();
+    EXPECT_TRUE(form.exchange().CalendarPeredacha->enabled()) << "the first publication follows";
+    form.exchange().CalendarPeredachaTimer();
     EXPECT_TRUE(QFileInfo::exists("kelmoschLAN"));
     EXPECT_EQ(form.broadcasts.last(), "Zabiraite");
 }
@@ -90,8 +90,8 @@ TEST_F(ManagerStartupTest, StartingBesideAServingManagerYieldsToIt) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("The KelmoServer is already loaded by BOSS!\n"), std::string::npos) << said;
     EXPECT_TRUE(form.broadcasts.isEmpty());
-    EXPECT_FALSE(form.publication().ServerSocket1->isListening());
-    EXPECT_FALSE(form.CalendarPeredacha->enabled()) << "the new user is not published";
+    EXPECT_FALSE(form.exchange().ServerSocket1->isListening());
+    EXPECT_FALSE(form.exchange().CalendarPeredacha->enabled()) << "the new user is not published";
     EXPECT_EQ(form.RadioGroup1->itemIndex(), 0);
     EXPECT_EQ(setting("Status", "Online"), "y");
 }
@@ -102,8 +102,8 @@ TEST_F(ManagerStartupTest, OfflineStatusNeitherServesNorAnnounces) {
     form.start();
     EXPECT_FALSE(form.Serving());
     EXPECT_EQ(form.broadcasts, (QStringList{"n!o", "n!o"}));
-    EXPECT_FALSE(form.publication().ServerSocket1->isListening());
-    EXPECT_FALSE(form.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form.exchange().ServerSocket1->isListening());
+    EXPECT_FALSE(form.exchange().CalendarPeredacha->enabled());
     EXPECT_TRUE(form.TimerRassylki->enabled());
     form.broadcasts.clear();
     form.presence().announce();
@@ -237,7 +237,7 @@ TEST_F(ManagerStartupTest, UnreadableCalendarFilesAreSetAsideAndTheManagerServes
     EXPECT_EQ(tableOf(*form.tvResources), std::vector<std::string>{"MGR,Write,Yes"});
     EXPECT_EQ(form.Storage.GetEventCount(), 0);
     EXPECT_TRUE(form.Serving());
-    EXPECT_TRUE(form.publication().ServerSocket1->isListening());
+    EXPECT_TRUE(form.exchange().ServerSocket1->isListening());
     EXPECT_EQ(setting("Status", "Online"), "y");
 }
 
@@ -284,7 +284,7 @@ TEST_F(ManagerStartupTest, ChoosingOfflineStopsServingAndStoresTheChoice) {
     form.RadioGroup1->setItemIndex(1);
     EXPECT_EQ(form.broadcasts, QStringList{"n!o"});
     EXPECT_EQ(setting("Status", "Online"), "n");
-    EXPECT_FALSE(form.publication().ServerSocket1->isListening());
+    EXPECT_FALSE(form.exchange().ServerSocket1->isListening());
     form.RadioGroup1->setItemIndex(1);
     EXPECT_EQ(form.broadcasts.size(), 1) << "the same choice runs nothing";
 }

@@ -4,10 +4,9 @@
 // records the broadcasts and hears what the test delivers, and the end of the
 // program turned into an exception.
 #include "calendar-store/core/storage.h"
-#include "manager-app/fetch/user_calendar_fetch.h"
+#include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
-#include "manager-app/publication/group_calendar_publication.h"
 #include "manager-app/resources/resources_table.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/calendar/calendar_file_reader.h"
@@ -50,7 +49,8 @@ public:
     // The serving choice without running its click handler.
     void loadWithoutTimers() {
         start();
-        for (Timer* timer : {Schetchik, TimerRassylki, CalendarPeredacha, fetch().VertushkaZabora})
+        for (Timer* timer :
+             {Schetchik, TimerRassylki, exchange().CalendarPeredacha, exchange().VertushkaZabora})
             timer->setEnabled(false);
         broadcasts.clear();
     }

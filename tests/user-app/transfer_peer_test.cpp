@@ -155,7 +155,10 @@ TEST_F(TransferPeer, AnAnswerTheClientDoesNotTakeTouchesNoFile) {
         {"no name", header(kTheFileFollows, 100, 0, std::string(255, 'k')) + file},
         {"a negative offset", header(kTheFileFollows, 100, -1, "kelmoschLAN") + file},
         {"an offset beyond the size", header(kTheFileFollows, 100, 101, "kelmoschLAN")},
-        {"a file over 256 MiB", header(kTheFileFollows, 256 * 1024 * 1024 + 1, 0, "kelmoschLAN")},
+        {"a file of 256 MiB, larger than any calendar",
+         header(kTheFileFollows, 256 * 1024 * 1024, 0, "kelmoschLAN")},
+        {"a file over the largest calendar",
+         header(kTheFileFollows, std::int32_t(kLargestReceivedFile + 1), 0, "kelmoschLAN")},
         {"an empty file", header(kTheFileFollows, 0, 0, "kelmoschLAN")},
         {"a file shorter than an empty calendar",
          header(kTheFileFollows, std::int32_t(SmallestCalendarFileSize() - 1), 0, "kelmoschLAN") +
@@ -228,11 +231,12 @@ TEST_F(TransferPeer, ADownloadThatTricklesIsAbandonedThoughBytesKeepComing) {
     EXPECT_EQ(entries(folder.path()), QStringList{"kelmoschLAN"});
 }
 
-// A slow line that still brings enough in every window goes on to the end.
+// A slow line that still brings enough in every window goes on to the end,
+// which its deadline leaves room for: 30 s and 32 s more for 4 MiB.
 TEST_F(TransferPeer, ADownloadThatMovesEnoughInEveryWindowGoesOn) {
-    const QByteArray file = pattern(2 * TransferEndpoint::kLeastProgress);
+    const QByteArray file = pattern(4 * 1024 * 1024);
     const QByteArray bytes = answer(file);
-    const qsizetype piece = TransferEndpoint::kLeastProgress;
+    const qsizetype piece = bytes.size() / 3 + 1;
     manager.pieces = {bytes.left(piece)};
     user.RequestGroupCalendar();
     ASSERT_TRUE(test::waitUntil([&] { return manager.connection && !manager.request.isEmpty(); }));
@@ -247,6 +251,32 @@ TEST_F(TransferPeer, ADownloadThatMovesEnoughInEveryWindowGoesOn) {
     ASSERT_TRUE(test::waitUntil([&] { return !downloads.isEmpty(); }));
     EXPECT_EQ(downloads, QList<bool>{true});
     EXPECT_TRUE(received() == file);
+}
+
+// 3000 bytes a second pass every progress check and would bring 1 MiB in
+// six minutes; no transfer on a LAN may take longer than 30 s and 8 s more
+// for a MiB.
+TEST_F(TransferPeer, ADownloadSlowerThanAnyLanEndsAtItsDeadline) {
+    const QByteArray bytes = answer(pattern(1024 * 1024));
+    manager.pieces = {bytes.left(3000)};
+    user.RequestGroupCalendar();
+    ASSERT_TRUE(test::waitUntil([&] { return manager.connection && !manager.request.isEmpty(); }));
+    test::runEvents(300);
+
+    qsizetype sent = 3000;
+    for (const auto step : {10s, 10s, 10s, 7s}) {
+        now += step;
+        manager.connection->send(bytes.mid(sent, 3000 * step.count()));
+        sent += 3000 * step.count();
+        test::runEvents(1200);
+        ASSERT_TRUE(downloads.isEmpty()) << "abandoned at " << now.count() << " ms";
+    }
+    now += 2s;
+    ASSERT_TRUE(test::waitUntil([&] { return !downloads.isEmpty(); }));
+    EXPECT_EQ(downloads, QList<bool>{false});
+    EXPECT_EQ(reasons, QStringList{"the transfer of 1048576 bytes did not end within 38 seconds"});
+    EXPECT_EQ(received(), old);
+    EXPECT_EQ(entries(folder.path()), QStringList{"kelmoschLAN"});
 }
 
 // The file is written beside the old one while it arrives; a disk that fills

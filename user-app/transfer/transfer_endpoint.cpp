@@ -49,7 +49,8 @@ QString TransferEndpoint::filePath() const {
 
 std::shared_ptr<TMySocketData> TransferEndpoint::adopt(TcpConnection* connection) {
     auto record = std::make_shared<TMySocketData>();
-    record->Checked.push_back({clock_(), 0});
+    record->Started = clock_();
+    record->Checked.push_back({record->Started, 0});
     connection->data() = record;
     connections_.append(connection);
     connect(connection, &TcpConnection::readReady, this, &TransferEndpoint::TransferRead);
@@ -270,6 +271,16 @@ void TransferEndpoint::checkProgress() {
     for (TcpConnection* connection : open) {
         const auto record = recordOf(connection);
         if (!record) {
+            continue;
+        }
+        const std::chrono::milliseconds deadline =
+            kShortestDeadline +
+            std::chrono::milliseconds(record->Size * 1000 / kSlowestBytesPerSecond);
+        if (now - record->Started > deadline) {
+            giveUp(connection,
+                   QStringLiteral("the transfer of %1 bytes did not end within %2 seconds")
+                       .arg(record->Size)
+                       .arg(deadline.count() / 1000));
             continue;
         }
         std::deque<TMySocketData::Progress>& checked = record->Checked;

@@ -25,10 +25,16 @@ public:
     using Clock = std::function<std::chrono::milliseconds()>;
 
     // A connection that moves fewer bytes than this in any window of this
-    // length is abandoned, however steadily its bytes trickle in: a peer
-    // cannot hold a transfer open for ever.
+    // length is abandoned, however steadily its bytes trickle in.
     static constexpr std::chrono::milliseconds kProgressWindow{30000};
     static constexpr std::int64_t kLeastProgress = 64 * 1024;
+    // And every transfer ends, however it moves: a connection may last this
+    // long, and besides as long as its file takes at the slowest rate a LAN
+    // moves it even when busy (for the largest calendar taken, 9 min). The size is
+    // the header's for a file received and the file's for one sent; until
+    // it is known, the connection has the minimum.
+    static constexpr std::chrono::milliseconds kShortestDeadline{30000};
+    static constexpr std::int64_t kSlowestBytesPerSecond = 128 * 1024;
 
     // The file name on the wire, which is also the file's name in the folder.
     const std::string& fileName() const { return fileName_; }
@@ -52,9 +58,10 @@ public:
 signals:
     // A transfer was given up before its end, and why: an answer or request
     // this side does not take, a file that cannot be read or written (a full
-    // disk), or too little progress. The connection is dropped at once and a
-    // file being received is thrown away, the old one staying as it was; a
-    // client then tells disconnected(false) or failed() as for any other end.
+    // disk), too little progress or its deadline passed. The connection is
+    // dropped at once and a file being received is thrown away, the old one
+    // staying as it was; a client then tells disconnected(false) or failed()
+    // as for any other end.
     void abandoned(const QString& reason);
 
 protected:
@@ -81,6 +88,7 @@ private:
     QString refusal(const TransferHeader& header) const;
     void openTarget(TMySocketData& record);
     void receive(TcpConnection* connection, TMySocketData& record, std::string_view data);
+    // Gives up the transfers past their deadlines or without progress.
     void checkProgress();
 
     std::int32_t accepts_;

@@ -22,8 +22,11 @@ namespace kelmo {
 constexpr std::int32_t kTransferChunkSize = 7168;
 constexpr std::size_t kTransferBufferSize = 64 * 1024;
 
-// The programs exchange calendar files; anything larger is not one.
-constexpr std::int64_t kLargestReceivedFile = 256 * 1024 * 1024;
+// The programs exchange calendar files, and no calendar they keep comes
+// near this: 64 MiB hold a quarter of a million events with their notes,
+// decades of a busy office's group calendar. A larger announced size is
+// refused before any byte is taken.
+constexpr std::int64_t kLargestReceivedFile = 64 * 1024 * 1024;
 
 struct TMySocketData {
     // 0 waiting for a header; else the Command of the accepted header:
@@ -44,6 +47,8 @@ struct TMySocketData {
     std::string Request;
     TransferHeaderReader Header;
     std::vector<char> Buffer = std::vector<char>(kTransferBufferSize);
+    // When the connection was taken, which its deadline counts from.
+    std::chrono::milliseconds Started{0};
     // Bytes that went either way, headers included, and how many had gone
     // at the times of the progress checks within the last check window.
     std::int64_t Moved = 0;

@@ -3,7 +3,8 @@
 // one file over TCP the way the programs answer a file request.
 //
 // Output lines: "ready", "heard <address> <percent-encoded datagram>",
-// "request <hex of the request header>", "served <bytes>".
+// "request <hex of the request header>", "served <bytes>". With a rate, the
+// answer trickles out at that many bytes a second, as from a slow peer.
 #include "platform/net/network_info.h"
 #include "platform/net/tcp_connection.h"
 #include "platform/net/tcp_server.h"
@@ -15,7 +16,9 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -42,24 +45,29 @@ QByteArray answerHeader(qint64 size, const QByteArray& name) {
 }
 
 // Answers one request on one connection: waits for a whole request header,
-// then sends the answer whenever the connection takes more.
+// then sends the answer whenever the connection takes more, and with a rate
+// no more than the bytes allowed so far.
 struct FileAnswer {
     QByteArray request;
     QByteArray answer;
     qint64 sent = 0;
     bool requested = false;
+    qint64 allowed = std::numeric_limits<qint64>::max();
 };
 
-void serve(TcpServer& server, const QByteArray& answer) {
-    QObject::connect(&server, &TcpServer::accepted, [answer](TcpConnection* connection) {
+constexpr int kTrickleMs = 100;
+
+void serve(TcpServer& server, const QByteArray& answer, qint64 bytesPerSecond) {
+    QObject::connect(&server, &TcpServer::accepted, [=](TcpConnection* connection) {
         connection->data() = std::make_shared<FileAnswer>(FileAnswer{{}, answer});
         auto state = [](TcpConnection* c) {
             return std::any_cast<std::shared_ptr<FileAnswer>>(c->data());
         };
         auto sendMore = [state](TcpConnection* c) {
             const auto s = state(c);
-            while (s->requested && s->sent < s->answer.size()) {
-                const qint64 n = c->send(s->answer.mid(s->sent, 7168));
+            while (s->requested && s->sent < std::min<qint64>(s->answer.size(), s->allowed)) {
+                const qint64 n =
+                    c->send(s->answer.mid(s->sent, std::min<qint64>(7168, s->allowed - s->sent)));
                 if (n < 0) {
                     return;
                 }
@@ -69,6 +77,18 @@ void serve(TcpServer& server, const QByteArray& answer) {
                 }
             }
         };
+        if (bytesPerSecond > 0) {
+            state(connection)->allowed = 0;
+            auto* trickle = new QTimer(connection);
+            QObject::connect(trickle, &QTimer::timeout, connection, [=] {
+                const auto s = state(connection);
+                if (s->requested) {
+                    s->allowed += bytesPerSecond * kTrickleMs / 1000;
+                    sendMore(connection);
+                }
+            });
+            trickle->start(kTrickleMs);
+        }
         QObject::connect(connection, &TcpConnection::readReady,
                          [state, sendMore](TcpConnection* c) {
                              const auto s = state(c);
@@ -102,6 +122,7 @@ int main(int argc, char** argv) {
         {"file", "The file to serve.", "path"},
         {"name", "The name in the answer header (default: the file's name).", "name"},
         {"header-hex", "Answer with these header bytes instead.", "hex"},
+        {"rate", "Send the answer at this many bytes a second.", "bytes"},
         {"quit-after", "End after this many milliseconds.", "ms"},
     });
     options.process(app);
@@ -165,7 +186,7 @@ int main(int argc, char** argv) {
             say("error " + server.errorString().toUtf8());
             return 2;
         }
-        serve(server, header + content);
+        serve(server, header + content, options.value("rate").toLongLong());
     }
     if (options.isSet("quit-after")) {
         QTimer::singleShot(options.value("quit-after").toInt(), &app, &QCoreApplication::quit);

@@ -1,4 +1,4 @@
-#include "manager-app/fetch/user_events_merge.h"
+#include "manager-app/exchange/user_events_merge.h"
 
 #include "calendar-store/core/storage.h"
 #include "user-app/calendar/calendar_store.h"
