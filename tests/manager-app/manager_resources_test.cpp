@@ -189,7 +189,7 @@ TEST_F(ManagerResourcesTest, DeletingAUserAsksFirstAndNoKeepsEverything) {
     EXPECT_EQ(resourcesOf(store), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
     EXPECT_EQ(eventsOf(store), before);
     EXPECT_FALSE(form_.Modified);
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "nothing is published";
+    EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled()) << "nothing is published";
 
     // Without an event of their own, and with one.
     for (const char* user : {"CARL", "DORA"}) {
@@ -290,7 +290,7 @@ TEST_F(ManagerResourcesTest, LayoutEditorOrdersAndHidesAndTheSavedCalendarKeepsI
     EXPECT_EQ(tableOf(*form_.tvResources),
               (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Write,No", "BERT,Write,Yes"}))
         << "the table keeps the order the users came in, and says who is hidden";
-    ASSERT_TRUE(form_.CalendarPeredacha->enabled()) << "the users follow at once";
+    ASSERT_TRUE(form_.exchange().CalendarPeredacha->enabled()) << "the users follow at once";
     runEvents(300);
     EXPECT_EQ(published("ANNA", "SW"), "22");
     EXPECT_EQ(published("ANNA", "Visible"), "No");

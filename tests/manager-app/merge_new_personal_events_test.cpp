@@ -6,7 +6,7 @@
 // to make an event, under every grouping and in every view, up to the merge
 // of the upload into the group calendar.
 #include "dialogs/event_editor_form.h"
-#include "manager-app/fetch/user_events_merge.h"
+#include "manager-app/exchange/user_events_merge.h"
 #include "platform/scheduler/views/scheduler_view.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/platform/scheduler_test_support.h"
