@@ -109,9 +109,15 @@ TEST_F(HelpTest, F1InASecondaryWindowOpensThePageAboutThatWindow) {
         pressF1(widget);
         EXPECT_EQ(opened.urls, QList<QUrl>{guidePage(page)});
     }
+}
+
+// The Help button's F1 works only while the ribbon shows the Help tab.
+TEST_F(HelpTest, F1InTheMainWindowOpensTheProgramsPageWhateverTabIsShown) {
+    form_.ribbon().setCurrentIndex(0);
+    ASSERT_FALSE(form_.ribbon().button("BarLargeButton9")->isVisible());
     OpenedUrls opened;
     pressF1(form_.Scheduler);
-    EXPECT_TRUE(opened.urls.isEmpty()) << "the main window's F1 is the Help command's";
+    EXPECT_EQ(opened.urls, QList<QUrl>{guidePage("user-window.html")});
 }
 
 TEST_F(HelpTest, APageMissingFromAnOlderGuideOpensItsContents) {

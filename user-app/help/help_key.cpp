@@ -12,8 +12,7 @@
 namespace kelmo {
 
 HelpKey::HelpKey(QString helpFile, QString programPage, QWidget* mainWindow)
-    : QObject(mainWindow), helpFile_(std::move(helpFile)), programPage_(std::move(programPage)),
-      mainWindow_(mainWindow) {
+    : QObject(mainWindow), helpFile_(std::move(helpFile)), programPage_(std::move(programPage)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -32,8 +31,6 @@ bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
         !watched->isWidgetType())
         return false;
     const QWidget* window = static_cast<QWidget*>(watched)->window();
-    if (window == mainWindow_)
-        return false;
     Application::guarded([&] { openHelp(helpFile_, pageFor(window)); });
     return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// F1 in a secondary window: the Help command's shortcut lives on the main
-// window, which a modal window shuts off, so the key is caught for the whole
-// application. It opens the guide's page about the window in front, or about
-// the window that opened it (a colour chooser of the Labels window opens the
-// page on labels), and else the program's own page.
+// F1 anywhere in the program. The Help button's shortcut works only while
+// the ribbon shows the Help tab, and a modal window shuts the main window
+// off, so the key is caught for the whole application. It opens the guide's
+// page about the window in front, or about the window that opened it (a
+// colour chooser of the Labels window opens the page on labels), and else
+// the program's own page.
 #include <QObject>
 #include <QString>
 
@@ -13,7 +14,7 @@ namespace kelmo {
 
 class HelpKey : public QObject {
 public:
-    // The main window keeps its own F1, the Help command.
+    // Lives as long as the main window.
     HelpKey(QString helpFile, QString programPage, QWidget* mainWindow);
 
     // The page for F1 pressed in the window.
@@ -25,7 +26,6 @@ protected:
 private:
     QString helpFile_;
     QString programPage_;
-    QWidget* mainWindow_;
 };
 
 } // namespace kelmo
