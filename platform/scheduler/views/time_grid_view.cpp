@@ -391,9 +391,12 @@ void TimeGridView::paintView(QPainter& painter) {
         style.clone = item.clone;
         style.cloneConflict = item.conflict;
         style.ghost = item.ghost;
-        if (!eventOf(item).longEvent)
-            style.timeText =
-                formatTime(item.start) + QStringLiteral(" - ") + formatTime(item.finish);
+        // Times that a bar cannot hold would only push its caption a line
+        // down: a narrow bar shows its caption alone.
+        const QString times =
+            formatTime(item.start) + QStringLiteral(" - ") + formatTime(item.finish);
+        if (!eventOf(item).longEvent && fm.horizontalAdvance(times) < r.rect.width() - 8)
+            style.timeText = times;
         style.continuesLeft = !r.startEdge;
         style.continuesRight = !r.finishEdge;
         painter_.paint(painter, r.rect, eventOf(item), style);
