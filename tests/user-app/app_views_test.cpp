@@ -1,5 +1,7 @@
 // The view, time-scale and display commands of the user program on both
 // pages, the date navigators' drawing, and the choices across a restart.
+#include "tests/calendar-store/series_test_support.h"
+#include "tests/user-app/calendar_test_support.h"
 #include "tests/user-app/isolated_form.h"
 #include "tests/user-app/view_command_cases.h"
 #include "user-app/views/season_navigator.h"
@@ -137,37 +139,21 @@ TEST_F(ViewsTest, AtStartTheTimeGridsStepIsWhereItsTrackBarStands) {
         EXPECT_EQ(scheduler->TimeGridTimeStep(), 6);
 }
 
-// The month timeline: the month by its days, the first day in sight, and the
-// events of its days, a weekly series with a deleted and a moved occurrence
-// among them.
+// The month timeline: the month by its days, all in sight, with the events
+// of its days, a weekly series with a deleted and a moved occurrence among
+// them.
 TEST_F(ViewsTest, TheMonthTimelineShowsTheMonthByItsDaysWithTheirEvents) {
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
     const int firstDay = fromQDate(first);
     const int lastDay = firstDay + first.daysInMonth() - 1;
     TSchedulerStorage& store = form_.Storage;
-    const auto add = [&store](const char* caption, double start, TEventType type) {
-        TSchedulerEvent* event = store.createEvent();
-        event->SetCaption(caption);
-        event->SetStart(start);
-        event->SetFinish(start + 1.0 / 24);
-        event->SetEventType(type);
-        return event;
-    };
-    add("Planning", firstDay + 10.0 / 24, etNone)->Post();
-    add("Closing", lastDay + 15.0 / 24, etNone)->Post();
-    TSchedulerEvent* weekly = add("Weekly", firstDay + 9.0 / 24, etPattern);
-    TSchedulerEventRecurrenceInfo& info = weekly->RecurrenceInfo();
-    info.SetRecurrence(reWeekly);
-    info.SetPeriodicity(1);
-    info.SetOccurDays(std::uint8_t(1u << (first.dayOfWeek() % 7)));
-    info.SetCount(-1);
-    weekly->Post();
-    store.CreateOccurrence(weekly, firstDay + 7, etException)->Post();
-    TSchedulerEvent* moved = store.CreateOccurrence(weekly, firstDay + 14, etCustom);
-    moved->MoveTo(firstDay + 14 + 11.0 / 24);
-    moved->Post();
-    const int weeks = (first.daysInMonth() + 6) / 7;
+    for (const auto& [caption, start] :
+         {std::pair{"Planning", firstDay + 10.0 / 24}, std::pair{"Closing", lastDay + 15.0 / 24}})
+        AddEvent(store, caption, Variant::Null(), start);
+    const int firstMonday = firstDay + (8 - first.dayOfWeek()) % 7;
+    AddWeeklySeries(store, Variant::Null(), "Weekly", firstMonday);
+    const int mondays = (lastDay - firstMonday) / 7 + 1;
 
     form_.resize(1600, 900);
     form_.show();
@@ -192,7 +178,7 @@ TEST_F(ViewsTest, TheMonthTimelineShowsTheMonthByItsDaysWithTheirEvents) {
     }
     EXPECT_EQ(shown["Planning"], 1);
     EXPECT_EQ(shown["Closing"], 1);
-    EXPECT_EQ(shown["Weekly"], weeks - 1) << "all but the deleted occurrence";
+    EXPECT_EQ(shown["Weekly"], mondays - 1) << "all but the deleted occurrence";
 }
 
 TEST_F(ViewsTest, ARulerChoiceReachesTheTrackBarAndTheOtherPageWhenTheTimerFires) {
