@@ -68,8 +68,8 @@ double unitWidth(TSchedulerTimeGridScaleUnit unit) {
 
 TimeGridView::TimeGridView(SchedulerViewHost& host, SchedulerEventCache& cache,
                            const SchedulerViewOptions& options,
-                           const TSchedulerEventOperations& operations, const EventPainter& painter,
-                           QWidget* parent)
+                           const TSchedulerEventOperations& operations,
+                           const EventPainter& painter, QWidget* parent)
     : SchedulerView(host, cache, options, operations, parent), painter_(painter),
       scroll_(new QScrollBar(Qt::Horizontal, this)) {
     setObjectName(QStringLiteral("TimeGridView"));
