@@ -1,31 +1,38 @@
 #include "dialogs/form5_labels.h"
 
+#include "dialogs/color_names.h"
 #include "platform/app/ask_service.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/files/section_names.h"
 #include "platform/text/code_page.h"
 
-#include <QColor>
-#include <QComboBox>
+#include <QColorDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cctype>
 
 namespace kelmo {
 namespace {
 
 const char* const kLabelsFile = "labels.ini";
 const char* const kFilter = "Labels file (*.lf)";
+// The colour as the label file holds it, behind the name the cell shows.
+constexpr int kColorTextRole = Qt::UserRole;
+const QSize kSwatchSize(28, 16);
 
-QIcon swatch(int color) {
-    QPixmap pixmap(16, 12);
-    pixmap.fill(fromTColor(color));
+QIcon swatch(const QColor& color) {
+    QPixmap pixmap(kSwatchSize);
+    pixmap.fill(color);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
     return QIcon(pixmap);
 }
 
@@ -55,11 +62,16 @@ TForm5::TForm5(const MainWindowContext& context, QWidget* parent)
     Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setIconSize(kSwatchSize);
     connect(Grid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_ && item->column() == kTextColumn)
             tvResources2DataControllerAfterPost(item->row());
     });
     connect(Grid1, &QTableWidget::itemDoubleClicked, this, [this] { tvResources2Editing(); });
+    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == kColorColumn)
+            Application::guarded([&] { chooseColor(row); });
+    });
     footer = new QLabel(this);
     footer->setObjectName("footer");
 
@@ -119,35 +131,59 @@ void TForm5::FormCreate() {
         setRows(defaultLabels());
 }
 
-QComboBox* TForm5::colorBox(int row) const {
-    return qobject_cast<QComboBox*>(Grid1->cellWidget(row, kColorColumn));
-}
-
-// The drop-down offers the default colours first, then the named colours;
-// a colour picked is written as its decimal Windows value.
 void TForm5::appendRow(const LabelRow& row) {
     const int index = Grid1->rowCount();
     Grid1->insertRow(index);
     Grid1->setItem(index, kTextColumn, new QTableWidgetItem(toQString(row.text)));
-    auto* colors = new QComboBox(Grid1);
-    colors->setEditable(true);
-    colors->setMaxVisibleItems(15);
+    setColorText(index, toQString(row.color));
+}
+
+QString TForm5::colorText(int row) const {
+    const QTableWidgetItem* item = Grid1->item(row, kColorColumn);
+    return item ? item->data(kColorTextRole).toString() : QString();
+}
+
+// A colour the file names shows by that name in words ("clWindow": Window),
+// a number by the nearest named colour; the text itself stays behind it.
+void TForm5::setColorText(int row, const QString& text) {
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setData(kColorTextRole, text);
+    const std::optional<int> color =
+        text.isEmpty() ? std::nullopt : context_.program.labelColor(toCodePage(text));
+    if (text.isEmpty()) {
+        item->setText("Double-click to choose");
+        item->setForeground(palette().color(QPalette::PlaceholderText));
+    } else if (!color) {
+        item->setText(text + " (not a colour)");
+    } else {
+        item->setIcon(swatch(fromTColor(*color)));
+        item->setText(text.front().isLetter() ? colorIdentifierName(text)
+                                              : colorName(fromTColor(*color)));
+    }
+    item->setToolTip(text.isEmpty() ? QString("Double-click to choose a colour")
+                                    : text + " - double-click to choose another colour");
+    Grid1->setItem(row, kColorColumn, item);
+}
+
+// The chooser offers the default labels' colours as its custom colours, all
+// but the window colour of None.
+void TForm5::chooseColor(int row) {
+    QColorDialog chooser(this);
+    const QTableWidgetItem* text = Grid1->item(row, kTextColumn);
+    chooser.setWindowTitle(QString("Color of the label %1").arg(text ? text->text() : QString()));
+    int custom = 0;
     for (const LabelRow& label : defaultLabels()) {
-        if (const int color =
-                label.color == "clWindow" ? toTColor(Qt::white) : std::stoi(label.color))
-            colors->addItem(swatch(color), QString::number(color), color);
+        if (std::isdigit(static_cast<unsigned char>(label.color.front())))
+            QColorDialog::setCustomColor(custom++, fromTColor(std::stoi(label.color)));
     }
-    for (const QString& name : QColor::colorNames()) {
-        const int color = toTColor(QColor(name));
-        colors->addItem(swatch(color), name, color);
-    }
-    colors->setEditText(toQString(row.color));
-    connect(colors, &QComboBox::activated, this, [this, colors](int item) {
-        colors->setEditText(QString::number(colors->itemData(item).toInt()));
-        tvResources2Editing();
-    });
-    connect(colors->lineEdit(), &QLineEdit::textEdited, this, [this] { tvResources2Editing(); });
-    Grid1->setCellWidget(index, kColorColumn, colors);
+    if (const std::optional<int> current = context_.program.labelColor(toCodePage(colorText(row))))
+        chooser.setCurrentColor(fromTColor(*current));
+    if (ask().runModal(chooser) != QDialog::Accepted)
+        return;
+    setColorText(row, QString::number(toTColor(chooser.currentColor())));
+    Grid1->setCurrentCell(row, kColorColumn);
+    tvResources2Editing();
 }
 
 void TForm5::setRows(const std::vector<LabelRow>& rows) {
@@ -164,8 +200,7 @@ std::vector<LabelRow> TForm5::rows() const {
     std::vector<LabelRow> result;
     for (int row = 0; row < Grid1->rowCount(); ++row) {
         const QTableWidgetItem* text = Grid1->item(row, kTextColumn);
-        result.push_back({toCodePage(text ? text->text() : QString()),
-                          toCodePage(colorBox(row)->currentText().trimmed())});
+        result.push_back({toCodePage(text ? text->text() : QString()), toCodePage(colorText(row))});
     }
     return result;
 }
@@ -183,7 +218,7 @@ void TForm5::updateFooter() {
     int texts = 0;
     for (const LabelRow& row : rows())
         texts += row.text.empty() ? 0 : 1;
-    footer->setText(QString::number(texts));
+    footer->setText(texts == 1 ? QString("1 label") : QString("%1 labels").arg(texts));
 }
 
 void TForm5::tvResources2Editing() {

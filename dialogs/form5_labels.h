@@ -1,13 +1,13 @@
 #pragma once
 // The Labels window: the event labels in a grid, written to the label file
 // ".\labels.ini" by Save, and imported from and exported to "*.lf" files.
-// Save and Export rebuild the program's label list at once.
+// Save and Export rebuild the program's label list at once. Each colour shows
+// as a swatch with its name; a double-click on it opens the colour chooser.
 #include "dialogs/main_window_context.h"
 #include "platform/widgets/dialog_form.h"
 
 #include <vector>
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -35,8 +35,13 @@ public:
 
     std::vector<LabelRow> rows() const;
     void setRows(const std::vector<LabelRow>& rows);
-    // The row's colour drop-down.
-    QComboBox* colorBox(int row) const;
+    // A row's colour as the label file holds it: a colour name or a decimal
+    // Windows colour value.
+    QString colorText(int row) const;
+    void setColorText(int row, const QString& text);
+    // The colour chooser on a row's colour; a colour chosen is written as its
+    // decimal Windows value.
+    void chooseColor(int row);
     // A row appended by the navigator's Insert.
     void insertRow();
 

@@ -10,6 +10,7 @@ ProgramSettings kelmoManagerSettings() {
     settings.caption = "KelmoManager v.6.3";
     settings.trayHint = "KelmoScheduler LAN (KelmoManager)";
     settings.helpFile = "HelpKelmoLANm.chm";
+    settings.helpPage = "manager-window.html";
     settings.settingsFile = "kelmoManagerV.ini";
     settings.propertyStoreFile = "Man2barV.ini";
     settings.startLoadMarker = "kelmoManagerV.loading";

@@ -19,6 +19,8 @@ packages=(
   libasan8 libubsan1
   # Network namespaces for every test run, Xvfb for screenshots
   iproute2 util-linux xvfb xauth
+  # Help and the links of the Help tab open the guide through xdg-open
+  xdg-utils
   # The mail tests' SMTP server on loopback and its certificates; the print
   # tests read the pages of the PDF files they print, the export tests the
   # workbooks they write

@@ -60,9 +60,9 @@ runs=${KELMO_RUN_FOLDER:-run}
 if [ -z "${KELMO_BUILD_DIR:-}" ] && [ "$built" -eq 0 ]; then
   scripts/install-deps.sh
   cmake --preset release >/dev/null
-  # The two programs and their default reminder sound only: tests, benchmarks
-  # and fuzz targets are for developers.
-  cmake --build "$build" --target KelmoUser KelmoManager kelmo_reminder_wav \
+  # The two programs, their default reminder sound and their guide only:
+  # tests, benchmarks and fuzz targets are for developers.
+  cmake --build "$build" --target KelmoUser KelmoManager kelmo_reminder_wav kelmo_help \
     -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 fi
 
@@ -72,7 +72,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 # Copies the program into its folder, so that each folder holds its program
-# as the programs expect; prints the folder.
+# and its help as the programs expect; prints the folder.
 program_folder() {
   local name=$1 folder=$2 binary
   binary=$(find "$build" -type f -name "$name" -perm -u+x | head -n 1)
@@ -85,6 +85,11 @@ program_folder() {
   # The default reminder sound the build made; one put there by hand stays.
   if [ -f "$build/reminder.wav" ] && [ ! -e "$folder/reminder.wav" ]; then
     cp "$build/reminder.wav" "$folder/reminder.wav"
+  fi
+  # The guide belongs to the program: the build's replaces an older one.
+  if [ -d "$build/help" ]; then
+    rm -rf "$folder/help"
+    cp -R "$build/help" "$folder/help"
   fi
   echo "$folder"
 }

@@ -10,6 +10,7 @@ ProgramSettings kelmoUserSettings() {
     settings.caption = "KelmoUser v.6.3";
     settings.trayHint = "KelmoScheduler LAN (KelmoUser)";
     settings.helpFile = "HelpKelmoLANu.chm";
+    settings.helpPage = "user-window.html";
     settings.settingsFile = "kelmoUserV.ini";
     settings.propertyStoreFile = "Usr2barV.ini";
     settings.startLoadMarker = "kelmoUserV.loading";

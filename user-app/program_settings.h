@@ -9,13 +9,14 @@ namespace kelmo {
 
 class MainWindowShell;
 
-// The four links of the Help tab.
+// The four links of the Help tab: pages of the guide, which is all the
+// program has to point at (help/help_commands.h).
 struct HelpLinks {
     QString webSiteCaption = "Kelmo on the Web";
-    QString webSite = "https://kelmo-scheduler.example/";
-    QString updates = "https://kelmo-scheduler.example/updates";
-    QString support = "mailto:support@kelmo-scheduler.example";
-    QString sales = "mailto:sales@kelmo-scheduler.example";
+    QString webSite = "about.html"; // what the programs are
+    QString updates = "updates.html";
+    QString support = "problems.html"; // how to report a problem
+    QString sales = "index.html";      // "Client Center": the contents
 };
 
 struct ProgramSettings {
@@ -23,6 +24,7 @@ struct ProgramSettings {
     QString caption;           // main window caption: "KelmoUser v.6.3"
     QString trayHint;          // "KelmoScheduler LAN (KelmoUser)"
     QString helpFile;          // "HelpKelmoLANu.chm", in the program folder
+    QString helpPage;          // the guide's page about the main window
     QString settingsFile;      // "kelmoUserV.ini", in the program folder
     QString propertyStoreFile; // "Usr2barV.ini", in the program folder
     // "kelmoUserV.loading", in the program folder: names the calendar file

@@ -67,6 +67,9 @@ public:
     // and nothing is written; a file that cannot be written stays as it was.
     virtual std::vector<TSchedulerEventLabel> writeLabelFile(const QString& file,
                                                              const std::vector<LabelRow>& rows) = 0;
+    // The colour that a label file's Color text stands for (0x00BBGGRR, or a
+    // system colour); nullopt when the text is neither a colour name nor a number.
+    virtual std::optional<int> labelColor(const std::string& colorText) const = 0;
     // A player of sound files on the program's audio output.
     virtual std::unique_ptr<MediaPlayer> createMediaPlayer() { return createQtMediaPlayer(); }
     // The program folder, with a trailing separator.

@@ -11,25 +11,28 @@
 
 namespace kelmo::test {
 
-// Mondays 09:00-10:00 from 2024-05-06 without end, shared with one resource:
-// the second Monday deleted (an exception), the third moved to 11:00 (a
-// custom occurrence).
+// Mondays 09:00-10:00 from 2024-05-06 (or another first Monday) without end,
+// shared with one resource: the second Monday deleted (an exception), the
+// third moved to 11:00 (a custom occurrence).
 struct WeeklySeries {
     static constexpr double kFirstMonday = 45418; // 2024-05-06
+    double firstMonday = kFirstMonday;
     TSchedulerEvent* pattern = nullptr;
     TSchedulerEvent* deleted = nullptr;
     TSchedulerEvent* moved = nullptr;
 
-    double Monday(int week) const { return kFirstMonday + 7 * week; }
+    double Monday(int week) const { return firstMonday + 7 * week; }
 };
 
 inline WeeklySeries AddWeeklySeries(TCustomSchedulerStorage& storage, const Variant& resource,
-                                    const std::string& caption = "weekly") {
+                                    const std::string& caption = "weekly",
+                                    double firstMonday = WeeklySeries::kFirstMonday) {
     WeeklySeries series;
+    series.firstMonday = firstMonday;
     TSchedulerEvent* pattern = storage.createEvent();
     pattern->SetCaption(caption);
-    pattern->SetStart(WeeklySeries::kFirstMonday + 9.0 / 24);
-    pattern->SetFinish(WeeklySeries::kFirstMonday + 10.0 / 24);
+    pattern->SetStart(firstMonday + 9.0 / 24);
+    pattern->SetFinish(firstMonday + 10.0 / 24);
     pattern->SetResourceID(resource);
     pattern->SetEventType(etPattern);
     TSchedulerEventRecurrenceInfo& info = pattern->RecurrenceInfo();

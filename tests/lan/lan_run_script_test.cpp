@@ -116,9 +116,10 @@ TEST(RunScript, AnOfficeOnOneComputerGoesOnlineAndCtrlCEndsAllOfIt) {
     for (const char* program :
          {"KelmoManager/KelmoManager", "KelmoUser-1/KelmoUser", "KelmoUser-2/KelmoUser"}) {
         EXPECT_TRUE(QFileInfo(programs.filePath(program)).isExecutable()) << program;
-        // The default reminder sound lies beside each program.
-        const QString sound = QFileInfo(programs.filePath(program)).dir().filePath("reminder.wav");
-        EXPECT_TRUE(QFileInfo(sound).isFile()) << program;
+        // The default reminder sound and the guide lie beside each program.
+        const QDir folder = QFileInfo(programs.filePath(program)).dir();
+        EXPECT_TRUE(QFileInfo(folder.filePath("reminder.wav")).isFile()) << program;
+        EXPECT_TRUE(QFileInfo(folder.filePath("help/index.html")).isFile()) << program;
     }
     EXPECT_EQ(processesIn(folder.path()), 3);
 

@@ -5,6 +5,7 @@
 #include "dialogs/form6_work_range.h"
 #include "dialogs/form9_deleting_old_events.h"
 #include "dialogs/network_setup.h"
+#include "platform/app/shell_open.h"
 #include "platform/files/profile_file.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/status_bar.h"
@@ -15,10 +16,13 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QUrl>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -169,6 +173,30 @@ TEST_F(ManagerCommandsTest, TheSharedCommandsUseTheManagersSettingsFileAndName) 
     ASSERT_FALSE(asked_.messages().isEmpty());
     EXPECT_EQ(asked_.messages().last().text, "Please reload the KelmoManager!!");
     EXPECT_FALSE(form_.isVisible());
+}
+
+// The manager's help is the same guide, opened at its own page; without the
+// guide the message names the manager's help file.
+TEST_F(ManagerCommandsTest, HelpOpensTheGuidesPageAboutTheManager) {
+    QList<QUrl> opened;
+    const ShellOpener previous = setShellOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    form_.ribbon().button("BarLargeButton9")->click();
+    ASSERT_FALSE(asked_.messages().isEmpty());
+    EXPECT_EQ(asked_.messages().last().text, "The help file HelpKelmoLANm.chm was not found in " +
+                                                 QDir::toNativeSeparators(QDir::currentPath()) +
+                                                 ".");
+    ASSERT_TRUE(QDir().mkdir("help"));
+    for (const char* page : {"help/index.html", "help/manager-window.html"}) {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    form_.ribbon().button("BarLargeButton9")->click();
+    setShellOpener(previous);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(
+                          QDir::current().absoluteFilePath("help/manager-window.html"))});
 }
 
 } // namespace

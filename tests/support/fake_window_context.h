@@ -59,6 +59,7 @@ public:
                                                      const std::vector<LabelRow>&) override {
         return {};
     }
+    std::optional<int> labelColor(const std::string&) const override { return std::nullopt; }
     TSchedulerStorage& ownCalendar() override { return calendar; }
     TSchedulerStorage* receivedGroupCalendar() override { return nullptr; }
     void refreshOwnCalendar() override { ++refreshes; }

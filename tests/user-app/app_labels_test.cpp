@@ -6,8 +6,11 @@
 #include "platform/scheduler/control/event_labels.h"
 #include "tests/user-app/isolated_form.h"
 
-#include <QComboBox>
+#include <QApplication>
+#include <QColorDialog>
 #include <QFile>
+#include <QImage>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <filesystem>
@@ -46,6 +49,22 @@ protected:
         window_->tvResources2Editing();
         window_->Grid1->item(row, TForm5::kTextColumn)->setText(text);
     }
+    // A double-click with the mouse, as the grid receives it.
+    void doubleClick(int row, int column) {
+        QWidget* viewport = window_->Grid1->viewport();
+        const QPointF at =
+            window_->Grid1->visualItemRect(window_->Grid1->item(row, column)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        }
+    }
+    const QTableWidgetItem& colorCell(int row) {
+        return *window_->Grid1->item(row, TForm5::kColorColumn);
+    }
 
     ProgramFolder folder_;
     ScriptedAskService asked_;
@@ -58,7 +77,7 @@ TEST_F(LabelsTest, WithoutALabelFileTheDefaultsAreShownAndSavedInTheirOrder) {
     ASSERT_EQ(window.Grid1->rowCount(), 11);
     EXPECT_EQ(window.rows().front().text, "None");
     EXPECT_EQ(window.rows().front().color, "clWindow");
-    EXPECT_EQ(window.footer->text(), "11");
+    EXPECT_EQ(window.footer->text(), "11 labels");
     EXPECT_FALSE(window.btnSave2->isEnabled());
 
     window.DefaultButtonClick();
@@ -75,16 +94,62 @@ TEST_F(LabelsTest, WithoutALabelFileTheDefaultsAreShownAndSavedInTheirOrder) {
     EXPECT_EQ(EventLabels().Item(1).Color, 8689404);
 }
 
-TEST_F(LabelsTest, APickedColourIsWrittenAsADecimalNumber) {
+TEST_F(LabelsTest, ColoursShowAsSwatchesWithTheirNamesAndTheFileKeepsItsValues) {
+    ProfileFile file("labels.ini");
+    file.writeString("None", "Color", "clWindow");
+    file.writeString("Important", "Color", "8689404");
+    file.writeString("Signal", "Color", "$0000FF");
+    file.writeString("Hand written", "Color", "no colour");
     TForm5& window = open();
-    QComboBox* colors = window.colorBox(2);
-    const int red = colors->findText("red");
-    ASSERT_GE(red, 0);
-    emit colors->activated(red);
-    EXPECT_EQ(colors->currentText(), "255");
+    struct Case {
+        const char* shown;
+        bool swatch;
+        QColor painted; // the swatch's colour
+    } cases[] = {{"Window", true, QApplication::palette().color(QPalette::Base)},
+                 {"Salmon", true, QColor(252, 150, 132)},
+                 {"Red", true, QColor(255, 0, 0)},
+                 {"no colour (not a colour)", false, {}}};
+    ASSERT_EQ(window.Grid1->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(colorCell(row).text(), c.shown);
+        EXPECT_FALSE(colorCell(row).flags() & Qt::ItemIsEditable) << "chosen, never typed";
+        const QIcon icon = colorCell(row).icon();
+        ASSERT_EQ(!icon.isNull(), c.swatch);
+        if (c.swatch) {
+            const QImage image = icon.pixmap(window.Grid1->iconSize()).toImage();
+            EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), c.painted);
+        }
+    }
+    window.DefaultButtonClick();
+    window.btnSave2->click();
+    EXPECT_EQ(ProfileFile("labels.ini").readString("None", "Color", ""), "clWindow");
+    EXPECT_EQ(ProfileFile("labels.ini").readString("Important", "Color", ""), "8689404");
+}
+
+TEST_F(LabelsTest, ADoubleClickedColourOpensTheChooserAndAPickIsWrittenAsADecimalNumber) {
+    TForm5& window = open();
+    asked_.closeModal(QDialog::Rejected);
+    doubleClick(2, TForm5::kColorColumn);
+    ASSERT_EQ(asked_.modalWindows(), QStringList{"Color of the label Business"});
+    EXPECT_EQ(window.colorText(2), "14982788") << "a cancelled choice changes nothing";
+
+    asked_.closeModal(QDialog::Accepted, [](QDialog& chooser) {
+        auto& colors = dynamic_cast<QColorDialog&>(chooser);
+        EXPECT_EQ(colors.currentColor(), QColor(132, 158, 228)) << "it opens on the colour";
+        EXPECT_EQ(QColorDialog::customColor(0), QColor(252, 150, 132)) << "Important's";
+        colors.setCurrentColor(Qt::red);
+    });
+    doubleClick(2, TForm5::kColorColumn);
+    EXPECT_EQ(window.colorText(2), "255");
+    EXPECT_EQ(colorCell(2).text(), "Red");
+    doubleClick(2, TForm5::kTextColumn);
+    EXPECT_EQ(asked_.modalWindows().size(), 2) << "the text is edited in place";
     EXPECT_TRUE(window.btnSave2->isEnabled());
     window.btnSave2->click();
     EXPECT_EQ(ProfileFile("labels.ini").readString("Business", "Color", ""), "255");
+    EXPECT_EQ(EventLabels().Item(2).Color, 255);
 }
 
 TEST_F(LabelsTest, ADuplicateTextIsEmptiedAlsoWhenItDiffersOnlyInCase) {
@@ -118,7 +183,7 @@ TEST_F(LabelsTest, ARowThatCannotBeWrittenLeavesTheFileWhole) {
         window.insertRow();
         const int row = window.Grid1->rowCount() - 1;
         typeText(row, c.text);
-        window.colorBox(row)->setEditText(c.color);
+        window.setColorText(row, c.color);
         window.btnSave2->click();
         ASSERT_EQ(asked.messages().size(), 1);
         EXPECT_EQ(asked.messages().first().text, kInvalid);

@@ -1,15 +1,16 @@
 #include "calendar-store/core/control_event.h"
+#include "calendar-store/reminders/reminders.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/app/shell_open.h"
 #include "platform/app/silent_abort.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/main_window.h"
-#include "calendar-store/reminders/reminders.h"
 #include "user-app/secondary_windows.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -124,52 +125,40 @@ TEST_F(MainWindowTest, AboutShowsAFreshAboutWindowModally) {
     EXPECT_EQ(asked_.modalWindows(), QStringList{"About KelmoScheduler LAN"});
 }
 
+// Without the guide beside the program (help/), a help file of the program's
+// own name stands in for every help page; without either, the user is told.
 TEST_F(MainWindowTest, HelpAndLinksOpenThroughTheDesktopOrSayWhyNot) {
-    const QString help = QDir(folder_.path()).filePath("HelpKelmoLANu.chm");
-    const HelpLinks links;
+    const QDir folder(folder_.path());
+    const QString help = folder.filePath("HelpKelmoLANu.chm");
+    const QString contents = folder.filePath("help/index.html");
     const QStringList buttons{"BarLargeButton9", "BarLargeButton16", "BarLargeButton17",
                               "BarButton107", "BarButton108"};
     struct Case {
         const char* name;
         QString helpFile; // written to the program folder first, when given
         bool opens;
-        QList<QUrl> opened;
-        QStringList said;
+        QString opened; // by each of the five buttons
+        QString said;   // by each of the five buttons
     };
-    const QString noProgram = "No program on this computer can open ";
     const QList<Case> cases{
-        {"the help file is there and everything opens",
-         "HelpKelmoLANu.chm",
-         true,
-         {QUrl::fromLocalFile(help), QUrl(links.webSite), QUrl(links.updates), QUrl(links.support),
-          QUrl(links.sales)},
-         {}},
-        {"an HTML help stands in for a missing help file",
-         "HelpKelmoLANu.html",
-         true,
-         {QUrl::fromLocalFile(QDir(folder_.path()).filePath("HelpKelmoLANu.html")),
-          QUrl(links.webSite), QUrl(links.updates), QUrl(links.support), QUrl(links.sales)},
-         {}},
-        {"no program opens anything",
-         "HelpKelmoLANu.chm",
-         false,
-         {QUrl::fromLocalFile(help), QUrl(links.webSite), QUrl(links.updates), QUrl(links.support),
-          QUrl(links.sales)},
-         {noProgram + "the help file " + QDir::toNativeSeparators(help) + ".",
-          noProgram + links.webSite + ".", noProgram + links.updates + ".",
-          noProgram + links.support + ".", noProgram + links.sales + "."}},
-        {"no help file at all",
+        {"the help file stands in for the guide", "HelpKelmoLANu.chm", true, help, {}},
+        {"a guide without the pages opens its contents", "help/index.html", true, contents, {}},
+        {"no program opens anything", "HelpKelmoLANu.chm", false, help,
+         "No program on this computer can open the help file " + QDir::toNativeSeparators(help) +
+             "."},
+        {"no help at all",
          {},
          true,
-         {QUrl(links.webSite), QUrl(links.updates), QUrl(links.support), QUrl(links.sales)},
-         {"The help file HelpKelmoLANu.chm was not found in " +
-          QDir::toNativeSeparators(QDir::currentPath()) + "."}},
+         {},
+         "The help file HelpKelmoLANu.chm was not found in " +
+             QDir::toNativeSeparators(QDir::currentPath()) + "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* name : {"HelpKelmoLANu.chm", "HelpKelmoLANu.html"})
-            QFile::remove(name);
+        QFile::remove("HelpKelmoLANu.chm");
+        QDir("help").removeRecursively();
         if (!c.helpFile.isEmpty()) {
+            QDir().mkpath(QFileInfo(c.helpFile).path());
             QFile file(c.helpFile);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
@@ -182,11 +171,13 @@ TEST_F(MainWindowTest, HelpAndLinksOpenThroughTheDesktopOrSayWhyNot) {
         for (const QString& button : buttons)
             form_.ribbon().button(button)->click();
         setShellOpener(previous);
-        EXPECT_EQ(opened, c.opened);
+        const QList<QUrl> expected(c.opened.isEmpty() ? 0 : buttons.size(),
+                                   QUrl::fromLocalFile(c.opened));
+        EXPECT_EQ(opened, expected);
         QStringList said;
         for (const AskMessage& message : asked.messages())
             said << message.text;
-        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(said, c.said.isEmpty() ? QStringList() : QStringList(buttons.size(), c.said));
     }
     EXPECT_EQ(form_.ribbon().button("BarLargeButton9")->shortcut(), QKeySequence(Qt::Key_F1));
 }

@@ -1,14 +1,18 @@
 // The view, time-scale and display commands of the user program on both
 // pages, the date navigators' drawing, and the choices across a restart.
+#include "tests/calendar-store/series_test_support.h"
+#include "tests/user-app/calendar_test_support.h"
 #include "tests/user-app/isolated_form.h"
 #include "tests/user-app/view_command_cases.h"
 #include "user-app/views/season_navigator.h"
 #include "user-app/views/view_commands.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSlider>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -70,23 +74,111 @@ TEST_F(ViewsTest, ATrackBarSetByCodeLeavesTheOtherTimelineAlone) {
     EXPECT_EQ(downViewButtons(form_.ribbon()), std::vector<QString>{"BarLargeButton18"});
 }
 
-TEST_F(ViewsTest, MovingATrackBarSwitchesToTheTodayViewOfItsTab) {
-    const std::pair<const char*, const char*> moves[] = {{"BarEditItem1", "BarLargeButton18"},
-                                                         {"BarEditItem2", "BarLargeButton22"}};
-    for (const auto& [trackBar, today] : moves) {
-        SCOPED_TRACE(trackBar);
-        button("BarButton43")->click();
+// A track bar sets the scale of its tab's day view: touching it shows that
+// view where another shows, on the first day shown, never back on today.
+TEST_F(ViewsTest, MovingATrackBarShowsItsScaleOnTheDaysShown) {
+    const int shown = today() + 40;
+    struct Case {
+        const char* name;
+        const char* trackBar;
+        const char* view;          // the view command first run
+        TSchedulerGotoDateMode go; // how it is brought to the day shown
+        const char* down;          // the view button down after the move
+        bool timeGrid;
+    };
+    const Case cases[] = {
+        {"the time grid gives way to the day view", "BarEditItem1", "BarButton43", gdmDay,
+         "BarLargeButton18", false},
+        {"the work week keeps its days", "BarEditItem1", "BarLargeButton19", gdmWorkWeek,
+         "BarLargeButton19", false},
+        {"the month gives way to the time grid by hours", "BarEditItem2", "BarLargeButton20",
+         gdmMonth, "BarLargeButton22", true},
+        {"a time grid by days gives way to one by hours", "BarEditItem2", "BarButton70", gdmDay,
+         "BarLargeButton22", true},
+        {"the time grid by hours stays", "BarEditItem2", "BarLargeButton24", gdmDay,
+         "BarLargeButton24", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button(c.view)->click();
+        for (TScheduler* scheduler : both())
+            scheduler->GoToDate(shown, c.go);
+        std::vector<std::vector<int>> before;
+        for (TScheduler* scheduler : both())
+            before.push_back(scheduler->SelectedDays());
         // What a key or a click on the groove does.
-        qobject_cast<QSlider*>(bar(trackBar)->editor())
-            ->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        EXPECT_EQ(downViewButtons(form_.ribbon()), std::vector<QString>{today});
-        const bool timeGrid = today == std::string("BarLargeButton22");
-        for (TScheduler* scheduler : both()) {
-            EXPECT_EQ(scheduler->TimeGridActive(), timeGrid);
-            const int scale = timeGrid ? scheduler->TimeGridTimeStep() : scheduler->DayTimeScale();
-            EXPECT_EQ(scale, ViewCommands::kTimeIntervals[bar(trackBar)->value().toInt()].minutes);
+        auto* slider = qobject_cast<QSlider*>(bar(c.trackBar)->editor());
+        slider->triggerAction(slider->value() > 0 ? QAbstractSlider::SliderSingleStepSub
+                                                  : QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(downViewButtons(form_.ribbon()), std::vector<QString>{c.down});
+        const int minutes = ViewCommands::kTimeIntervals[slider->value()].minutes;
+        for (std::size_t k = 0; k < both().size(); ++k) {
+            TScheduler* scheduler = both()[k];
+            EXPECT_EQ(scheduler->TimeGridActive(), c.timeGrid);
+            if (c.timeGrid) {
+                EXPECT_EQ(scheduler->ViewOptions().minorUnit, tuHour);
+                EXPECT_EQ(scheduler->TimeGridTimeStep(), minutes);
+            } else {
+                EXPECT_EQ(scheduler->ActiveView(), TSchedulerViewKind::Day);
+                EXPECT_EQ(scheduler->DayTimeScale(), minutes);
+            }
+            if (std::string(c.down) == c.view)
+                EXPECT_EQ(scheduler->SelectedDays(), before[k]) << "the view stays as it was";
+            else
+                EXPECT_EQ(scheduler->SelectedDays(), std::vector<int>{shown});
         }
     }
+}
+
+// The time grids' step has no control but its track bar; a first start
+// found the grids on hours under a track bar at its designed 6 minutes.
+TEST_F(ViewsTest, AtStartTheTimeGridsStepIsWhereItsTrackBarStands) {
+    EXPECT_EQ(bar("BarEditItem2")->value(), 1);
+    EXPECT_EQ(bar("BarEditItem2")->toolTip(), "6 Minutes");
+    for (TScheduler* scheduler : both())
+        EXPECT_EQ(scheduler->TimeGridTimeStep(), 6);
+}
+
+// The month timeline: the month by its days, all in sight, with the events
+// of its days, a weekly series with a deleted and a moved occurrence among
+// them.
+TEST_F(ViewsTest, TheMonthTimelineShowsTheMonthByItsDaysWithTheirEvents) {
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const int firstDay = fromQDate(first);
+    const int lastDay = firstDay + first.daysInMonth() - 1;
+    TSchedulerStorage& store = form_.Storage;
+    for (const auto& [caption, start] :
+         {std::pair{"Planning", firstDay + 10.0 / 24}, std::pair{"Closing", lastDay + 15.0 / 24}})
+        AddEvent(store, caption, Variant::Null(), start);
+    const int firstMonday = firstDay + (8 - first.dayOfWeek()) % 7;
+    AddWeeklySeries(store, Variant::Null(), "Weekly", firstMonday);
+    const int mondays = (lastDay - firstMonday) / 7 + 1;
+
+    form_.resize(1600, 900);
+    form_.show();
+    QApplication::processEvents();
+    button("BarLargeButton25")->click();
+    TScheduler& scheduler = *form_.Scheduler;
+    SchedulerView* view = scheduler.CurrentView();
+    double start = 0, finish = 0;
+    view->visibleSpan(start, finish);
+    EXPECT_EQ(start, firstDay);
+    EXPECT_NEAR(finish, lastDay + 1, 1e-4) << "the whole month, and no more";
+    EXPECT_EQ(view->cellAt(QPointF(view->width() / 2, view->height() / 2)).finish -
+                  view->cellAt(QPointF(view->width() / 2, view->height() / 2)).start,
+              1.0)
+        << "a column is a day";
+
+    std::map<QString, int> shown;
+    for (int index = 0; index < scheduler.Events().count(); ++index) {
+        const QRectF rect = view->rectOfEvent(index);
+        if (!rect.isEmpty() && rect.intersects(QRectF(view->rect())))
+            ++shown[scheduler.Events().at(index).caption];
+    }
+    EXPECT_EQ(shown["Planning"], 1);
+    EXPECT_EQ(shown["Closing"], 1);
+    EXPECT_EQ(shown["Weekly"], mondays - 1) << "all but the deleted occurrence";
 }
 
 TEST_F(ViewsTest, ARulerChoiceReachesTheTrackBarAndTheOtherPageWhenTheTimerFires) {

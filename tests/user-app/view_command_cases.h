@@ -6,8 +6,8 @@
 #include "platform/widgets/ribbon.h"
 #include "user-app/views/view_command_table.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
@@ -20,7 +20,7 @@ struct ViewCase {
     // Commands that set only the major unit keep a finer minor unit as it was.
     std::optional<TSchedulerTimeGridScaleUnit> minor = std::nullopt;
     TSchedulerWeekViewDaysLayout layout = wdlTwoColumns; // week view only
-    bool workDaysOnly = false;                             // time grid only
+    bool workDaysOnly = false;                           // time grid only
 };
 
 inline const std::vector<ViewCase>& viewCases() {
@@ -35,7 +35,7 @@ inline const std::vector<ViewCase>& viewCases() {
         {"BarLargeButton22", K::TimeGrid, tuDay},
         {"BarLargeButton23", K::TimeGrid, tuWeek, {}, wdlTwoColumns, true},
         {"BarLargeButton24", K::TimeGrid, tuWeek},
-        {"BarLargeButton25", K::TimeGrid, tuMonth},
+        {"BarLargeButton25", K::TimeGrid, tuMonth, tuDay},
         {"BarButton30", K::TimeGrid, tuQuarter, tuDay},
         {"BarButton43", K::TimeGrid, tuQuarter, tuMonth},
         {"BarButton70", K::TimeGrid, tuYear, tuDay},

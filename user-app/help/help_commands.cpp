@@ -8,29 +8,33 @@
 #include <QUrl>
 
 namespace kelmo {
+namespace {
 
-void openHelp(const QString& helpFile) {
+void openFile(const QString& path) {
+    shellOpen(QUrl::fromLocalFile(path), [path] {
+        ask().showMessage(QString("No program on this computer can open the help file %1.")
+                              .arg(QDir::toNativeSeparators(path)));
+    });
+}
+
+} // namespace
+
+void openHelp(const QString& helpFile, const QString& page) {
     // The program folder is the working directory of both programs.
     const QDir folder = QDir::current();
-    const QString base = QFileInfo(helpFile).completeBaseName();
-    for (const QString& name : {helpFile, base + ".html", base + ".htm", base + ".pdf"}) {
-        const QString path = folder.absoluteFilePath(name);
-        if (!QFileInfo(path).isFile())
-            continue;
-        shellOpen(QUrl::fromLocalFile(path), [path] {
-            ask().showMessage(QString("No program on this computer can open the help file %1.")
-                                  .arg(QDir::toNativeSeparators(path)));
-        });
+    const QDir guide(folder.absoluteFilePath(kHelpFolder));
+    for (const QString& name : {page, QString(kHelpContents)}) {
+        if (!name.isEmpty() && QFileInfo(guide.absoluteFilePath(name)).isFile()) {
+            openFile(guide.absoluteFilePath(name));
+            return;
+        }
+    }
+    if (QFileInfo(folder.absoluteFilePath(helpFile)).isFile()) {
+        openFile(folder.absoluteFilePath(helpFile));
         return;
     }
     ask().showMessage(QString("The help file %1 was not found in %2.")
                           .arg(helpFile, QDir::toNativeSeparators(folder.absolutePath())));
-}
-
-void openLink(const QString& link) {
-    shellOpen(QUrl(link), [link] {
-        ask().showMessage(QString("No program on this computer can open %1.").arg(link));
-    });
 }
 
 } // namespace kelmo

@@ -15,6 +15,7 @@
 #include "user-app/document/save_question.h"
 #include "user-app/export/export_commands.h"
 #include "user-app/help/help_commands.h"
+#include "user-app/help/help_key.h"
 #include "user-app/mail/reminder_mail.h"
 #include "user-app/outlook/outlook_commands.h"
 #include "user-app/outlook/outlook_host.h"
@@ -140,6 +141,7 @@ void MainWindowShell::buildRibbon() {
     helpButton->setShortcut(Qt::Key_F1);
     connect(helpButton, &QAbstractButton::clicked, this,
             guardedSlot(this, &MainWindowShell::HelpClick));
+    new HelpKey(settings_.helpFile, settings_.helpPage, this);
     connect(
         help->addLargeButton("BarLargeButton10", "About", icon(QStyle::SP_MessageBoxInformation)),
         &QAbstractButton::clicked, this, guardedSlot(this, &MainWindowShell::AboutClick));
@@ -278,7 +280,7 @@ void MainWindowShell::AboutClick() {
 }
 
 void MainWindowShell::HelpClick() {
-    openHelp(settings_.helpFile);
+    openHelp(settings_.helpFile, settings_.helpPage);
 }
 
 void MainWindowShell::BarLargeButton15Click() {
@@ -286,19 +288,19 @@ void MainWindowShell::BarLargeButton15Click() {
 }
 
 void MainWindowShell::BarLargeButton16Click() {
-    openLink(settings_.links.webSite);
+    openHelp(settings_.helpFile, settings_.links.webSite);
 }
 
 void MainWindowShell::BarLargeButton17Click() {
-    openLink(settings_.links.updates);
+    openHelp(settings_.helpFile, settings_.links.updates);
 }
 
 void MainWindowShell::BarButton107Click() {
-    openLink(settings_.links.support);
+    openHelp(settings_.helpFile, settings_.links.support);
 }
 
 void MainWindowShell::BarButton108Click() {
-    openLink(settings_.links.sales);
+    openHelp(settings_.helpFile, settings_.links.sales);
 }
 
 // The entry starts this very program file from its folder; failures are not

@@ -96,6 +96,7 @@ public:
     std::vector<LabelRow> readLabelRows(const QString& file) const override;
     std::vector<TSchedulerEventLabel> writeLabelFile(const QString& file,
                                                      const std::vector<LabelRow>& rows) override;
+    std::optional<int> labelColor(const std::string& colorText) const override;
     void refreshOwnCalendar() override;
     QString folder() const override { return programFolder(); }
     std::string myName() const override { return MyName; }
@@ -212,8 +213,8 @@ public:
                                                  QPainter& canvas, TDateNavigatorDrawInfo& info,
                                                  bool& done);
     void SchedulerDateNavigatorCustomDrawDayCaption(TSchedulerDateNavigator* navigator,
-                                                    QPainter& canvas,
-                                                    TDateNavigatorDrawInfo& info, bool& done);
+                                                    QPainter& canvas, TDateNavigatorDrawInfo& info,
+                                                    bool& done);
     void SchedulerDateNavigatorCustomDrawDayNumber(TSchedulerDateNavigator* navigator,
                                                    QPainter& canvas, TDateNavigatorDrawInfo& info,
                                                    bool& done);

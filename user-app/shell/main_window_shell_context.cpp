@@ -47,6 +47,10 @@ MainWindowShell::writeLabelFile(const QString& file, const std::vector<LabelRow>
     return labels;
 }
 
+std::optional<int> MainWindowShell::labelColor(const std::string& colorText) const {
+    return colorFromText(colorText);
+}
+
 QString MainWindowShell::adapterNumber() const {
     return AdapterLabel->text();
 }

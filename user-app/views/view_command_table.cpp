@@ -80,10 +80,12 @@ void timeGridWeek(SchedulerViewState& s, bool workDaysOnly) {
     s.SetTimeGridWorkDaysOnly(workDaysOnly);
 }
 
+// A month of hour columns is wider than any screen and opens on the first
+// night's empty hours: the month shows by its days.
 void timeGridMonth(SchedulerViewState& s) {
     s.SetTimeGridActive(true);
     s.SelectToday();
-    setMajorUnit(s, tuMonth);
+    setUnits(s, tuMonth, tuDay);
 }
 
 template <TSchedulerTimeGridScaleUnit Major, TSchedulerTimeGridScaleUnit Minor>
@@ -108,7 +110,8 @@ const std::array<ViewCommand, 15> kViewCommands = {{
     {"BarLargeButton24", "Current Week", Timeline::Horizontal, nullptr,
      [](SchedulerViewState& s) { timeGridWeek(s, false); }},
     {"BarLargeButton25", "Current Month", Timeline::Horizontal, nullptr, timeGridMonth},
-    {"BarButton30", "Days", Timeline::Horizontal, "Current Quarter", timeGridUnits<tuQuarter, tuDay>},
+    {"BarButton30", "Days", Timeline::Horizontal, "Current Quarter",
+     timeGridUnits<tuQuarter, tuDay>},
     {"BarButton43", "Months", Timeline::Horizontal, "Current Quarter",
      timeGridUnits<tuQuarter, tuMonth>},
     {"BarButton70", "Days", Timeline::Horizontal, "Current Year", timeGridUnits<tuYear, tuDay>},
@@ -119,6 +122,25 @@ const std::array<ViewCommand, 15> kViewCommands = {{
 
 const char* todayButton(Timeline tab) {
     return tab == Timeline::Vertical ? "BarLargeButton18" : "BarLargeButton22";
+}
+
+bool showTimeScaleView(Timeline tab, SchedulerViewState& s) {
+    if (tab == Timeline::Vertical) {
+        if (!s.TimeGridActive() && s.ActiveView() == TSchedulerViewKind::Day)
+            return false;
+        s.SetTimeGridActive(false);
+    } else {
+        if (s.TimeGridActive() && s.TimeGridMinorUnit() == tuHour)
+            return false;
+        s.SetTimeGridActive(true);
+        setMajorUnit(s, tuDay);
+    }
+    const std::vector<int> days = s.SelectedDays();
+    if (days.empty())
+        s.SelectToday();
+    else
+        s.GoToDate(days.front(), gdmDay);
+    return true;
 }
 
 } // namespace kelmo

@@ -25,4 +25,10 @@ extern const std::array<ViewCommand, 15> kViewCommands;
 // The button of the "&Today" command of a tab.
 const char* todayButton(Timeline tab);
 
+// Shows the view whose time scale the tab's "Time interval" track bar sets
+// (the day view; the time grid by hours), on the first day the scheduler
+// shows rather than on today. A scheduler that shows it already keeps its
+// view and days. Whether the view changed.
+bool showTimeScaleView(Timeline tab, SchedulerViewState& scheduler);
+
 } // namespace kelmo

@@ -27,7 +27,8 @@ const std::array<ViewCommands::TimeInterval, 6> ViewCommands::kTimeIntervals = {
 }};
 
 ViewCommands::ViewCommands(Ribbon& ribbon, QObject* parent)
-    : QObject(parent), TimerTrackBara(new Timer(kTrackBarDelayMs, false, this)), ribbon_(ribbon) {}
+    : QObject(parent), TimerTrackBara(new Timer(kTrackBarDelayMs, false, this)), ribbon_(ribbon) {
+}
 
 void ViewCommands::run(const QString& button) {
     const auto command = std::find_if(kViewCommands.begin(), kViewCommands.end(),
@@ -58,8 +59,7 @@ void ViewCommands::resetViewButtons() {
 
 void ViewCommands::trackBarChanged(Timeline tab) {
     RibbonEditItem* bar = trackBar(tab);
-    const int position = std::clamp(bar->value().toInt(), 0, int(kTimeIntervals.size()) - 1);
-    const TimeInterval& interval = kTimeIntervals[position];
+    const TimeInterval& interval = intervalOf(tab);
     const bool timeGrid = tab == Timeline::Horizontal;
     for (TScheduler* scheduler : schedulers()) {
         if (scheduler->TimeGridActive() != timeGrid)
@@ -72,8 +72,20 @@ void ViewCommands::trackBarChanged(Timeline tab) {
     bar->setHint(QString::fromLatin1(interval.hint));
 }
 
+// Touching a track bar brings its scale into sight on the days the user
+// looks at; it never jumps back to today.
 void ViewCommands::trackBarMoved(Timeline tab) {
-    run(QString::fromLatin1(todayButton(tab)));
+    bool changed = false;
+    for (TScheduler* scheduler : schedulers()) {
+        scheduler->BeginViewUpdate();
+        changed = showTimeScaleView(tab, *scheduler) || changed;
+        scheduler->EndViewUpdate();
+    }
+    if (!changed)
+        return;
+    resetViewButtons();
+    ribbon_.button(todayButton(tab))->setChecked(true);
+    saved();
 }
 
 void ViewCommands::rulerChosen(TScheduler* scheduler) {
@@ -140,10 +152,17 @@ void ViewCommands::showEventTime() {
     saved();
 }
 
+// Nothing but its track bar sets the time grids' step, so they start as it
+// stands: a first start found them at the control's own hour step while the
+// track bar showed its designed 6 minutes.
 void ViewCommands::restore() {
     SetIs24HourTimeFormat(ribbon_.button("BarButton74")->isChecked());
-    for (TScheduler* scheduler : schedulers())
+    const TimeInterval& step = intervalOf(Timeline::Horizontal);
+    for (TScheduler* scheduler : schedulers()) {
+        scheduler->SetTimeGridTimeStep(step.minutes);
         scheduler->RefreshView();
+    }
+    trackBar(Timeline::Horizontal)->setHint(QString::fromLatin1(step.hint));
     if (navigatorShown_)
         navigatorShown_(ribbon_.button("BarButton36")->isChecked());
     enableNavigatorPlacement();
@@ -159,6 +178,11 @@ void ViewCommands::enableNavigatorPlacement() {
 
 RibbonEditItem* ViewCommands::trackBar(Timeline tab) const {
     return ribbon_.editItem(tab == Timeline::Vertical ? "BarEditItem1" : "BarEditItem2");
+}
+
+const ViewCommands::TimeInterval& ViewCommands::intervalOf(Timeline tab) const {
+    const int position = trackBar(tab)->value().toInt();
+    return kTimeIntervals[std::clamp(position, 0, int(kTimeIntervals.size()) - 1)];
 }
 
 void ViewCommands::saved() {

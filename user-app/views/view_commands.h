@@ -37,7 +37,9 @@ public:
     // (every command but the track bars' changes and the ruler's follow-up).
     void setOnSaved(std::function<void()> saved) { saved_ = std::move(saved); }
     // Shows or hides, with the date navigators, what the program adds to them.
-    void setOnNavigatorShown(std::function<void(bool)> shown) { navigatorShown_ = std::move(shown); }
+    void setOnNavigatorShown(std::function<void(bool)> shown) {
+        navigatorShown_ = std::move(shown);
+    }
 
     // One of the fifteen view commands, by its button.
     void run(const QString& button);
@@ -54,13 +56,16 @@ public:
     void groupBy(TSchedulerGroupingKind kind);
     void showEventTime();
     // At start, after the property store: the times follow the restored
-    // 12/24-hour buttons, and the navigator placement its switch.
+    // 12/24-hour buttons, the time grids' step its track bar, and the
+    // navigator placement its switch.
     void restore();
 
     Timer* TimerTrackBara;
 
 private:
     RibbonEditItem* trackBar(Timeline tab) const;
+    // The scale at the track bar's position.
+    const TimeInterval& intervalOf(Timeline tab) const;
     void enableNavigatorPlacement();
     void saved();
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -121,6 +122,27 @@ void TimeGridView::buildColumns() {
             break;
     }
     majorStarts_.push_back(fromQDate(date));
+    if (minor != tuHour)
+        fitFirstPeriod();
+}
+
+// Columns of days or longer narrow down, as far as their captions allow, so
+// that the period shown first (a month by its days) is seen whole.
+void TimeGridView::fitFirstPeriod() {
+    const double available = width() - captionWidth_;
+    const auto periodEnd = std::find_if(columns_.begin(), columns_.end(), [this](const Column& c) {
+        return c.start >= majorStarts_[1];
+    });
+    const auto count = static_cast<double>(periodEnd - columns_.begin());
+    // A day's caption is its number; longer units keep at least a year's.
+    const QString caption =
+        options_.minorUnit == tuDay ? QStringLiteral("00") : QStringLiteral("0000");
+    const double narrowest = fontMetrics().horizontalAdvance(caption) + 12;
+    if (count * columnWidth_ <= available)
+        return;
+    columnWidth_ = std::max(narrowest, std::floor(available / count));
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        columns_[i].x = static_cast<double>(i) * columnWidth_;
 }
 
 void TimeGridView::visibleSpan(double& start, double& finish) const {
@@ -160,11 +182,11 @@ int TimeGridView::rowOf(double y) const {
 }
 
 void TimeGridView::layoutView() {
-    buildColumns();
     const QFontMetrics fm(font());
     const bool grouped = !pageResources_.empty() && options_.grouping != gkNone;
     rowCount_ = grouped ? pageResourceCount() : 1;
     captionWidth_ = grouped ? 110 : 0;
+    buildColumns();
     headerHeight_ = 2 * (fm.height() + 6);
     const double scrollHeight = scroll_->sizeHint().height();
     rowHeight_ = std::max<double>(2 * fm.height() + 8,
@@ -369,9 +391,12 @@ void TimeGridView::paintView(QPainter& painter) {
         style.clone = item.clone;
         style.cloneConflict = item.conflict;
         style.ghost = item.ghost;
-        if (!eventOf(item).longEvent)
-            style.timeText =
-                formatTime(item.start) + QStringLiteral(" - ") + formatTime(item.finish);
+        // Times that a bar cannot hold would only push its caption a line
+        // down: a narrow bar shows its caption alone.
+        const QString times =
+            formatTime(item.start) + QStringLiteral(" - ") + formatTime(item.finish);
+        if (!eventOf(item).longEvent && fm.horizontalAdvance(times) < r.rect.width() - 8)
+            style.timeText = times;
         style.continuesLeft = !r.startEdge;
         style.continuesRight = !r.finishEdge;
         painter_.paint(painter, r.rect, eventOf(item), style);

@@ -30,6 +30,7 @@ protected:
 private:
     // Rebuilds the columns for the days shown and the scale units.
     void buildColumns();
+    void fitFirstPeriod();
     struct Column {
         double start;
         double finish;
