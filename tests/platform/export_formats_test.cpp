@@ -164,6 +164,69 @@ TEST_F(ExportFormats, TextValuesCannotPassForHeadersOrFields) {
     EXPECT_EQ(tableLines.filter(QRegularExpression("^\"")).size(), 7);
 }
 
+// Subjects come from every user through the group calendar: none of them may
+// move a value out of its cell, add a row, or reach a spreadsheet as a formula.
+TEST(ExportHostileSubjects, EveryTableKeepsEachValueInItsCellAsText) {
+    const QStringList subjects = {
+        "a\tb",
+        "say \"hi\"",
+        "two\nlines",
+        "tab\t\"quote\"\nand line",
+        "=HYPERLINK(\"http://x.invalid\",\"click\")",
+        "+1+2",
+        "-3+4",
+        "@SUM(A1)",
+        "\t=1",
+        "</td></tr><tr><td>forged",
+        "<script>alert(1)</script>",
+        "&lt; ]]> <!-- x",
+        "plain",
+    };
+    sample::SampleStorage storage;
+    sample::AddResource(storage, "WS07");
+    for (int index = 0; index < subjects.size(); ++index) {
+        const QByteArray caption = subjects[index].toLatin1();
+        const double start = kExportMonday + index / 24.0;
+        sample::AddSample(storage, {start, start + 1 / 48.0, caption.constData(), "WS07"});
+    }
+    TScheduler scheduler;
+    scheduler.SetStorage(&storage);
+    QTemporaryDir folder;
+    const auto table = [&](const QString& name) {
+        SchedulerExport request;
+        request.fileName = folder.filePath(name);
+        request.scheduler = &scheduler;
+        request.extension = QFileInfo(name).suffix();
+        request.asTable = true;
+        return request;
+    };
+    const auto cells = [&](const QList<QStringList>& rows, const QString& format) {
+        ASSERT_EQ(rows.size(), subjects.size() + 1) << format.toStdString();
+        for (int index = 0; index < subjects.size(); ++index) {
+            const QStringList& row = rows[index + 1];
+            EXPECT_EQ(row.size(), kExportFieldCount) << format.toStdString() << " row " << index;
+            QString expected = subjects[index];
+            if (format == "text" && QString("=+-@\t").contains(expected.front()))
+                expected.prepend('\'');
+            EXPECT_EQ(row.value(0), expected) << format.toStdString();
+            EXPECT_EQ(row.value(1), "") << format.toStdString();
+            EXPECT_EQ(row.value(8), "WS07") << format.toStdString();
+        }
+    };
+
+    cells(readTabSeparatedRows(exportSchedulerToText(table("events.txt"), {})), "text");
+    const QString page = exportSchedulerToHtml(table("events.html"));
+    cells(readHtmlTableRows(page), "html");
+    EXPECT_TRUE((QSet<QString>{"html", "head", "meta", "title", "style", "body", "table", "tr",
+                               "th", "td", "br"})
+                    .contains(htmlTags(fileText(page))));
+    const std::vector<XmlEvent> xml = readXmlEvents(exportSchedulerToXml(table("events.xml")));
+    QStringList xmlSubjects;
+    for (const XmlEvent& event : xml)
+        xmlSubjects << event.value("Subject");
+    EXPECT_EQ(xmlSubjects, subjects);
+}
+
 // 100 000 events take 1 300 000 rows as blocks, more than a sheet's 1 048 576:
 // the blocks go on in a second sheet, none of them parted, none left out.
 TEST(ExportLargeWorkbook, ACalendarOfAnySizeGoesWholeIntoTheWorkbook) {
