@@ -47,6 +47,14 @@ protected:
         return folder_.path().toStdString() + "/" + name;
     }
     QString settingsFile() const { return folder_.path() + "/kelmoUserV.ini"; }
+    // A file whose sections promise events that its stream does not hold.
+    std::string damagedFile() const {
+        const std::string damaged = file("damaged.kcf");
+        QFile garbage(QString::fromStdString(damaged));
+        EXPECT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(200, 'x') + "\r\n[EventPresence]\r\nEvents=Yes\r\n");
+        return damaged;
+    }
     QStringList recent() const { return form_.documents().recentCalendars(); }
     void saveAs(const std::string& target) {
         asked_.chooseFile(QString::fromStdString(target));
@@ -231,11 +239,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheFileAndTheDocument) {
 TEST_F(DocumentCommandsTest, ACalendarThatCannotBeOpenedChangesAndSendsNothing) {
     const std::string mine = file("mine.kcf");
     saveAs(mine);
-    const std::string damaged = file("damaged.kcf");
-    QFile garbage(QString::fromStdString(damaged));
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(200, 'x') + "\r\n[EventPresence]\r\nEvents=Yes\r\n");
-    garbage.close();
+    const std::string damaged = damagedFile();
     const std::string missing = file("typed name.kcf");
     form_.documents().setRecentCalendars(
         {QString::fromStdString(damaged), QString::fromStdString(missing)});
@@ -293,11 +297,7 @@ TEST_F(DocumentCommandsTest, ACalendarThatCannotBeOpenedChangesAndSendsNothing) 
 TEST_F(DocumentCommandsTest, ARecentCalendarWhoseFileIsGoneLeavesTheListAfterSayingSo) {
     const std::string mine = file("mine.kcf");
     saveAs(mine);
-    const std::string damaged = file("damaged.kcf");
-    QFile garbage(QString::fromStdString(damaged));
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(200, 'x') + "\r\n[EventPresence]\r\nEvents=Yes\r\n");
-    garbage.close();
+    const std::string damaged = damagedFile();
     const QString gone = QString::fromStdString(file("gone.kcf"));
     const QString other = QString::fromStdString(file("other.kcf"));
     writeDocumentFile(other.toStdString(), {"WS07"}, "other's");
