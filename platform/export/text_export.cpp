@@ -14,6 +14,28 @@ QString continued(const QString& value) {
     return text.replace(QLatin1Char('\n'), QLatin1String("\n    "));
 }
 
+// A value of the table as spreadsheets read delimited text: quoted when it
+// holds the separator, a quote or a line break, inner quotes doubled (begin
+// and end texts that are quotes quote every value already). A leading = + - @
+// or tab would start a formula: a quote mark in front keeps the value text, as
+// the guidance on CSV injection advises. Values are clean text: line breaks
+// are line feeds.
+QString tableField(const QString& value, const QString& separator, const TextExportTexts& texts) {
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t");
+    static const QString kQuote = QStringLiteral("\"");
+    QString text = value;
+    if (!text.isEmpty() && kFormulaStarts.contains(text.front()))
+        text.prepend(QLatin1Char('\''));
+    const bool quotedByTexts = texts.beginText == kQuote && texts.endText == kQuote;
+    const bool needsQuotes =
+        text.contains(kQuote) || text.contains(QLatin1Char('\n')) || text.contains(separator);
+    if (needsQuotes || quotedByTexts)
+        text.replace(kQuote, QStringLiteral("\"\""));
+    if (needsQuotes && !quotedByTexts)
+        text = kQuote + text + kQuote;
+    return texts.beginText + text + texts.endText;
+}
+
 void writeLine(WholeFileWriter& file, const QString& line) {
     writeUtf8(file, line + QLatin1Char('\n'));
 }
@@ -43,7 +65,7 @@ void writeTable(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
     for (const ExportedEvent& event : events) {
         QStringList values;
         for (const ExportField field : layout.fields)
-            values << texts.beginText + continued(event.text(field)) + texts.endText;
+            values << tableField(event.text(field), separator, texts);
         writeLine(file, values.join(separator));
     }
 }

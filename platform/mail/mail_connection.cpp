@@ -33,7 +33,7 @@ std::optional<QByteArray> serverUrl(const QString& server, int port) {
 }
 
 long encryptionLevel(const MailServerSettings& settings) {
-    return !settings.user.isEmpty() && settings.requireEncryption ? CURLUSESSL_ALL : CURLUSESSL_TRY;
+    return settings.requireEncryption ? CURLUSESSL_ALL : CURLUSESSL_TRY;
 }
 
 } // namespace

@@ -23,8 +23,9 @@ struct MailServerSettings {
     int port = 25;
     QString user; // empty: the server is not asked to authenticate
     QString password;
-    // With a user, nothing is authenticated before the connection is
-    // encrypted; cleared, a server without STARTTLS gets the password in clear.
+    // Nothing is authenticated or sent before the connection is encrypted: a
+    // server without STARTTLS is refused. Cleared, such a server gets the
+    // message, and the password, in clear.
     bool requireEncryption = true;
     QString caFile; // certificates to trust instead of the system's
 };

@@ -24,7 +24,8 @@ QString transferErrorText(CURLcode code, long osError, const QString& detail) {
     default:
         break;
     }
-    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+    const QString text = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+    return code == CURLE_USE_SSL_FAILED ? kNoEncryptionText + text : text;
 }
 
 } // namespace kelmo

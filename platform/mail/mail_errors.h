@@ -11,6 +11,9 @@ inline const QString kNoRouteText = QStringLiteral("No route to mail server");
 inline const QString kTimedOutText = QStringLiteral("10060: Connection timed out");
 inline const QString kRefusedText = QStringLiteral("10061: Connection refused");
 inline const QString kHostNotFoundText = QStringLiteral("11001: Host not found");
+// Followed by libcurl's detail: "STARTTLS not supported." or "STARTTLS denied, code 454".
+inline const QString kNoEncryptionText =
+    QStringLiteral("The mail server offers no encrypted connection: ");
 
 // code: the transfer's result; osError: the system's error of the last
 // connect (CURLINFO_OS_ERRNO); detail: libcurl's error buffer, which names

@@ -18,8 +18,8 @@ struct MailSettings {
     std::string auth;    // "Yes" when the server requires authentication, else "No"
     std::string user;
     std::string password; // in clear here; protected in the file
-    // "Yes" unless the user allows a password to go to a server that offers
-    // no encryption.
+    // "Yes" unless the user allows mail, and a password, to go to a server
+    // that offers no encryption.
     std::string requireEncryption = "Yes";
 
     bool operator==(const MailSettings&) const = default;

@@ -9,6 +9,22 @@
 #include <QWidget>
 
 namespace kelmo {
+namespace {
+
+std::optional<bool>& trayOverride() {
+    static std::optional<bool> available;
+    return available;
+}
+
+} // namespace
+
+bool TextTrayIcon::systemTrayAvailable() {
+    return trayOverride().value_or(QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void TextTrayIcon::overrideSystemTray(std::optional<bool> available) {
+    trayOverride() = available;
+}
 
 TextTrayIcon::TextTrayIcon(QWidget* window)
     : QObject(window), window_(window), icon_(new QSystemTrayIcon(this)) {
@@ -38,8 +54,12 @@ void TextTrayIcon::setMenu(QMenu* menu) {
 }
 
 void TextTrayIcon::show() {
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (systemTrayAvailable())
         icon_->show();
+}
+
+bool TextTrayIcon::holdsWindow() const {
+    return systemTrayAvailable() && icon_->isVisible();
 }
 
 QIcon TextTrayIcon::iconWithText(const QString& text) {
@@ -67,7 +87,7 @@ QIcon TextTrayIcon::iconWithText(const QString& text) {
 bool TextTrayIcon::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::WindowStateChange &&
         window_->isMinimized() && minimizeToTray_) {
-        if (QSystemTrayIcon::isSystemTrayAvailable() && icon_->isVisible()) {
+        if (holdsWindow()) {
             // Hiding inside the state change confuses some window managers.
             QTimer::singleShot(0, window_, &QWidget::hide);
         }

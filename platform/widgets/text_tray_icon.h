@@ -6,6 +6,7 @@
 // window is left minimised, so it can always be brought back.
 #include <QIcon>
 #include <QObject>
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -25,6 +26,14 @@ public:
     void setMenu(QMenu* menu);
     void setMinimizeToTray(bool on) { minimizeToTray_ = on; }
     void show();
+    // Whether the icon is in a tray, where a hidden window can be brought
+    // back from; false on a desktop without a tray.
+    bool holdsWindow() const;
+
+    // Whether the desktop has a tray. Tests say so in its place; nullopt asks
+    // the desktop again.
+    static bool systemTrayAvailable();
+    static void overrideSystemTray(std::optional<bool> available);
 
     static QIcon iconWithText(const QString& text);
 

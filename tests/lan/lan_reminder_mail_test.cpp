@@ -38,7 +38,9 @@ TEST(LanReminderMail, ADueReminderIsMailedByTheRealProgram) {
     VirtualLan net(1);
     std::unique_ptr<test::SmtpTestServer> server;
     {
-        // The server listens on the loopback of the program's computer.
+        // The server listens on the loopback of the program's computer. The
+        // program trusts no test certificate authority: the server speaks
+        // plain SMTP, which the settings below allow.
         VirtualLan::Inside inside(net, 0);
         server = std::make_unique<test::SmtpTestServer>(test::SmtpServerOptions().withoutTls());
     }
@@ -48,7 +50,7 @@ TEST(LanReminderMail, ADueReminderIsMailedByTheRealProgram) {
     QTemporaryDir keys;
     writeMailSettings(folder.path().toStdString(),
                       MailSettings{"Yes", "127.0.0.1", std::to_string(server->port()),
-                                   "office@kelmo.test", "No", "", "", "Yes"},
+                                   "office@kelmo.test", "No", "", "", "No"},
                       SecretProtector(keys.path().toStdString() + "/key"));
     const std::string me = VirtualLan::hostName(0).toStdString();
     const std::unique_ptr<TSchedulerStorage> own = MakeProgramStore();

@@ -195,7 +195,7 @@ TEST_F(ManagerDocumentTest, ACalendarThatCannotBeOpenedChangesAndPublishesNothin
         {"Open... of a damaged file", [&] { choose(damaged); form_.BarButton27Click(); }},
         {"Open... of a typed name", [&] { choose(missing); form_.BarButton27Click(); }},
         {"Import... of a damaged file", [&] { choose(damaged); form_.BarButton107Click(); }},
-        {"a recent file deleted since", [&] { form_.ApplicationMenuExtraPaneItemClick(1); }},
+        {"a recent damaged file", [&] { form_.ApplicationMenuExtraPaneItemClick(0); }},
     };
     for (const auto& failed : cases) {
         SCOPED_TRACE(failed.what);
@@ -207,6 +207,15 @@ TEST_F(ManagerDocumentTest, ACalendarThatCannotBeOpenedChangesAndPublishesNothin
         EXPECT_FALSE(form_.Timer1AutoSave->enabled());
         EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     }
+
+    // A recent file deleted since: said, and dropped from the list.
+    const qsizetype said = asked_.messages().size();
+    form_.ApplicationMenuExtraPaneItemClick(1);
+    ASSERT_EQ(asked_.messages().size(), said + 1);
+    EXPECT_TRUE(asked_.messages().last().text.contains(QString::fromStdString(missing)));
+    EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(damaged)});
+    EXPECT_EQ(shownEvents(form_.Storage), events);
+    EXPECT_EQ(form_.CurrentFile, group);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // turns into markup, a formula or a header, and a failed write keeps the
 // old file.
 #include "platform/app/scripted_ask_service.h"
+#include "platform/export/excel_export.h"
 #include "platform/export/excel_export_dialog.h"
 #include "platform/export/export_text.h"
 #include "platform/export/scheduler_export.h"
@@ -161,6 +162,129 @@ TEST_F(ExportFormats, TextValuesCannotPassForHeadersOrFields) {
     EXPECT_TRUE(tableLines[0].startsWith("Subject;Location;Start;Finish;All Day;"));
     EXPECT_TRUE(tableLines[1].startsWith("\"Stand-up\";\"Room 1\";\"2024-05-06 09:00\";"));
     EXPECT_EQ(tableLines.filter(QRegularExpression("^\"")).size(), 7);
+}
+
+// Subjects come from every user through the group calendar: none of them may
+// move a value out of its cell, add a row, or reach a spreadsheet as a formula.
+TEST(ExportHostileSubjects, EveryTableKeepsEachValueInItsCellAsText) {
+    const QStringList subjects = {
+        "a\tb",
+        "say \"hi\"",
+        "two\nlines",
+        "tab\t\"quote\"\nand line",
+        "=HYPERLINK(\"http://x.invalid\",\"click\")",
+        "+1+2",
+        "-3+4",
+        "@SUM(A1)",
+        "\t=1",
+        "</td></tr><tr><td>forged",
+        "<script>alert(1)</script>",
+        "&lt; ]]> <!-- x",
+        "plain",
+    };
+    sample::SampleStorage storage;
+    sample::AddResource(storage, "WS07");
+    for (int index = 0; index < subjects.size(); ++index) {
+        const QByteArray caption = subjects[index].toLatin1();
+        const double start = kExportMonday + index / 24.0;
+        sample::AddSample(storage, {start, start + 1 / 48.0, caption.constData(), "WS07"});
+    }
+    TScheduler scheduler;
+    scheduler.SetStorage(&storage);
+    QTemporaryDir folder;
+    const auto table = [&](const QString& name) {
+        SchedulerExport request;
+        request.fileName = folder.filePath(name);
+        request.scheduler = &scheduler;
+        request.extension = QFileInfo(name).suffix();
+        request.asTable = true;
+        return request;
+    };
+    const auto cells = [&](const QList<QStringList>& rows, const QString& format) {
+        ASSERT_EQ(rows.size(), subjects.size() + 1) << format.toStdString();
+        for (int index = 0; index < subjects.size(); ++index) {
+            const QStringList& row = rows[index + 1];
+            EXPECT_EQ(row.size(), kExportFieldCount) << format.toStdString() << " row " << index;
+            QString expected = subjects[index];
+            if (format == "text" && QString("=+-@\t").contains(expected.front()))
+                expected.prepend('\'');
+            EXPECT_EQ(row.value(0), expected) << format.toStdString();
+            EXPECT_EQ(row.value(1), "") << format.toStdString();
+            EXPECT_EQ(row.value(8), "WS07") << format.toStdString();
+        }
+    };
+
+    cells(readTabSeparatedRows(exportSchedulerToText(table("events.txt"), {})), "text");
+    const QString page = exportSchedulerToHtml(table("events.html"));
+    cells(readHtmlTableRows(page), "html");
+    EXPECT_TRUE((QSet<QString>{"html", "head", "meta", "title", "style", "body", "table", "tr",
+                               "th", "td", "br"})
+                    .contains(htmlTags(fileText(page))));
+    const std::vector<XmlEvent> xml = readXmlEvents(exportSchedulerToXml(table("events.xml")));
+    QStringList xmlSubjects;
+    for (const XmlEvent& event : xml)
+        xmlSubjects << event.value("Subject");
+    EXPECT_EQ(xmlSubjects, subjects);
+}
+
+// 100 000 events take 1 300 000 rows as blocks, more than a sheet's 1 048 576:
+// the blocks go on in a second sheet, none of them parted, none left out.
+TEST(ExportLargeWorkbook, ACalendarOfAnySizeGoesWholeIntoTheWorkbook) {
+    constexpr int kEvents = 100000;
+    std::vector<ExportedEvent> events(kEvents);
+    for (int index = 0; index < kEvents; ++index) {
+        ExportedEvent& event = events[index];
+        event.texts.fill(QStringLiteral("x"));
+        event.texts[static_cast<int>(ExportField::Subject)] = QString::number(index + 1);
+        event.start = kExportMonday + index / 24.0;
+        event.finish = event.start + 1 / 48.0;
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("events.xlsx");
+    WholeFileWriter file(path.toStdString());
+    writeExcelExport(file, events, ExportLayout{});
+    file.commit();
+
+    // Per sheet: its name, its first and last header, and every row that
+    // breaks the pattern of blocks (a header "Event n" with n counting on
+    // over the sheets, the captions, the subject n, an empty row).
+    const char* script = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+sheets, broken, number, line = [], [], 0, 0
+for sheet in book.worksheets:
+    headers = []
+    for row in sheet.iter_rows(max_col=2, values_only=True):
+        first, second = (tuple(row) + (None, None))[:2]
+        if line == 0:
+            number += 1
+            headers.append(first)
+            ok = first == "Event %d" % number
+        elif line == 1:
+            ok = first == "Subject" and second == str(number)
+        elif line == 12:
+            ok = first is None and second is None
+        else:
+            ok = first is not None and second is not None
+        if not ok and len(broken) < 5:
+            broken.append([sheet.title, first, second])
+        line = (line + 1) % 13
+    line = 0
+    sheets.append({"name": sheet.title, "first": headers[0], "last": headers[-1]})
+print(json.dumps({"sheets": sheets, "events": number, "broken": broken}))
+)";
+    const QJsonObject read = pythonAnswer(script, path, 600000).object();
+    EXPECT_EQ(read["events"].toInt(), kEvents);
+    EXPECT_EQ(read["broken"].toArray(), QJsonArray()) << QJsonDocument(read).toJson().toStdString();
+    const QJsonArray sheets = read["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 2) << QJsonDocument(read).toJson().toStdString();
+    const int firstSheetBlocks = 1048576 / 13;
+    EXPECT_EQ(sheets[0]["name"].toString(), "Events");
+    EXPECT_EQ(sheets[0]["first"].toString(), "Event 1");
+    EXPECT_EQ(sheets[0]["last"].toString(), QString("Event %1").arg(firstSheetBlocks));
+    EXPECT_EQ(sheets[1]["name"].toString(), "Events 2");
+    EXPECT_EQ(sheets[1]["first"].toString(), QString("Event %1").arg(firstSheetBlocks + 1));
+    EXPECT_EQ(sheets[1]["last"].toString(), QString("Event %1").arg(kEvents));
 }
 
 TEST(ExportFileName, TheLastExtensionOfTheFileNameIsReplaced) {

@@ -208,29 +208,46 @@ TEST_F(MailFileMailer, RefusedFieldsAndAttachmentsSendNothing) {
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
-TEST_F(MailFileMailer, WithoutStartTlsNoPasswordGoesOutUnlessAllowed) {
-    SmtpTestServer plain(
+// Required means required, with a user or without one: a server (or a man
+// in the middle) that offers no STARTTLS gets neither a password nor a
+// message. Cleared, both go in clear.
+TEST_F(MailFileMailer, WithoutStartTlsNothingGoesOutUnlessAllowed) {
+    SmtpTestServer withUser(
         SmtpServerOptions().withoutTls().withUser("kelmo", "pw").withAuthBeforeTls());
-    useServer(plain);
-    setUser("kelmo", "pw");
-    const Result refused = send(simpleMessage());
-    EXPECT_FALSE(refused.sent);
-    EXPECT_EQ(refused.error, "STARTTLS not supported.");
-    EXPECT_EQ(plain.count("connect"), 1);
-    EXPECT_EQ(plain.count("auth"), 0);
-    EXPECT_TRUE(plain.messages().isEmpty());
-
-    setUser("kelmo", "pw", false);
-    EXPECT_TRUE(send(simpleMessage()).sent);
-    ASSERT_EQ(plain.count("auth"), 1);
-    EXPECT_FALSE(plain.events().back()["tls"].toBool());
-
-    // Without authentication a server without TLS still takes mail.
     SmtpTestServer open(SmtpServerOptions().withoutTls());
-    setUser("", "");
-    useServer(open);
-    EXPECT_TRUE(send(simpleMessage()).sent);
-    EXPECT_EQ(open.messages().size(), 1);
+    const struct {
+        const char* what;
+        const SmtpTestServer& server;
+        QString user;
+        bool required;
+    } cases[] = {
+        {"a user, encryption required", withUser, "kelmo", true},
+        {"no user, encryption required", open, "", true},
+        {"a user, encryption not required", withUser, "kelmo", false},
+        {"no user, encryption not required", open, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int authBefore = c.server.count("auth");
+        const int mailBefore = c.server.count("mail");
+        const qsizetype messagesBefore = c.server.messages().size();
+        useServer(c.server);
+        setUser(c.user, c.user.isEmpty() ? "" : "pw", c.required);
+        const Result result = send(simpleMessage());
+        if (c.required) {
+            EXPECT_FALSE(result.sent);
+            EXPECT_EQ(result.error,
+                      "The mail server offers no encrypted connection: STARTTLS not supported.");
+            EXPECT_EQ(c.server.count("auth"), authBefore);
+            EXPECT_EQ(c.server.count("mail"), mailBefore) << "not even the envelope";
+            EXPECT_EQ(c.server.messages().size(), messagesBefore);
+        } else {
+            EXPECT_TRUE(result.sent) << result.error.toStdString();
+            EXPECT_EQ(c.server.count("auth"), authBefore + (c.user.isEmpty() ? 0 : 1));
+            EXPECT_FALSE(c.server.events().back()["tls"].toBool());
+            EXPECT_EQ(c.server.messages().size(), messagesBefore + 1);
+        }
+    }
 }
 
 TEST_F(MailFileMailer, CertificatesAndHostNamesAreChecked) {

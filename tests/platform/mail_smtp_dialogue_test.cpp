@@ -77,7 +77,8 @@ TEST(MailErrors, SocketFailuresReadAsTheProgramsKnownTexts) {
         {CURLE_COULDNT_CONNECT, ETIMEDOUT, "", "10060: Connection timed out"},
         {CURLE_OPERATION_TIMEDOUT, 0, "after 30000 ms", "10060: Connection timed out"},
         {CURLE_COULDNT_RESOLVE_HOST, 0, "Could not resolve", "11001: Host not found"},
-        {CURLE_USE_SSL_FAILED, 0, "STARTTLS not supported.", "STARTTLS not supported."},
+        {CURLE_USE_SSL_FAILED, 0, "STARTTLS not supported.",
+         "The mail server offers no encrypted connection: STARTTLS not supported."},
         {CURLE_LOGIN_DENIED, 0, "", QString::fromUtf8(curl_easy_strerror(CURLE_LOGIN_DENIED))},
     };
     for (const auto& c : cases)

@@ -1,6 +1,7 @@
 // The event editor the control opens, its recurrence editor, and the class a
 // program registers as its editor.
 #include "calendar-store/core/recurrence_info.h"
+#include "platform/app/scripted_ask_service.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/scheduler/control/scheduler_dates.h"
 #include "platform/scheduler/editors/recurrence_editor_form.h"
@@ -277,6 +278,89 @@ TEST_F(SchedulerTest, AnExistingEventMadeWeeklyKeepsEveryChangeInOnePost) {
         EXPECT_EQ(scheduler.Events().at(0).type, etOccurrence);
         scheduler.GoToDate(static_cast<int>(day), gdmDay);
     }
+}
+
+// Moving the start moves the end with it, as in every calendar; moving the end
+// alone changes the length; an end before the start is still refused.
+TEST(SchedulerEventEditorTimes, MovingTheStartKeepsTheLengthMovingTheEndChangesIt) {
+    const double day = sample::Day(2024, 5, 14);
+    struct Case {
+        const char* name;
+        double start;
+        double finish;
+        bool allDay;
+        std::function<void(TSchedulerEventEditorForm&)> change;
+        double savedStart;
+        double savedFinish;
+    };
+    const auto typeTime = [](TimeField* field, const QString& text) {
+        field->selectAll();
+        Type(field, text);
+        Key(field, Qt::Key_Return);
+    };
+    const Case cases[] = {
+        {"start time typed past the end", day + Time(9), day + Time(10), false,
+         [&](auto& f) { typeTime(f.teStart, "2:00 pm"); }, day + Time(14), day + Time(15)},
+        {"start time over midnight", day + Time(9), day + Time(10, 30), false,
+         [](auto& f) { f.teStart->setTime(QTime(23, 30)); }, day + Time(23, 30), day + 1 + Time(1)},
+        {"start date of an event over two days", day + Time(9), day + 1 + Time(11), false,
+         [](auto& f) { f.deStart->setDate(QDate(2024, 5, 20)); }, day + 6 + Time(9),
+         day + 7 + Time(11)},
+        {"start date back in time", day + Time(9), day + Time(10), false,
+         [](auto& f) { f.deStart->setDate(QDate(2024, 5, 1)); }, day - 13 + Time(9),
+         day - 13 + Time(10)},
+        {"end time, then start time", day + Time(9), day + Time(10), false,
+         [](auto& f) {
+             f.teEnd->setTime(QTime(12, 0));
+             f.teStart->setTime(QTime(10, 0));
+         },
+         day + Time(10), day + Time(13)},
+        {"end date alone", day + Time(9), day + Time(10), false,
+         [](auto& f) { f.deEnd->setDate(QDate(2024, 5, 15)); }, day + Time(9), day + 1 + Time(10)},
+        {"all-day start date", day, day + 2, true,
+         [](auto& f) { f.deStart->setDate(QDate(2024, 5, 19)); }, day + 5, day + 7},
+        {"all-day end date, then start date", day, day + 2, true,
+         [](auto& f) {
+             f.deEnd->setDate(QDate(2024, 5, 17));
+             f.deStart->setDate(QDate(2024, 5, 24));
+         },
+         day + 10, day + 14},
+        {"made all-day, then its start date", day + Time(9), day + Time(10), false,
+         [](auto& f) {
+             f.cbAllDayEvent->setChecked(true);
+             f.deStart->setDate(QDate(2024, 5, 16));
+         },
+         day + 2, day + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedAskService asked;
+        sample::SampleStorage storage;
+        TSchedulerEvent* event = storage.createEvent();
+        event->SetStart(c.start);
+        event->SetFinish(c.finish);
+        event->SetAllDayEvent(c.allDay);
+        TSchedulerEventEditorForm editor;
+        editor.Init(event, {});
+        c.change(editor);
+        ASSERT_TRUE(editor.Save());
+        EXPECT_TRUE(asked.messages().isEmpty());
+        EXPECT_NEAR(event->Start(), c.savedStart, 1e-9);
+        EXPECT_NEAR(event->Finish(), c.savedFinish, 1e-9);
+    }
+
+    ScriptedAskService asked;
+    sample::SampleStorage storage;
+    TSchedulerEvent* event = storage.createEvent();
+    event->SetStart(day + Time(9));
+    event->SetFinish(day + Time(10));
+    TSchedulerEventEditorForm editor;
+    editor.Init(event, {});
+    editor.teEnd->setTime(QTime(8, 0));
+    EXPECT_FALSE(editor.Save());
+    ASSERT_EQ(asked.messages().size(), 1);
+    EXPECT_EQ(asked.messages().front().text, "The event cannot end before it starts.");
+    EXPECT_NEAR(event->Finish(), day + Time(10), 1e-9);
 }
 
 class RecordingEditor : public TSchedulerEventEditorForm {

@@ -72,7 +72,7 @@ TEST_F(SchedulerTest, TheEditorTakesTypedTimesAndRefusesOthersWithAMessage) {
         });
         Mouse(View(), QEvent::MouseButtonDblClick, View()->rectOfEvent(IndexOf("Meeting")).center());
         EXPECT_NEAR(event->Start(), c.start, 1e-9) << c.typedStart;
-        EXPECT_NEAR(event->Finish(), day + Time(10), 1e-9) << c.typedStart;
+        EXPECT_NEAR(event->Finish(), c.start + Time(1), 1e-9) << c.typedStart << ": the hour moves";
         if (c.message.isEmpty()) {
             EXPECT_EQ(asks.messages().size(), messages) << c.typedStart;
         } else {

@@ -122,7 +122,7 @@ public:
         }
     }
 
-    // "connect" and "auth" (with "tls" true or false) in the order they came.
+    // "connect", "auth" and "mail" (with "tls" true or false) in the order they came.
     QList<QJsonObject> events() const {
         QList<QJsonObject> events;
         QFile file(folder_.filePath("events.jsonl"));

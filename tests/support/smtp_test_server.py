@@ -11,7 +11,7 @@
       serves on 127.0.0.1, on the port given or a free one, and prints
       "PORT <n>" once it listens. Every message received is saved as
       FOLDER/<n>.eml and parsed into FOLDER/<n>.json; what the clients did
-      (connections, AUTH, with or without TLS) goes to FOLDER/events.jsonl.
+      (connections, AUTH and MAIL, with or without TLS) goes to FOLDER/events.jsonl.
 """
 import argparse
 import asyncio
@@ -130,6 +130,11 @@ class RecordingSMTP(SMTP):
     async def smtp_AUTH(self, arg):
         self.recorder.event(event="auth", tls=self.encrypted(), mechanism=arg.split(" ")[0])
         await super().smtp_AUTH(arg)
+
+    @syntax("MAIL FROM: <address>", extended=" [SP <mail-parameters>]")
+    async def smtp_MAIL(self, arg):
+        self.recorder.event(event="mail", tls=self.encrypted())
+        await super().smtp_MAIL(arg)
 
 
 def authenticator(user, password):

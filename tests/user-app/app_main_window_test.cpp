@@ -207,7 +207,11 @@ TEST_F(MainWindowTest, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains("Exec=\"" + QCoreApplication::applicationFilePath() + "\"\n"));
-    EXPECT_TRUE(text.contains("Path=" + QCoreApplication::applicationDirPath() + "\n"));
+    // The program folder (the working directory), where its settings and
+    // calendars are; not the folder of the program file.
+    ASSERT_NE(QDir(folder_.path()).canonicalPath(), QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(text.contains("Path=" + QDir(folder_.path()).canonicalPath() + "\n"))
+        << text.toStdString();
     button->click();
     EXPECT_FALSE(QFile::exists(entry));
 

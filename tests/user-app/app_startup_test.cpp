@@ -9,6 +9,7 @@
 #include "user-app/presence/peer_list.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/widgets/frame_animator.h"
+#include "platform/widgets/text_tray_icon.h"
 #include "calendar-store/resources/resources.h"
 
 #include <QDateTime>
@@ -323,12 +324,26 @@ TEST_F(StartupTest, NavigatorButtonsFollowTheDateNavigator) {
     EXPECT_TRUE(again.ribbon().button("BarButton12")->isEnabled());
 }
 
-TEST_F(StartupTest, MinimizeOnStartupKeepsTheWindowHidden) {
+// In the tray the window waits hidden; without a tray a hidden window could
+// never be brought back, so it starts minimised on the task bar.
+TEST_F(StartupTest, MinimizeOnStartupHidesTheWindowOnlyWhereATrayHoldsIt) {
+    struct TrayAfterwards {
+        ~TrayAfterwards() {
+            TextTrayIcon::overrideSystemTray(std::nullopt);
+            Application::setShowMainForm(true);
+        }
+    } restore;
     writeText("Usr2barV.ini", "[BarButton72]\r\nchecked=True\r\n");
-    IsolatedForm& form = start();
-    EXPECT_FALSE(Application::showMainForm());
-    EXPECT_FALSE(form.isVisible());
-    Application::setShowMainForm(true);
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "a desktop with a tray" : "a desktop without a tray");
+        TextTrayIcon::overrideSystemTray(tray);
+        Application::setShowMainForm(true);
+        IsolatedForm& form = start();
+        EXPECT_EQ(form.TrayIcon->holdsWindow(), tray);
+        EXPECT_EQ(Application::showMainForm(), !tray);
+        EXPECT_TRUE(form.isMinimized());
+        EXPECT_FALSE(form.isVisible());
+    }
 }
 
 } // namespace

@@ -47,6 +47,14 @@ protected:
         return folder_.path().toStdString() + "/" + name;
     }
     QString settingsFile() const { return folder_.path() + "/kelmoUserV.ini"; }
+    // A file whose sections promise events that its stream does not hold.
+    std::string damagedFile() const {
+        const std::string damaged = file("damaged.kcf");
+        QFile garbage(QString::fromStdString(damaged));
+        EXPECT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(200, 'x') + "\r\n[EventPresence]\r\nEvents=Yes\r\n");
+        return damaged;
+    }
     QStringList recent() const { return form_.documents().recentCalendars(); }
     void saveAs(const std::string& target) {
         asked_.chooseFile(QString::fromStdString(target));
@@ -253,11 +261,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheFileAndTheDocument) {
 TEST_F(DocumentCommandsTest, ACalendarThatCannotBeOpenedChangesAndSendsNothing) {
     const std::string mine = file("mine.kcf");
     saveAs(mine);
-    const std::string damaged = file("damaged.kcf");
-    QFile garbage(QString::fromStdString(damaged));
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(200, 'x') + "\r\n[EventPresence]\r\nEvents=Yes\r\n");
-    garbage.close();
+    const std::string damaged = damagedFile();
     const std::string missing = file("typed name.kcf");
     form_.documents().setRecentCalendars(
         {QString::fromStdString(damaged), QString::fromStdString(missing)});
@@ -287,12 +291,19 @@ TEST_F(DocumentCommandsTest, ACalendarThatCannotBeOpenedChangesAndSendsNothing) 
              form_.BarButton105Click();
          }},
         {"a recent damaged file", [&] { form_.ApplicationMenuExtraPaneItemClick(0); }},
-        {"a recent file deleted since", [&] { form_.ApplicationMenuExtraPaneItemClick(1); }},
     };
     for (const auto& failed : cases) {
         SCOPED_TRACE(failed.what);
         asked_.answer(AskButton::No); // the save question
-        EXPECT_THROW(failed.run(), std::exception);
+        try {
+            failed.run();
+            ADD_FAILURE() << "the calendar opened";
+        } catch (const std::exception& error) {
+            const std::string text = error.what();
+            EXPECT_TRUE(text.find(damaged) != std::string::npos ||
+                        text == "Cannot open file " + missing)
+                << text << ": the message names the file";
+        }
         EXPECT_EQ(shownEvents(form_.Storage), before);
         EXPECT_EQ(form_.CurrentFile, mine);
         EXPECT_EQ(form_.documentName(), QString::fromStdString("WS07  " + mine));
@@ -300,13 +311,53 @@ TEST_F(DocumentCommandsTest, ACalendarThatCannotBeOpenedChangesAndSendsNothing) 
         EXPECT_TRUE(form_.Modified);
         EXPECT_FALSE(form_.CalendarPeredacha->enabled());
     }
-    asked_.answer(AskButton::No);
+}
+
+// A recent calendar whose file was deleted would fail at every click: the user
+// is told, the entry leaves the list, and nothing else changes (not even the
+// save question is asked). A damaged file stays for another try.
+TEST_F(DocumentCommandsTest, ARecentCalendarWhoseFileIsGoneLeavesTheListAfterSayingSo) {
+    const std::string mine = file("mine.kcf");
+    saveAs(mine);
+    const std::string damaged = damagedFile();
+    const QString gone = QString::fromStdString(file("gone.kcf"));
+    const QString other = QString::fromStdString(file("other.kcf"));
+    writeDocumentFile(other.toStdString(), {"WS07"}, "other's");
+    form_.documents().setRecentCalendars({QString::fromStdString(damaged), gone, other});
+    goOnline();
+    form_.Modified = true;
+    const auto before = shownEvents(form_.Storage);
+
+    form_.ribbon().applicationMenu()->clickExtraPaneItem(1);
+    ASSERT_EQ(asked_.messages().size(), 1);
+    EXPECT_EQ(asked_.messages().front().text,
+              "The calendar file " + gone +
+                  " no longer exists. It is removed from the recent calendars.");
+    EXPECT_EQ(asked_.messages().front().icon, AskIcon::Warning);
+    const QStringList left{QString::fromStdString(damaged), other};
+    EXPECT_EQ(recent(), left);
+    EXPECT_EQ(form_.ribbon().applicationMenu()->extraPaneItems(), left);
+    EXPECT_EQ(shownEvents(form_.Storage), before);
+    EXPECT_EQ(form_.CurrentFile, mine);
+    EXPECT_TRUE(form_.Modified);
+    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+
+    asked_.answer(AskButton::No); // the save question
     try {
-        form_.ApplicationMenuExtraPaneItemClick(1);
-        ADD_FAILURE() << "a deleted file opened";
+        form_.ApplicationMenuExtraPaneItemClick(0);
+        ADD_FAILURE() << "a damaged file opened";
     } catch (const std::exception& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file " + missing);
+        const std::string text = error.what();
+        EXPECT_EQ(text.rfind("Cannot read the calendar file " + damaged + ": ", 0), 0u) << text;
     }
+    EXPECT_EQ(recent(), left) << "a damaged file may be restored and tried again";
+
+    // The list is stored without the entry.
+    form_.propertiesStore().store();
+    IsolatedForm next;
+    next.Schetchik->setEnabled(false);
+    next.loaded();
+    EXPECT_EQ(next.documents().recentCalendars(), left);
 }
 
 TEST_F(DocumentCommandsTest, YesInTheCloseQuestionSaves) {

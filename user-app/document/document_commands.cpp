@@ -10,6 +10,7 @@
 #include "user-app/settings/settings_file.h"
 
 #include <QFileInfo>
+#include <stdexcept>
 
 namespace kelmo {
 namespace {
@@ -66,7 +67,7 @@ void DocumentCommands::newCalendar() {
 void DocumentCommands::open() {
     askToSave(beforeOpeningQuestion());
     if (const std::optional<std::string> chosen = chooseFileToOpen()) {
-        host_.openCalendarFile(*chosen);
+        openFile(*chosen);
         host_.setCurrentFile(*chosen);
         enterRecent(*chosen);
     }
@@ -98,7 +99,7 @@ void DocumentCommands::saveAs() {
 void DocumentCommands::importCalendar() {
     askToSave(beforeOpeningQuestion());
     if (const std::optional<std::string> chosen = chooseFileToOpen()) {
-        host_.openCalendarFile(*chosen);
+        openFile(*chosen);
         showDocumentName();
     }
     if (!host_.currentFile().empty())
@@ -115,13 +116,26 @@ void DocumentCommands::saveCopy() {
     host_.setModified(false);
 }
 
-// The entry stays in the list, also when its file cannot be opened.
+// An entry whose file is gone would fail at every click: it leaves the list
+// once the user has been told. An entry whose file cannot be read stays, as
+// the user may restore the file and try again.
 void DocumentCommands::openRecent(int index) {
     if (!host_.calendarWritable() || index < 0 || index >= recent_.size())
         return;
+    const QString path = recent_[index];
+    if (!QFileInfo::exists(path)) {
+        ask().message({"KelmoScheduler",
+                       "The calendar file " + path +
+                           " no longer exists. It is removed from the recent calendars.",
+                       AskIcon::Warning,
+                       {AskButton::Ok}});
+        recent_.removeAt(index);
+        emit recentCalendarsChanged(recent_);
+        return;
+    }
     askToSave(beforeOpeningQuestion());
-    const std::string file = toCodePage(recent_[index]);
-    host_.openCalendarFile(file);
+    const std::string file = toCodePage(path);
+    openFile(file);
     host_.setCurrentFile(file);
     afterOpening(rules_.modifiedAfterRecent);
 }
@@ -140,6 +154,20 @@ QString DocumentCommands::beforeOpeningQuestion() const {
     const std::string file = host_.currentFile();
     return file.empty() ? "Save changes before opening?"
                         : "Save changes to " + toQString(file) + " before opening?";
+}
+
+// The store's errors ("Stream read error") do not say which file failed.
+void DocumentCommands::openFile(const std::string& file) {
+    try {
+        host_.openCalendarFile(file);
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        const std::string text = error.what();
+        if (text.find(file) != std::string::npos)
+            throw;
+        throw std::runtime_error("Cannot read the calendar file " + file + ": " + text);
+    }
 }
 
 std::optional<std::string> DocumentCommands::chooseFileToOpen() {

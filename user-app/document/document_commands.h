@@ -49,7 +49,8 @@ public:
     void importCalendar();
     // Writes a copy elsewhere; the document keeps its file.
     void saveCopy();
-    // An entry of "Recent Calendars", by its index.
+    // An entry of "Recent Calendars", by its index. An entry whose file no
+    // longer exists is removed after a message.
     void openRecent(int index);
 
     // The full paths of the calendar files saved or opened, newest first,
@@ -65,6 +66,9 @@ private:
     // command in a silent abort.
     void askToSave(const QString& question);
     QString beforeOpeningQuestion() const;
+    // Opens the file into the calendar; an error that does not name the
+    // file is given its name.
+    void openFile(const std::string& file);
     std::optional<std::string> chooseFileToOpen();
     std::optional<std::string> chooseFileToSave();
     void write(const std::string& file);

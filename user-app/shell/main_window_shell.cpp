@@ -27,6 +27,7 @@
 #include "user-app/views/view_ribbon.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -303,8 +304,10 @@ void MainWindowShell::BarButton108Click() {
     openHelp(settings_.helpFile, settings_.links.sales);
 }
 
-// The entry starts this very program file from its folder; failures are not
-// reported, as the button's state alone is what the user sees.
+// The entry starts this very program file in the program folder, the working
+// directory where its settings and calendars are (the program file may live
+// elsewhere); failures are not reported, as the button's state alone is what
+// the user sees.
 void MainWindowShell::BarButton71Click() {
     const QString folder = autostartFolder();
     if (!ribbon().button("BarButton71")->isChecked()) {
@@ -313,7 +316,7 @@ void MainWindowShell::BarButton71Click() {
     }
     try {
         writeAutostartEntry(folder, settings_.title, QCoreApplication::applicationFilePath(),
-                            QCoreApplication::applicationDirPath());
+                            QDir::currentPath());
     } catch (const FileError&) {
     }
 }

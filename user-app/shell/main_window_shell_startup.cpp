@@ -189,10 +189,12 @@ void MainWindowShell::restoreViews() {
     }
 }
 
+// Without a tray a window that is never shown could not be brought back (and a
+// second start only says the program is loaded): it starts on the task bar.
 void MainWindowShell::minimizeOnStartup() {
     if (!ribbon().button("BarButton72")->isChecked())
         return;
-    Application::setShowMainForm(false);
+    Application::setShowMainForm(!TrayIcon->holdsWindow());
     setWindowState(windowState() | Qt::WindowMinimized);
 }
 

@@ -36,6 +36,11 @@ QIcon swatch(const QColor& color) {
     return QIcon(pixmap);
 }
 
+void showDateTime(QDateEdit* date, TimeField* time, double value) {
+    date->setDate(toQDate(dayOf(value)));
+    time->setTime(QTime(0, 0).addSecs(int(std::lround((value - dayOf(value)) * 1440)) * 60));
+}
+
 QString reminderText(int minutes) {
     if (minutes % 10080 == 0 && minutes > 0)
         return QStringLiteral("%1 week%2").arg(minutes / 10080).arg(minutes == 10080 ? "" : "s");
@@ -176,6 +181,7 @@ void TSchedulerEventEditorForm::Init(TSchedulerEvent* event,
     LoadEventValuesIntoControls();
     modified_ = false;
     WatchChanges();
+    FollowStart();
     const bool ro = settings_.readOnly;
     for (QWidget* w : std::initializer_list<QWidget*>{
              teSubject, teLocation, icbLabel, deStart, teStart, deEnd, teEnd, cbAllDayEvent,
@@ -217,10 +223,8 @@ void TSchedulerEventEditorForm::LoadEventValuesIntoControls() {
     const double start = e.Start();
     // An all-day event ends at midnight after its last day; the form shows that day.
     const double finish = e.AllDayEvent() ? std::max(start, e.Finish() - 1) : e.Finish();
-    deStart->setDate(toQDate(dayOf(start)));
-    teStart->setTime(QTime(0, 0).addSecs(int(std::lround((start - dayOf(start)) * 1440)) * 60));
-    deEnd->setDate(toQDate(dayOf(finish)));
-    teEnd->setTime(QTime(0, 0).addSecs(int(std::lround((finish - dayOf(finish)) * 1440)) * 60));
+    showDateTime(deStart, teStart, start);
+    showDateTime(deEnd, teEnd, finish);
     icbShowTimeAs->setCurrentIndex(std::clamp(e.State(), 0, 3));
     cbReminder->setChecked(e.Reminder());
     const int minutes = e.ReminderMinutesBeforeStart();
@@ -258,6 +262,27 @@ void TSchedulerEventEditorForm::LoadEventValuesIntoControls() {
 void TSchedulerEventEditorForm::UpdateTimeControls() {
     teStart->setVisible(!cbAllDayEvent->isChecked());
     teEnd->setVisible(!cbAllDayEvent->isChecked());
+}
+
+void TSchedulerEventEditorForm::FollowStart() {
+    MeasureLength();
+    connect(deStart, &QDateEdit::dateChanged, this, &TSchedulerEventEditorForm::StartMoved);
+    connect(teStart, &TimeField::timeChanged, this, &TSchedulerEventEditorForm::StartMoved);
+    connect(deEnd, &QDateEdit::dateChanged, this, &TSchedulerEventEditorForm::MeasureLength);
+    connect(teEnd, &TimeField::timeChanged, this, &TSchedulerEventEditorForm::MeasureLength);
+    connect(cbAllDayEvent, &QCheckBox::toggled, this, &TSchedulerEventEditorForm::MeasureLength);
+}
+
+void TSchedulerEventEditorForm::StartMoved() {
+    ShowFinish(StartValue() + length_);
+}
+
+void TSchedulerEventEditorForm::MeasureLength() {
+    length_ = FinishValue() - StartValue();
+}
+
+void TSchedulerEventEditorForm::ShowFinish(double finish) {
+    showDateTime(deEnd, teEnd, cbAllDayEvent->isChecked() ? finish - 1 : finish);
 }
 
 double TSchedulerEventEditorForm::StartValue() const {
@@ -383,12 +408,8 @@ void TSchedulerEventEditorForm::FindAvailableTime() {
         ask().showMessage(QStringLiteral("The time chosen is free."));
         return;
     }
-    deStart->setDate(toQDate(dayOf(start)));
-    teStart->setTime(QTime(0, 0).addSecs(int(std::lround((start - dayOf(start)) * 1440)) * 60));
-    const double shownFinish = allDay ? finish - 1 : finish;
-    deEnd->setDate(toQDate(dayOf(shownFinish)));
-    teEnd->setTime(
-        QTime(0, 0).addSecs(int(std::lround((shownFinish - dayOf(shownFinish)) * 1440)) * 60));
+    showDateTime(deStart, teStart, start);
+    ShowFinish(finish);
     emit OnChanged();
     ask().showMessage(QStringLiteral("The next available time is %1.")
                           .arg(spanText(start, finish, allDay)));

@@ -98,6 +98,13 @@ private:
     // "Tuesday, May 14, 10:00 AM to 11:00 AM"; whole days without times.
     static QString spanText(double start, double finish, bool allDay);
     void UpdateTimeControls();
+    // Moving the start keeps the event's length: the end follows. Moving the
+    // end (or switching all-day) sets a new length.
+    void FollowStart();
+    void StartMoved();
+    void MeasureLength();
+    // The end as the controls show it: an all-day event's last day.
+    void ShowFinish(double finish);
     // Takes times typed but not yet confirmed; false, after saying why, when
     // one is no time of day.
     bool CommitTypedTimes();
@@ -113,6 +120,7 @@ private:
     std::string recurrence_; // the pattern record being edited
     bool recurring_ = false;
     bool modified_ = false;
+    double length_ = 0; // finish minus start, as the form last had them
 };
 
 // The class of the event editor that scheduler controls open.
