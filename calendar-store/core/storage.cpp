@@ -31,6 +31,9 @@ TCustomSchedulerStorage::~TCustomSchedulerStorage() {
     destroying_ = true;
     SendNotification(true);
     reminders_.reset();
+    // The records go in one pass first: each field that leaves would
+    // otherwise clear its values record by record.
+    dataController_->SetRecordCount(0);
     customFields_->Clear();
     fields_->Clear();
     for (std::vector<TSchedulerEvent*>* list : {&events_, &newEvents_, &detachedEvents_}) {
@@ -329,13 +332,23 @@ void TCustomSchedulerStorage::FreeDetachedEvents() {
     detachedEvents_.swap(keep);
 }
 
+TEventType TCustomSchedulerStorage::RebuiltEventType(const TSchedulerEvent& event) const {
+    // An event being edited reads its edit buffer.
+    if (event.IsEditing())
+        return event.EventType();
+    // Straight from the record, without filling the event's cache of times
+    // and options: a rebuild after a load meets every event.
+    const Variant& type = dataController_->GetValue(event.RecordIndex(), eventType_->Index());
+    return static_cast<TEventType>(type.IsEmptyOrNull() ? 0 : type.ToInt());
+}
+
 void TCustomSchedulerStorage::LinkPatternsToExceptions() {
     // Each exception joins the head of its pattern's chain, taken in list
     // order, as if every pattern had been offered every other event.
     std::vector<TSchedulerEvent*> patterns;
     bool anyException = false;
     for (TSchedulerEvent* event : events_) {
-        const TEventType type = event->EventType();
+        const TEventType type = RebuiltEventType(*event);
         if (type == etPattern)
             patterns.push_back(event);
         anyException = anyException || type == etException || type == etCustom;
@@ -349,7 +362,7 @@ void TCustomSchedulerStorage::LinkPatternsToExceptions() {
     if (!std::is_sorted(patterns.begin(), patterns.end(), byID))
         std::stable_sort(patterns.begin(), patterns.end(), byID);
     for (TSchedulerEvent* event : events_) {
-        const TEventType type = event->EventType();
+        const TEventType type = RebuiltEventType(*event);
         if (type != etException && type != etCustom)
             continue;
         const Variant parentID = event->GetParentID();

@@ -287,6 +287,8 @@ private:
     void AssignResources(const TCustomSchedulerStorage& source);
     void UpdateRemindersTimerEvent();
     void LinkPatternsToExceptions();
+    // The type of an event of the events list being rebuilt.
+    TEventType RebuiltEventType(const TSchedulerEvent& event) const;
     void FreeDetachedEvents();
     void RemoveFromNewEvents(TSchedulerEvent* event);
     // Frees an event that leaves the store, or keeps it detached while it is

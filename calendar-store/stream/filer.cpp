@@ -58,7 +58,7 @@ std::u16string TReader::ReadWideString() {
 Variant TReader::ReadStringValue(std::size_t count) {
     const char* at = reinterpret_cast<const char*>(stream_.Take(count));
     if (pool_)
-        return pool_->Text(std::string_view(at, count));
+        return pool_->Text(std::string_view(at, count), stream_.Remaining());
     return Variant(std::string_view(at, count));
 }
 
