@@ -276,6 +276,7 @@ void TCustomSchedulerStorage::DoRefresh() {
     std::vector<char> reused(old.size(), 0);
     events_.assign(count, nullptr);
     NoteEventsChanged();
+    SeriesParts series;
     for (int i = 0; i < count; ++i) {
         const Variant& id = dataController_->GetRecordID(i);
         auto it = std::lower_bound(old.begin(), old.end(), id,
@@ -297,6 +298,11 @@ void TCustomSchedulerStorage::DoRefresh() {
         event->SetRecordIndex(i);
         event->SetListIndex(i);
         events_[i] = event;
+        const TEventType type = RebuiltEventType(*event);
+        if (type == etPattern)
+            series.patterns.push_back(event);
+        else if (type == etException || type == etCustom)
+            series.exceptions.push_back(event);
     }
     for (std::size_t i = 0; i < old.size(); ++i) {
         if (reused[i])
@@ -314,7 +320,7 @@ void TCustomSchedulerStorage::DoRefresh() {
             delete leftover;
         }
     }
-    LinkPatternsToExceptions();
+    LinkPatternsToExceptions(series);
     if (reminders_->Active())
         StartUpdateRemindersTimer();
 }
@@ -342,18 +348,11 @@ TEventType TCustomSchedulerStorage::RebuiltEventType(const TSchedulerEvent& even
     return static_cast<TEventType>(type.IsEmptyOrNull() ? 0 : type.ToInt());
 }
 
-void TCustomSchedulerStorage::LinkPatternsToExceptions() {
+void TCustomSchedulerStorage::LinkPatternsToExceptions(SeriesParts& series) {
     // Each exception joins the head of its pattern's chain, taken in list
     // order, as if every pattern had been offered every other event.
-    std::vector<TSchedulerEvent*> patterns;
-    bool anyException = false;
-    for (TSchedulerEvent* event : events_) {
-        const TEventType type = RebuiltEventType(*event);
-        if (type == etPattern)
-            patterns.push_back(event);
-        anyException = anyException || type == etException || type == etCustom;
-    }
-    if (patterns.empty() || !anyException)
+    std::vector<TSchedulerEvent*>& patterns = series.patterns;
+    if (patterns.empty() || series.exceptions.empty())
         return;
     // Records mostly lie in the order of their IDs.
     const auto byID = [](TSchedulerEvent* a, TSchedulerEvent* b) {
@@ -361,10 +360,7 @@ void TCustomSchedulerStorage::LinkPatternsToExceptions() {
     };
     if (!std::is_sorted(patterns.begin(), patterns.end(), byID))
         std::stable_sort(patterns.begin(), patterns.end(), byID);
-    for (TSchedulerEvent* event : events_) {
-        const TEventType type = RebuiltEventType(*event);
-        if (type != etException && type != etCustom)
-            continue;
+    for (TSchedulerEvent* event : series.exceptions) {
         const Variant parentID = event->GetParentID();
         auto it = std::lower_bound(patterns.begin(), patterns.end(), parentID,
                                    [](TSchedulerEvent* p, const Variant& key) {

@@ -286,7 +286,13 @@ private:
     std::unique_ptr<ISchedulerStorageResources> CreateResources();
     void AssignResources(const TCustomSchedulerStorage& source);
     void UpdateRemindersTimerEvent();
-    void LinkPatternsToExceptions();
+    // The patterns, and the exceptions and custom occurrences, of the events
+    // list being rebuilt, in list order.
+    struct SeriesParts {
+        std::vector<TSchedulerEvent*> patterns;
+        std::vector<TSchedulerEvent*> exceptions;
+    };
+    void LinkPatternsToExceptions(SeriesParts& series);
     // The type of an event of the events list being rebuilt.
     TEventType RebuiltEventType(const TSchedulerEvent& event) const;
     void FreeDetachedEvents();

@@ -22,12 +22,17 @@ TextArena::~TextArena() {
 }
 
 Variant TextArena::Text(std::string_view bytes, std::size_t moreBytes) {
-    if (bytes.size() > kLargestCarved)
-        return Variant(bytes);
     using TextBlock = Variant::TextBlock;
     const std::size_t need = TextBlock::CarvedBytes(bytes.size());
+    if (bytes.size() > kLargestCarved)
+        return Variant(bytes);
+    if (bytesBeforeChunks_ < kFirstChunkBytes) {
+        bytesBeforeChunks_ += need;
+        return Variant(bytes);
+    }
     if (!chunk_ || capacity_ - used_ < need) {
-        const std::size_t capacity = std::max(need, std::min(kChunkBytes, need + moreBytes));
+        const std::size_t capacity = std::max(need, std::min(nextChunkBytes_, need + moreBytes));
+        nextChunkBytes_ = std::min(2 * nextChunkBytes_, kLargestChunkBytes);
         void* memory = ::operator new(sizeof(TextChunk) + capacity);
         if (chunk_)
             ReleaseTextChunk(chunk_);

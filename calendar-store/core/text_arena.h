@@ -17,7 +17,12 @@ class TextArena {
 public:
     // Texts larger than this get a block of their own.
     static constexpr std::size_t kLargestCarved = 1024;
-    static constexpr std::size_t kChunkBytes = 64 * 1024;
+    // Chunks double from the first size to the largest, and the first is
+    // made only once the texts made until then would have filled it (each
+    // with a block of its own), so that an input with few texts leaves
+    // little room unused.
+    static constexpr std::size_t kFirstChunkBytes = 1024;
+    static constexpr std::size_t kLargestChunkBytes = 64 * 1024;
 
     TextArena() = default;
     ~TextArena();
@@ -33,6 +38,9 @@ private:
     TextChunk* chunk_ = nullptr;
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;
+    std::size_t nextChunkBytes_ = kFirstChunkBytes;
+    // What the texts made before the first chunk took.
+    std::size_t bytesBeforeChunks_ = 0;
 };
 
 } // namespace kelmo

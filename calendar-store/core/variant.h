@@ -147,6 +147,7 @@ public:
 
 private:
     friend class TextArena;
+    friend class SharedText;
     // Every block starts with its count of holders.
     struct Shared {
         std::uint32_t refs = 1;

@@ -125,7 +125,7 @@ void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& st
 
 void LoadFromStream(TSchedulerStorageDataController& table, MemoryStream& stream) {
     const std::vector<int> items = StreamedItems(table);
-    auto pool = std::make_unique<StringPool>(items.size());
+    auto pool = std::make_unique<StringPool>(items.size(), stream.Remaining());
     TReader reader(stream, *pool);
     if (reader.ReadString() != kHeader)
         InvalidFormat();

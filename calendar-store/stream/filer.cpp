@@ -31,10 +31,6 @@ float TReader::ReadSingle() {
     return std::bit_cast<float>(ReadCardinal());
 }
 
-double TReader::ReadDouble() {
-    return std::bit_cast<double>(ReadLittle(8));
-}
-
 double TReader::ReadFloat() {
     ExtendedBytes bytes;
     stream_.Read(bytes.data(), bytes.size());
@@ -55,16 +51,8 @@ std::u16string TReader::ReadWideString() {
     return text;
 }
 
-Variant TReader::ReadStringValue(std::size_t count) {
-    const char* at = reinterpret_cast<const char*>(stream_.Take(count));
-    if (pool_)
-        return pool_->Text(std::string_view(at, count), stream_.Remaining());
-    return Variant(std::string_view(at, count));
-}
-
-Variant TReader::ReadStringValue() {
-    const std::int32_t count = ReadInteger();
-    return ReadStringValue(CheckedCount(count, 1, stream_.Remaining()));
+void TReader::FailRead() {
+    throw StreamError(errors::StreamReadError);
 }
 
 void TWriter::WriteSingle(float value) {

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "calendar-store/core/variant.h"
 #include "calendar-store/stream/memory_stream.h"
+#include "calendar-store/stream/string_pool.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kelmo {
-
-class StringPool;
-class Variant;
 
 // Variant arrays nest at most this deep in a stream; a deeper one is refused
 // on reading (before anything is allocated for it) and on writing.
@@ -51,7 +51,7 @@ public:
     std::int64_t ReadLargeInt() { return static_cast<std::int64_t>(ReadLittle(8)); }
     float ReadSingle();
     double ReadDateTime() { return ReadDouble(); }
-    double ReadDouble();
+    double ReadDouble() { return std::bit_cast<double>(ReadLittle(8)); }
     // The 10-byte extended Float, rounded to the nearest double.
     double ReadFloat();
     // The amount times 10 000.
@@ -61,13 +61,22 @@ public:
     // Integer character count, then UTF-16LE.
     std::u16string ReadWideString();
     // An 8-bit string value of a known length, pooled when there is a pool.
-    Variant ReadStringValue(std::size_t count);
+    Variant ReadStringValue(std::size_t count) {
+        const std::string_view text(reinterpret_cast<const char*>(stream_.Take(count)), count);
+        return pool_ ? pool_->Text(text, stream_.Remaining()) : Variant(text);
+    }
     // An 8-bit string value after its Integer count.
-    Variant ReadStringValue();
+    Variant ReadStringValue() {
+        const std::int32_t count = ReadInteger();
+        if (count < 0 || static_cast<std::size_t>(count) > stream_.Remaining())
+            FailRead();
+        return ReadStringValue(static_cast<std::size_t>(count));
+    }
     // A tagged value; a tag outside the format is a read error.
     Variant ReadVariant();
 
 private:
+    [[noreturn]] static void FailRead();
     std::uint64_t ReadLittle(int size) {
         const std::uint8_t* at = stream_.Take(static_cast<std::size_t>(size));
         std::uint64_t value = 0;

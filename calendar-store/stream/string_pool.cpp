@@ -1,5 +1,6 @@
 #include "calendar-store/stream/string_pool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -50,6 +51,21 @@ std::uint64_t HashOf(std::string_view bytes) {
 
 } // namespace
 
+std::size_t StringPool::SlotsFor(std::size_t streamBytes) {
+    std::size_t slots = 16;
+    while (slots < kMostSlots && 2 * slots * kStreamBytesPerSlot <= streamBytes)
+        slots *= 2;
+    return slots;
+}
+
+bool StringPool::Holds(const Slot& slot, std::uint64_t hash, std::string_view bytes) const {
+    if (slot.hash != hash || slot.size != bytes.size() || !slot.text.Text().IsString())
+        return false;
+    if (bytes.size() <= kHeldInSlot)
+        return std::memcmp(slot.bytes, bytes.data(), bytes.size()) == 0;
+    return slot.text.Text().StringView() == bytes;
+}
+
 Variant StringPool::Text(std::string_view bytes, std::size_t streamBytesLeft) {
     const std::size_t moreBytes = streamBytesLeft * kArenaBytesPerStreamByte;
     Column& column = columns_[column_];
@@ -58,10 +74,10 @@ Variant StringPool::Text(std::string_view bytes, std::size_t streamBytesLeft) {
     if (++column.lookups == kTrial)
         column.pooled = column.hits >= kTrial / 16;
     const std::uint64_t hash = HashOf(bytes);
-    Slot& slot = slots_[hash % kSlots];
-    if (slot.hash == hash && slot.text.IsString() && slot.text.StringView() == bytes) {
+    Slot& slot = slots_[hash & (slots_.size() - 1)];
+    if (Holds(slot, hash, bytes)) {
         ++column.hits;
-        return slot.text;
+        return slot.text.Hand();
     }
     // A text takes the slot over when it comes a second time: one that comes
     // once only (a key, most captions) would push out a text that repeats.
@@ -70,8 +86,10 @@ Variant StringPool::Text(std::string_view bytes, std::size_t streamBytesLeft) {
         return arena_.Text(bytes, moreBytes);
     }
     slot.hash = hash;
-    slot.text = arena_.Text(bytes, moreBytes);
-    return slot.text;
+    slot.size = static_cast<std::uint32_t>(bytes.size());
+    std::memcpy(slot.bytes, bytes.data(), std::min(bytes.size(), kHeldInSlot));
+    slot.text.Reset(arena_.Text(bytes, moreBytes));
+    return slot.text.Hand();
 }
 
 } // namespace kelmo

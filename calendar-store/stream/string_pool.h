@@ -1,10 +1,10 @@
 #pragma once
 
+#include "calendar-store/core/shared_text.h"
 #include "calendar-store/core/text_arena.h"
 #include "calendar-store/core/variant.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,8 +22,9 @@ public:
     // from a template are.
     static constexpr std::size_t kLongestPooled = 255;
 
-    // For texts of this many columns.
-    explicit StringPool(std::size_t columns) : columns_(std::max<std::size_t>(columns, 1)) {}
+    // For texts of this many columns, read from a stream of this size.
+    StringPool(std::size_t columns, std::size_t streamBytes)
+        : columns_(std::max<std::size_t>(columns, 1)), slots_(SlotsFor(streamBytes)) {}
 
     // A text read from a stream with this many bytes left after it.
     Variant Text(std::string_view bytes, std::size_t streamBytesLeft);
@@ -44,16 +45,24 @@ private:
     std::vector<Column> columns_;
     std::size_t column_ = 0;
 
-    // The hash sits beside the text so that a miss does not reach into the
-    // block, which is most likely out of the cache. seen: the hash of the
-    // last text that missed here.
+    // The hash, and a short text itself, sit beside the text so that
+    // neither a miss nor a hit reaches into the block, which is most likely
+    // out of the cache. seen: the hash of the last text that missed here.
+    static constexpr std::size_t kHeldInSlot = 40; // a recurrence record
     struct Slot {
         std::uint64_t hash = 0;
         std::uint64_t seen = 0;
-        Variant text;
+        SharedText text;
+        std::uint32_t size = 0;
+        char bytes[kHeldInSlot];
     };
-    static constexpr std::size_t kSlots = 4096;
-    std::array<Slot, kSlots> slots_;
+    bool Holds(const Slot& slot, std::uint64_t hash, std::string_view bytes) const;
+    // One per so many bytes of the stream (a power of two), so that the
+    // pool costs a small part of what it reads.
+    static constexpr std::size_t kStreamBytesPerSlot = 4096;
+    static constexpr std::size_t kMostSlots = 4096;
+    static std::size_t SlotsFor(std::size_t streamBytes);
+    std::vector<Slot> slots_;
     // The texts of a load are made here, pooled or not.
     TextArena arena_;
     // A text still to come takes at least 3 bytes of the stream (its null
