@@ -316,7 +316,7 @@ std::u16string Variant::ToWideString() const {
     return type_ == VarType::WideString ? WideStringRef() : Widen(ToString());
 }
 
-int VarCompare(const Variant& a, const Variant& b) {
+int CompareVariants(const Variant& a, const Variant& b) {
     if (a.IsEmpty() || b.IsEmpty())
         return a.IsEmpty() ? (b.IsEmpty() ? 0 : -1) : 1;
     if (a.IsNull() || b.IsNull())
