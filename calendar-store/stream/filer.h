@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,14 +45,14 @@ public:
     std::uint8_t ReadByte() { return *stream_.Take(1); }
     std::int8_t ReadShortInt() { return static_cast<std::int8_t>(ReadByte()); }
     char ReadChar() { return static_cast<char>(ReadByte()); }
-    std::uint16_t ReadWord() { return static_cast<std::uint16_t>(ReadLittle(2)); }
+    std::uint16_t ReadWord() { return ReadLittle<std::uint16_t>(); }
     std::int16_t ReadSmallInt() { return static_cast<std::int16_t>(ReadWord()); }
     std::int32_t ReadInteger() { return static_cast<std::int32_t>(ReadCardinal()); }
-    std::uint32_t ReadCardinal() { return static_cast<std::uint32_t>(ReadLittle(4)); }
-    std::int64_t ReadLargeInt() { return static_cast<std::int64_t>(ReadLittle(8)); }
+    std::uint32_t ReadCardinal() { return ReadLittle<std::uint32_t>(); }
+    std::int64_t ReadLargeInt() { return static_cast<std::int64_t>(ReadLittle<std::uint64_t>()); }
     float ReadSingle();
     double ReadDateTime() { return ReadDouble(); }
-    double ReadDouble() { return std::bit_cast<double>(ReadLittle(8)); }
+    double ReadDouble() { return std::bit_cast<double>(ReadLittle<std::uint64_t>()); }
     // The 10-byte extended Float, rounded to the nearest double.
     double ReadFloat();
     // The amount times 10 000.
@@ -77,11 +78,17 @@ public:
 
 private:
     [[noreturn]] static void FailRead();
-    std::uint64_t ReadLittle(int size) {
-        const std::uint8_t* at = stream_.Take(static_cast<std::size_t>(size));
-        std::uint64_t value = 0;
-        for (int i = size - 1; i >= 0; --i)
-            value = (value << 8) | at[i];
+    // One load where the machine is little-endian as the stream is: a load
+    // reads millions of these.
+    template <class T> T ReadLittle() {
+        const std::uint8_t* at = stream_.Take(sizeof(T));
+        T value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, at, sizeof(T));
+        } else {
+            for (int i = sizeof(T) - 1; i >= 0; --i)
+                value = static_cast<T>((value << 8) | at[i]);
+        }
         return value;
     }
 };
