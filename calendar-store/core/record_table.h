@@ -77,11 +77,8 @@ public:
     // Takes over a value of the last record, read in its column's type, for a
     // column the reader checked.
     void SetLoadedValue(int item, Variant&& value) {
-        const int slot = slots_[item];
-        if (slot >= 0)
-            cells_[(recordCount_ - 1) * slotItems_.size() + slot] = std::move(value);
-        else if (!value.IsNull())
-            Cell(recordCount_ - 1, AddSlot(item)) = std::move(value);
+        if (slots_[item] >= 0 || !value.IsNull())
+            Cell(recordCount_ - 1, SlotFor(item)) = std::move(value);
     }
     // After the last record: the next ID to hand out, and one change.
     void EndLoad(std::int64_t nextID);

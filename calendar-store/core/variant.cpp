@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace kelmo {
@@ -65,10 +64,6 @@ void DestroyText(Variant::TextBlock* block) noexcept {
     block->~TextBlock();
     ::operator delete(block);
 }
-
-} // namespace
-
-namespace {
 
 const std::string kNoText;
 const std::u16string kNoWide;

@@ -192,12 +192,12 @@ private:
     VarType type_;
 };
 
+// VarCompare of any two values.
+int CompareVariants(const Variant& a, const Variant& b);
 // The store's order of variants: Empty first, then values equal under the
 // variant equality (numbers by value whatever their width), then Null, then
 // the natural order (8-bit texts byte by byte, a prefix first; dates as days).
-// The order for any two values; VarCompare below.
-int CompareVariants(const Variant& a, const Variant& b);
-// Two integers (IDs, nearly always) inline.
+// Two integers (IDs, nearly always) are compared inline.
 inline int VarCompare(const Variant& a, const Variant& b) {
     if (a.IsInteger() && b.IsInteger())
         return a.RawInteger() < b.RawInteger() ? -1 : (a.RawInteger() > b.RawInteger() ? 1 : 0);
