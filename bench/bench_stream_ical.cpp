@@ -1,7 +1,7 @@
 // Loading and saving calendars in the calendar stream, side by side with
 // libical parsing the same events written as iCalendar text and with a plain
-// copy of the stream's bytes. The loaded calendar's heap is measured against
-// the stream's size.
+// copy of the stream's bytes; freeing a loaded store beside its load. The
+// loaded calendar's heap is measured against the stream's size and per event.
 #include "calendar-store/core/custom_fields.h"
 #include "calendar-store/core/recurrence_info_data.h"
 #include "calendar-store/core/storage.h"

@@ -65,9 +65,9 @@ private:
     std::vector<Slot> slots_;
     // The texts of a load are made here, pooled or not.
     TextArena arena_;
-    // A text still to come takes at least 3 bytes of the stream (its null
-    // flag, tag and length) and at most 6 times as many in the arena.
-    static constexpr std::size_t kArenaBytesPerStreamByte = 6;
+    // A text still to come takes at least 2 bytes of the stream (its tag and
+    // length, in an array) and at most 8 times as many in the arena.
+    static constexpr std::size_t kArenaBytesPerStreamByte = 8;
 };
 
 } // namespace kelmo
