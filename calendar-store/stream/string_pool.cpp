@@ -58,14 +58,6 @@ std::size_t StringPool::SlotsFor(std::size_t streamBytes) {
     return slots;
 }
 
-bool StringPool::Holds(const Slot& slot, std::uint64_t hash, std::string_view bytes) const {
-    if (slot.hash != hash || slot.size != bytes.size() || !slot.text.Text().IsString())
-        return false;
-    if (bytes.size() <= kHeldInSlot)
-        return std::memcmp(slot.bytes, bytes.data(), bytes.size()) == 0;
-    return slot.text.Text().StringView() == bytes;
-}
-
 Variant StringPool::Text(std::string_view bytes, std::size_t streamBytesLeft) {
     const std::size_t moreBytes = streamBytesLeft * kArenaBytesPerStreamByte;
     Column& column = columns_[column_];
@@ -75,7 +67,9 @@ Variant StringPool::Text(std::string_view bytes, std::size_t streamBytesLeft) {
         column.pooled = column.hits >= kTrial / 16;
     const std::uint64_t hash = HashOf(bytes);
     Slot& slot = slots_[hash & (slots_.size() - 1)];
-    if (Holds(slot, hash, bytes)) {
+    if (slot.hash == hash && slot.size == bytes.size() && slot.text.Text().IsString() &&
+        (bytes.size() <= kHeldInSlot ? std::memcmp(slot.bytes, bytes.data(), bytes.size()) == 0
+                                     : slot.text.Text().StringView() == bytes)) {
         ++column.hits;
         return slot.text.Hand();
     }

@@ -56,7 +56,6 @@ private:
         std::uint32_t size = 0;
         char bytes[kHeldInSlot];
     };
-    bool Holds(const Slot& slot, std::uint64_t hash, std::string_view bytes) const;
     // One per so many bytes of the stream (a power of two), so that the
     // pool costs a small part of what it reads.
     static constexpr std::size_t kStreamBytesPerSlot = 4096;
