@@ -52,7 +52,7 @@ std::uint64_t HashOf(std::string_view bytes) {
 } // namespace
 
 std::size_t StringPool::SlotsFor(std::size_t streamBytes) {
-    std::size_t slots = 16;
+    std::size_t slots = 64;
     while (slots < kMostSlots && 2 * slots * kStreamBytesPerSlot <= streamBytes)
         slots *= 2;
     return slots;
@@ -73,9 +73,10 @@ Variant StringPool::Text(std::string_view bytes, std::size_t streamBytesLeft) {
         ++column.hits;
         return slot.text.Hand();
     }
-    // A text takes the slot over when it comes a second time: one that comes
-    // once only (a key, most captions) would push out a text that repeats.
-    if (slot.seen != hash) {
+    // A text takes an empty slot at once, and another's when it comes a
+    // second time: one that comes once only (a key, most captions) would
+    // push out a text that repeats.
+    if (slot.text.Text().IsString() && slot.seen != hash) {
         slot.seen = hash;
         return arena_.Text(bytes, moreBytes);
     }

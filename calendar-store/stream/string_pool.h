@@ -15,7 +15,8 @@ namespace kelmo {
 // immutable text block: calendars repeat resource names, owners, locations,
 // flags like "Yes" and many captions, and every distinct block costs heap.
 // A small direct-mapped cache: a text that meets its twin in its slot reuses
-// it, a text seen there before takes the slot over, so the pool never grows.
+// it, a text seen there before (or meeting an empty slot) takes the slot
+// over, so the pool never grows.
 class StringPool {
 public:
     // Longer texts are rarely repeated exactly and are not pooled; notes made
@@ -56,8 +57,8 @@ private:
         std::uint32_t size = 0;
         char bytes[kHeldInSlot];
     };
-    // One per so many bytes of the stream (a power of two), so that the
-    // pool costs a small part of what it reads.
+    // One per so many bytes of the stream (a power of two, 64 at least), so
+    // that the pool costs a small part of what it reads.
     static constexpr std::size_t kStreamBytesPerSlot = 4096;
     static constexpr std::size_t kMostSlots = 4096;
     static std::size_t SlotsFor(std::size_t streamBytes);
