@@ -11,14 +11,6 @@
 namespace kelmo {
 namespace {
 
-// A count read from the stream, checked against what remains before anything
-// is allocated; a negative count is never written by a writer.
-std::size_t CheckedCount(std::int32_t count, std::size_t unitSize, std::size_t remaining) {
-    if (count < 0 || static_cast<std::size_t>(count) * unitSize > remaining)
-        throw StreamError(errors::StreamReadError);
-    return static_cast<std::size_t>(count);
-}
-
 std::int32_t WritableCount(std::size_t count) {
     if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw StreamError(errors::StreamWriteError);
@@ -38,12 +30,12 @@ double TReader::ReadFloat() {
 }
 
 std::string TReader::ReadString() {
-    const std::size_t count = CheckedCount(ReadInteger(), 1, stream_.Remaining());
+    const std::size_t count = CheckedCount(ReadInteger(), 1);
     return std::string(reinterpret_cast<const char*>(stream_.Take(count)), count);
 }
 
 std::u16string TReader::ReadWideString() {
-    const std::size_t count = CheckedCount(ReadInteger(), 2, stream_.Remaining());
+    const std::size_t count = CheckedCount(ReadInteger(), 2);
     const std::uint8_t* at = stream_.Take(count * 2);
     std::u16string text(count, u'\0');
     for (std::size_t i = 0; i < count; ++i)

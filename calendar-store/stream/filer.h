@@ -67,17 +67,20 @@ public:
         return pool_ ? pool_->Text(text, stream_.Remaining()) : Variant(text);
     }
     // An 8-bit string value after its Integer count.
-    Variant ReadStringValue() {
-        const std::int32_t count = ReadInteger();
-        if (count < 0 || static_cast<std::size_t>(count) > stream_.Remaining())
-            FailRead();
-        return ReadStringValue(static_cast<std::size_t>(count));
-    }
+    Variant ReadStringValue() { return ReadStringValue(CheckedCount(ReadInteger(), 1)); }
     // A tagged value; a tag outside the format is a read error.
     Variant ReadVariant();
 
 private:
     [[noreturn]] static void FailRead();
+    // A count of units read from the stream, checked against the bytes that
+    // remain before anything is allocated for it; a negative count is never
+    // written by a writer.
+    std::size_t CheckedCount(std::int32_t count, std::size_t unitSize) const {
+        if (count < 0 || static_cast<std::size_t>(count) * unitSize > stream_.Remaining())
+            FailRead();
+        return static_cast<std::size_t>(count);
+    }
     // One load where the machine is little-endian as the stream is: a load
     // reads millions of these.
     template <class T> T ReadLittle() {
