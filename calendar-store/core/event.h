@@ -202,6 +202,9 @@ public:
     // The exceptions and custom occurrences of a pattern, in chain order.
     std::vector<TSchedulerEvent*> GetRecurrenceChain() const;
     void CheckRecurrenceLink(TSchedulerEvent* event);
+    // The link CheckRecurrenceLink makes, for a caller that has made its
+    // tests: the exception or custom occurrence heads this pattern's chain.
+    void LinkException(TSchedulerEvent* event);
     void CheckRecurrenceLinkEx(TSchedulerEvent* event);
     // The pattern of an occurrence, exception or custom occurrence; none when
     // it has none or the store has freed it.

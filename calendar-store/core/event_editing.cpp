@@ -216,11 +216,14 @@ TSchedulerEvent* TSchedulerEvent::GetOccurrenceByIndex(int index) const {
 
 void TSchedulerEvent::CheckRecurrenceLink(TSchedulerEvent* event) {
     const TEventType type = event->EventType();
-    if ((type == etException || type == etCustom) && VarEquals(event->GetParentID(), ID())) {
-        event->SetPattern(this);
-        event->nextException_ = nextException_;
-        nextException_ = event;
-    }
+    if ((type == etException || type == etCustom) && VarEquals(event->GetParentID(), ID()))
+        LinkException(event);
+}
+
+void TSchedulerEvent::LinkException(TSchedulerEvent* event) {
+    event->SetPattern(this);
+    event->nextException_ = nextException_;
+    nextException_ = event;
 }
 
 void TSchedulerEvent::CheckRecurrenceLinkEx(TSchedulerEvent* event) {

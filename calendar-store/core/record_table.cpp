@@ -123,6 +123,12 @@ void TSchedulerStorageDataController::ReserveRecords(int count) {
     cells_.reserve(static_cast<std::size_t>(count) * slotItems_.size());
 }
 
+void TSchedulerStorageDataController::EndLoad(std::int64_t nextID) {
+    SetNextRecordID(nextID);
+    LayoutChanged();
+    DataChanged();
+}
+
 void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
     std::vector<char> doomed(recordCount_, 0);
     bool any = false;

@@ -64,15 +64,24 @@ public:
     bool IsNull(int record, int item) const { return GetValue(record, item).IsNull(); }
     // Stores the value cast to the column's type; Null makes the value null.
     void SetValue(int record, int item, const Variant& value);
-    // Takes over a value read from a calendar stream, which is already of the
-    // column's type, for a record and a column the reader checked; notifies
-    // nothing.
-    void SetStreamedValue(int record, int item, Variant&& value) {
-        if (slots_[item] >= 0 || !value.IsNull())
-            Cell(record, SlotFor(item)) = std::move(value);
-        ++version_;
-        ++layoutVersion_;
+
+    // Loading: the calendar stream reader empties the table, then appends the
+    // records it reads one by one and tells nobody until EndLoad.
+    // Appends a record with this ID whose values are all null.
+    void AppendLoadedRecord(std::int32_t id) {
+        cells_.insert(cells_.end(), slotItems_.size(), kNullValue);
+        ids_.emplace_back(static_cast<int>(id));
+        stamps_.push_back(version_ + 1);
+        ++recordCount_;
     }
+    // Takes over a value of the last record, read in its column's type, for a
+    // column the reader checked.
+    void SetLoadedValue(int item, Variant&& value) {
+        if (slots_[item] >= 0 || !value.IsNull())
+            Cell(recordCount_ - 1, SlotFor(item)) = std::move(value);
+    }
+    // After the last record: the next ID to hand out, and one change.
+    void EndLoad(std::int64_t nextID);
 
     // Record IDs. A negative index raises "RecordIndex out of range".
     const Variant& GetRecordID(int record) const;

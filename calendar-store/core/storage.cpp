@@ -31,6 +31,9 @@ TCustomSchedulerStorage::~TCustomSchedulerStorage() {
     destroying_ = true;
     SendNotification(true);
     reminders_.reset();
+    // The records go in one pass first: each field that leaves would
+    // otherwise clear its values record by record.
+    dataController_->SetRecordCount(0);
     customFields_->Clear();
     fields_->Clear();
     for (std::vector<TSchedulerEvent*>* list : {&events_, &newEvents_, &detachedEvents_}) {
@@ -273,6 +276,7 @@ void TCustomSchedulerStorage::DoRefresh() {
     std::vector<char> reused(old.size(), 0);
     events_.assign(count, nullptr);
     NoteEventsChanged();
+    SeriesParts series;
     for (int i = 0; i < count; ++i) {
         const Variant& id = dataController_->GetRecordID(i);
         auto it = std::lower_bound(old.begin(), old.end(), id,
@@ -289,11 +293,18 @@ void TCustomSchedulerStorage::DoRefresh() {
                 break;
             }
         }
-        if (!event)
+        if (event)
+            event->SetRecordIndex(i);
+        else
             event = CreateEventObject(i);
-        event->SetRecordIndex(i);
         event->SetListIndex(i);
         events_[i] = event;
+        const TEventType type =
+            static_cast<TEventType>(RebuiltValue(*event, *eventType_, 0).ToInt());
+        if (type == etPattern)
+            series.patterns.push_back({event->CachedRecordID(), event});
+        else if (type == etException || type == etCustom)
+            series.exceptions.push_back({event, RebuiltValue(*event, *parentID_, -2)});
     }
     for (std::size_t i = 0; i < old.size(); ++i) {
         if (reused[i])
@@ -311,7 +322,7 @@ void TCustomSchedulerStorage::DoRefresh() {
             delete leftover;
         }
     }
-    LinkPatternsToExceptions();
+    LinkPatternsToExceptions(series);
     if (reminders_->Active())
         StartUpdateRemindersTimer();
 }
@@ -329,36 +340,34 @@ void TCustomSchedulerStorage::FreeDetachedEvents() {
     detachedEvents_.swap(keep);
 }
 
-void TCustomSchedulerStorage::LinkPatternsToExceptions() {
+Variant TCustomSchedulerStorage::RebuiltValue(const TSchedulerEvent& event,
+                                              const TCustomSchedulerStorageField& field,
+                                              const Variant& defaultValue) const {
+    // An event being edited reads its edit buffer.
+    if (event.IsEditing())
+        return event.GetValueDef(&field, defaultValue);
+    // Straight from the record, without filling the event's cache of times
+    // and options: a rebuild after a load meets every event.
+    const Variant& value = dataController_->GetValue(event.RecordIndex(), field.Index());
+    return value.IsEmptyOrNull() ? defaultValue : value;
+}
+
+void TCustomSchedulerStorage::LinkPatternsToExceptions(SeriesParts& series) {
     // Each exception joins the head of its pattern's chain, taken in list
     // order, as if every pattern had been offered every other event.
-    std::vector<TSchedulerEvent*> patterns;
-    bool anyException = false;
-    for (TSchedulerEvent* event : events_) {
-        const TEventType type = event->EventType();
-        if (type == etPattern)
-            patterns.push_back(event);
-        anyException = anyException || type == etException || type == etCustom;
-    }
-    if (patterns.empty() || !anyException)
+    auto& patterns = series.patterns;
+    if (patterns.empty() || series.exceptions.empty())
         return;
     // Records mostly lie in the order of their IDs.
-    const auto byID = [](TSchedulerEvent* a, TSchedulerEvent* b) {
-        return VarCompare(a->CachedRecordID(), b->CachedRecordID()) < 0;
-    };
+    const auto byID = [](const auto& a, const auto& b) { return VarCompare(a.first, b.first) < 0; };
     if (!std::is_sorted(patterns.begin(), patterns.end(), byID))
         std::stable_sort(patterns.begin(), patterns.end(), byID);
-    for (TSchedulerEvent* event : events_) {
-        const TEventType type = event->EventType();
-        if (type != etException && type != etCustom)
-            continue;
-        const Variant parentID = event->GetParentID();
-        auto it = std::lower_bound(patterns.begin(), patterns.end(), parentID,
-                                   [](TSchedulerEvent* p, const Variant& key) {
-                                       return VarCompare(p->CachedRecordID(), key) < 0;
-                                   });
-        if (it != patterns.end() && *it != event && VarEquals((*it)->CachedRecordID(), parentID))
-            (*it)->CheckRecurrenceLink(event);
+    for (const auto& [event, parentID] : series.exceptions) {
+        auto it = std::lower_bound(
+            patterns.begin(), patterns.end(), parentID,
+            [](const auto& pattern, const Variant& key) { return VarCompare(pattern.first, key) < 0; });
+        if (it != patterns.end() && it->second != event && VarEquals(it->first, parentID))
+            it->second->LinkException(event);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -286,7 +287,18 @@ private:
     std::unique_ptr<ISchedulerStorageResources> CreateResources();
     void AssignResources(const TCustomSchedulerStorage& source);
     void UpdateRemindersTimerEvent();
-    void LinkPatternsToExceptions();
+    // The patterns with their IDs (looked up without reaching into the
+    // events), and the exceptions and custom occurrences with their
+    // ParentID, of the events list being rebuilt, in list order.
+    struct SeriesParts {
+        std::vector<std::pair<Variant, TSchedulerEvent*>> patterns;
+        std::vector<std::pair<TSchedulerEvent*, Variant>> exceptions;
+    };
+    void LinkPatternsToExceptions(SeriesParts& series);
+    // A value of an event of the events list being rebuilt (a standard
+    // field, which never comes from the pattern), or the default.
+    Variant RebuiltValue(const TSchedulerEvent& event, const TCustomSchedulerStorageField& field,
+                         const Variant& defaultValue) const;
     void FreeDetachedEvents();
     void RemoveFromNewEvents(TSchedulerEvent* event);
     // Frees an event that leaves the store, or keeps it detached while it is

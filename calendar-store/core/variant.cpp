@@ -1,6 +1,7 @@
 #include "calendar-store/core/variant.h"
 
 #include "calendar-store/core/errors.h"
+#include "calendar-store/core/text_block.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace kelmo {
@@ -31,48 +31,39 @@ struct Variant::Block : Shared {
     }
 };
 
-// An 8-bit text: the count, then the bytes in the same allocation. A text too
-// long for the count (4 GiB and more) is held by the string object instead.
-struct Variant::TextBlock : Shared {
-    static constexpr std::uint32_t kHeld = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t size = 0;
-    // The text as a string object, made by the first StringRef.
-    std::string* copy = nullptr;
-
-    char* Bytes() { return reinterpret_cast<char*>(this + 1); }
-    const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
-    std::string_view View() const {
-        return size == kHeld ? std::string_view(*copy) : std::string_view(Bytes(), size);
-    }
-
-    static TextBlock* Make(std::string_view text) {
-        if (text.size() >= kHeld)
-            return MakeHeld(std::string(text));
-        void* memory = ::operator new(sizeof(TextBlock) + text.size());
-        auto* block = new (memory) TextBlock;
-        block->size = static_cast<std::uint32_t>(text.size());
-        std::memcpy(block->Bytes(), text.data(), text.size());
-        return block;
-    }
-    static TextBlock* MakeHeld(std::string text) {
-        auto* block = new (::operator new(sizeof(TextBlock))) TextBlock;
-        block->size = kHeld;
-        try {
-            block->copy = new std::string(std::move(text));
-        } catch (...) {
-            ::operator delete(block);
-            throw;
-        }
-        return block;
-    }
-    static void Destroy(TextBlock* block) noexcept {
-        delete block->copy;
-        block->~TextBlock();
-        ::operator delete(block);
-    }
-};
-
 namespace {
+
+Variant::TextBlock* MakeHeldText(std::string text) {
+    auto* block = new (::operator new(sizeof(Variant::TextBlock))) Variant::TextBlock;
+    block->size = Variant::TextBlock::kHeld;
+    try {
+        block->copy = new std::string(std::move(text));
+    } catch (...) {
+        ::operator delete(block);
+        throw;
+    }
+    return block;
+}
+
+Variant::TextBlock* MakeText(std::string_view text) {
+    if (text.size() >= Variant::TextBlock::kHeld)
+        return MakeHeldText(std::string(text));
+    void* memory = ::operator new(sizeof(Variant::TextBlock) + text.size());
+    auto* block = new (memory) Variant::TextBlock;
+    block->size = static_cast<std::uint32_t>(text.size());
+    std::memcpy(block->Bytes(), text.data(), text.size());
+    return block;
+}
+
+void DestroyText(Variant::TextBlock* block) noexcept {
+    if (block->Carved()) {
+        ReleaseTextChunk(block->chunk);
+        return;
+    }
+    delete block->copy;
+    block->~TextBlock();
+    ::operator delete(block);
+}
 
 const std::string kNoText;
 const std::u16string kNoWide;
@@ -181,12 +172,12 @@ int CompareArrays(const VariantArray& a, const VariantArray& b) {
 } // namespace
 
 Variant::Variant(std::string value) : type_(VarType::String) {
-    data_.shared = value.size() >= TextBlock::kHeld ? TextBlock::MakeHeld(std::move(value))
-                                                    : TextBlock::Make(value);
+    data_.shared = value.size() >= TextBlock::kHeld ? MakeHeldText(std::move(value))
+                                                    : MakeText(value);
 }
 
 Variant::Variant(std::string_view value) : type_(VarType::String) {
-    data_.shared = TextBlock::Make(value);
+    data_.shared = MakeText(value);
 }
 
 Variant::Variant(std::u16string value) : type_(VarType::WideString) {
@@ -209,7 +200,7 @@ void Variant::ReleaseBlock() noexcept {
     if (--data_.shared->refs != 0)
         return;
     if (type_ == VarType::String)
-        TextBlock::Destroy(AsText());
+        DestroyText(AsText());
     else
         delete AsBlock();
 }
@@ -226,6 +217,12 @@ const std::string& Variant::StringRef() const noexcept {
     if (type_ != VarType::String)
         return kNoText;
     TextBlock* text = AsText();
+    if (text->Carved()) {
+        TextChunk& chunk = *text->chunk;
+        if (!chunk.copies)
+            chunk.copies = new std::unordered_map<const void*, std::string>;
+        return chunk.copies->try_emplace(text, text->View()).first->second;
+    }
     if (!text->copy)
         text->copy = new std::string(text->View());
     return *text->copy;
@@ -314,7 +311,7 @@ std::u16string Variant::ToWideString() const {
     return type_ == VarType::WideString ? WideStringRef() : Widen(ToString());
 }
 
-int VarCompare(const Variant& a, const Variant& b) {
+int CompareVariants(const Variant& a, const Variant& b) {
     if (a.IsEmpty() || b.IsEmpty())
         return a.IsEmpty() ? (b.IsEmpty() ? 0 : -1) : 1;
     if (a.IsNull() || b.IsNull())

@@ -3,8 +3,9 @@
 // value, so that a number read back narrower than it was written still equals
 // the original. It is 16 bytes: texts and arrays live in shared, immutable,
 // reference-counted blocks (the engine is used from one thread only). An 8-bit
-// text is one allocation, its bytes behind the block's count: a calendar holds
-// hundreds of thousands of them.
+// text is one allocation, its bytes behind the block's count, or a piece of a
+// larger one (core/text_arena.h): a calendar holds hundreds of thousands of
+// them.
 #pragma once
 
 #include <cstdint>
@@ -145,12 +146,19 @@ public:
     std::u16string ToWideString() const;
 
 private:
+    friend class TextArena;
+    friend class SharedText;
     // Every block starts with its count of holders.
     struct Shared {
         std::uint32_t refs = 1;
     };
     struct Block;
+
+public:
+    // The block of an 8-bit text (core/text_block.h).
     struct TextBlock;
+
+private:
     static Variant Make(VarType type, std::int64_t value) noexcept {
         Variant v;
         v.type_ = type;
@@ -184,10 +192,17 @@ private:
     VarType type_;
 };
 
+// VarCompare of any two values.
+int CompareVariants(const Variant& a, const Variant& b);
 // The store's order of variants: Empty first, then values equal under the
 // variant equality (numbers by value whatever their width), then Null, then
 // the natural order (8-bit texts byte by byte, a prefix first; dates as days).
-int VarCompare(const Variant& a, const Variant& b);
+// Two integers (IDs, nearly always) are compared inline.
+inline int VarCompare(const Variant& a, const Variant& b) {
+    if (a.IsInteger() && b.IsInteger())
+        return a.RawInteger() < b.RawInteger() ? -1 : (a.RawInteger() > b.RawInteger() ? 1 : 0);
+    return CompareVariants(a, b);
+}
 inline bool VarEquals(const Variant& a, const Variant& b) {
     return VarCompare(a, b) == 0;
 }

@@ -61,8 +61,17 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
         ReadError();
     // After it, a record with data takes its ID and a null flag per field.
     const std::size_t smallestData = 4 + items.size();
+    std::vector<const TValueTypeClass*> types;
+    for (int item : items)
+        types.push_back(table.GetItemValueType(item));
 
     std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
+    // What was read counts, also when the rest fails.
+    struct EndLoad {
+        TSchedulerStorageDataController& table;
+        const std::int64_t& largestID;
+        ~EndLoad() { table.EndLoad(NextIDAfterLoad(table.RecordCount(), largestID)); }
+    } endLoad{table, largestID};
     for (int record = 0; record < records; ++record) {
         // A record without data holds neither values nor an ID, and no writer
         // makes one. Kept, each of its single bytes would cost a row and an
@@ -78,19 +87,16 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
                 static_cast<std::size_t>(records - record), stream.Remaining() / smallestData);
             table.ReserveRecords(static_cast<int>(row + rowsLeft));
         }
-        table.AppendRecord();
         const std::int32_t id = reader.ReadInteger();
-        table.SetRecordID(row, Variant(id));
+        table.AppendLoadedRecord(id);
         largestID = std::max<std::int64_t>(largestID, id);
         for (std::size_t column = 0; column < items.size(); ++column) {
             if (reader.ReadBoolean())
                 continue;
-            const int item = items[column];
             pool.SetColumn(column);
-            table.SetStreamedValue(row, item, ReadDataValue(reader, *table.GetItemValueType(item)));
+            table.SetLoadedValue(items[column], ReadDataValue(reader, *types[column]));
         }
     }
-    table.SetNextRecordID(NextIDAfterLoad(table.RecordCount(), largestID));
 }
 
 } // namespace
@@ -118,11 +124,11 @@ void SaveToStream(const TSchedulerStorageDataController& table, MemoryStream& st
 }
 
 void LoadFromStream(TSchedulerStorageDataController& table, MemoryStream& stream) {
-    auto pool = std::make_unique<StringPool>();
+    const std::vector<int> items = StreamedItems(table);
+    auto pool = std::make_unique<StringPool>(items.size(), stream.Remaining());
     TReader reader(stream, *pool);
     if (reader.ReadString() != kHeader)
         InvalidFormat();
-    const std::vector<int> items = StreamedItems(table);
     if (reader.ReadInteger() != static_cast<std::int32_t>(items.size()))
         InvalidFormat();
     for (int item : items) {

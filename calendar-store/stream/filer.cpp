@@ -11,14 +11,6 @@
 namespace kelmo {
 namespace {
 
-// A count read from the stream, checked against what remains before anything
-// is allocated; a negative count is never written by a writer.
-std::size_t CheckedCount(std::int32_t count, std::size_t unitSize, std::size_t remaining) {
-    if (count < 0 || static_cast<std::size_t>(count) * unitSize > remaining)
-        throw StreamError(errors::StreamReadError);
-    return static_cast<std::size_t>(count);
-}
-
 std::int32_t WritableCount(std::size_t count) {
     if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw StreamError(errors::StreamWriteError);
@@ -31,10 +23,6 @@ float TReader::ReadSingle() {
     return std::bit_cast<float>(ReadCardinal());
 }
 
-double TReader::ReadDouble() {
-    return std::bit_cast<double>(ReadLittle(8));
-}
-
 double TReader::ReadFloat() {
     ExtendedBytes bytes;
     stream_.Read(bytes.data(), bytes.size());
@@ -42,12 +30,12 @@ double TReader::ReadFloat() {
 }
 
 std::string TReader::ReadString() {
-    const std::size_t count = CheckedCount(ReadInteger(), 1, stream_.Remaining());
+    const std::size_t count = CheckedCount(ReadInteger(), 1);
     return std::string(reinterpret_cast<const char*>(stream_.Take(count)), count);
 }
 
 std::u16string TReader::ReadWideString() {
-    const std::size_t count = CheckedCount(ReadInteger(), 2, stream_.Remaining());
+    const std::size_t count = CheckedCount(ReadInteger(), 2);
     const std::uint8_t* at = stream_.Take(count * 2);
     std::u16string text(count, u'\0');
     for (std::size_t i = 0; i < count; ++i)
@@ -55,16 +43,8 @@ std::u16string TReader::ReadWideString() {
     return text;
 }
 
-Variant TReader::ReadStringValue(std::size_t count) {
-    const char* at = reinterpret_cast<const char*>(stream_.Take(count));
-    if (pool_)
-        return pool_->Text(std::string_view(at, count));
-    return Variant(std::string_view(at, count));
-}
-
-Variant TReader::ReadStringValue() {
-    const std::int32_t count = ReadInteger();
-    return ReadStringValue(CheckedCount(count, 1, stream_.Remaining()));
+void TReader::FailRead() {
+    throw StreamError(errors::StreamReadError);
 }
 
 void TWriter::WriteSingle(float value) {

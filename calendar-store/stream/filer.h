@@ -1,15 +1,16 @@
 #pragma once
 
+#include "calendar-store/core/variant.h"
 #include "calendar-store/stream/memory_stream.h"
+#include "calendar-store/stream/string_pool.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace kelmo {
-
-class StringPool;
-class Variant;
 
 // Variant arrays nest at most this deep in a stream; a deeper one is refused
 // on reading (before anything is allocated for it) and on writing.
@@ -44,14 +45,14 @@ public:
     std::uint8_t ReadByte() { return *stream_.Take(1); }
     std::int8_t ReadShortInt() { return static_cast<std::int8_t>(ReadByte()); }
     char ReadChar() { return static_cast<char>(ReadByte()); }
-    std::uint16_t ReadWord() { return static_cast<std::uint16_t>(ReadLittle(2)); }
+    std::uint16_t ReadWord() { return ReadLittle<std::uint16_t>(); }
     std::int16_t ReadSmallInt() { return static_cast<std::int16_t>(ReadWord()); }
     std::int32_t ReadInteger() { return static_cast<std::int32_t>(ReadCardinal()); }
-    std::uint32_t ReadCardinal() { return static_cast<std::uint32_t>(ReadLittle(4)); }
-    std::int64_t ReadLargeInt() { return static_cast<std::int64_t>(ReadLittle(8)); }
+    std::uint32_t ReadCardinal() { return ReadLittle<std::uint32_t>(); }
+    std::int64_t ReadLargeInt() { return static_cast<std::int64_t>(ReadLittle<std::uint64_t>()); }
     float ReadSingle();
     double ReadDateTime() { return ReadDouble(); }
-    double ReadDouble();
+    double ReadDouble() { return std::bit_cast<double>(ReadLittle<std::uint64_t>()); }
     // The 10-byte extended Float, rounded to the nearest double.
     double ReadFloat();
     // The amount times 10 000.
@@ -61,18 +62,36 @@ public:
     // Integer character count, then UTF-16LE.
     std::u16string ReadWideString();
     // An 8-bit string value of a known length, pooled when there is a pool.
-    Variant ReadStringValue(std::size_t count);
+    Variant ReadStringValue(std::size_t count) {
+        const std::string_view text(reinterpret_cast<const char*>(stream_.Take(count)), count);
+        return pool_ ? pool_->Text(text, stream_.Remaining()) : Variant(text);
+    }
     // An 8-bit string value after its Integer count.
-    Variant ReadStringValue();
+    Variant ReadStringValue() { return ReadStringValue(CheckedCount(ReadInteger(), 1)); }
     // A tagged value; a tag outside the format is a read error.
     Variant ReadVariant();
 
 private:
-    std::uint64_t ReadLittle(int size) {
-        const std::uint8_t* at = stream_.Take(static_cast<std::size_t>(size));
-        std::uint64_t value = 0;
-        for (int i = size - 1; i >= 0; --i)
-            value = (value << 8) | at[i];
+    [[noreturn]] static void FailRead();
+    // A count of units read from the stream, checked against the bytes that
+    // remain before anything is allocated for it; a negative count is never
+    // written by a writer.
+    std::size_t CheckedCount(std::int32_t count, std::size_t unitSize) const {
+        if (count < 0 || static_cast<std::size_t>(count) * unitSize > stream_.Remaining())
+            FailRead();
+        return static_cast<std::size_t>(count);
+    }
+    // One load where the machine is little-endian as the stream is: a load
+    // reads millions of these.
+    template <class T> T ReadLittle() {
+        const std::uint8_t* at = stream_.Take(sizeof(T));
+        T value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, at, sizeof(T));
+        } else {
+            for (int i = sizeof(T) - 1; i >= 0; --i)
+                value = static_cast<T>((value << 8) | at[i]);
+        }
         return value;
     }
 };

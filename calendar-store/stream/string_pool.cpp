@@ -1,5 +1,6 @@
 #include "calendar-store/stream/string_pool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,18 +13,27 @@ template <class T> std::uint64_t Load(const char* at) {
     return value;
 }
 
-// Eight bytes at a time: the pool is on the load's hot path. The last bytes
-// are read as whole words too (overlapping those before them), never byte by
-// byte into a word, which would stall the read that follows.
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    return hash ^ (hash >> 32);
+}
+
+// A few words of the text and its size, whatever its length: the pool is on
+// the load's hot path, and texts that differ differ nearly always near their
+// ends (a number, a name, a reference) or in length. Two texts of one hash
+// merely share a slot. Short texts are read as whole words too (overlapping),
+// never byte by byte into a word, which would stall the read that follows.
 std::uint64_t HashOf(std::string_view bytes) {
     const char* data = bytes.data();
     const std::size_t size = bytes.size();
     std::uint64_t hash = size * 0x9E3779B97F4A7C15ull;
     std::uint64_t tail;
     if (size >= 8) {
-        for (std::size_t at = 0; at + 8 < size; at += 8) {
-            hash = (hash ^ Load<std::uint64_t>(data + at)) * 0xFF51AFD7ED558CCDull;
-            hash ^= hash >> 32;
+        if (size > 8)
+            hash = Mix(hash, Load<std::uint64_t>(data));
+        if (size > 16) {
+            hash = Mix(hash, Load<std::uint64_t>(data + 8));
+            hash = Mix(hash, Load<std::uint64_t>(data + size - 16));
         }
         tail = Load<std::uint64_t>(data + size - 8);
     } else if (size >= 4) {
@@ -41,21 +51,40 @@ std::uint64_t HashOf(std::string_view bytes) {
 
 } // namespace
 
-Variant StringPool::Text(std::string_view bytes) {
+std::size_t StringPool::SlotsFor(std::size_t streamBytes) {
+    std::size_t slots = 64;
+    while (slots < kMostSlots && 2 * slots * kStreamBytesPerSlot <= streamBytes)
+        slots *= 2;
+    return slots;
+}
+
+Variant StringPool::Text(std::string_view bytes, std::size_t streamBytesLeft) {
+    const std::size_t moreBytes = streamBytesLeft * kArenaBytesPerStreamByte;
     Column& column = columns_[column_];
     if (bytes.size() > kLongestPooled || !column.pooled)
-        return Variant(bytes);
-    const std::uint64_t hash = HashOf(bytes);
-    Slot& slot = slots_[hash % kSlots];
-    if (slot.hash == hash && slot.text.IsString() && slot.text.StringView() == bytes) {
-        ++column.hits;
-    } else {
-        slot.hash = hash;
-        slot.text = Variant(bytes);
-    }
+        return arena_.Text(bytes, moreBytes);
     if (++column.lookups == kTrial)
         column.pooled = column.hits >= kTrial / 16;
-    return slot.text;
+    const std::uint64_t hash = HashOf(bytes);
+    Slot& slot = slots_[hash & (slots_.size() - 1)];
+    if (slot.hash == hash && slot.size == bytes.size() && slot.text.Text().IsString() &&
+        (bytes.size() <= kHeldInSlot ? std::memcmp(slot.bytes, bytes.data(), bytes.size()) == 0
+                                     : slot.text.Text().StringView() == bytes)) {
+        ++column.hits;
+        return slot.text.Hand();
+    }
+    // A text takes an empty slot at once, and another's when it comes a
+    // second time: one that comes once only (a key, most captions) would
+    // push out a text that repeats.
+    if (slot.text.Text().IsString() && slot.seen != hash) {
+        slot.seen = hash;
+        return arena_.Text(bytes, moreBytes);
+    }
+    slot.hash = hash;
+    slot.size = static_cast<std::uint32_t>(bytes.size());
+    std::memcpy(slot.bytes, bytes.data(), std::min(bytes.size(), kHeldInSlot));
+    slot.text.Reset(arena_.Text(bytes, moreBytes));
+    return slot.text.Hand();
 }
 
 } // namespace kelmo

@@ -54,16 +54,17 @@ void WriteDataValue(TWriter& writer, const TValueTypeClass& type, const Variant&
     }
 }
 
-Variant ReadDataValue(TReader& reader, const TValueTypeClass& type) {
+Variant ReadOtherDataValue(TReader& reader, const TValueTypeClass& type) {
     switch (type.kind) {
     case ValueTypeKind::String:
-        return reader.ReadStringValue();
+    case ValueTypeKind::Integer:
+    case ValueTypeKind::DateTime:
+    case ValueTypeKind::Variant:
+        return ReadDataValue(reader, type);
     case ValueTypeKind::WideString:
         return Variant(reader.ReadWideString());
     case ValueTypeKind::Smallint:
         return Variant::Int16(reader.ReadSmallInt());
-    case ValueTypeKind::Integer:
-        return Variant::Int32(reader.ReadInteger());
     case ValueTypeKind::Word:
         return Variant::UInt16(reader.ReadWord());
     case ValueTypeKind::Boolean:
@@ -72,14 +73,10 @@ Variant ReadDataValue(TReader& reader, const TValueTypeClass& type) {
         return Variant(reader.ReadFloat());
     case ValueTypeKind::Currency:
         return Variant::Currency(reader.ReadCurrency());
-    case ValueTypeKind::DateTime:
-        return Variant::Date(reader.ReadDateTime());
     case ValueTypeKind::LargeInt:
         return Variant::Int64(reader.ReadLargeInt());
     case ValueTypeKind::Object:
         return Variant::Null();
-    case ValueTypeKind::Variant:
-        return reader.ReadVariant();
     case ValueTypeKind::FMTBcd:
     case ValueTypeKind::SQLTimeStamp:
         try {

@@ -1,10 +1,13 @@
 #include "calendar-store/core/errors.h"
+#include "calendar-store/core/shared_text.h"
+#include "calendar-store/core/text_arena.h"
 #include "calendar-store/core/value_types.h"
 #include "calendar-store/core/variant.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -113,6 +116,54 @@ TEST(CoreValueTypes, ColumnsCastTheirValues) {
     EXPECT_TRUE(ConvertToValueType(TStringValueType, Variant()).IsNull());
     EXPECT_TRUE(ConvertToValueType(TVariantValueType, Variant()).IsEmpty());
     EXPECT_THROW(ConvertToValueType(TSmallintValueType, Variant(70000)), EVariantError);
+}
+
+// Texts carved from an arena's chunks live as long as a holder of each does,
+// after the arena and the other texts of their chunk have gone; the sanitizer
+// build sees any chunk freed early or never.
+TEST(CoreVariant, CarvedTextsLiveAsLongAsTheirHolders) {
+    std::vector<Variant> kept;
+    const std::string* refBefore = nullptr;
+    {
+        TextArena arena;
+        std::vector<Variant> texts;
+        for (int i = 0; i < 2000; ++i)
+            texts.push_back(arena.Text("text " + std::to_string(i), 1 << 20));
+        texts.push_back(arena.Text(std::string(TextArena::kLargestCarved + 1, 'x'), 1 << 20));
+        kept = {texts[0], texts[1000], texts[1999], texts.back()};
+        refBefore = &kept[1].StringRef();
+        EXPECT_EQ(*refBefore, "text 1000");
+        EXPECT_EQ(&texts[1000].StringRef(), refBefore);
+    }
+    EXPECT_EQ(kept[0].StringView(), "text 0");
+    EXPECT_EQ(kept[1].StringView(), "text 1000");
+    EXPECT_EQ(&kept[1].StringRef(), refBefore);
+    EXPECT_EQ(kept[2].ToString(), "text 1999");
+    EXPECT_EQ(kept[3].StringView().size(), TextArena::kLargestCarved + 1);
+    EXPECT_TRUE(VarEquals(kept[1], Variant("text 1000")));
+}
+
+// A shared text hands out holders of one block, past one bulk of holds, and
+// gives back the holds it kept when it moves on to another text: each block
+// goes with its last holder, no sooner and no later.
+TEST(CoreVariant, SharedTextHandsOutHoldersOfOneBlock) {
+    std::vector<Variant> holders;
+    {
+        SharedText shared;
+        shared.Reset(Variant("Anna"));
+        for (int i = 0; i < 70000; ++i)
+            holders.push_back(shared.Hand());
+        shared.Reset(Variant("Boris"));
+        holders.push_back(shared.Hand());
+        EXPECT_EQ(shared.Text().StringView(), "Boris");
+    }
+    holders.erase(holders.begin(), holders.begin() + 69999);
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_EQ(holders[0].StringView(), "Anna");
+    EXPECT_EQ(holders[1].StringView(), "Boris");
+    Variant copy = holders[0];
+    holders.clear();
+    EXPECT_EQ(copy.StringView(), "Anna");
 }
 
 } // namespace

@@ -202,6 +202,9 @@ TEST(StreamLoadMemory, HeapStaysWithinASmallMultipleOfTheStream) {
     };
     const std::vector<Case> cases = {
         {"full records", FullRecords(), kRecords, ""},
+        // What a load sets up besides the records (a pool of texts, chunks
+        // for them) grows with the stream: a short one costs little.
+        {"one full record", Header().Integer(1).Text(FullRecord(1).Str()).Str(), 1, ""},
         // A record without data holds nothing to keep.
         {"full record, then records without data", FullRecordThenRecordsWithoutData(), 1, ""},
         {"full record, then records with every field null", FullRecordThenNullRecords(), kRecords,

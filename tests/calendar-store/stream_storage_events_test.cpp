@@ -1,10 +1,12 @@
 #include "tests/calendar-store/core_test_support.h"
 #include "calendar-store/stream/memory_stream.h"
 #include "calendar-store/stream/stream_error.h"
+#include "tests/calendar-store/series_test_support.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -106,6 +108,43 @@ TEST_F(StreamStorageEvents, ValuesNoEditorWritesStillLoadAndSaveBack) {
     ASSERT_EQ(other.GetEventCount(), 2);
     EXPECT_FALSE(other.GetEvent(0)->IsRecurring());
     EXPECT_EQ(other.GetBinaryData(), bytes);
+}
+
+// A calendar of many series, as an office keeps one: its repeated texts are
+// shared and the others carved from chunks, every exception and custom
+// occurrence finds its pattern again, and the texts outlive the store.
+TEST(StreamStorageSeries, LoadedSeriesKeepTheirTextsAndLinks) {
+    test::FixedClock clock;
+    test::TestStorage source{&clock};
+    for (int i = 0; i < 80; ++i)
+        test::AddWeeklySeries(source, Variant(i % 3 ? "Anna" : "Boris"),
+                              "weekly " + std::to_string(i));
+    const std::string bytes = source.GetBinaryData();
+
+    Variant lastCaption;
+    {
+        test::TestStorage loaded{&clock};
+        loaded.SetBinaryData(bytes);
+        ASSERT_EQ(loaded.GetEventCount(), source.GetEventCount());
+        for (int i = 0; i < loaded.GetEventCount(); ++i) {
+            TSchedulerEvent* event = loaded.GetEvent(i);
+            TSchedulerEvent* original = source.GetEvent(i);
+            EXPECT_EQ(event->Caption(), original->Caption()) << i;
+            EXPECT_TRUE(VarEquals(event->GetResourceID(), original->GetResourceID())) << i;
+            EXPECT_EQ(event->Start(), original->Start()) << i;
+            if (event->EventType() == etPattern) {
+                EXPECT_EQ(event->GetRecurrenceChain().size(), 2u) << i;
+            } else {
+                ASSERT_NE(event->Pattern(), nullptr) << i;
+                EXPECT_TRUE(VarEquals(event->Pattern()->ID(), event->ParentID())) << i;
+            }
+        }
+        TSchedulerEvent* lastPattern = loaded.GetEvent(loaded.GetEventCount() - 3);
+        ASSERT_EQ(lastPattern->EventType(), etPattern);
+        lastCaption = lastPattern->GetValueByIndex(loaded.CaptionField()->Index());
+        EXPECT_EQ(loaded.GetBinaryData(), bytes);
+    }
+    EXPECT_EQ(lastCaption.StringRef(), "weekly 79");
 }
 
 } // namespace
