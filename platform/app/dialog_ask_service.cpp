@@ -69,6 +69,14 @@ AskButton DialogAskService::message(const AskMessage& message) {
     return message.buttons.contains(AskButton::Cancel) ? AskButton::Cancel : message.buttons.last();
 }
 
+void DialogAskService::notify(const AskMessage& message) {
+    auto* box = new QMessageBox(standardIcon(message.icon), message.caption, message.text,
+                                QMessageBox::Ok, QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 std::optional<QString> DialogAskService::openFileName(const FileDialogRequest& request) {
     return askFileName(request, QFileDialog::AcceptOpen);
 }

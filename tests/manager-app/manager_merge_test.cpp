@@ -1,9 +1,11 @@
 // Fetch and merge of changed user calendars, against user programs' serving
 // sockets on loopback addresses of their own.
 #include "platform/app/scripted_ask_service.h"
+#include "platform/files/whole_file.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/support/scheduler_sample.h"
 #include "tests/support/wait_until.h"
+#include "user-app/calendar/calendar_stream_length.h"
 #include "user-app/transfer/transfer_client.h"
 #include "user-app/transfer/transfer_header.h"
 #include "user-app/transfer/transfer_server.h"
@@ -40,6 +42,14 @@ public:
             sample::AddStandUpWithDeletedOccurrence(*store, name_);
         });
         WriteCalendarFile((folder_ + "/kelmoschLAN2").toStdString(), *store, 2, true);
+    }
+    // An upload cut short in its last event.
+    void uploadCutShort(const std::vector<std::string>& sections,
+                        const std::vector<TestEvent>& events) {
+        const std::string path = (folder_ + "/kelmoschLAN2").toStdString();
+        writeCalendar(path, sections, events);
+        const std::string bytes = *readWholeFile(path);
+        writeFileAtomically(path, bytes.substr(0, CalendarStreamLength(bytes) - 40));
     }
     const char* name() const { return name_; }
     const char* address() const { return address_; }
@@ -215,6 +225,34 @@ TEST_F(ManagerMergeTest, FileNamingAnotherUserIsRefused) {
               (std::vector<std::string>{"Anna's day@ANNA", "Bert's day@BERT"}));
     EXPECT_TRUE(form_.statusPanels().panelText(0).contains("names BERT, not ANNA"))
         << form_.statusPanels().panelText(0).toStdString();
+}
+
+// A fetched file that cannot be loaded never replaces the user's calendar
+// fetched before: it is refused on the error output, and nothing of it is
+// merged into the group calendar.
+TEST_F(ManagerMergeTest, AFetchedCalendarThatCannotBeLoadedIsRefusedAndTheOldOneKept) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.39");
+    announce(anna);
+    anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    ASSERT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
+    const std::optional<std::string> fetchedBefore = readWholeFile("kelmoschLAN2");
+    ASSERT_TRUE(fetchedBefore.has_value());
+
+    std::vector<TestEvent> many;
+    for (int day = 0; day < 8; ++day)
+        many.push_back({"Changed " + std::to_string(day), {"ANNA"}});
+    anna.uploadCutShort({"ANNA"}, many);
+    testing::internal::CaptureStderr();
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("\"kelmoschLAN2\" is no calendar that can be loaded"), std::string::npos)
+        << errors;
+    EXPECT_EQ(downloads_, 1);
+    EXPECT_EQ(readWholeFile("kelmoschLAN2"), fetchedBefore);
+    EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
 }
 
 TEST_F(ManagerMergeTest, ReadUserIsFetchedButNotMerged) {

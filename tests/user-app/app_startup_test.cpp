@@ -1,15 +1,15 @@
 // The start-up of the user program in a temporary program folder: settings,
 // network name, adapter, calendars and labels.
+#include "calendar-store/resources/resources.h"
 #include "platform/app/application.h"
 #include "platform/app/scripted_ask_service.h"
+#include "platform/scheduler/control/event_labels.h"
+#include "platform/widgets/frame_animator.h"
 #include "tests/user-app/calendar_files.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/backup/backup_commands.h"
 #include "user-app/mail/reminder_mail.h"
 #include "user-app/presence/peer_list.h"
-#include "platform/scheduler/control/event_labels.h"
-#include "platform/widgets/frame_animator.h"
-#include "calendar-store/resources/resources.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -39,10 +39,13 @@ protected:
     }
     // Ends the window, which stores its component states as it goes.
     void stop() { form_.reset(); }
+    // What the start told, in boxes that wait for OK and in those that do not.
     QStringList messages() const {
         QStringList texts;
-        for (const AskMessage& message : asked_.messages())
-            texts << message.text;
+        for (const QList<AskMessage>* told : {&asked_.messages(), &asked_.notices()}) {
+            for (const AskMessage& message : *told)
+                texts << message.text;
+        }
         return texts;
     }
 
@@ -131,7 +134,7 @@ TEST_F(StartupTest, StoredNameIsTheNetworkNameUnlessItCannotBeOne) {
         EXPECT_EQ(form.MyName, c.expected) << c.stored;
         EXPECT_EQ(form.Storage.Resources().Items().GetItem(0)->Name(), c.expected);
         EXPECT_EQ(form.documentName().toStdString(), c.expected);
-        EXPECT_EQ(asked.messages().size(), c.reported ? 1 : 0) << c.stored;
+        EXPECT_EQ(asked.notices().size(), c.reported ? 1 : 0) << c.stored;
     }
 }
 
@@ -161,7 +164,7 @@ TEST_F(StartupTest, BackupSettings) {
         EXPECT_EQ(form.backup().BackupRemove, c.remove) << c.section;
         EXPECT_EQ(form.AutoBackupTimer->enabled(), c.enabled) << c.section;
         EXPECT_EQ(form.AutoBackupTimer->interval(), c.interval) << c.section;
-        EXPECT_EQ(asked.messages().size(), c.reported ? 1 : 0) << c.section;
+        EXPECT_EQ(asked.notices().size(), c.reported ? 1 : 0) << c.section;
         EXPECT_TRUE(form.TimerRassylki->enabled()) << "start-up went on";
     }
 }

@@ -212,8 +212,8 @@ public:
                                                  QPainter& canvas, TDateNavigatorDrawInfo& info,
                                                  bool& done);
     void SchedulerDateNavigatorCustomDrawDayCaption(TSchedulerDateNavigator* navigator,
-                                                    QPainter& canvas,
-                                                    TDateNavigatorDrawInfo& info, bool& done);
+                                                    QPainter& canvas, TDateNavigatorDrawInfo& info,
+                                                    bool& done);
     void SchedulerDateNavigatorCustomDrawDayNumber(TSchedulerDateNavigator* navigator,
                                                    QPainter& canvas, TDateNavigatorDrawInfo& info,
                                                    bool& done);
@@ -348,7 +348,8 @@ protected:
     bool openPresence();
     // The Outlook commands report to this host from now on.
     void useOutlookHost(std::unique_ptr<OutlookHost> host);
-    // A damaged value or file that start-up sets aside.
+    // A damaged value or file that start-up sets aside: on the error output,
+    // in the note panel and in a box that holds up nothing.
     void reportSetAside(const QString& text);
     // A text in the note panel.
     void showNote(const QString& text);

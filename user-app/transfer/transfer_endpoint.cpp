@@ -1,11 +1,14 @@
 #include "user-app/transfer/transfer_endpoint.h"
 
+#include "calendar-store/core/storage.h"
 #include "platform/net/tcp_connection.h"
 #include "user-app/calendar/calendar_file_reader.h"
 
 #include <QDir>
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 namespace kelmo {
 namespace {
@@ -13,6 +16,23 @@ namespace {
 std::chrono::milliseconds steadyNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// Raised when a received file cannot be loaded as the transit calendars load
+// it: it never takes the place of the calendar received before.
+class NoCalendar : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void checkCalendar(const std::filesystem::path& received) {
+    try {
+        const CalendarFileReader calendar(received.string());
+        if (calendar.HoldsEvents())
+            calendar.LoadEvents(LoadFallback::WithoutSyncIDField);
+    } catch (const std::exception& error) {
+        throw NoCalendar(error.what());
+    }
 }
 
 } // namespace
@@ -203,11 +223,17 @@ void TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record,
         if (record.Done < record.Size) {
             return;
         }
-        // All bytes are there: the new file replaces the old one, and the
-        // receiver ends the connection.
-        record.Target->commit();
+        // All bytes are there: the new file replaces the old one once it is
+        // known to load, and the receiver ends the connection.
+        record.Target->commit(checkCalendar);
     } catch (const FileError& error) {
         giveUp(connection, QString::fromLocal8Bit(error.what()));
+        return;
+    } catch (const NoCalendar& error) {
+        giveUp(connection, QStringLiteral("\"%1\" is no calendar that can be loaded, and the "
+                                          "one received before is kept: %2")
+                               .arg(QString::fromLatin1(record.FileName))
+                               .arg(QString::fromLocal8Bit(error.what())));
         return;
     }
     record.Target.reset();
