@@ -1,9 +1,12 @@
 // One 20 MB calendar download over loopback, beside the floor of any such
 // download: a plain copy of the same bytes from a file through a socket into
 // a temporary file, synced and renamed over the old one. Both put the sending
-// side in a thread of its own, as another computer would be.
+// side in a thread of its own, as another computer would be. The download
+// checks that the calendar loads before it replaces the old one; that check
+// alone is measured too, on the same file.
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/storage.h"
+#include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/calendar/calendar_file_writer.h"
 #include "user-app/calendar/calendar_store.h"
 #include "user-app/transfer/transfer_client.h"
@@ -37,7 +40,7 @@ std::string writeCalendar(const QString& path) {
         for (int user = 0; user < 10; ++user)
             kelmo::AddNamedResource(*store, "USER" + std::to_string(user));
         const std::string notes(300, 'n');
-        for (int index = 0; index < kCalendarSize / 560; ++index) {
+        for (int index = 0; index < kCalendarSize / 440; ++index) {
             kelmo::TSchedulerEvent* event = store->createEvent();
             event->SetCaption("Meeting " + std::to_string(index));
             event->SetLocation("Room " + std::to_string(index % 12));
@@ -99,6 +102,17 @@ void BM_TransferDownload(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * folders.size());
 }
 BENCHMARK(BM_TransferDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReceivedCalendarCheck(benchmark::State& state) {
+    Folders folders;
+    const std::string path =
+        QFile::encodeName(folders.manager.filePath("kelmoschLAN")).toStdString();
+    for (auto _ : state) {
+        kelmo::CheckTransitCalendarFile(path);
+    }
+    state.SetBytesProcessed(state.iterations() * folders.size());
+}
+BENCHMARK(BM_ReceivedCalendarCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Sends every byte of the file to the first peer that connects.
 void sendFile(int listener, const QString& path) {

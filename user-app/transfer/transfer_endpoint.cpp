@@ -1,6 +1,5 @@
 #include "user-app/transfer/transfer_endpoint.h"
 
-#include "calendar-store/core/storage.h"
 #include "platform/net/tcp_connection.h"
 #include "user-app/calendar/calendar_file_reader.h"
 
@@ -27,9 +26,7 @@ public:
 
 void checkCalendar(const std::filesystem::path& received) {
     try {
-        const CalendarFileReader calendar(received.string());
-        if (calendar.HoldsEvents())
-            calendar.LoadEvents(LoadFallback::WithoutSyncIDField);
+        CheckTransitCalendarFile(received.string());
     } catch (const std::exception& error) {
         throw NoCalendar(error.what());
     }
@@ -260,7 +257,7 @@ void TransferEndpoint::TransferWrite(TcpConnection* connection) {
         return;
     }
     // Until the connection would block; its next write event goes on from
-    // Done. After the last chunk the receiver closes the connection.
+    // Done. After the last piece the receiver closes the connection.
     while (recordOf(connection) == record && record->Done < record->Size) {
         if (!record->HeaderDone) {
             const TransferHeader answer{kTheFileFollows, -1, std::int32_t(record->Size),
@@ -273,16 +270,23 @@ void TransferEndpoint::TransferWrite(TcpConnection* connection) {
             record->HeaderDone = true;
             record->Moved += sent;
         }
-        const auto chunk = std::min<std::int64_t>(kTransferChunkSize, record->Size - record->Done);
-        if (!record->Source->seek(record->Done) ||
-            record->Source->read(record->Buffer.data(), chunk) != chunk) {
-            giveUp(connection, "Cannot read " + filePath() + ": " + record->Source->errorString());
-            return;
+        // The file is read in order, a buffer at a time; a piece that the
+        // connection did not take waits in the buffer for its next write event.
+        if (record->Unsent == 0) {
+            const auto piece =
+                std::min<std::int64_t>(kTransferBufferSize, record->Size - record->Done);
+            if (record->Source->read(record->Buffer.data(), piece) != piece) {
+                giveUp(connection,
+                       "Cannot read " + filePath() + ": " + record->Source->errorString());
+                return;
+            }
+            record->Unsent = piece;
         }
-        const qint64 sent = connection->send(record->Buffer.data(), chunk);
+        const qint64 sent = connection->send(record->Buffer.data(), record->Unsent);
         if (sent < 0) {
             return;
         }
+        record->Unsent = 0;
         record->Done += sent;
         record->Moved += sent;
     }
