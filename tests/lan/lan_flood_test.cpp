@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #if defined(KELMO_USER_BIN) && defined(KELMO_MANAGER_BIN)
@@ -34,6 +35,7 @@ protected:
 
     // Floods the host from the flooder's host and answers when the flood ended.
     qint64 flood(int host, const QStringList& how) {
+        const qint64 start = clock.elapsed();
         const auto says = std::make_unique<LineLog>(
             net.start(kFlooder, KELMO_LAN_PEER_BIN, QStringList{"--to", address(host)} + how),
             QProcess::StandardOutput, clock);
@@ -45,6 +47,9 @@ protected:
             },
             30000))
             << says->all().toStdString();
+        std::printf("%s: %s in %lld ms\n", qPrintable(how.join(' ')),
+                    says->all().trimmed().split('\n').last().constData(),
+                    static_cast<long long>(ended.value_or(start) - start));
         return ended.value_or(clock.elapsed());
     }
 
