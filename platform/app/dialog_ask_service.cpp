@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace kelmo {
 namespace {
@@ -69,12 +70,16 @@ AskButton DialogAskService::message(const AskMessage& message) {
     return message.buttons.contains(AskButton::Cancel) ? AskButton::Cancel : message.buttons.last();
 }
 
+// The box comes up once the event loop runs: a notice of the start then
+// stands over the main window, which is shown after the start.
 void DialogAskService::notify(const AskMessage& message) {
-    auto* box = new QMessageBox(standardIcon(message.icon), message.caption, message.text,
-                                QMessageBox::Ok, QApplication::activeWindow());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    QTimer::singleShot(0, qApp, [message] {
+        auto* box = new QMessageBox(standardIcon(message.icon), message.caption, message.text,
+                                    QMessageBox::Ok, QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
 }
 
 std::optional<QString> DialogAskService::openFileName(const FileDialogRequest& request) {
