@@ -1,8 +1,9 @@
 #pragma once
 // An ask service that answers from a script and records what was asked, for
 // tests of commands that ask the user. Messages with only an OK button are
-// recorded without an answer, and so are the notices that wait for nothing; a question, file dialog
-// or modal window that the script has no answer for raises std::logic_error naming it.
+// recorded without an answer, and so are the notices, which wait for nothing;
+// a question, file dialog or modal window that the script has no answer for
+// raises std::logic_error naming it.
 #include "platform/app/ask_service.h"
 
 #include <QStringList>

@@ -1,13 +1,13 @@
-#include "platform/net/udp_endpoint.h"
 #include "tests/support/datagram_listener.h"
 #include "tests/support/private_network.h"
 #include "tests/support/wait_until.h"
+#include "platform/net/udp_endpoint.h"
 
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
-#include <gtest/gtest.h>
 #include <optional>
+#include <gtest/gtest.h>
 
 namespace kelmo {
 namespace {

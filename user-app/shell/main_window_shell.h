@@ -212,8 +212,8 @@ public:
                                                  QPainter& canvas, TDateNavigatorDrawInfo& info,
                                                  bool& done);
     void SchedulerDateNavigatorCustomDrawDayCaption(TSchedulerDateNavigator* navigator,
-                                                    QPainter& canvas, TDateNavigatorDrawInfo& info,
-                                                    bool& done);
+                                                    QPainter& canvas,
+                                                    TDateNavigatorDrawInfo& info, bool& done);
     void SchedulerDateNavigatorCustomDrawDayNumber(TSchedulerDateNavigator* navigator,
                                                    QPainter& canvas, TDateNavigatorDrawInfo& info,
                                                    bool& done);
