@@ -1,12 +1,21 @@
-// One 20 MB calendar download over loopback, beside a plain copy of the same
-// bytes from a file through a socket into a file. Both put the sending side
-// in a thread of its own, as another computer would be.
+// One 20 MB calendar download over loopback, beside the floor of any such
+// download: a plain copy of the same bytes from a file through a socket into
+// a temporary file, synced and renamed over the old one. Both put the sending
+// side in a thread of its own, as another computer would be. The download
+// checks that the calendar loads before it replaces the old one; that check
+// alone is measured too, on the same file.
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/storage.h"
+#include "user-app/calendar/calendar_file_reader.h"
+#include "user-app/calendar/calendar_file_writer.h"
+#include "user-app/calendar/calendar_store.h"
 #include "user-app/transfer/transfer_client.h"
 #include "user-app/transfer/transfer_server.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <arpa/inet.h>
@@ -23,19 +32,34 @@ namespace {
 
 constexpr int kCalendarSize = 20'000'000;
 
+// A group calendar of about kCalendarSize bytes: the events of an office,
+// each with its subject, place and notes, shared among ten users.
+std::string writeCalendar(const QString& path) {
+    const std::unique_ptr<kelmo::TSchedulerStorage> store = kelmo::MakeProgramStore();
+    kelmo::InUpdate(*store, [&] {
+        for (int user = 0; user < 10; ++user)
+            kelmo::AddNamedResource(*store, "USER" + std::to_string(user));
+        const std::string notes(300, 'n');
+        for (int index = 0; index < kCalendarSize / 440; ++index) {
+            kelmo::TSchedulerEvent* event = store->createEvent();
+            event->SetCaption("Meeting " + std::to_string(index));
+            event->SetLocation("Room " + std::to_string(index % 12));
+            event->SetMessage(notes);
+            event->SetStart(46000.375 + index / 8 + (index % 8) / 24.0);
+            event->SetFinish(event->Start() + 1 / 24.0);
+            event->SetResourceID(kelmo::Variant("USER" + std::to_string(index % 10)));
+            event->Post();
+        }
+    });
+    kelmo::WriteCalendarFile(QFile::encodeName(path).toStdString(), *store, 2, true);
+    return path.toStdString();
+}
+
 struct Folders {
-    Folders() {
-        QByteArray bytes(kCalendarSize, Qt::Uninitialized);
-        for (int i = 0; i < bytes.size(); ++i) {
-            bytes[i] = char(i * 7 + i / 251);
-        }
-        QFile file(manager.filePath("kelmoschLAN"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            qFatal("cannot write the calendar");
-        }
-    }
+    Folders() { writeCalendar(manager.filePath("kelmoschLAN")); }
     QTemporaryDir manager;
     QTemporaryDir user;
+    qint64 size() const { return QFileInfo(manager.filePath("kelmoschLAN")).size(); }
 };
 
 void BM_TransferDownload(benchmark::State& state) {
@@ -75,9 +99,20 @@ void BM_TransferDownload(benchmark::State& state) {
     }
     QMetaObject::invokeMethod(managerLoop, &QEventLoop::quit);
     manager->wait();
-    state.SetBytesProcessed(state.iterations() * kCalendarSize);
+    state.SetBytesProcessed(state.iterations() * folders.size());
 }
 BENCHMARK(BM_TransferDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReceivedCalendarCheck(benchmark::State& state) {
+    Folders folders;
+    const std::string path =
+        QFile::encodeName(folders.manager.filePath("kelmoschLAN")).toStdString();
+    for (auto _ : state) {
+        kelmo::CheckTransitCalendarFile(path);
+    }
+    state.SetBytesProcessed(state.iterations() * folders.size());
+}
+BENCHMARK(BM_ReceivedCalendarCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Sends every byte of the file to the first peer that connects.
 void sendFile(int listener, const QString& path) {
@@ -109,14 +144,15 @@ void BM_PlainSocketCopy(benchmark::State& state) {
         getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         qFatal("cannot listen");
     }
-    const QByteArray target = QFile::encodeName(folders.user.filePath("copy"));
+    const QByteArray target = QFile::encodeName(folders.user.filePath("kelmoschLAN"));
+    const QByteArray temporary = target + ".new";
     for (auto _ : state) {
         std::thread sender(sendFile, listener, folders.manager.filePath("kelmoschLAN"));
         const int connection = socket(AF_INET, SOCK_STREAM, 0);
         if (connect(connection, reinterpret_cast<sockaddr*>(&address), length) != 0) {
             qFatal("cannot connect");
         }
-        const int file = open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int file = open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         char buffer[64 * 1024];
         qint64 copied = 0;
         for (ssize_t n; (n = recv(connection, buffer, sizeof buffer, 0)) > 0; copied += n) {
@@ -124,16 +160,19 @@ void BM_PlainSocketCopy(benchmark::State& state) {
                 qFatal("write failed");
             }
         }
+        if (fsync(file) != 0 || rename(temporary.constData(), target.constData()) != 0) {
+            qFatal("cannot replace the file");
+        }
         close(file);
         close(connection);
         sender.join();
-        if (copied != kCalendarSize) {
+        if (copied != folders.size()) {
             state.SkipWithError("the copy is incomplete");
             break;
         }
     }
     close(listener);
-    state.SetBytesProcessed(state.iterations() * kCalendarSize);
+    state.SetBytesProcessed(state.iterations() * folders.size());
 }
 BENCHMARK(BM_PlainSocketCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -43,6 +43,9 @@ public:
     virtual ~AskService() = default;
 
     virtual AskButton message(const AskMessage& message) = 0;
+    // Shows a message with only an OK button and goes on at once: the box
+    // stays until the user closes it, and holds nothing up meanwhile.
+    virtual void notify(const AskMessage& message) = 0;
     // The chosen file, or nullopt when the user cancelled.
     virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace kelmo {
 namespace {
@@ -69,6 +70,18 @@ AskButton DialogAskService::message(const AskMessage& message) {
     }
     // Closing the box with Escape or its close button answers Cancel where it is offered.
     return message.buttons.contains(AskButton::Cancel) ? AskButton::Cancel : message.buttons.last();
+}
+
+// The box comes up once the event loop runs: a notice of the start then
+// stands over the main window, which is shown after the start.
+void DialogAskService::notify(const AskMessage& message) {
+    QTimer::singleShot(0, qApp, [message] {
+        auto* box = new QMessageBox(standardIcon(message.icon), message.caption, message.text,
+                                    QMessageBox::Ok, QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
 }
 
 std::optional<QString> DialogAskService::openFileName(const FileDialogRequest& request) {

@@ -7,6 +7,7 @@ namespace kelmo {
 class DialogAskService : public AskService {
 public:
     AskButton message(const AskMessage& message) override;
+    void notify(const AskMessage& message) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
     std::optional<QString> folderName(const FolderDialogRequest& request) override;

@@ -1,8 +1,9 @@
 #pragma once
 // An ask service that answers from a script and records what was asked, for
-// tests of commands that ask the user. Notices with only an OK button are
-// recorded without an answer; a question, file dialog or modal window that the
-// script has no answer for raises std::logic_error naming it.
+// tests of commands that ask the user. Messages with only an OK button are
+// recorded without an answer, and so are the notices, which wait for nothing;
+// a question, file dialog or modal window that the script has no answer for
+// raises std::logic_error naming it.
 #include "platform/app/ask_service.h"
 
 #include <QStringList>
@@ -34,12 +35,14 @@ public:
     }
 
     const QList<AskMessage>& messages() const { return messages_; }
+    const QList<AskMessage>& notices() const { return notices_; }
     // The window captions of the windows shown modally, in order.
     const QStringList& modalWindows() const { return modalWindows_; }
     const QList<FileDialogRequest>& fileDialogs() const { return fileDialogs_; }
     const QList<FolderDialogRequest>& folderDialogs() const { return folderDialogs_; }
 
     AskButton message(const AskMessage& message) override;
+    void notify(const AskMessage& message) override { notices_.append(message); }
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
     std::optional<QString> folderName(const FolderDialogRequest& request) override;
@@ -54,6 +57,7 @@ private:
     std::deque<std::optional<QString>> folders_;
     std::deque<std::function<int(QDialog&)>> modalActions_;
     QList<AskMessage> messages_;
+    QList<AskMessage> notices_;
     QStringList modalWindows_;
     QList<FileDialogRequest> fileDialogs_;
     QList<FolderDialogRequest> folderDialogs_;

@@ -3,6 +3,9 @@
 #include "platform/mail/mail_errors.h"
 #include "platform/mail/outgoing_mail.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kelmo {
 namespace {
 
@@ -13,8 +16,10 @@ constexpr int kQuitWaitMs = 5000;
 
 FileMailer::FileMailer(QObject* parent) : QObject(parent) {
     stallTimer_.setSingleShot(true);
+    deadline_.setSingleShot(true);
     refusal_.setSingleShot(true);
     connect(&stallTimer_, &QTimer::timeout, this, &FileMailer::stalled);
+    connect(&deadline_, &QTimer::timeout, this, &FileMailer::overdue);
     connect(&refusal_, &QTimer::timeout, this, [this] { finish(false, refusalText_); });
     connect(&connection_, &MailConnection::opened, this, &FileMailer::opened);
     connect(&connection_, &MailConnection::received, this, &FileMailer::received);
@@ -34,6 +39,16 @@ void FileMailer::setLimits(int connectLimitMs, int stallLimitMs) {
     stallLimitMs_ = stallLimitMs;
 }
 
+void FileMailer::setDeadline(int leastMs, int slowestBytesPerSecond) {
+    leastDeadlineMs_ = leastMs;
+    slowestBytesPerSecond_ = std::max(1, slowestBytesPerSecond);
+}
+
+int FileMailer::deadlineMs(qint64 messageBytes) const {
+    const qint64 ms = leastDeadlineMs_ + messageBytes * 1000 / slowestBytesPerSecond_;
+    return int(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+}
+
 bool FileMailer::send(const MailMessage& message) {
     if (busy_)
         return false;
@@ -51,12 +66,14 @@ bool FileMailer::send(const MailMessage& message) {
     }
     dialogue_.emplace(mail->from, mail->recipients, mail->bytes);
     stallTimer_.start(stallLimitMs_);
+    deadline_.start(deadlineMs(mail->bytes.size()));
     return true;
 }
 
 void FileMailer::abandon() {
     refusal_.stop();
     stallTimer_.stop();
+    deadline_.stop();
     connection_.close();
     dialogue_.reset();
     busy_ = false;
@@ -97,6 +114,14 @@ void FileMailer::connectionFailed(const QString& text) {
 void FileMailer::stalled() {
     const bool accepted = dialogue_ && dialogue_->state() == SmtpDialogue::State::Accepted;
     finish(accepted, accepted ? QString() : kTimedOutText);
+}
+
+void FileMailer::overdue() {
+    const bool accepted = dialogue_ && dialogue_->state() == SmtpDialogue::State::Accepted;
+    finish(accepted, accepted ? QString()
+                              : QStringLiteral("The mail server did not take the message within "
+                                               "%1 seconds")
+                                    .arg((deadline_.interval() + 999) / 1000));
 }
 
 void FileMailer::finish(bool sent, const QString& errorText) {

@@ -54,14 +54,16 @@ bool UdpEndpoint::send(const QByteArray& datagram) {
     return true;
 }
 
+// Reads only while the socket's readyRead is being handled. A batch that
+// stops with datagrams still queued leaves the socket's read notifier on, and
+// it fires again at the next turn of the event loop, after the timers and the
+// window had theirs. Reading the rest from anywhere else (a queued call, say)
+// would empty the queue between a notification and its delivery: the socket
+// then takes that stale notification for a datagram waiting, reads none, and
+// switches its notifier off at the next one for good.
 void UdpEndpoint::receivePending() {
-    receiveQueued_ = false;
     // A handler may close the endpoint; stop reading then.
-    for (int read = 0; isOpen() && socket_.hasPendingDatagrams(); ++read) {
-        if (read == kMaxBatch) {
-            receiveLater();
-            return;
-        }
+    for (int read = 0; read < kMaxBatch && isOpen() && socket_.hasPendingDatagrams(); ++read) {
         const QNetworkDatagram datagram = socket_.receiveDatagram();
         if (!datagram.isValid()) {
             continue;
@@ -71,13 +73,6 @@ void UdpEndpoint::receivePending() {
         }
         emit dataIn(datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()));
     }
-}
-
-void UdpEndpoint::receiveLater() {
-    if (receiveQueued_)
-        return;
-    receiveQueued_ = true;
-    QMetaObject::invokeMethod(this, &UdpEndpoint::receivePending, Qt::QueuedConnection);
 }
 
 bool UdpEndpoint::fail(const QString& message) {

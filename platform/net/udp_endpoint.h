@@ -20,7 +20,8 @@ class UdpEndpoint : public QObject {
 public:
     static constexpr quint16 defaultPort = 8769;
     // The most datagrams read in one turn of the event loop: a flood then
-    // leaves the timers and the window their turns in between.
+    // leaves the timers and the window their turns in between, and the rest
+    // waits in the socket for the next turn.
     static constexpr int kMaxBatch = 64;
 
     explicit UdpEndpoint(QObject* parent = nullptr);
@@ -52,7 +53,6 @@ signals:
 
 private:
     void receivePending();
-    void receiveLater();
     bool fail(const QString& message);
 
     QUdpSocket socket_;
@@ -61,7 +61,6 @@ private:
     quint16 localPort_ = defaultPort;
     quint16 remotePort_ = defaultPort;
     int adapterIndex_ = 0; // 0: no adapter chosen, nothing filtered
-    bool receiveQueued_ = false;
     QString error_;
 };
 

@@ -3,8 +3,10 @@
 // of its own: one that serves its ".\kelmoschLAN2" as the user program does,
 // and one that answers with the header of a large file and then sends only
 // what the test tells it to.
+#include "platform/files/whole_file.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/support/scheduler_sample.h"
+#include "user-app/calendar/calendar_stream_length.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 #include "user-app/transfer/transfer_header.h"
 #include "user-app/transfer/transfer_server.h"
@@ -35,6 +37,14 @@ public:
             sample::AddStandUpWithDeletedOccurrence(*store, name_);
         });
         WriteCalendarFile((folder_ + "/kelmoschLAN2").toStdString(), *store, 2, true);
+    }
+    // An upload cut short in its last event.
+    void uploadCutShort(const std::vector<std::string>& sections,
+                        const std::vector<TestEvent>& events) {
+        const std::string path = (folder_ + "/kelmoschLAN2").toStdString();
+        writeCalendar(path, sections, events);
+        const std::string bytes = *readWholeFile(path);
+        writeFileAtomically(path, bytes.substr(0, CalendarStreamLength(bytes) - 40));
     }
     const char* name() const { return name_; }
     const char* address() const { return address_; }

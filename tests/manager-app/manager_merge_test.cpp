@@ -149,6 +149,34 @@ TEST_F(ManagerMergeTest, FileNamingAnotherUserIsRefused) {
         << form_.statusPanels().panelText(0).toStdString();
 }
 
+// A fetched file that cannot be loaded never replaces the user's calendar
+// fetched before: it is refused on the error output, and nothing of it is
+// merged into the group calendar.
+TEST_F(ManagerMergeTest, AFetchedCalendarThatCannotBeLoadedIsRefusedAndTheOldOneKept) {
+    FakeUser anna(folder_.path(), "ANNA", "127.0.0.39");
+    announce(anna);
+    anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    ASSERT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
+    const std::optional<std::string> fetchedBefore = readWholeFile("kelmoschLAN2");
+    ASSERT_TRUE(fetchedBefore.has_value());
+
+    std::vector<TestEvent> many;
+    for (int day = 0; day < 8; ++day)
+        many.push_back({"Changed " + std::to_string(day), {"ANNA"}});
+    anna.uploadCutShort({"ANNA"}, many);
+    testing::internal::CaptureStderr();
+    form_.hear("IamIzmen", anna.address());
+    runFetchCycle();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("\"kelmoschLAN2\" is no calendar that can be loaded"), std::string::npos)
+        << errors;
+    EXPECT_EQ(downloads_, 1);
+    EXPECT_EQ(readWholeFile("kelmoschLAN2"), fetchedBefore);
+    EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
+}
+
 TEST_F(ManagerMergeTest, ReadUserIsFetchedButNotMerged) {
     FakeUser anna(folder_.path(), "ANNA", "127.0.0.28");
     announce(anna);

@@ -60,12 +60,22 @@ TEST_F(ManagerStartHousekeepingTest, AnUnreadableCalendarIsSetAsideAndTheManager
     damaged.write("[MGR]\r\nVisible=Yes\r\nnot a calendar\r\n");
     damaged.close();
 
-    IsolatedManager form;
+    IsolatedManager form("127.0.0.80"); // a port of its own beside the other tests
+    testing::internal::CaptureStderr();
     form.start();
-    ASSERT_EQ(asked_.messages().size(), 1);
-    EXPECT_TRUE(asked_.messages().first().text.startsWith(
+    const std::string errors = testing::internal::GetCapturedStderr();
+    // An unattended manager serves and announces while the report stands:
+    // no box waits for someone to press OK.
+    EXPECT_TRUE(asked_.messages().isEmpty());
+    ASSERT_EQ(asked_.notices().size(), 1);
+    const QString report = asked_.notices().first().text;
+    EXPECT_TRUE(report.startsWith(
         QString::fromStdString("The calendar file " + calendar_ + " cannot be read")));
+    EXPECT_EQ(form.statusPanels().panelText(MainWindowShell::kNotePanel), report);
+    EXPECT_NE(errors.find(report.toStdString()), std::string::npos) << errors;
     expectStartedEmpty(form);
+    EXPECT_TRUE(form.broadcasts.contains("MGR"));
+    EXPECT_TRUE(form.exchange().ServerSocket1->isListening());
     form.Timer1AutoSaveTimer();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(calendar_)));
 }
@@ -82,8 +92,8 @@ TEST_F(ManagerStartHousekeepingTest, ACalendarWhoseLoadEndedTheLastStartIsSetAsi
 
     IsolatedManager form;
     form.start();
-    ASSERT_EQ(asked_.messages().size(), 1);
-    EXPECT_TRUE(asked_.messages().first().text.startsWith(
+    ASSERT_EQ(asked_.notices().size(), 1);
+    EXPECT_TRUE(asked_.notices().first().text.startsWith(
         "The program ended while it loaded the calendar file"));
     expectStartedEmpty(form);
 }

@@ -221,11 +221,11 @@ TEST_F(ManagerStartupTest, UnreadableCalendarFilesAreSetAsideAndTheManagerServes
               "[KelmoCalendar]\r\nPathFile=" + path + "\r\n[AutoSave]\r\nInterval=15\r\n");
     IsolatedManager form("127.0.0.79"); // a port of its own beside the other tests
     form.start();
-    ASSERT_EQ(asked_.messages().size(), 2);
-    EXPECT_TRUE(asked_.messages()[0].text.startsWith(
+    ASSERT_EQ(asked_.notices().size(), 2);
+    EXPECT_TRUE(asked_.notices()[0].text.startsWith(
         "The calendar file " + QString::fromStdString(path) + " cannot be read"))
-        << asked_.messages()[0].text.toStdString();
-    EXPECT_TRUE(asked_.messages()[1].text.contains("It was renamed to kelmoschLAN.damaged."));
+        << asked_.notices()[0].text.toStdString();
+    EXPECT_TRUE(asked_.notices()[1].text.contains("It was renamed to kelmoschLAN.damaged."));
     for (const std::string& name : {path, std::string("kelmoschLAN")}) {
         EXPECT_FALSE(QFile::exists(QString::fromStdString(name))) << name;
         EXPECT_TRUE(QFile::exists(QString::fromStdString(name + ".damaged"))) << name;

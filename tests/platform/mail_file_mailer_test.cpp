@@ -309,6 +309,22 @@ TEST_F(MailFileMailer, AServerThatStallsTimesOutAtTheStallLimit) {
     EXPECT_LT(clock.elapsed(), 2500);
 }
 
+// Every byte of the replies restarts the stall limit; the deadline of the
+// whole sending still ends it, so the e-mails behind it are not held up.
+TEST_F(MailFileMailer, AServerThatTricklesItsRepliesFailsAtTheDeadline) {
+    SmtpTestServer server(SmtpServerOptions().trickling(0.1));
+    useServer(server);
+    mailer.setLimits(30000, 400);
+    mailer.setDeadline(1500, 1000 * 1000);
+    QElapsedTimer clock;
+    clock.start();
+    const Result overdue = send(simpleMessage());
+    EXPECT_FALSE(overdue.sent);
+    EXPECT_EQ(overdue.error, "The mail server did not take the message within 2 seconds");
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
 TEST_F(MailFileMailer, TimersTickWhileAServerIsSlow) {
     SmtpTestServer server(SmtpServerOptions().withDelay(1.5));
     useServer(server);

@@ -140,5 +140,38 @@ TEST_F(NetUdpEndpoint, AFloodIsReadInBatchesWithTheEventLoopBetweenThem) {
     EXPECT_LE(*receivedWhenTimerRan, UdpEndpoint::kMaxBatch);
 }
 
+// A burst larger than a batch leaves datagrams queued after the first turn;
+// once they are read the endpoint must still hear the next datagram. Bursts
+// beyond the socket's receive queue lose datagrams in the kernel, never the
+// endpoint's hearing.
+TEST_F(NetUdpEndpoint, TheDatagramAfterABurstIsHeardWhateverTheBurstsSize) {
+    const quint16 port = 28774;
+    const struct {
+        int burst;
+        bool allArrive; // the burst fits the socket's receive queue
+    } cases[] = {
+        {50, true}, {UdpEndpoint::kMaxBatch + 1, true}, {100, true}, {2000, false}, {20000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.burst);
+        UdpEndpoint endpoint;
+        configure(endpoint, QHostAddress(), port);
+        ASSERT_TRUE(endpoint.open()) << endpoint.errorString().toStdString();
+        DatagramListener heard(endpoint);
+        QUdpSocket flood;
+        for (int index = 0; index < c.burst; ++index)
+            flood.writeDatagram(QByteArray::number(index), QHostAddress::LocalHost, port);
+        // The burst is read in the turns of the event loop that follow.
+        ASSERT_TRUE(test::waitUntil([&] { return !heard.received.empty(); }));
+        test::runEvents(200);
+        if (c.allArrive) {
+            EXPECT_EQ(int(heard.received.size()), c.burst);
+        }
+
+        ASSERT_EQ(flood.writeDatagram("after the burst", QHostAddress::LocalHost, port), 15);
+        EXPECT_TRUE(
+            test::waitUntil([&] { return heard.find("after the burst") != nullptr; }, 2000));
+    }
+}
+
 } // namespace
 } // namespace kelmo

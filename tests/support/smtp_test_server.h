@@ -26,6 +26,7 @@ struct SmtpServerOptions {
     bool authWithoutTls = false; // the server takes AUTH also before TLS
     double delaySeconds = 0;     // before the reply to the end of a message
     bool silent = false;         // accepts connections and never greets
+    double trickleSeconds = 0;   // from MAIL FROM on, replies go a byte at a time
     int port = 0;                // 0: a free one
 
     SmtpServerOptions& withCertificate(const QString& name) {
@@ -49,6 +50,10 @@ struct SmtpServerOptions {
     }
     SmtpServerOptions& withDelay(double seconds) {
         delaySeconds = seconds;
+        return *this;
+    }
+    SmtpServerOptions& trickling(double secondsPerByte) {
+        trickleSeconds = secondsPerByte;
         return *this;
     }
     SmtpServerOptions& neverGreeting() {
@@ -84,6 +89,8 @@ public:
             arguments << "--delay" << QString::number(options.delaySeconds);
         if (options.silent)
             arguments << "--silent";
+        if (options.trickleSeconds > 0)
+            arguments << "--trickle" << QString::number(options.trickleSeconds);
         process_.setProgram(kPython);
         process_.setArguments(QStringList{script()} + arguments);
         process_.start();

@@ -12,6 +12,8 @@
       "PORT <n>" once it listens. Every message received is saved as
       FOLDER/<n>.eml and parsed into FOLDER/<n>.json; what the clients did
       (connections, AUTH and MAIL, with or without TLS) goes to FOLDER/events.jsonl.
+      With --trickle SECONDS every reply from MAIL FROM on goes one byte at a
+      time, SECONDS apart.
 """
 import argparse
 import asyncio
@@ -113,9 +115,11 @@ def parse(raw, envelope, session):
 
 
 class RecordingSMTP(SMTP):
-    def __init__(self, recorder, *args, **kwargs):
+    def __init__(self, recorder, *args, trickle=0.0, **kwargs):
         super().__init__(recorder, *args, **kwargs)
         self.recorder = recorder
+        self.trickle = trickle
+        self.trickling = False
 
     def connection_made(self, transport):
         if self._original_transport is None and self.transport is None:
@@ -126,6 +130,15 @@ class RecordingSMTP(SMTP):
         return self.transport is not None and \
             self.transport.get_extra_info("ssl_object") is not None
 
+    async def push(self, status):
+        if not self.trickling:
+            return await super().push(status)
+        response = status.encode() if isinstance(status, str) else status
+        for byte in response + b"\r\n":
+            self._writer.write(bytes([byte]))
+            await self._writer.drain()
+            await asyncio.sleep(self.trickle)
+
     @syntax("AUTH <mechanism>")
     async def smtp_AUTH(self, arg):
         self.recorder.event(event="auth", tls=self.encrypted(), mechanism=arg.split(" ")[0])
@@ -134,6 +147,7 @@ class RecordingSMTP(SMTP):
     @syntax("MAIL FROM: <address>", extended=" [SP <mail-parameters>]")
     async def smtp_MAIL(self, arg):
         self.recorder.event(event="mail", tls=self.encrypted())
+        self.trickling = self.trickle > 0
         await super().smtp_MAIL(arg)
 
 
@@ -167,7 +181,7 @@ async def serve(args):
                 auth_require_tls=not (args.auth_without_tls or args.implicit_tls),
                 auth_required=args.user is not None,
                 authenticator=authenticator(args.user, args.password) if args.user else None,
-                enable_SMTPUTF8=True)
+                enable_SMTPUTF8=True, trickle=args.trickle)
         server = await loop.create_server(protocol, LOOPBACK, args.port,
                                           ssl=context if args.implicit_tls else None)
     print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
@@ -188,6 +202,7 @@ def main():
     parser.add_argument("--auth-without-tls", action="store_true")
     parser.add_argument("--delay", type=float, default=0.0)
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--trickle", type=float, default=0.0)
     parser.add_argument("--lifetime", type=float, default=120.0)
     args = parser.parse_args()
     if args.command == "certs":

@@ -174,18 +174,27 @@ TEST_F(GroupExchangeTest, ADownloadDuringAnEditIsKeptButNotLoaded) {
     EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
 }
 
-TEST_F(GroupExchangeTest, AReceivedCalendarThatCannotBeReadIsReportedAndChangesNothing) {
+// A received file that cannot be loaded is refused before it takes the place
+// of the calendar received before: said on the error output, and the
+// calendars stay as they were.
+TEST_F(GroupExchangeTest, AReceivedCalendarThatCannotBeLoadedIsRefusedAndTheOldOneKept) {
     publish("W");
     managerAnnounces();
     ASSERT_TRUE(
         waitUntil([&] { return downloaded() && form_->GroupStorage.GetEventCount() == 3; }));
+    const QByteArray good = readFile("kelmoschLAN");
 
-    const QByteArray damaged = calendarSized("not a calendar at all");
-    writeFile(managerFolder_.filePath("kelmoschLAN"), damaged);
+    writeFile(managerFolder_.filePath("kelmoschLAN"), calendarSized("not a calendar at all"));
+    testing::internal::CaptureStderr();
     hear("Zabiraite");
-    ASSERT_TRUE(waitUntil([&] { return !asked_.messages().isEmpty(); }));
-    EXPECT_EQ(asked_.messages().first().icon, AskIcon::Error);
-    EXPECT_EQ(readFile("kelmoschLAN"), damaged);
+    ASSERT_TRUE(form_->Transfer->ClientSocket1.isActive());
+    ASSERT_TRUE(waitUntil([&] { return !form_->Transfer->ClientSocket1.isActive(); }));
+    runEvents(50);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("\"kelmoschLAN\" is no calendar that can be loaded"), std::string::npos)
+        << errors;
+    EXPECT_EQ(readFile("kelmoschLAN"), good);
+    EXPECT_TRUE(asked_.messages().isEmpty());
     EXPECT_EQ(Captions(form_->GroupStorage),
               (std::vector<std::string>{"Review", "Anna's visit", "Ben's leave"}));
     EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
@@ -197,7 +206,7 @@ TEST_F(GroupExchangeTest, AReceivedCalendarThatCannotBeReadIsReportedAndChangesN
     hear("Zabiraite");
     ASSERT_TRUE(waitUntil([&] { return downloaded() && !form_->MyResourceWritable; }));
     EXPECT_EQ(readFile("kelmoschLAN"), readFile(managerFolder_.filePath("kelmoschLAN")));
-    EXPECT_EQ(asked_.messages().size(), 1);
+    EXPECT_TRUE(asked_.messages().isEmpty());
 }
 
 TEST_F(GroupExchangeTest, AChangeWhileOnlineIsUploadedAnnouncedAndServedToTheManagerOnly) {

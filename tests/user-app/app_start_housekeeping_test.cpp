@@ -43,6 +43,7 @@ TEST_F(StartHousekeepingTest, TemporariesOfAKilledSaveAndDownloadAreRemoved) {
     start();
     EXPECT_EQ(files(), QStringList{"kelmoschLAN"});
     EXPECT_TRUE(asked_.messages().isEmpty());
+    EXPECT_TRUE(asked_.notices().isEmpty());
 }
 
 TEST_F(StartHousekeepingTest, ACalendarWhoseLoadEndedTheLastStartIsSetAsideNotLoaded) {
@@ -59,8 +60,8 @@ TEST_F(StartHousekeepingTest, ACalendarWhoseLoadEndedTheLastStartIsSetAsideNotLo
     ASSERT_EQ(::waitpid(child, &status, 0), child);
 
     IsolatedForm& form = start();
-    ASSERT_EQ(asked_.messages().size(), 1);
-    EXPECT_EQ(asked_.messages().first().text,
+    ASSERT_EQ(asked_.notices().size(), 1);
+    EXPECT_EQ(asked_.notices().first().text,
               "The program ended while it loaded the calendar file kelmoschLAN at its last "
               "start. It was renamed to kelmoschLAN.damaged.");
     EXPECT_EQ(captions(form.GroupStorage), std::vector<std::string>{"Own upload"});

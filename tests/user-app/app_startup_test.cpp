@@ -40,10 +40,13 @@ protected:
     }
     // Ends the window, which stores its component states as it goes.
     void stop() { form_.reset(); }
+    // What the start told, in boxes that wait for OK and in those that do not.
     QStringList messages() const {
         QStringList texts;
-        for (const AskMessage& message : asked_.messages())
-            texts << message.text;
+        for (const QList<AskMessage>* told : {&asked_.messages(), &asked_.notices()}) {
+            for (const AskMessage& message : *told)
+                texts << message.text;
+        }
         return texts;
     }
 
@@ -132,7 +135,7 @@ TEST_F(StartupTest, StoredNameIsTheNetworkNameUnlessItCannotBeOne) {
         EXPECT_EQ(form.MyName, c.expected) << c.stored;
         EXPECT_EQ(form.Storage.Resources().Items().GetItem(0)->Name(), c.expected);
         EXPECT_EQ(form.documentName().toStdString(), c.expected);
-        EXPECT_EQ(asked.messages().size(), c.reported ? 1 : 0) << c.stored;
+        EXPECT_EQ(asked.notices().size(), c.reported ? 1 : 0) << c.stored;
     }
 }
 
@@ -162,7 +165,7 @@ TEST_F(StartupTest, BackupSettings) {
         EXPECT_EQ(form.backup().BackupRemove, c.remove) << c.section;
         EXPECT_EQ(form.AutoBackupTimer->enabled(), c.enabled) << c.section;
         EXPECT_EQ(form.AutoBackupTimer->interval(), c.interval) << c.section;
-        EXPECT_EQ(asked.messages().size(), c.reported ? 1 : 0) << c.section;
+        EXPECT_EQ(asked.notices().size(), c.reported ? 1 : 0) << c.section;
         EXPECT_TRUE(form.TimerRassylki->enabled()) << "start-up went on";
     }
 }

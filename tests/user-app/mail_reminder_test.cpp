@@ -227,6 +227,26 @@ TEST_F(MailReminder, UnreachableServersReadAsTheKnownTexts) {
     EXPECT_EQ(mail.imageIndex(*event(id), *host.store), kMailFailedImage);
 }
 
+// A server that answers a byte at a time keeps every byte within the stall
+// limit; each e-mail still ends at its deadline, so the queue moves on.
+TEST_F(MailReminder, AServerThatTricklesFailsEachEmailAtItsDeadline) {
+    SmtpTestServer trickling(SmtpServerOptions().trickling(0.1));
+    useServer(trickling);
+    mail.FileMailer1.setLimits(30000, 400);
+    mail.FileMailer1.setDeadline(1500, 1000 * 1000);
+    std::vector<int> ids;
+    for (const char* caption : {"first", "second"}) {
+        ids.push_back(queueId(*addMailEvent(caption, "a@kelmo.test")));
+        queue.queue(ids.back());
+    }
+    drain(6000);
+    for (int id : ids) {
+        EXPECT_EQ(value(*event(id), "FMemoInfo"),
+                  stamp() + "  Error\nThe mail server did not take the message within 2 seconds");
+        EXPECT_EQ(value(*event(id), "FLblStatus"), "n");
+    }
+}
+
 TEST_F(MailReminder, ResultsDuringAnEditWaitAndTheNewestStands) {
     SmtpTestServer server;
     useServer(server);

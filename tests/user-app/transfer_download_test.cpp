@@ -11,6 +11,7 @@
 namespace kelmo {
 namespace {
 
+using test::calendarOfSize;
 using test::calendarSized;
 using test::entries;
 using test::pattern;
@@ -49,7 +50,8 @@ protected:
 class TransferDownloadSizes : public TransferDownload, public testing::WithParamInterface<int> {};
 
 TEST_P(TransferDownloadSizes, TheGroupCalendarArrivesWhole) {
-    const QByteArray calendar = pattern(GetParam());
+    const QByteArray calendar = GetParam() == 0 ? QByteArray() : calendarOfSize(GetParam());
+    ASSERT_EQ(calendar.size(), GetParam());
     writeFile(managerFile("kelmoschLAN"), calendar);
     writeFile(userFile("kelmoschLAN"), "the calendar received before");
 
@@ -89,7 +91,7 @@ TEST_F(TransferDownload, TheAnswerIsTheHeaderThenTheFile) {
 
 // After an announcement every user program downloads at once.
 TEST_F(TransferDownload, TheManagerServesSeveralDownloadsAtOnce) {
-    const QByteArray calendar = pattern(1000000);
+    const QByteArray calendar = calendarOfSize(1000000);
     writeFile(managerFile("kelmoschLAN"), calendar);
     QTemporaryDir folders[3];
     TransferClient users[3]{TransferClient("kelmoschLAN"), TransferClient("kelmoschLAN"),
@@ -110,7 +112,7 @@ TEST_F(TransferDownload, TheManagerServesSeveralDownloadsAtOnce) {
 }
 
 TEST_F(TransferDownload, TheManagerFetchesTheUsersCalendar) {
-    const QByteArray own = pattern(30000, 3);
+    const QByteArray own = calendarOfSize(30000, 3);
     writeFile(userFile("kelmoschLAN2"), own);
     QList<bool> fetched;
     QObject::connect(&ClientSocket2, &TransferClient::disconnected,
@@ -120,6 +122,52 @@ TEST_F(TransferDownload, TheManagerFetchesTheUsersCalendar) {
     ASSERT_TRUE(test::waitUntil([&] { return !fetched.isEmpty(); }));
     EXPECT_EQ(fetched, QList<bool>{true});
     EXPECT_TRUE(readFile(managerFile("kelmoschLAN2")) == own);
+}
+
+// What arrives whole but cannot be loaded never takes the place of the
+// calendar received before: not the group calendar a user downloads, nor a
+// user's calendar the manager fetches.
+TEST_F(TransferDownload, AReceivedFileThatIsNoCalendarLeavesTheOldOneInPlace) {
+    const QByteArray cut = calendarOfSize(5000).left(2500) + "\r\n[ANNA]\r\nVisible=Yes\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } damaged[] = {{"text of a calendar's length", calendarSized("not a calendar at all")},
+                   {"a calendar cut short, with its sections", cut}};
+    QList<bool> fetched;
+    QStringList reasons;
+    QObject::connect(&ClientSocket2, &TransferClient::disconnected,
+                     [&](bool received) { fetched.append(received); });
+    for (TransferEndpoint* client : {static_cast<TransferEndpoint*>(&user.ClientSocket1),
+                                     static_cast<TransferEndpoint*>(&ClientSocket2)}) {
+        QObject::connect(client, &TransferEndpoint::abandoned,
+                         [&](const QString& reason) { reasons.append(reason); });
+    }
+    const QByteArray before = calendarOfSize(3000, 5);
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        downloads.clear();
+        fetched.clear();
+        reasons.clear();
+        for (const char* name : {"kelmoschLAN", "kelmoschLAN2"}) {
+            writeFile(managerFile(name), name == QByteArray("kelmoschLAN") ? c.bytes : before);
+            writeFile(userFile(name), name == QByteArray("kelmoschLAN") ? before : c.bytes);
+        }
+
+        user.RequestGroupCalendar();
+        ASSERT_TRUE(ClientSocket2.request(QHostAddress::LocalHost, user.ServerSocket2.port()));
+        ASSERT_TRUE(test::waitUntil([&] { return !downloads.isEmpty() && !fetched.isEmpty(); }));
+        EXPECT_EQ(downloads, QList<bool>{false});
+        EXPECT_EQ(fetched, QList<bool>{false});
+        ASSERT_EQ(reasons.size(), 2);
+        for (const QString& reason : reasons)
+            EXPECT_TRUE(reason.contains("is no calendar that can be loaded"))
+                << reason.toStdString();
+        EXPECT_TRUE(readFile(userFile("kelmoschLAN")) == before);
+        EXPECT_TRUE(readFile(managerFile("kelmoschLAN2")) == before);
+        EXPECT_EQ(entries(userFolder.path()), (QStringList{"kelmoschLAN", "kelmoschLAN2"}));
+        EXPECT_EQ(entries(managerFolder.path()), (QStringList{"kelmoschLAN", "kelmoschLAN2"}));
+    }
 }
 
 TEST_F(TransferDownload, TheUserServesNoOneButTheServingManager) {
@@ -148,15 +196,15 @@ TEST_F(TransferDownload, AMissingFileClosesOnlyThatConnection) {
     ASSERT_TRUE(test::waitUntil([&] { return fetched.size() == 1; }));
     EXPECT_EQ(entries(managerFolder.path()), QStringList{});
 
-    writeFile(userFile("kelmoschLAN2"), calendarSized("own calendar"));
+    writeFile(userFile("kelmoschLAN2"), calendarOfSize(2000));
     ASSERT_TRUE(ClientSocket2.request(QHostAddress::LocalHost, user.ServerSocket2.port()));
     ASSERT_TRUE(test::waitUntil([&] { return fetched.size() == 2; }));
     EXPECT_EQ(fetched, (QList<bool>{false, true}));
-    EXPECT_EQ(readFile(managerFile("kelmoschLAN2")), calendarSized("own calendar"));
+    EXPECT_EQ(readFile(managerFile("kelmoschLAN2")), calendarOfSize(2000));
 }
 
 TEST_F(TransferDownload, ARequestDuringADownloadDownloadsAgainAfterIt) {
-    writeFile(managerFile("kelmoschLAN"), pattern(2000000));
+    writeFile(managerFile("kelmoschLAN"), calendarOfSize(2000000));
     user.RequestGroupCalendar();
     EXPECT_TRUE(user.ClientSocket1.isActive());
     // Announcements while the download runs: one more download, not two.
@@ -165,14 +213,14 @@ TEST_F(TransferDownload, ARequestDuringADownloadDownloadsAgainAfterIt) {
     QObject::connect(&user, &GroupCalendarTransfer::downloadEnded, [&] {
         if (downloads.size() == 1) {
             // The manager published again meanwhile.
-            writeFile(managerFile("kelmoschLAN"), calendarSized("published later"));
+            writeFile(managerFile("kelmoschLAN"), calendarOfSize(2000, 1));
         }
     });
 
     ASSERT_TRUE(test::waitUntil([&] { return downloads.size() == 2; }, 20000));
     test::runEvents(200);
     EXPECT_EQ(downloads, (QList<bool>{true, true}));
-    EXPECT_EQ(readFile(userFile("kelmoschLAN")), calendarSized("published later"));
+    EXPECT_EQ(readFile(userFile("kelmoschLAN")), calendarOfSize(2000, 1));
 }
 
 TEST_F(TransferDownload, AFailedConnectionLeavesTheClientReadyForTheNext) {
@@ -189,11 +237,11 @@ TEST_F(TransferDownload, AFailedConnectionLeavesTheClientReadyForTheNext) {
     EXPECT_TRUE(downloads.isEmpty());
     EXPECT_EQ(readFile(userFile("kelmoschLAN")), "the calendar received before");
 
-    writeFile(managerFile("kelmoschLAN"), calendarSized("published"));
+    writeFile(managerFile("kelmoschLAN"), calendarOfSize(2000, 2));
     ASSERT_TRUE(ServerSocket1.listen(closedPort, QHostAddress::LocalHost));
     user.RequestGroupCalendar();
     ASSERT_TRUE(test::waitUntil([&] { return downloads.size() == 1; }));
-    EXPECT_EQ(readFile(userFile("kelmoschLAN")), calendarSized("published"));
+    EXPECT_EQ(readFile(userFile("kelmoschLAN")), calendarOfSize(2000, 2));
     EXPECT_EQ(failures, 2);
 }
 

@@ -18,6 +18,7 @@ namespace kelmo {
 namespace {
 
 using namespace std::chrono_literals;
+using test::calendarOfSize;
 using test::entries;
 using test::pattern;
 using test::readFile;
@@ -103,7 +104,7 @@ protected:
 };
 
 TEST_F(TransferPeer, TheHeaderAndTheFirstChunkInOneRead) {
-    const QByteArray file = pattern(7169);
+    const QByteArray file = calendarOfSize(7169);
     manager.pieces = {answer(file).left(29 + 7168), file.right(1)};
 
     ASSERT_TRUE(download());
@@ -114,7 +115,7 @@ TEST_F(TransferPeer, TheHeaderAndTheFirstChunkInOneRead) {
 }
 
 TEST_F(TransferPeer, AHeaderSplitOverTwoReads) {
-    const QByteArray file = pattern(20000);
+    const QByteArray file = calendarOfSize(20000);
     const QByteArray bytes = answer(file);
     manager.pieces = {bytes.left(10), bytes.mid(10, 10), bytes.mid(20)};
 
@@ -124,7 +125,7 @@ TEST_F(TransferPeer, AHeaderSplitOverTwoReads) {
 }
 
 TEST_F(TransferPeer, MoreThanOneBufferWaitingAtOnce) {
-    const QByteArray file = pattern(100000);
+    const QByteArray file = calendarOfSize(100000);
     manager.pieces = {answer(file)};
 
     ASSERT_TRUE(download());
@@ -183,7 +184,7 @@ TEST_F(TransferPeer, AnAnswerTheClientDoesNotTakeTouchesNoFile) {
 }
 
 TEST_F(TransferPeer, AnAnswerWithAnOffsetContinuesTheFileOnDisk) {
-    const QByteArray file = pattern(5000);
+    const QByteArray file = calendarOfSize(5000);
     writeFile(folder.filePath("kelmoschLAN"), file.left(1000));
     manager.pieces = {header(kTheFileFollows, 5000, 1000, "kelmoschLAN") + file.mid(1000)};
 
@@ -234,7 +235,7 @@ TEST_F(TransferPeer, ADownloadThatTricklesIsAbandonedThoughBytesKeepComing) {
 // A slow line that still brings enough in every window goes on to the end,
 // which its deadline leaves room for: 30 s and 32 s more for 4 MiB.
 TEST_F(TransferPeer, ADownloadThatMovesEnoughInEveryWindowGoesOn) {
-    const QByteArray file = pattern(4 * 1024 * 1024);
+    const QByteArray file = calendarOfSize(4 * 1024 * 1024);
     const QByteArray bytes = answer(file);
     const qsizetype piece = bytes.size() / 3 + 1;
     manager.pieces = {bytes.left(piece)};
@@ -302,10 +303,10 @@ TEST_F(TransferPeer, AFullDiskWhileReceivingKeepsTheOldFileAndTellsWhy) {
     // With room for it, the next download replaces the old calendar.
     downloads.clear();
     manager.request.clear();
-    manager.pieces = {answer(pattern(60000))};
+    manager.pieces = {answer(calendarOfSize(60000))};
     ASSERT_TRUE(download());
     EXPECT_EQ(downloads, QList<bool>{true});
-    EXPECT_TRUE(readFile(target) == pattern(60000));
+    EXPECT_TRUE(readFile(target) == calendarOfSize(60000));
 }
 
 // What a peer gets from the user program's server for a request.

@@ -1,6 +1,9 @@
 #pragma once
 // Files and folders for the transfer tests.
+#include "calendar-store/core/event.h"
+#include "calendar-store/core/storage.h"
 #include "user-app/calendar/calendar_file_reader.h"
+#include "user-app/calendar/calendar_store.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,6 +21,30 @@ inline QByteArray pattern(qsizetype size, int seed = 0) {
         bytes[i] = char(i * 7 + i / 251 + seed);
     }
     return bytes;
+}
+
+// A calendar file of exactly the given size, from about 1 KB on, that loads:
+// one event whose notes fill it with letters that differ from their
+// neighbours and with the seed. Empty for a size that it cannot have.
+inline QByteArray calendarOfSize(qsizetype size, int seed = 0) {
+    const std::unique_ptr<TSchedulerStorage> store = MakeProgramStore();
+    TSchedulerEvent* event = store->createEvent();
+    event->SetCaption("Filled");
+    event->SetStart(46000.375);
+    event->SetFinish(46000.5);
+    qsizetype length = 0;
+    for (int attempt = 0; attempt < 4 && length >= 0; ++attempt) {
+        std::string notes(std::size_t(length), ' ');
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            notes[i] = char('a' + (i * 7 + i / 251 + std::size_t(seed)) % 26);
+        event->SetMessage(notes);
+        event->Post();
+        const std::string bytes = store->GetBinaryData();
+        if (qsizetype(bytes.size()) == size)
+            return QByteArray::fromStdString(bytes);
+        length += size - qsizetype(bytes.size());
+    }
+    return {};
 }
 
 // The text repeated until the file is long enough to be taken for a calendar.

@@ -120,4 +120,10 @@ std::unique_ptr<TSchedulerStorage> CalendarFileReader::LoadEvents(LoadFallback f
     return store;
 }
 
+void CheckTransitCalendarFile(const std::string& path) {
+    const CalendarFileReader file(path);
+    if (file.HoldsEvents())
+        file.LoadEvents(LoadFallback::WithoutSyncIDField);
+}
+
 } // namespace kelmo

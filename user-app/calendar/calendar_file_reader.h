@@ -29,6 +29,11 @@ enum class LoadFallback {
 // that the writers of the programs write). Anything shorter is no calendar.
 std::size_t SmallestCalendarFileSize();
 
+// Throws what loading the file into a transit calendar would throw, events
+// included: a received calendar is checked so before it takes the place of
+// the one received before.
+void CheckTransitCalendarFile(const std::string& path);
+
 class CalendarFileReader {
 public:
     // Reads the file now. A missing or unreadable file has no sections, and

@@ -349,7 +349,8 @@ protected:
     bool openPresence();
     // The Outlook commands report to this host from now on.
     void useOutlookHost(std::unique_ptr<OutlookHost> host);
-    // A damaged value or file that start-up sets aside.
+    // A damaged value or file that start-up sets aside: on the error output,
+    // in the note panel and in a box that holds up nothing.
     void reportSetAside(const QString& text);
     // A text in the note panel.
     void showNote(const QString& text);

@@ -202,9 +202,12 @@ StartLoadGuard MainWindowShell::startLoadGuard() const {
     return StartLoadGuard(QFile::encodeName(settings_.startLoadMarker).toStdString());
 }
 
+// An unattended start must not wait for someone to press OK: the program
+// goes on at once, serving and announcing, while the report stands.
 void MainWindowShell::reportSetAside(const QString& text) {
     qWarning("%s", qPrintable(text));
-    ask().message({Application::title(), text, AskIcon::Warning, {AskButton::Ok}});
+    showNote(text);
+    ask().notify({Application::title(), text, AskIcon::Warning, {AskButton::Ok}});
 }
 
 } // namespace kelmo

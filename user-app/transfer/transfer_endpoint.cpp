@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 namespace kelmo {
 namespace {
@@ -13,6 +15,21 @@ namespace {
 std::chrono::milliseconds steadyNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// Raised when a received file cannot be loaded as the transit calendars load
+// it: it never takes the place of the calendar received before.
+class NoCalendar : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void checkCalendar(const std::filesystem::path& received) {
+    try {
+        CheckTransitCalendarFile(received.string());
+    } catch (const std::exception& error) {
+        throw NoCalendar(error.what());
+    }
 }
 
 } // namespace
@@ -204,11 +221,17 @@ void TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record,
         if (record.Done < record.Size) {
             return;
         }
-        // All bytes are there: the new file replaces the old one, and the
-        // receiver ends the connection.
-        record.Target->commit();
+        // All bytes are there: the new file replaces the old one once it is
+        // known to load, and the receiver ends the connection.
+        record.Target->commit(checkCalendar);
     } catch (const FileError& error) {
         giveUp(connection, QString::fromLocal8Bit(error.what()));
+        return;
+    } catch (const NoCalendar& error) {
+        giveUp(connection, QStringLiteral("\"%1\" is no calendar that can be loaded, and the "
+                                          "one received before is kept: %2")
+                               .arg(QString::fromLatin1(record.FileName))
+                               .arg(QString::fromLocal8Bit(error.what())));
         return;
     }
     record.Target.reset();
@@ -235,7 +258,7 @@ void TransferEndpoint::TransferWrite(TcpConnection* connection) {
         return;
     }
     // Until the connection would block; its next write event goes on from
-    // Done. After the last chunk the receiver closes the connection.
+    // Done. After the last piece the receiver closes the connection.
     while (recordOf(connection) == record && record->Done < record->Size) {
         if (!record->HeaderDone) {
             const TransferHeader answer{kTheFileFollows, -1, std::int32_t(record->Size),
@@ -248,16 +271,23 @@ void TransferEndpoint::TransferWrite(TcpConnection* connection) {
             record->HeaderDone = true;
             record->Moved += sent;
         }
-        const auto chunk = std::min<std::int64_t>(kTransferChunkSize, record->Size - record->Done);
-        if (!record->Source->seek(record->Done) ||
-            record->Source->read(record->Buffer.data(), chunk) != chunk) {
-            giveUp(connection, "Cannot read " + filePath() + ": " + record->Source->errorString());
-            return;
+        // The file is read in order, a buffer at a time; a piece that the
+        // connection did not take waits in the buffer for its next write event.
+        if (record->Unsent == 0) {
+            const auto piece =
+                std::min<std::int64_t>(kTransferBufferSize, record->Size - record->Done);
+            if (record->Source->read(record->Buffer.data(), piece) != piece) {
+                giveUp(connection,
+                       "Cannot read " + filePath() + ": " + record->Source->errorString());
+                return;
+            }
+            record->Unsent = piece;
         }
-        const qint64 sent = connection->send(record->Buffer.data(), chunk);
+        const qint64 sent = connection->send(record->Buffer.data(), record->Unsent);
         if (sent < 0) {
             return;
         }
+        record->Unsent = 0;
         record->Done += sent;
         record->Moved += sent;
     }

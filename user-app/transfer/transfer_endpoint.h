@@ -57,11 +57,12 @@ public:
 
 signals:
     // A transfer was given up before its end, and why: an answer or request
-    // this side does not take, a file that cannot be read or written (a full
-    // disk), too little progress or its deadline passed. The connection is
-    // dropped at once and a file being received is thrown away, the old one
-    // staying as it was; a client then tells disconnected(false) or failed()
-    // as for any other end.
+    // this side does not take, a received file that cannot be loaded as a
+    // calendar, a file that cannot be read or written (a full disk), too
+    // little progress or its deadline passed. The connection is dropped at
+    // once and a file being received is thrown away, the old one staying as
+    // it was; a client then tells disconnected(false) or failed() as for any
+    // other end.
     void abandoned(const QString& reason);
 
 protected:

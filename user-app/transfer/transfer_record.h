@@ -16,11 +16,11 @@
 
 namespace kelmo {
 
-// The largest piece of a file sent at a time, and the bytes taken from the
-// socket at a time. The receiver gathers what the network splits or joins,
-// so its pieces need not match the sender's; larger ones cost fewer calls.
-constexpr std::int32_t kTransferChunkSize = 7168;
-constexpr std::size_t kTransferBufferSize = 64 * 1024;
+// The largest piece of a file read and sent at a time, and the bytes taken
+// from the socket at a time. The receiver gathers what the network splits or
+// joins, so its pieces need not match the sender's; larger ones cost fewer
+// calls.
+constexpr std::int64_t kTransferBufferSize = 64 * 1024;
 
 // The programs exchange calendar files, and no calendar they keep comes
 // near this: 64 MiB hold a quarter of a million events with their notes,
@@ -38,6 +38,9 @@ struct TMySocketData {
     std::unique_ptr<WholeFileWriter> Target;
     std::int64_t Size = 0; // the header's Size, or the length of the file sent
     std::int64_t Done = 0; // bytes received or sent so far
+    // Sending: the bytes at the start of Buffer read from the file after
+    // Done, which the connection has not taken yet.
+    std::int64_t Unsent = 0;
     // Receiving: the header was accepted. Sending: the answer header was sent.
     bool HeaderDone = false;
     // The whole file arrived and replaced the old one.
@@ -46,7 +49,7 @@ struct TMySocketData {
     // A queued request, sent by the first write event of the connection.
     std::string Request;
     TransferHeaderReader Header;
-    std::vector<char> Buffer = std::vector<char>(kTransferBufferSize);
+    std::vector<char> Buffer = std::vector<char>(std::size_t(kTransferBufferSize));
     // When the connection was taken, which its deadline counts from.
     std::chrono::milliseconds Started{0};
     // Bytes that went either way, headers included, and how many had gone

@@ -1,10 +1,12 @@
 // kelmo_lan_peer: a stand-in for another computer in multi-host tests. It
-// broadcasts given datagrams on a schedule, prints what it hears, and serves
-// one file over TCP the way the programs answer a file request.
+// broadcasts given datagrams on a schedule, floods the network with one
+// datagram or with ever new names, prints what it hears, and serves one file
+// over TCP the way the programs answer a file request.
 //
 // Output lines: "ready", "heard <address> <percent-encoded datagram>",
-// "request <hex of the request header>", "served <bytes>". With a rate, the
-// answer trickles out at that many bytes a second, as from a slow peer.
+// "request <hex of the request header>", "served <bytes>",
+// "flood ended <datagrams sent>". With a rate, the answer trickles out at that
+// many bytes a second, as from a slow peer.
 #include "platform/net/network_info.h"
 #include "platform/net/tcp_connection.h"
 #include "platform/net/tcp_server.h"
@@ -124,6 +126,11 @@ int main(int argc, char** argv) {
         {"header-hex", "Answer with these header bytes instead.", "hex"},
         {"rate", "Send the answer at this many bytes a second.", "bytes"},
         {"quit-after", "End after this many milliseconds.", "ms"},
+        {"to", "Send to this address instead of broadcasting.", "address"},
+        {"flood", "Flood with this datagram.", "text"},
+        {"numbered", "Append a running number to each flood datagram: new names."},
+        {"flood-rate", "Flood datagrams a second (default 10000).", "n", "10000"},
+        {"flood-ms", "Milliseconds the flood lasts (default 2000).", "ms", "2000"},
     });
     options.process(app);
 
@@ -143,6 +150,9 @@ int main(int argc, char** argv) {
     endpoint.setLocalHost(adapter.address);
     endpoint.setLocalPort(quint16(options.value("port").toUInt()));
     endpoint.setRemotePort(endpoint.localPort());
+    if (options.isSet("to")) {
+        endpoint.setRemoteHost(QHostAddress(options.value("to")));
+    }
     if (!endpoint.open()) {
         say("error " + endpoint.errorString().toUtf8());
         return 2;
@@ -192,7 +202,29 @@ int main(int argc, char** argv) {
         QTimer::singleShot(options.value("quit-after").toInt(), &app, &QCoreApplication::quit);
     }
 
+    // The flood goes in rounds 10 ms apart, each of a hundredth of the rate.
+    QTimer flood;
+    flood.setTimerType(Qt::PreciseTimer);
+    const QByteArray floodText = options.value("flood").toLatin1();
+    const int perRound = std::max(1, options.value("flood-rate").toInt() / 100);
+    const int floodRounds = std::max(1, options.value("flood-ms").toInt() / 10);
+    int floodRound = 0;
+    qint64 flooded = 0;
+    QObject::connect(&flood, &QTimer::timeout, [&] {
+        for (int i = 0; i < perRound; ++i, ++flooded) {
+            endpoint.send(options.isSet("numbered") ? floodText + QByteArray::number(flooded)
+                                                    : floodText);
+        }
+        if (++floodRound == floodRounds) {
+            flood.stop();
+            say("flood ended " + QByteArray::number(flooded));
+        }
+    });
+
     say("ready");
+    if (options.isSet("flood")) {
+        flood.start(10);
+    }
     if (!datagrams.isEmpty()) {
         broadcast.start(options.value("every").toInt());
         QTimer::singleShot(0, &app, sendRound);

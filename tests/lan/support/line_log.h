@@ -45,6 +45,16 @@ public:
         }
         return std::nullopt;
     }
+    // The times of the lines that contain the text, oldest first.
+    QList<qint64> times(const QByteArray& text) {
+        poll();
+        QList<qint64> found;
+        for (const auto& line : lines_) {
+            if (line.second.contains(text))
+                found.append(line.first);
+        }
+        return found;
+    }
     // How many lines contain the text.
     int count(const QByteArray& text) {
         poll();
