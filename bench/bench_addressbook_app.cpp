@@ -2,7 +2,7 @@
 // reading an 800 KB address book and building the "Select Recipients"
 // window on it. Three books of that size: cards as an old phone writes them
 // (quoted-printable names, addresses and notes in folded lines), the same
-// with one card whose note runs to 650 KB, and 8 000 small cards.
+// with one card whose note runs to 780 KB of quoted-printable, and 9 000 small cards.
 #include "platform/addressbook/address_book.h"
 #include "platform/addressbook/address_book_picker.h"
 
@@ -68,7 +68,7 @@ QByteArray phoneBook() {
 }
 
 QByteArray bookWithLongNote() {
-    QByteArray book = phoneCard(0, note(480 * 1024));
+    QByteArray book = phoneCard(0, note(640 * 1024));
     for (int number = 1; book.size() < kBookBytes; ++number)
         book += phoneCard(number, note(200));
     return book;

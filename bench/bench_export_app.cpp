@@ -5,6 +5,7 @@
 // and a deleted occurrence. The time of 100 000 events should be about ten
 // times that of 10 000: run with --benchmark_repetitions=5 and compare the
 // "min" rows (best of five).
+#include "calendar-store/core/occurrences.h"
 #include "calendar-store/core/recurrence_info_data.h"
 #include "platform/export/scheduler_export.h"
 #include "platform/scheduler/control/scheduler_control.h"
@@ -67,13 +68,11 @@ TSchedulerEvent* addSeries(TCustomSchedulerStorage& storage, const sample::Sampl
 // The series' occurrences of its second and third month: one moved by an
 // hour, one deleted.
 void addExceptions(TCustomSchedulerStorage& storage, TSchedulerEvent* series) {
-    TSchedulerFilteredEventList list;
-    storage.GetEvents(list, series->Start() + 31, series->Start() + 92);
+    const auto calculator = storage.CreateOccurrenceCalculator(*series, series->Start() + 31,
+                                                               series->Start() + 92, false);
     std::vector<double> days;
-    for (int index = 0; index < list.GetCount(); ++index) {
-        if (list.GetEvent(index)->EventType() == etOccurrence)
-            days.push_back(std::floor(list.GetEvent(index)->Start()));
-    }
+    while (calculator->GetNextOccurrence())
+        days.push_back(std::floor(calculator->OccurrenceStart()));
     if (days.size() < 2)
         return;
     TSchedulerEvent* moved = storage.CreateOccurrence(series, days.front(), etCustom);
