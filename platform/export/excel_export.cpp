@@ -60,8 +60,7 @@ private:
     lxw_format* wrapped_;
 };
 
-void writeBlocks(Sheet& sheet, const std::vector<ExportedEvent>& events,
-                 const ExportLayout& layout) {
+void writeBlocks(Sheet& sheet, const ExportedEvents& events, const ExportLayout& layout) {
     sheet.setColumnWidth(0, 16);
     sheet.setColumnWidth(1, 60);
     int row = 0;
@@ -76,8 +75,7 @@ void writeBlocks(Sheet& sheet, const std::vector<ExportedEvent>& events,
     }
 }
 
-void writeTable(Sheet& sheet, const std::vector<ExportedEvent>& events,
-                const ExportLayout& layout) {
+void writeTable(Sheet& sheet, const ExportedEvents& events, const ExportLayout& layout) {
     for (int column = 0; column < static_cast<int>(layout.fields.size()); ++column) {
         const ExportField field = layout.fields[column];
         sheet.setColumnWidth(
@@ -96,7 +94,7 @@ void writeTable(Sheet& sheet, const std::vector<ExportedEvent>& events,
 
 // The library writes a workbook only to a file of its own: it is made in a
 // private folder and its bytes then replace the target like every file.
-void writeExcelExport(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
+void writeExcelExport(WholeFileWriter& file, const ExportedEvents& events,
                       const ExportLayout& layout) {
     QTemporaryDir folder;
     if (!folder.isValid())
