@@ -1,5 +1,6 @@
 #include "dialogs/form5_labels.h"
 
+#include "dialogs/label_color_delegate.h"
 #include "platform/app/ask_service.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/files/section_names.h"
@@ -11,8 +12,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -23,10 +22,12 @@ namespace {
 const char* const kLabelsFile = "labels.ini";
 const char* const kFilter = "Labels file (*.lf)";
 
-QIcon swatch(int color) {
-    QPixmap pixmap(16, 12);
-    pixmap.fill(fromTColor(color));
-    return QIcon(pixmap);
+// The default labels' colours, the window's white for the None label.
+std::vector<int> defaultColors() {
+    std::vector<int> colors;
+    for (const LabelRow& label : TForm5::defaultLabels())
+        colors.push_back(label.color == "clWindow" ? toTColor(Qt::white) : std::stoi(label.color));
+    return colors;
 }
 
 } // namespace
@@ -55,9 +56,19 @@ TForm5::TForm5(const MainWindowContext& context, QWidget* parent)
     Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setItemDelegateForColumn(kColorColumn, new LabelColorDelegate(defaultColors(), Grid1));
     connect(Grid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_ && item->column() == kTextColumn)
+        if (filling_)
+            return;
+        if (item->column() == kTextColumn)
             tvResources2DataControllerAfterPost(item->row());
+        else
+            tvResources2Editing();
+    });
+    // A colour cell opens its drop-down at a click, as a drop-down does.
+    connect(Grid1, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == kColorColumn)
+            Grid1->editItem(Grid1->item(row, column));
     });
     connect(Grid1, &QTableWidget::itemDoubleClicked, this, [this] { tvResources2Editing(); });
     footer = new QLabel(this);
@@ -119,43 +130,24 @@ void TForm5::FormCreate() {
         setRows(defaultLabels());
 }
 
-QComboBox* TForm5::colorBox(int row) const {
+QComboBox* TForm5::colorBox(int row) {
+    Grid1->setCurrentCell(row, kColorColumn);
+    Grid1->editItem(Grid1->item(row, kColorColumn));
     return qobject_cast<QComboBox*>(Grid1->cellWidget(row, kColorColumn));
 }
 
-// The drop-down offers the default colours first, then the named colours;
-// a colour picked is written as its decimal Windows value.
-void TForm5::appendRow(const LabelRow& row) {
-    const int index = Grid1->rowCount();
-    Grid1->insertRow(index);
-    Grid1->setItem(index, kTextColumn, new QTableWidgetItem(toQString(row.text)));
-    auto* colors = new QComboBox(Grid1);
-    colors->setEditable(true);
-    colors->setMaxVisibleItems(15);
-    for (const LabelRow& label : defaultLabels()) {
-        if (const int color =
-                label.color == "clWindow" ? toTColor(Qt::white) : std::stoi(label.color))
-            colors->addItem(swatch(color), QString::number(color), color);
-    }
-    for (const QString& name : QColor::colorNames()) {
-        const int color = toTColor(QColor(name));
-        colors->addItem(swatch(color), name, color);
-    }
-    colors->setEditText(toQString(row.color));
-    connect(colors, &QComboBox::activated, this, [this, colors](int item) {
-        colors->setEditText(QString::number(colors->itemData(item).toInt()));
-        tvResources2Editing();
-    });
-    connect(colors->lineEdit(), &QLineEdit::textEdited, this, [this] { tvResources2Editing(); });
-    Grid1->setCellWidget(index, kColorColumn, colors);
+void TForm5::setRow(int row, const LabelRow& label) {
+    Grid1->setItem(row, kTextColumn, new QTableWidgetItem(toQString(label.text)));
+    Grid1->setItem(row, kColorColumn, new QTableWidgetItem(toQString(label.color)));
 }
 
 void TForm5::setRows(const std::vector<LabelRow>& rows) {
     filling_ = true;
     Grid1->setCurrentItem(nullptr);
     Grid1->setRowCount(0);
-    for (const LabelRow& row : rows)
-        appendRow(row);
+    Grid1->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        setRow(static_cast<int>(row), rows[row]);
     filling_ = false;
     updateFooter();
 }
@@ -164,15 +156,17 @@ std::vector<LabelRow> TForm5::rows() const {
     std::vector<LabelRow> result;
     for (int row = 0; row < Grid1->rowCount(); ++row) {
         const QTableWidgetItem* text = Grid1->item(row, kTextColumn);
+        const QTableWidgetItem* color = Grid1->item(row, kColorColumn);
         result.push_back({toCodePage(text ? text->text() : QString()),
-                          toCodePage(colorBox(row)->currentText().trimmed())});
+                          toCodePage(color ? color->text().trimmed() : QString())});
     }
     return result;
 }
 
 void TForm5::insertRow() {
     filling_ = true;
-    appendRow({});
+    Grid1->insertRow(Grid1->rowCount());
+    setRow(Grid1->rowCount() - 1, {});
     filling_ = false;
     Grid1->setCurrentCell(Grid1->rowCount() - 1, kTextColumn);
     tvResources2Editing();

@@ -35,8 +35,8 @@ public:
 
     std::vector<LabelRow> rows() const;
     void setRows(const std::vector<LabelRow>& rows);
-    // The row's colour drop-down.
-    QComboBox* colorBox(int row) const;
+    // The row's colour drop-down, opened as a click on the cell opens it.
+    QComboBox* colorBox(int row);
     // A row appended by the navigator's Insert.
     void insertRow();
 
@@ -52,7 +52,7 @@ protected:
     void FormCreate() override;
 
 private:
-    void appendRow(const LabelRow& row);
+    void setRow(int row, const LabelRow& label);
     void updateFooter();
     // The rows written to the file; false (with the user told) when a row or
     // the file refused.
