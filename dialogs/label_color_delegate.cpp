@@ -5,10 +5,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
 
 namespace kelmo {
 namespace {

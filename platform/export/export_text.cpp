@@ -11,6 +11,8 @@ namespace kelmo {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// The text an export gathers before it writes it to the file.
+constexpr qsizetype kOutputPiece = 32 * 1024;
 
 bool allowedControl(char16_t c) {
     return c == '\t' || c == '\n';
@@ -134,10 +136,6 @@ QString formatExportDateTime(double dateTime) {
 
 QString formatXmlDateTime(double dateTime) {
     return dayAndTime(dateTime, 'T') + QLatin1String(":00");
-}
-
-namespace {
-constexpr qsizetype kOutputPiece = 32 * 1024;
 }
 
 ExportOutput& ExportOutput::operator<<(QStringView text) {
