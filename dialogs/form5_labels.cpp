@@ -6,13 +6,12 @@
 #include "platform/files/section_names.h"
 #include "platform/text/code_page.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,14 +26,55 @@ const char* const kFilter = "Labels file (*.lf)";
 constexpr int kColorTextRole = Qt::UserRole;
 const QSize kSwatchSize(28, 16);
 
-QIcon swatch(const QColor& color) {
-    QPixmap pixmap(kSwatchSize);
-    pixmap.fill(color);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
-    return QIcon(pixmap);
-}
+// A colour cell holds the colour's text alone and answers the rest when the
+// grid asks, so that thousands of labels cost no picture or name each: a
+// colour the file names shows by that name in words ("clWindow": Window), a
+// number by the nearest named colour, both beside a swatch the grid draws.
+class ColorItem : public QTableWidgetItem {
+public:
+    ColorItem(const QString& text, const ProgramContext& program)
+        : text_(text), program_(program) {
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+
+    QVariant data(int role) const override {
+        switch (role) {
+        case kColorTextRole:
+            return text_;
+        case Qt::DisplayRole:
+            if (text_.isEmpty())
+                return QString("Double-click to choose");
+            if (const std::optional<QColor> shown = color())
+                return text_.front().isLetter() ? colorIdentifierName(text_) : colorName(*shown);
+            return text_ + " (not a colour)";
+        case Qt::DecorationRole:
+            if (const std::optional<QColor> shown = color())
+                return *shown;
+            return {};
+        case Qt::ForegroundRole:
+            if (text_.isEmpty())
+                return QApplication::palette().color(QPalette::PlaceholderText);
+            return {};
+        case Qt::ToolTipRole:
+            return text_.isEmpty() ? QString("Double-click to choose a colour")
+                                   : text_ + " - double-click to choose another colour";
+        default:
+            return QTableWidgetItem::data(role);
+        }
+    }
+
+private:
+    std::optional<QColor> color() const {
+        if (text_.isEmpty())
+            return std::nullopt;
+        if (const std::optional<int> value = program_.labelColor(toCodePage(text_)))
+            return fromTColor(*value);
+        return std::nullopt;
+    }
+
+    QString text_;
+    const ProgramContext& program_;
+};
 
 } // namespace
 
@@ -143,27 +183,8 @@ QString TForm5::colorText(int row) const {
     return item ? item->data(kColorTextRole).toString() : QString();
 }
 
-// A colour the file names shows by that name in words ("clWindow": Window),
-// a number by the nearest named colour; the text itself stays behind it.
 void TForm5::setColorText(int row, const QString& text) {
-    auto* item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    item->setData(kColorTextRole, text);
-    const std::optional<int> color =
-        text.isEmpty() ? std::nullopt : context_.program.labelColor(toCodePage(text));
-    if (text.isEmpty()) {
-        item->setText("Double-click to choose");
-        item->setForeground(palette().color(QPalette::PlaceholderText));
-    } else if (!color) {
-        item->setText(text + " (not a colour)");
-    } else {
-        item->setIcon(swatch(fromTColor(*color)));
-        item->setText(text.front().isLetter() ? colorIdentifierName(text)
-                                              : colorName(fromTColor(*color)));
-    }
-    item->setToolTip(text.isEmpty() ? QString("Double-click to choose a colour")
-                                    : text + " - double-click to choose another colour");
-    Grid1->setItem(row, kColorColumn, item);
+    Grid1->setItem(row, kColorColumn, new ColorItem(text, context_.program));
 }
 
 // The chooser offers the default labels' colours as its custom colours, all

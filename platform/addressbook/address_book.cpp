@@ -66,6 +66,13 @@ QStringList members(const VCard& card) {
     return references;
 }
 
+// The first position of each id keeps it.
+void indexId(QHash<QString, qsizetype>& ids, const QString& id, qsizetype position) {
+    const QString folded = id.toCaseFolded();
+    if (!ids.contains(folded))
+        ids.insert(folded, position);
+}
+
 } // namespace
 
 std::filesystem::path AddressBook::userFile() {
@@ -80,7 +87,7 @@ AddressBook AddressBook::load(const std::filesystem::path& file) {
 AddressBook AddressBook::fromVCards(const QByteArray& text) {
     AddressBook book;
     int unnamed = 0;
-    for (const VCard& card : readVCards(text)) {
+    readVCards(text, [&](const VCard& card) {
         const VCardProperty* uid = card.first("UID");
         QString id = uid ? withoutUuidPrefix(uid->value) : QString();
         if (id.isEmpty())
@@ -88,36 +95,39 @@ AddressBook AddressBook::fromVCards(const QByteArray& text) {
         QString name = displayName(card);
         if (isGroup(card)) {
             book.groups_.append({id, name, members(card)});
-            continue;
+            return;
         }
         const QString email = firstEmail(card);
         book.contacts_.append({id, name.isEmpty() ? email : name, email});
-    }
+    });
+    book.index();
     return book;
 }
 
-const Contact* AddressBook::contact(const QString& id) const {
-    for (const Contact& contact : contacts_) {
-        if (contact.id.compare(id, Qt::CaseInsensitive) == 0)
-            return &contact;
+void AddressBook::index() {
+    for (qsizetype i = 0; i < contacts_.size(); ++i) {
+        indexId(contactIds_, contacts_.at(i).id, i);
+        if (!contacts_.at(i).email.isEmpty())
+            emails_[contacts_.at(i).email].append(i);
     }
-    return nullptr;
+    for (qsizetype i = 0; i < groups_.size(); ++i)
+        indexId(groupIds_, groups_.at(i).id, i);
+}
+
+const Contact* AddressBook::contact(const QString& id) const {
+    const auto found = contactIds_.constFind(id.toCaseFolded());
+    return found == contactIds_.cend() ? nullptr : &contacts_.at(*found);
 }
 
 const ContactGroup* AddressBook::group(const QString& id) const {
-    for (const ContactGroup& group : groups_) {
-        if (group.id.compare(id, Qt::CaseInsensitive) == 0)
-            return &group;
-    }
-    return nullptr;
+    const auto found = groupIds_.constFind(id.toCaseFolded());
+    return found == groupIds_.cend() ? nullptr : &groups_.at(*found);
 }
 
 QList<const Contact*> AddressBook::contactsWithEmail(const QString& address) const {
     QList<const Contact*> found;
-    for (const Contact& contact : contacts_) {
-        if (!contact.email.isEmpty() && contact.email == address)
-            found.append(&contact);
-    }
+    for (const qsizetype i : emails_.value(address))
+        found.append(&contacts_.at(i));
     return found;
 }
 

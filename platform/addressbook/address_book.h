@@ -3,6 +3,7 @@
 // in the user's configuration folder. A contact offers its first e-mail
 // address; a group lists its members by their cards' UID, or by a plain
 // "mailto:" address. No file is an empty book.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,8 +42,16 @@ public:
     QStringList memberAddresses(const ContactGroup& group) const;
 
 private:
+    void index();
+
     QList<Contact> contacts_;
     QList<ContactGroup> groups_;
+    // Positions of the first contact and group of each id (case-folded), and
+    // of every contact of each address: a window that shows a book of
+    // thousands looks each one up.
+    QHash<QString, qsizetype> contactIds_;
+    QHash<QString, qsizetype> groupIds_;
+    QHash<QString, QList<qsizetype>> emails_;
 };
 
 } // namespace kelmo

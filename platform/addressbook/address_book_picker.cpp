@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 
 namespace kelmo {
 namespace {
@@ -20,6 +21,10 @@ Recipient recipientOf(const QListWidgetItem* item) {
 }
 
 } // namespace
+
+size_t qHash(const Recipient& recipient, size_t seed) {
+    return qHashMulti(seed, static_cast<int>(recipient.kind), recipient.value);
+}
 
 QStringList recipientAddresses(const AddressBook& book, const QList<Recipient>& recipients) {
     QStringList addresses;
@@ -86,8 +91,7 @@ AddressBookPicker::AddressBookPicker(const AddressBook& book, QWidget* parent)
 
 void AddressBookPicker::setRecipients(Field field, const QList<Recipient>& recipients) {
     list(field)->clear();
-    for (const Recipient& recipient : recipients)
-        add(field, recipient);
+    add(field, recipients);
 }
 
 QList<Recipient> AddressBookPicker::recipients(Field field) const {
@@ -103,10 +107,12 @@ void AddressBookPicker::setFocusedField(Field field) {
 }
 
 void AddressBookPicker::addSelected(Field field) {
+    QList<Recipient> selected;
     for (int row = 0; row < bookList_->count(); ++row) {
         if (bookList_->item(row)->isSelected())
-            add(field, recipientOf(bookList_->item(row)));
+            selected.append(recipientOf(bookList_->item(row)));
     }
+    add(field, selected);
     focused_ = field;
 }
 
@@ -126,10 +132,15 @@ bool AddressBookPicker::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void AddressBookPicker::add(Field field, const Recipient& recipient) {
-    if (recipient.value.isEmpty() || recipients(field).contains(recipient))
-        return;
-    list(field)->addItem(item(recipient));
+void AddressBookPicker::add(Field field, const QList<Recipient>& recipients) {
+    const QList<Recipient> listed = this->recipients(field);
+    QSet<Recipient> held(listed.begin(), listed.end());
+    for (const Recipient& recipient : recipients) {
+        if (recipient.value.isEmpty() || held.contains(recipient))
+            continue;
+        held.insert(recipient);
+        list(field)->addItem(item(recipient));
+    }
 }
 
 QString AddressBookPicker::text(const Recipient& recipient) const {

@@ -22,6 +22,8 @@ struct Recipient {
     bool operator==(const Recipient&) const = default;
 };
 
+size_t qHash(const Recipient& recipient, size_t seed = 0);
+
 // The addresses a list of recipients stands for, in order: a contact's
 // address, a group's members' addresses, an address itself; never an empty
 // one.
@@ -55,7 +57,8 @@ protected:
 private:
     QString text(const Recipient& recipient) const;
     QListWidgetItem* item(const Recipient& recipient) const;
-    void add(Field field, const Recipient& recipient);
+    // Each recipient that the list does not hold yet.
+    void add(Field field, const QList<Recipient>& recipients);
 
     const AddressBook& book_;
     QListWidget* bookList_;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kelmo {
 
@@ -26,6 +27,9 @@ struct VCard {
     QList<const VCardProperty*> all(const QByteArray& name) const;
 };
 
-QList<VCard> readVCards(const QByteArray& text);
+// Hands on each card of the text in order, as soon as it is read, so that
+// a book's cards are never all held at once. A card that is never closed
+// counts as far as it goes.
+void readVCards(const QByteArray& text, const std::function<void(const VCard&)>& take);
 
 } // namespace kelmo

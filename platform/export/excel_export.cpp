@@ -92,7 +92,7 @@ private:
 };
 
 // An event's block: its header, a row per field and an empty row.
-void writeBlocks(lxw_workbook* workbook, const std::vector<ExportedEvent>& events,
+void writeBlocks(lxw_workbook* workbook, const ExportedEvents& events,
                  const ExportLayout& layout) {
     Sheets sheets(workbook, [](Sheets& sheet) {
         sheet.setColumnWidth(0, 16);
@@ -112,7 +112,7 @@ void writeBlocks(lxw_workbook* workbook, const std::vector<ExportedEvent>& event
 }
 
 // Every sheet of the table starts with the row of captions.
-void writeTable(lxw_workbook* workbook, const std::vector<ExportedEvent>& events,
+void writeTable(lxw_workbook* workbook, const ExportedEvents& events,
                 const ExportLayout& layout) {
     const int columns = static_cast<int>(layout.fields.size());
     Sheets sheets(workbook, [&layout, columns](Sheets& sheet) {
@@ -138,7 +138,7 @@ void writeTable(lxw_workbook* workbook, const std::vector<ExportedEvent>& events
 // private folder and its bytes then replace the target like every file. Rows
 // are written in order, so the library needs to hold only the current row in
 // memory, not the whole workbook of a large calendar.
-void writeExcelExport(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
+void writeExcelExport(WholeFileWriter& file, const ExportedEvents& events,
                       const ExportLayout& layout) {
     QTemporaryDir folder;
     if (!folder.isValid())

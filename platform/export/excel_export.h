@@ -12,7 +12,7 @@ namespace kelmo {
 class WholeFileWriter;
 
 // Throws FileError when the workbook cannot be made.
-void writeExcelExport(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
+void writeExcelExport(WholeFileWriter& file, const ExportedEvents& events,
                       const ExportLayout& layout);
 
 } // namespace kelmo

@@ -11,6 +11,8 @@ namespace kelmo {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// The text an export gathers before it writes it to the file.
+constexpr qsizetype kOutputPiece = 32 * 1024;
 
 bool allowedControl(char16_t c) {
     return c == '\t' || c == '\n';
@@ -22,10 +24,44 @@ struct DayAndMinute {
     int minute;
 };
 
+// Writes the value's last digits into the place, with leading zeros.
+void putDigits(char* place, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        place[i] = static_cast<char>('0' + value % 10);
+}
+
+// "2024-05-13": every export writes two dates per event, so the digits are
+// written directly. Years beyond four digits are written as Qt writes them
+// (as nothing).
+QString isoDay(int day) {
+    const QDate date = toQDate(day);
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    date.getDate(&year, &month, &dayOfMonth);
+    if (!date.isValid() || year < 0 || year > 9999)
+        return date.toString(Qt::ISODate);
+    char text[] = "yyyy-MM-dd";
+    putDigits(text, year, 4);
+    putDigits(text + 5, month, 2);
+    putDigits(text + 8, dayOfMonth, 2);
+    return QString::fromLatin1(text, 10);
+}
+
 DayAndMinute dayAndMinute(double dateTime) {
     const double minutes = std::round(dateTime * 1440.0);
     const int day = static_cast<int>(std::floor(minutes / 1440.0));
-    return {toQDate(day).toString(Qt::ISODate), static_cast<int>(minutes - day * 1440.0)};
+    return {isoDay(day), static_cast<int>(minutes - day * 1440.0)};
+}
+
+// The day, the separator and the time as hh:mm.
+QString dayAndTime(double dateTime, char separator) {
+    const DayAndMinute moment = dayAndMinute(dateTime);
+    char time[] = " hh:mm";
+    time[0] = separator;
+    putDigits(time + 1, moment.minute / 60, 2);
+    putDigits(time + 4, moment.minute % 60, 2);
+    return moment.day + QLatin1String(time, 6);
 }
 
 // Nearly every text needs no change: it is taken as it is.
@@ -95,18 +131,41 @@ QString escapeMarkup(const QString& text) {
 }
 
 QString formatExportDateTime(double dateTime) {
-    const DayAndMinute moment = dayAndMinute(dateTime);
-    return moment.day + QString::asprintf(" %02d:%02d", moment.minute / 60, moment.minute % 60);
+    return dayAndTime(dateTime, ' ');
 }
 
 QString formatXmlDateTime(double dateTime) {
-    const DayAndMinute moment = dayAndMinute(dateTime);
-    return moment.day + QString::asprintf("T%02d:%02d:00", moment.minute / 60, moment.minute % 60);
+    return dayAndTime(dateTime, 'T') + QLatin1String(":00");
 }
 
-void writeUtf8(WholeFileWriter& file, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+ExportOutput& ExportOutput::operator<<(QStringView text) {
+    pending_ += text;
+    written();
+    return *this;
+}
+
+ExportOutput& ExportOutput::operator<<(QLatin1String text) {
+    pending_ += text;
+    written();
+    return *this;
+}
+
+ExportOutput& ExportOutput::operator<<(QChar c) {
+    pending_ += c;
+    written();
+    return *this;
+}
+
+void ExportOutput::written() {
+    if (pending_.size() >= kOutputPiece)
+        flush();
+}
+
+// The gathered text keeps its capacity for the next piece.
+void ExportOutput::flush() {
+    const QByteArray bytes = pending_.toUtf8();
+    file_.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    pending_.truncate(0);
 }
 
 } // namespace kelmo

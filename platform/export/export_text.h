@@ -3,6 +3,7 @@
 // through cleanExportText, so that an event's text can neither break the
 // file's syntax nor stop a reader from parsing it.
 #include <QString>
+#include <QStringView>
 
 namespace kelmo {
 
@@ -21,7 +22,26 @@ QString escapeMarkup(const QString& text);
 QString formatExportDateTime(double dateTime);
 QString formatXmlDateTime(double dateTime);
 
-// Appends the text to the file as UTF-8.
-void writeUtf8(WholeFileWriter& file, const QString& text);
+// An export's text on its way into the file: gathered piece by piece and
+// written as UTF-8 in large pieces, so that no line or event costs a string
+// of its own. What is still gathered is written by flush(), which the
+// writer calls at its end.
+class ExportOutput {
+public:
+    explicit ExportOutput(WholeFileWriter& file) : file_(file) {}
+
+    ExportOutput& operator<<(QStringView text);
+    ExportOutput& operator<<(QLatin1String text);
+    // Text of the program itself, which is ASCII.
+    ExportOutput& operator<<(const char* text) { return *this << QLatin1String(text); }
+    ExportOutput& operator<<(QChar c);
+    void flush();
+
+private:
+    void written();
+
+    WholeFileWriter& file_;
+    QString pending_;
+};
 
 } // namespace kelmo

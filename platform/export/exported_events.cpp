@@ -76,27 +76,44 @@ ExportedEvent exported(const TCustomSchedulerStorage& storage, const TSchedulerE
 
 } // namespace
 
-std::vector<ExportedEvent> exportedEvents(TCustomSchedulerStorage& storage, double start,
-                                          double finish) {
-    std::vector<ExportedEvent> rows;
+ExportedEvents::ExportedEvents() = default;
+
+ExportedEvents::ExportedEvents(TCustomSchedulerStorage& storage, double start, double finish)
+    : storage_(&storage) {
+    const auto add = [this](const TSchedulerEvent& event) {
+        entries_.push_back({&event, event.Start(), event.Finish()});
+    };
     if (start == NullDate && finish == NullDate) {
-        rows.reserve(storage.GetEventCount());
+        entries_.reserve(storage.GetEventCount());
         for (int index = 0; index < storage.GetEventCount(); ++index) {
             const TSchedulerEvent& event = *storage.GetEvent(index);
             if (event.EventType() != etException)
-                rows.push_back(exported(storage, event));
+                add(event);
         }
     } else {
-        TSchedulerFilteredEventList list;
-        storage.GetEvents(list, start, finish);
-        rows.reserve(list.GetCount());
-        for (int index = 0; index < list.GetCount(); ++index)
-            rows.push_back(exported(storage, *list.GetEvent(index)));
+        occurrences_ = std::make_unique<TSchedulerFilteredEventList>();
+        storage.GetEvents(*occurrences_, start, finish);
+        entries_.reserve(occurrences_->GetCount());
+        for (int index = 0; index < occurrences_->GetCount(); ++index)
+            add(*occurrences_->GetEvent(index));
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const ExportedEvent& a, const ExportedEvent& b) {
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         return a.start < b.start || (a.start == b.start && a.finish < b.finish);
     });
-    return rows;
+}
+
+ExportedEvents::~ExportedEvents() = default;
+
+ExportedEvents::Iterator ExportedEvents::begin() const {
+    return {storage_, entries_.begin()};
+}
+
+ExportedEvents::Iterator ExportedEvents::end() const {
+    return {storage_, entries_.end()};
+}
+
+ExportedEvent ExportedEvents::Iterator::operator*() const {
+    return exported(*storage_, *entry_->event);
 }
 
 } // namespace kelmo

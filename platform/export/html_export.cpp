@@ -24,54 +24,63 @@ constexpr const char* kPageStart =
     "<body>\n";
 constexpr const char* kPageEnd = "</body>\n</html>\n";
 
-QString html(const QString& text) {
-    QString escaped = escapeMarkup(text);
-    return escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+// Escaped, with a line break as <br>.
+void html(ExportOutput& out, const QString& text) {
+    const QString escaped = escapeMarkup(text);
+    const QStringView view(escaped);
+    qsizetype from = 0;
+    for (qsizetype end; (end = view.indexOf(u'\n', from)) >= 0; from = end + 1)
+        out << view.sliced(from, end - from) << "<br>";
+    out << view.sliced(from);
 }
 
-QString cell(const char* tag, const QString& text) {
-    const QLatin1String name(tag);
-    return QLatin1Char('<') + name + QLatin1Char('>') + html(text) + QLatin1String("</") + name +
-           QLatin1Char('>');
+void cell(ExportOutput& out, const char* tag, const QString& text) {
+    out << u'<' << tag << u'>';
+    html(out, text);
+    out << "</" << tag << u'>';
 }
 
-void writeBlocks(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
-                 const ExportLayout& layout) {
+void writeBlocks(ExportOutput& out, const ExportedEvents& events, const ExportLayout& layout) {
     int number = 0;
     for (const ExportedEvent& event : events) {
-        QString block = cell("h2", numberedHeader(layout.header, ++number)) + "\n<table>\n";
-        for (const ExportField field : layout.fields)
-            block += "<tr>" + cell("th", exportFieldCaption(field)) +
-                     cell("td", event.text(field)) + "</tr>\n";
-        writeUtf8(file, block + "</table>\n");
+        cell(out, "h2", numberedHeader(layout.header, ++number));
+        out << "\n<table>\n";
+        for (const ExportField field : layout.fields) {
+            out << "<tr>";
+            cell(out, "th", exportFieldCaption(field));
+            cell(out, "td", event.text(field));
+            out << "</tr>\n";
+        }
+        out << "</table>\n";
     }
 }
 
-void writeTable(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
-                const ExportLayout& layout) {
-    QString captions = "<table>\n<tr>";
+void writeTable(ExportOutput& out, const ExportedEvents& events, const ExportLayout& layout) {
+    out << "<table>\n<tr>";
     for (const ExportField field : layout.fields)
-        captions += cell("th", exportFieldCaption(field));
-    writeUtf8(file, captions + "</tr>\n");
+        cell(out, "th", exportFieldCaption(field));
+    out << "</tr>\n";
     for (const ExportedEvent& event : events) {
-        QString row = "<tr>";
+        out << "<tr>";
         for (const ExportField field : layout.fields)
-            row += cell("td", event.text(field));
-        writeUtf8(file, row + "</tr>\n");
+            cell(out, "td", event.text(field));
+        out << "</tr>\n";
     }
-    writeUtf8(file, "</table>\n");
+    out << "</table>\n";
 }
 
 } // namespace
 
-void writeHtmlExport(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
+void writeHtmlExport(WholeFileWriter& file, const ExportedEvents& events,
                      const ExportLayout& layout) {
-    writeUtf8(file, QString::fromLatin1(kPageStart));
+    ExportOutput out(file);
+    out << kPageStart;
     if (layout.asTable)
-        writeTable(file, events, layout);
+        writeTable(out, events, layout);
     else
-        writeBlocks(file, events, layout);
-    writeUtf8(file, QString::fromLatin1(kPageEnd));
+        writeBlocks(out, events, layout);
+    out << kPageEnd;
+    out.flush();
 }
 
 } // namespace kelmo

@@ -15,14 +15,14 @@ namespace kelmo {
 namespace {
 
 using ExportWriter =
-    std::function<void(WholeFileWriter&, const std::vector<ExportedEvent>&, const ExportLayout&)>;
+    std::function<void(WholeFileWriter&, const ExportedEvents&, const ExportLayout&)>;
 
 QString writeExport(const SchedulerExport& request, const ExportLayout& layout,
                     const ExportWriter& write) {
     const QString target = exportFileName(request.fileName, request.extension);
-    std::vector<ExportedEvent> events;
-    if (TCustomSchedulerStorage* storage = request.scheduler->Storage())
-        events = exportedEvents(*storage, request.start, request.finish);
+    TCustomSchedulerStorage* storage = request.scheduler->Storage();
+    const ExportedEvents events =
+        storage ? ExportedEvents(*storage, request.start, request.finish) : ExportedEvents();
     WholeFileWriter file(target.toStdString());
     write(file, events, layout);
     file.commit();
@@ -59,8 +59,9 @@ std::optional<QString> exportSchedulerToExcel(const SchedulerExport& request) {
 QString exportSchedulerToText(const SchedulerExport& request, const TextExportTexts& texts) {
     return writeExport(
         request, layoutOf(request),
-        [&texts](WholeFileWriter& file, const std::vector<ExportedEvent>& events,
-                 const ExportLayout& layout) { writeTextExport(file, events, layout, texts); });
+        [&texts](WholeFileWriter& file, const ExportedEvents& events, const ExportLayout& layout) {
+            writeTextExport(file, events, layout, texts);
+        });
 }
 
 QString exportSchedulerToHtml(const SchedulerExport& request) {

@@ -36,48 +36,50 @@ QString tableField(const QString& value, const QString& separator, const TextExp
     return texts.beginText + text + texts.endText;
 }
 
-void writeLine(WholeFileWriter& file, const QString& line) {
-    writeUtf8(file, line + QLatin1Char('\n'));
+void writeLine(ExportOutput& out, const QString& line) {
+    out << line << u'\n';
 }
 
-void writeBlocks(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
-                 const ExportLayout& layout) {
+void writeBlocks(ExportOutput& out, const ExportedEvents& events, const ExportLayout& layout) {
     int number = 0;
     for (const ExportedEvent& event : events) {
-        QString block = numberedHeader(layout.header, ++number) + QLatin1Char('\n');
+        out << numberedHeader(layout.header, ++number) << u'\n';
         for (const ExportField field : layout.fields) {
             const QString& value = event.text(field);
-            block += exportFieldCaption(field) + QLatin1Char(':') +
-                     (value.isEmpty() ? QString() : QLatin1Char(' ') + continued(value)) +
-                     QLatin1Char('\n');
+            out << exportFieldCaption(field) << u':';
+            if (!value.isEmpty())
+                out << u' ' << continued(value);
+            out << u'\n';
         }
-        writeLine(file, block);
+        out << u'\n';
     }
 }
 
-void writeTable(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
-                const ExportLayout& layout, const TextExportTexts& texts) {
+void writeTable(ExportOutput& out, const ExportedEvents& events, const ExportLayout& layout,
+                const TextExportTexts& texts) {
     const QString separator = texts.separator.isEmpty() ? QStringLiteral("\t") : texts.separator;
     QStringList captions;
     for (const ExportField field : layout.fields)
         captions << exportFieldCaption(field);
-    writeLine(file, captions.join(separator));
+    writeLine(out, captions.join(separator));
     for (const ExportedEvent& event : events) {
         QStringList values;
         for (const ExportField field : layout.fields)
             values << tableField(event.text(field), separator, texts);
-        writeLine(file, values.join(separator));
+        writeLine(out, values.join(separator));
     }
 }
 
 } // namespace
 
-void writeTextExport(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
+void writeTextExport(WholeFileWriter& file, const ExportedEvents& events,
                      const ExportLayout& layout, const TextExportTexts& texts) {
+    ExportOutput out(file);
     if (layout.asTable)
-        writeTable(file, events, layout, texts);
+        writeTable(out, events, layout, texts);
     else
-        writeBlocks(file, events, layout);
+        writeBlocks(out, events, layout);
+    out.flush();
 }
 
 } // namespace kelmo

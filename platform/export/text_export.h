@@ -17,7 +17,7 @@ struct TextExportTexts {
     QString endText;
 };
 
-void writeTextExport(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
+void writeTextExport(WholeFileWriter& file, const ExportedEvents& events,
                      const ExportLayout& layout, const TextExportTexts& texts);
 
 } // namespace kelmo

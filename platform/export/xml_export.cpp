@@ -15,23 +15,23 @@ QString value(const ExportedEvent& event, ExportField field) {
 
 } // namespace
 
-void writeXmlExport(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
+void writeXmlExport(WholeFileWriter& file, const ExportedEvents& events,
                     const ExportLayout& layout) {
-    writeUtf8(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Events>\n");
+    ExportOutput out(file);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Events>\n";
     int number = 0;
     for (const ExportedEvent& event : events) {
         ++number;
-        QString element = QStringLiteral("  <Event number=\"%1\" header=\"%2\">\n")
-                              .arg(number)
-                              .arg(escapeMarkup(numberedHeader(layout.header, number)));
+        out << "  <Event number=\"" << QString::number(number) << "\" header=\""
+            << escapeMarkup(numberedHeader(layout.header, number)) << "\">\n";
         for (const ExportField field : layout.fields) {
-            const QLatin1String name(exportFieldNames()[static_cast<int>(field)].element);
-            element += QLatin1String("    <") + name + QLatin1Char('>') + value(event, field) +
-                       QLatin1String("</") + name + QLatin1String(">\n");
+            const char* name = exportFieldNames()[static_cast<int>(field)].element;
+            out << "    <" << name << u'>' << value(event, field) << "</" << name << ">\n";
         }
-        writeUtf8(file, element + "  </Event>\n");
+        out << "  </Event>\n";
     }
-    writeUtf8(file, "</Events>\n");
+    out << "</Events>\n";
+    out.flush();
 }
 
 } // namespace kelmo

@@ -10,7 +10,7 @@ namespace kelmo {
 
 class WholeFileWriter;
 
-void writeXmlExport(WholeFileWriter& file, const std::vector<ExportedEvent>& events,
+void writeXmlExport(WholeFileWriter& file, const ExportedEvents& events,
                     const ExportLayout& layout);
 
 } // namespace kelmo

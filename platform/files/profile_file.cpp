@@ -122,13 +122,28 @@ ProfileFile::~ProfileFile() {
     }
 }
 
-std::ptrdiff_t ProfileFile::findSection(std::string_view section) const {
-    std::string_view name;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (sectionName(lines_[i], name) && sameSectionName(name, section))
-            return static_cast<std::ptrdiff_t>(i);
+const std::unordered_map<std::string, std::size_t>& ProfileFile::sectionLines() const {
+    if (!sectionLines_) {
+        sectionLines_.emplace();
+        std::string_view name;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (sectionName(lines_[i], name))
+                sectionLines_->try_emplace(foldedSectionName(name), i);
+        }
     }
-    return -1;
+    return *sectionLines_;
+}
+
+void ProfileFile::noteNewSection(std::size_t line) {
+    std::string_view name;
+    if (sectionLines_ && sectionName(lines_[line], name))
+        sectionLines_->try_emplace(foldedSectionName(name), line);
+}
+
+std::ptrdiff_t ProfileFile::findSection(std::string_view section) const {
+    const auto& sections = sectionLines();
+    const auto found = sections.find(foldedSectionName(section));
+    return found == sections.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
 }
 
 std::size_t ProfileFile::sectionEnd(std::size_t sectionLine) const {
@@ -205,13 +220,8 @@ bool ProfileFile::valueExists(std::string_view section, std::string_view key) co
 std::vector<std::string> ProfileFile::readSections() const {
     std::vector<std::string> names;
     std::string_view name;
-    for (const std::string& line : lines_) {
-        if (!sectionName(line, name))
-            continue;
-        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-            return sameSectionName(n, name);
-        });
-        if (!known)
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (sectionName(lines_[i], name) && findSection(name) == static_cast<std::ptrdiff_t>(i))
             names.emplace_back(name);
     }
     return names;
@@ -257,6 +267,7 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
             lines_.emplace_back(kLineEnd);
         lines_.push_back(
             std::string("[").append(oneLine(trim(section))).append("]").append(kLineEnd));
+        noteNewSection(lines_.size() - 1);
         lines_.push_back(line + std::string(kLineEnd));
     } else if (const std::ptrdiff_t k = findKey(static_cast<std::size_t>(s), key); k >= 0) {
         std::string& old = lines_[static_cast<std::size_t>(k)];
@@ -272,6 +283,7 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
         terminate(lines_[at - 1]);
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                       line + std::string(kLineEnd));
+        sectionLines_.reset();
     }
     changed();
 }
@@ -285,6 +297,7 @@ void ProfileFile::deleteKey(std::string_view section, std::string_view key) {
     if (k < 0)
         return;
     lines_.erase(lines_.begin() + k);
+    sectionLines_.reset();
     changed();
 }
 
@@ -294,6 +307,7 @@ void ProfileFile::eraseSection(std::string_view section) {
         return;
     const std::size_t end = sectionEnd(static_cast<std::size_t>(s));
     lines_.erase(lines_.begin() + s, lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    sectionLines_.reset();
     changed();
 }
 

@@ -15,9 +15,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,12 +82,19 @@ private:
     std::ptrdiff_t findKey(std::size_t sectionLine, std::string_view key) const;
     // The line of the key in the section; -1 when either is missing.
     std::ptrdiff_t findValue(std::string_view section, std::string_view key) const;
+    // The line of the first section of each folded name, made when first
+    // needed: a file of thousands of sections (a label file) is read and
+    // written in time that grows with its lines.
+    const std::unordered_map<std::string, std::size_t>& sectionLines() const;
+    void noteNewSection(std::size_t line);
     void changed();
     void save();
 
     std::filesystem::path path_;
     std::string stream_;             // leading binary bytes, kept as they are
     std::vector<std::string> lines_; // the text after them, each with its line end
+    // Kept while lines are only appended; dropped when lines move.
+    mutable std::optional<std::unordered_map<std::string, std::size_t>> sectionLines_;
     bool unreadable_ = false;
     int updateDepth_ = 0;
     bool pending_ = false;

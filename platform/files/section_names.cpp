@@ -14,4 +14,12 @@ bool sameSectionName(std::string_view a, std::string_view b) {
     });
 }
 
+std::string foldedSectionName(std::string_view name) {
+    const CodePage& page = CodePage::current();
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(page.foldCase(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 } // namespace kelmo

@@ -124,5 +124,77 @@ TEST(Addressbook, TextThatIsNoVCardGivesNoContacts) {
               "x@y.z");
 }
 
+// Quoted-printable text broken into lines of every width, escapes split
+// between lines included, as a value of a few characters and of thousands of
+// lines.
+QByteArray softBroken(const QByteArray& text, int width) {
+    QByteArray encoded;
+    for (const char c : text)
+        encoded += c == '=' || c == '\n' || static_cast<uchar>(c) >= 0x80
+                       ? "=" + QByteArray(1, c).toHex().toUpper()
+                       : QByteArray(1, c);
+    QByteArray lines;
+    for (qsizetype from = 0; from < encoded.size(); from += width)
+        lines += encoded.mid(from, width) + (from + width < encoded.size() ? "=\r\n" : "");
+    return lines;
+}
+
+TEST(Addressbook, QuotedPrintableValuesUnfoldWholeWhereverTheirLinesBreak) {
+    const QByteArray line = "Gr\xc3\xbc\xc3\x9f"
+                            "e an J\xc3\xbcrgen = 1 Euro\n";
+    for (const int lines : {1, 4000}) {
+        const QByteArray name = line.repeated(lines).trimmed();
+        for (const int width : {1, 2, 3, 4, 75}) {
+            const AddressBook book = AddressBook::fromVCards(
+                "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" +
+                softBroken(name, width) + "\r\nEMAIL:j@example.org\r\nEND:VCARD\r\n");
+            ASSERT_EQ(book.contacts().size(), 1);
+            EXPECT_EQ(book.contacts().front().name, QString::fromUtf8(name))
+                << lines << " lines, width " << width;
+            EXPECT_EQ(book.contacts().front().email, "j@example.org");
+        }
+    }
+}
+
+// Only a value whose parameters say quoted-printable goes on after an "=" at
+// its end, also when those parameters are folded or quote a colon.
+TEST(Addressbook, OnlyQuotedPrintableValuesGoOnAfterAClosingEquals) {
+    const struct {
+        const char* lines;
+        const char* name;
+    } cases[] = {
+        {"FN:Anna\r\nNOTE:see quoted-printable=\r\n", "Anna"},
+        {"FN;ENCODING=QUOTED-\r\n PRINTABLE:Ann=\r\na\r\n", "Anna"},
+        {"FN;X-LABEL=\"a:b\";ENCODING=QUOTED-PRINTABLE:Ann=\r\na\r\n", "Anna"},
+        {"FN;QUOTED-PRINTABLE:Ann=\r\na\r\n", "Anna"},
+        {"FN;X-LABEL=\"QUOTED-PRINTABLE\":Anna=\r\n", "Anna="},
+    };
+    for (const auto& c : cases) {
+        const AddressBook book = AddressBook::fromVCards(QByteArray("BEGIN:VCARD\r\n") + c.lines +
+                                                         "EMAIL:a@example.org\r\nEND:VCARD\r\n");
+        ASSERT_EQ(book.contacts().size(), 1) << c.lines;
+        EXPECT_EQ(book.contacts().front().name, c.name) << c.lines;
+        EXPECT_EQ(book.contacts().front().email, "a@example.org") << c.lines;
+    }
+}
+
+// Every contact of a large book is found by its id, ignoring case, and by its
+// address; the first of two equal ids wins.
+TEST(Addressbook, ALargeBookFindsEveryContact) {
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += "BEGIN:VCARD\r\nUID:Id-" + QByteArray::number(i % 4999) + "\r\nEMAIL:p" +
+                QByteArray::number(i % 2500) + "@example.org\r\nEND:VCARD\r\n";
+    const AddressBook book = AddressBook::fromVCards(text);
+    ASSERT_EQ(book.contacts().size(), 5000);
+    for (int i = 0; i < 4999; ++i)
+        ASSERT_EQ(book.contact(QString("ID-%1").arg(i)), &book.contacts()[i]) << i;
+    for (int i = 0; i < 2500; ++i) {
+        ASSERT_EQ(book.contactsWithEmail(QString("p%1@example.org").arg(i)),
+                  QList<const Contact*>({&book.contacts()[i], &book.contacts()[i + 2500]}))
+            << i;
+    }
+}
+
 } // namespace
 } // namespace kelmo

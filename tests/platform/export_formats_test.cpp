@@ -9,6 +9,7 @@
 #include "platform/export/scheduler_export.h"
 #include "platform/files/whole_file.h"
 #include "platform/scheduler/control/scheduler_control.h"
+#include "platform/text/code_page.h"
 #include "tests/support/export_calendar.h"
 #include "tests/support/export_files.h"
 #include "tests/support/small_disk.h"
@@ -231,14 +232,16 @@ TEST(ExportHostileSubjects, EveryTableKeepsEachValueInItsCellAsText) {
 // the blocks go on in a second sheet, none of them parted, none left out.
 TEST(ExportLargeWorkbook, ACalendarOfAnySizeGoesWholeIntoTheWorkbook) {
     constexpr int kEvents = 100000;
-    std::vector<ExportedEvent> events(kEvents);
+    sample::SampleStorage storage;
+    sample::AddResource(storage, "WS07");
+    storage.BeginUpdate();
     for (int index = 0; index < kEvents; ++index) {
-        ExportedEvent& event = events[index];
-        event.texts.fill(QStringLiteral("x"));
-        event.texts[static_cast<int>(ExportField::Subject)] = QString::number(index + 1);
-        event.start = kExportMonday + index / 24.0;
-        event.finish = event.start + 1 / 48.0;
+        const QByteArray subject = QByteArray::number(index + 1);
+        const double start = kExportMonday + index / 24.0;
+        sample::AddSample(storage, {start, start + 1 / 48.0, subject.constData(), "WS07"});
     }
+    storage.EndUpdate();
+    const ExportedEvents events(storage, NullDate, NullDate);
     QTemporaryDir folder;
     const QString path = folder.filePath("events.xlsx");
     WholeFileWriter file(path.toStdString());
@@ -247,7 +250,8 @@ TEST(ExportLargeWorkbook, ACalendarOfAnySizeGoesWholeIntoTheWorkbook) {
 
     // Per sheet: its name, its first and last header, and every row that
     // breaks the pattern of blocks (a header "Event n" with n counting on
-    // over the sheets, the captions, the subject n, an empty row).
+    // over the sheets, the captions with the subject n among them, an empty
+    // row).
     const char* script = R"(
 import json, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1], read_only=True)
@@ -265,7 +269,7 @@ for sheet in book.worksheets:
         elif line == 12:
             ok = first is None and second is None
         else:
-            ok = first is not None and second is not None
+            ok = first is not None
         if not ok and len(broken) < 5:
             broken.append([sheet.title, first, second])
         line = (line + 1) % 13
@@ -315,6 +319,56 @@ TEST(ExportText, EveryFileParsesWhateverAnEventHolds) {
               "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");
     EXPECT_EQ(numberedHeader("Event %d", 12), "Event 12");
     EXPECT_EQ(numberedHeader("%s %n %x", 1), "%s %n %x") << "the header is never a format";
+}
+
+// The dates are written digit by digit; they read as Qt writes ISO dates,
+// which is nothing for a year beyond four digits.
+TEST(ExportText, DatesAreWrittenAsIsoDatesAndTimes) {
+    using sample::Day;
+    using sample::Time;
+    const struct {
+        double dateTime;
+        const char* forPeople;
+        const char* forXml;
+    } cases[] = {
+        {Day(2024, 5, 13) + Time(9, 30), "2024-05-13 09:30", "2024-05-13T09:30:00"},
+        {Day(2024, 2, 29) + Time(23, 59), "2024-02-29 23:59", "2024-02-29T23:59:00"},
+        {Day(2024, 5, 13) + 1439.6 / 1440, "2024-05-14 00:00", "2024-05-14T00:00:00"},
+        {0, "1899-12-30 00:00", "1899-12-30T00:00:00"},
+        {-1 + Time(12), "1899-12-29 12:00", "1899-12-29T12:00:00"},
+        {Day(1, 1, 1), "0001-01-01 00:00", "0001-01-01T00:00:00"},
+        {Day(9999, 12, 31) + Time(23, 59), "9999-12-31 23:59", "9999-12-31T23:59:00"},
+        {Day(10000, 1, 1) + Time(8), " 08:00", "T08:00:00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatExportDateTime(c.dateTime), c.forPeople) << c.forPeople;
+        EXPECT_EQ(formatXmlDateTime(c.dateTime), c.forXml) << c.forXml;
+    }
+}
+
+// A text far longer than the pieces in which the writers gather the file,
+// with characters of two and three bytes in UTF-8, reads back whole from every
+// format.
+TEST_F(ExportFormats, LongTextsReadBackWhole) {
+    QString message;
+    for (int line = 0; message.size() < 100000; ++line)
+        message += QString::fromUtf8("Zeile %1: \u00fcber <&> \u20ac\n").arg(line);
+    TSchedulerEvent* event =
+        sample::NewEvent(storage_, {kExportMonday + 4 + sample::Time(8),
+                                    kExportMonday + 4 + sample::Time(9), "Long"});
+    event->SetMessage(toCodePage(message));
+    event->Post();
+    const QString stored = toQString(event->Message());
+    ASSERT_GT(stored.size(), 100000);
+
+    const std::vector<XmlEvent> events = readXmlEvents(exportSchedulerToXml(request("long.xml")));
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(events[7].value("Message"), stored);
+    const QString text = fileText(exportSchedulerToText(request("long.txt"), {}));
+    QString continued = stored;
+    EXPECT_TRUE(text.contains("Message: " + continued.replace('\n', "\n    ") + "\n\n"));
+    const QString html = fileText(exportSchedulerToHtml(request("long.html")));
+    EXPECT_TRUE(html.contains("<td>" + escapeMarkup(stored).replace('\n', "<br>") + "</td>"));
 }
 
 TEST_F(ExportFormats, AFailedWriteKeepsTheOldFile) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -218,6 +219,31 @@ TEST_F(ProfileFileTest, NamesCompareIgnoringCaseInTheCodePage) {
     EXPECT_EQ(ini.readString("\xE4RGER", "NAME", ""), "\xC9mile");
     ini.writeString("\xE4rger", "name", "x");
     EXPECT_EQ(ini.readSections().size(), 1u);
+}
+
+// After every kind of change, reads find what a fresh reading of the written
+// file finds: lines that move, sections that go, a second section of the
+// same name that comes forward.
+TEST_F(ProfileFileTest, ReadsAfterEveryChangeMatchTheWrittenFile) {
+    put("[A]\r\nk=1\r\n[b]\r\nk=2\r\n[B]\r\nk=shadowed\r\n[C]\r\nk=3\r\n");
+    ProfileFile ini(path_);
+    const std::vector<std::function<void()>> changes = {
+        [&] { ini.writeString("a", "new", "x"); }, [&] { ini.writeString("D", "k", "4"); },
+        [&] { ini.deleteKey("A", "k"); },          [&] { ini.eraseSection("b"); },
+        [&] { ini.writeString("d", "k2", "5"); },  [&] { ini.writeString("E", "k", "6"); },
+        [&] { ini.writeString("c", "k", "7"); },
+    };
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        changes[step]();
+        const ProfileFile written(path_);
+        ASSERT_EQ(ini.readSections(), written.readSections()) << step;
+        for (const std::string& section : written.readSections()) {
+            for (const char* key : {"k", "new", "k2"})
+                EXPECT_EQ(ini.readString(section, key, "-"), written.readString(section, key, "-"))
+                    << step << " [" << section << "] " << key;
+        }
+    }
+    EXPECT_EQ(ini.readString("B", "k", ""), "shadowed");
 }
 
 // The calendar stream: binary bytes that hold, among other things, what looks

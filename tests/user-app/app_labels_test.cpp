@@ -8,14 +8,16 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFile>
-#include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -115,11 +117,11 @@ TEST_F(LabelsTest, ColoursShowAsSwatchesWithTheirNamesAndTheFileKeepsItsValues) 
         SCOPED_TRACE(c.shown);
         EXPECT_EQ(colorCell(row).text(), c.shown);
         EXPECT_FALSE(colorCell(row).flags() & Qt::ItemIsEditable) << "chosen, never typed";
-        const QIcon icon = colorCell(row).icon();
-        ASSERT_EQ(!icon.isNull(), c.swatch);
+        // The grid draws a colour in the decoration as a swatch of that colour.
+        const QVariant swatch = colorCell(row).data(Qt::DecorationRole);
+        ASSERT_EQ(swatch.canConvert<QColor>(), c.swatch);
         if (c.swatch) {
-            const QImage image = icon.pixmap(window.Grid1->iconSize()).toImage();
-            EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), c.painted);
+            EXPECT_EQ(swatch.value<QColor>(), c.painted);
         }
     }
     window.DefaultButtonClick();
@@ -227,6 +229,60 @@ TEST_F(LabelsTest, ExportWritesTheChosenFileAndImportReadsIt) {
     again.BtnImportClick();
     EXPECT_EQ(again.rows().size(), 11u);
     EXPECT_EQ(again.rows().front().color, "clWindow");
+}
+
+// Ten thousand labels, a second section whose name differs only in case
+// from the first, and colours as names and numbers: the start reads every
+// label in file order, the window shows them all, Save writes them back as
+// they were, and the next start reads the same.
+TEST(LabelFileOfTenThousand, LoadsWholeAtStartInTheWindowAndAfterSave) {
+    ProgramFolder folder;
+    ScriptedAskService asked;
+    struct DefaultLabelsAfterwards {
+        ~DefaultLabelsAfterwards() { EventLabels().AssignDefaults(); }
+    } restore;
+    constexpr int kLabels = 10000;
+    const auto text = [](int i) { return "Customer " + std::to_string(i) + " & Sons"; };
+    const auto color = [](int i) { return i % 10 == 0 ? std::string("clRed") : std::to_string(i); };
+    std::string file;
+    for (int i = 0; i < kLabels; ++i)
+        file.append("[").append(text(i)).append("]\r\nColor=").append(color(i)).append("\r\n");
+    file += "[CUSTOMER 1 & SONS]\r\nColor=99\r\n";
+    std::ofstream("labels.ini", std::ios::binary) << file;
+
+    const auto expectLabels = [&] {
+        const TSchedulerEventLabels& labels = EventLabels();
+        ASSERT_EQ(labels.Count(), kLabels);
+        for (int i = 0; i < kLabels; ++i) {
+            ASSERT_EQ(labels.Item(i).Caption.toStdString(), text(i)) << i;
+            ASSERT_EQ(labels.Item(i).Color, i % 10 == 0 ? 0x0000FF : i) << i;
+        }
+        EXPECT_EQ(labels.IndexOfColor(0x0000FF), 0) << "the first of equal colours";
+        EXPECT_EQ(labels.IndexOfColor(9999), 9999);
+    };
+    {
+        IsolatedForm form;
+        form.loaded();
+        expectLabels();
+        TForm5 window(form.windowContext());
+        window.created();
+        const std::vector<LabelRow> rows = window.rows();
+        ASSERT_EQ(rows.size(), std::size_t(kLabels));
+        for (int i = 0; i < kLabels; ++i) {
+            ASSERT_EQ(rows[i].text, text(i)) << i;
+            ASSERT_EQ(rows[i].color, color(i)) << i;
+        }
+        EXPECT_EQ(window.footer->text(), "10000 labels");
+        EXPECT_TRUE(window.findChildren<QComboBox*>().isEmpty()) << "no widget per label";
+        EventLabels().AssignDefaults();
+        window.btnSave2Click();
+        EXPECT_TRUE(asked.messages().isEmpty());
+        expectLabels();
+    }
+    EventLabels().AssignDefaults();
+    IsolatedForm again;
+    again.loaded();
+    expectLabels();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <unordered_set>
 #include <utility>
 
 namespace kelmo {
@@ -128,17 +129,16 @@ std::vector<LabelRow> readLabelRows(const std::filesystem::path& path) {
 std::vector<EventLabel> writeLabelFile(const std::filesystem::path& path,
                                        const std::vector<LabelRow>& rows) {
     std::vector<EventLabel> labels;
+    std::unordered_set<std::string> sections;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const LabelRow& row = rows[index];
         const std::optional<int> color = colorFromText(row.color);
         if (!sectionNameText(row.text) || !color)
             throw LabelRowError(static_cast<int>(index), "An invalid name/color was entered.");
-        for (std::size_t before = 0; before < index; ++before) {
-            if (sameSectionName(rows[before].text, row.text))
-                throw LabelRowError(static_cast<int>(index),
-                                    "An label with that name already exists. Please try a "
-                                    "different name.");
-        }
+        if (!sections.insert(foldedSectionName(row.text)).second)
+            throw LabelRowError(static_cast<int>(index),
+                                "An label with that name already exists. Please try a "
+                                "different name.");
         labels.push_back({*color, row.text});
     }
     ProfileFile file(path, "", {});

@@ -33,12 +33,19 @@ TSchedulerEventLabels::TSchedulerEventLabels() {
     AssignDefaults();
 }
 
+void TSchedulerEventLabels::Clear() {
+    items_.clear();
+    indexOfColor_.clear();
+}
+
+void TSchedulerEventLabels::Add(int color, const QString& caption) {
+    indexOfColor_.try_emplace(color, Count());
+    items_.push_back({color, caption});
+}
+
 int TSchedulerEventLabels::IndexOfColor(int color) const {
-    for (int i = 0; i < Count(); ++i) {
-        if (items_[i].Color == color)
-            return i;
-    }
-    return -1;
+    const auto found = indexOfColor_.find(color);
+    return found == indexOfColor_.end() ? -1 : found->second;
 }
 
 void TSchedulerEventLabels::AssignDefaults() {

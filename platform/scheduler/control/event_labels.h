@@ -4,6 +4,7 @@
 // LabelColor field, clDefault for none), so a label is found by its colour.
 #include <QColor>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 namespace kelmo {
@@ -21,8 +22,8 @@ class TSchedulerEventLabels {
 public:
     TSchedulerEventLabels();
 
-    void Clear() { items_.clear(); }
-    void Add(int color, const QString& caption) { items_.push_back({color, caption}); }
+    void Clear();
+    void Add(int color, const QString& caption);
     int Count() const { return static_cast<int>(items_.size()); }
     const TSchedulerEventLabel& Item(int index) const { return items_[index]; }
     // The position of the label with this colour; -1 when none has it.
@@ -32,6 +33,9 @@ public:
 
 private:
     std::vector<TSchedulerEventLabel> items_;
+    // The first label of each colour: every event drawn or exported looks
+    // its label up, and a program may hold thousands.
+    std::unordered_map<int, int> indexOfColor_;
 };
 
 // The program's one label list.
