@@ -2,15 +2,31 @@
 // values. Views, conflict searches and reminders work on such copies, never on
 // the store's own event objects, and write back only what changed. A copy may
 // outlive the events it was made from (its source and pattern read none once
-// the store has freed them), but not its store.
+// the store has freed them), but not its store. The occurrence copies of one
+// series share the values read from their pattern; each holds only its times
+// and number until it is written to (core/event_values.h).
 #pragma once
 
 #include "calendar-store/core/event.h"
+#include "calendar-store/core/event_values.h"
 #include "calendar-store/core/selection_adapter.h"
 
-#include <vector>
-
 namespace kelmo {
+
+// What the occurrence copies of one series, made by one list, share.
+struct TOccurrenceSeries {
+    // values: TSchedulerControlEvent::OccurrenceValuesOf(*pattern); timeBias:
+    // the time bias the list gives its copies.
+    TOccurrenceSeries(TSchedulerEvent* pattern, TEventValues values, double timeBias);
+
+    TSchedulerEvent* pattern;
+    Variant recordID;
+    TEventValues values;
+    double timeBias;
+    // The pattern's options, which its occurrences show.
+    int options;
+    bool patternIsCopy;
+};
 
 class TSchedulerControlEvent : public TSchedulerEvent {
 public:
@@ -19,13 +35,18 @@ public:
     explicit TSchedulerControlEvent(TCustomSchedulerStorage* storage);
     // A copy of source with source's values and record index.
     explicit TSchedulerControlEvent(TSchedulerEvent* source);
+    // The same with values read already: ValuesOf(*source).
+    TSchedulerControlEvent(TSchedulerEvent* source, TEventValues values);
     TSchedulerControlEvent(TSchedulerEvent* source, double start, double finish);
-    // A copy of source with values read from it already: the occurrences of
-    // a series share them, and reading them once per series saves most of
-    // making the copies.
-    TSchedulerControlEvent(TSchedulerEvent* source, const std::vector<Variant>& values);
+    // Occurrence number index of the series, from start to finish (stored
+    // times): a copy whose source and pattern are the series' pattern.
+    TSchedulerControlEvent(const TOccurrenceSeries& series, double start, double finish, int index);
     // The values a copy of source would read.
-    static std::vector<Variant> ValuesOf(const TSchedulerEvent& source);
+    static TEventValues ValuesOf(const TSchedulerEvent& source);
+    // The values the occurrence copies of a pattern share: the pattern's,
+    // with its identifier as ParentID (when it has a record) and the type of
+    // an occurrence.
+    static TEventValues OccurrenceValuesOf(const TSchedulerEvent& pattern);
     // A clone tells its source that it is gone.
     ~TSchedulerControlEvent() override;
 
@@ -33,7 +54,10 @@ public:
     // Marks the copy modified and keeps the value; nothing is posted.
     void SetValueByIndex(int index, const Variant& value) override;
     double TimeBias() const override { return timeBias_; }
-    void SetTimeBias(double value) { timeBias_ = value; }
+    void SetTimeBias(double value) {
+        timeBias_ = value;
+        InvalidateCache();
+    }
     void BeginEditing() override {}
     void EndEditing() override {}
     // An occurrence becomes a deleted exception; any other copy deletes its source.
@@ -67,14 +91,22 @@ public:
 
 private:
     void FollowPattern(const TSchedulerEvent& source);
+    // The values become the copy's own, its times and number among them.
+    void OwnValues();
 
     bool sourceIsCopy_ = false;
     bool dragging_ = false;
     bool hasClone_ = false;
+    // An occurrence reads its times and number from the members below, and
+    // every other value from its series' values, until it is written to.
+    bool ownTimes_ = false;
+    int occurrenceIndex_ = 0;
     ISchedulerSelectionAdapter* selectionAdapter_ = nullptr;
     TSchedulerEventLink source_;
     double timeBias_ = 0;
-    std::vector<Variant> values_;
+    double occurrenceStart_ = 0;
+    double occurrenceFinish_ = 0;
+    TEventValues values_;
 };
 
 } // namespace kelmo

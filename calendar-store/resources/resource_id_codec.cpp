@@ -42,6 +42,34 @@ Variant FieldValueToVariant(const Variant& value) {
     }
 }
 
+bool SameResourceID(const Variant& a, const Variant& b) {
+    return !a.IsEmpty() && !b.IsEmpty() && VarEquals(a, b);
+}
+
+namespace {
+
+bool Holds(const Variant& own, const Variant& id) {
+    if (!own.IsArray())
+        return SameResourceID(own, id);
+    for (const Variant& element : own.ArrayRef()) {
+        if (SameResourceID(element, id))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SharesResource(const Variant& own, const Variant& resourceID) {
+    if (!resourceID.IsArray())
+        return Holds(own, resourceID);
+    for (const Variant& element : resourceID.ArrayRef()) {
+        if (Holds(own, element))
+            return true;
+    }
+    return false;
+}
+
 bool IsAbsentResourceID(const Variant& id) {
     return id.IsEmptyOrNull() || (id.IsString() && id.StringView().empty()) ||
            (id.IsWideString() && id.WideStringRef().empty());
