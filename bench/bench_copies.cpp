@@ -84,10 +84,12 @@ public:
             const int state = draw(4);
             const bool reminder = draw(3) == 0;
             const char* person = kPeople[draw(std::size(kPeople))];
-            const bool weekly = draw(3) != 0;
+            const bool weekly = draw(4) != 0;
+            const bool thirdDay = draw(4) == 0;
             unsigned days = 1u << (1 + draw(5));
-            days |= draw(3) == 0 ? 1u << (1 + draw(5)) : 0u;
-            days |= draw(4) == 0 ? 1u << (1 + draw(5)) : 0u;
+            days |= 1u << (1 + draw(5));
+            const unsigned third = 1u << (1 + draw(5));
+            days |= thirdDay ? third : 0u;
             const int dayOfMonth = 1 + draw(28);
             const bool ends = draw(3) == 0;
             const int lastDay = 30 + draw(730);

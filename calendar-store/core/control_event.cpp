@@ -7,12 +7,11 @@
 
 namespace kelmo {
 
-TOccurrenceSeries::TOccurrenceSeries(TSchedulerEvent* pattern, TEventValues values,
-                                     double timeBias)
+TOccurrenceSeries::TOccurrenceSeries(TSchedulerEvent* pattern, TCopyValues values)
     : pattern(pattern),
       recordID(pattern->RecordIndex() >= 0 ? pattern->Storage()->GetRecordID(pattern->RecordIndex())
                                            : Variant::Null()),
-      values(std::move(values)), timeBias(timeBias), options(pattern->Options()),
+      values(std::move(values)), options(pattern->Options()),
       patternIsCopy(dynamic_cast<TSchedulerControlEvent*>(pattern) != nullptr) {
 }
 
@@ -25,10 +24,11 @@ TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source)
     : TSchedulerControlEvent(source, ValuesOf(*source)) {
 }
 
-TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source, TEventValues values)
+TSchedulerControlEvent::TSchedulerControlEvent(TSchedulerEvent* source, TCopyValues values)
     : TSchedulerEvent(source->Storage(), source->RecordIndex()),
-      sourceIsCopy_(dynamic_cast<TSchedulerControlEvent*>(source) != nullptr), source_(source),
-      timeBias_(source->TimeBias()), values_(std::move(values)) {
+      sourceIsCopy_(dynamic_cast<TSchedulerControlEvent*>(source) != nullptr),
+      values_(std::move(values)) {
+    values_.SetSource(source);
     FollowPattern(*source);
 }
 
@@ -42,21 +42,23 @@ TSchedulerControlEvent::TSchedulerControlEvent(const TOccurrenceSeries& series, 
                                                double finish, int index)
     : TSchedulerEvent(series.pattern->Storage(), series.pattern->RecordIndex(), series.recordID),
       sourceIsCopy_(series.patternIsCopy), ownTimes_(true), occurrenceIndex_(index),
-      source_(series.pattern), timeBias_(series.timeBias), occurrenceStart_(start),
-      occurrenceFinish_(finish), values_(series.values) {
+      occurrenceStart_(start), occurrenceFinish_(finish), values_(series.values) {
     SetPattern(series.pattern);
-    SetTemporaryData(start - timeBias_, finish - timeBias_, series.options, etOccurrence);
+    const double bias = values_.TimeBias();
+    SetTemporaryData(start - bias, finish - bias, series.options, etOccurrence);
 }
 
-TEventValues TSchedulerControlEvent::ValuesOf(const TSchedulerEvent& source) {
-    TEventValues values(source.ValueCount());
+TCopyValues TSchedulerControlEvent::ValuesOf(TSchedulerEvent& source) {
+    TCopyValues values(source.ValueCount());
     for (int i = 0; i < values.Count(); ++i)
         values.Set(i, source.GetValueByIndex(i));
+    values.SetSource(&source);
+    values.SetTimeBias(source.TimeBias());
     return values;
 }
 
-TEventValues TSchedulerControlEvent::OccurrenceValuesOf(const TSchedulerEvent& pattern) {
-    TEventValues values = ValuesOf(pattern);
+TCopyValues TSchedulerControlEvent::OccurrenceValuesOf(TSchedulerEvent& pattern) {
+    TCopyValues values = ValuesOf(pattern);
     const TCustomSchedulerStorage& storage = *pattern.Storage();
     if (pattern.RecordIndex() >= 0)
         values.Set(storage.ParentIDField()->Index(), pattern.ID());

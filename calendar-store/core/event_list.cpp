@@ -10,6 +10,10 @@
 namespace kelmo {
 
 int TSchedulerEventList::Add(TSchedulerEvent* event) {
+    // A list of copies runs to millions and keeps its room from one listing
+    // to the next: it grows by a quarter, so that little of it stands empty.
+    if (items_.size() == items_.capacity())
+        items_.reserve(items_.size() + items_.size() / 4 + 16);
     items_.push_back(event);
     EventAdded(event);
     return GetCount() - 1;
@@ -125,8 +129,9 @@ TSchedulerFilteredEventList::Listed(TSchedulerEvent& event) {
     };
     if (before != listedBefore_.end() && before->listIndex > position)
         before = std::lower_bound(listedBefore_.begin(), before, position, earlier);
-    while (before != listedBefore_.end() && earlier(*before, position))
-        ++before;
+    // What it walks past is not offered again: its memory goes now.
+    for (; before != listedBefore_.end() && earlier(*before, position); ++before)
+        *before = TListedEvent();
     beforeAt_ = static_cast<std::size_t>(before - listedBefore_.begin());
     if (before != listedBefore_.end() && same(*before)) {
         listed_.push_back(std::move(*before));
@@ -138,12 +143,13 @@ TSchedulerFilteredEventList::Listed(TSchedulerEvent& event) {
     return listed_.back();
 }
 
-const TEventValues& TSchedulerFilteredEventList::ValuesOf(TListedEvent& listed) {
+const TCopyValues& TSchedulerFilteredEventList::ValuesOf(TListedEvent& listed) {
     if (listed.values.Count() == 0) {
-        const TSchedulerEvent& event = *listed.event.Get();
+        TSchedulerEvent& event = *listed.event.Get();
         listed.values = event.EventType() == etPattern
                             ? TSchedulerControlEvent::OccurrenceValuesOf(event)
                             : TSchedulerControlEvent::ValuesOf(event);
+        listed.values.SetTimeBias(CopyTimeBias(event));
     }
     return listed.values;
 }
@@ -206,11 +212,10 @@ void TSchedulerFilteredEventList::CheckSimpleEvent(TSchedulerEvent* event,
     }
     if (!resourceID.IsNull() && !event->IsSharedWithResource(resourceID))
         return;
-    const TEventValues& values = ValuesOf(Listed(*event));
+    const TCopyValues& values = ValuesOf(Listed(*event));
     if (!Shows(values) || !storage_->DoFilterEvent(event))
         return;
     TSchedulerControlEvent* copy = MakeCopy(event, values);
-    copy->SetTimeBias(CopyTimeBias(*event));
     copy->SetPattern(event->Pattern());
     Add(copy);
 }
@@ -255,11 +260,11 @@ bool TSchedulerFilteredEventList::AddOccurrence(TListedEvent& listed,
         return true;
     }
     if (!series) {
-        series.emplace(pattern, ValuesOf(listed), CopyTimeBias(*pattern));
+        series.emplace(pattern, ValuesOf(listed));
         if (!Shows(series->values))
             return false;
     }
-    const double shift = storage_->TimeBias() - series->timeBias;
+    const double shift = storage_->TimeBias() - series->values.TimeBias();
     TSchedulerControlEvent* copy =
         MakeCopy(*series, start + shift, finish + shift, calculator.OccurrenceIndex());
     Add(copy);

@@ -105,7 +105,7 @@ protected:
     void FreeCopy(TSchedulerControlEvent* copy) noexcept;
     // Whether the list takes copies of an event whose values are these
     // (ValuesOf, or OccurrenceValuesOf for a pattern): of every event here.
-    virtual bool Shows(const TEventValues&) const { return true; }
+    virtual bool Shows(const TCopyValues&) const { return true; }
     // The time bias of the copies this list makes of the event: the event's.
     virtual double CopyTimeBias(const TSchedulerEvent& event) const { return event.TimeBias(); }
     void CheckSimpleEvent(TSchedulerEvent* event, const Variant& resourceID);
@@ -120,9 +120,10 @@ private:
         int listIndex = -1;
         // None once the event is freed: another may then come at its address.
         TSchedulerEventLink event;
-        // What the copies start from (TSchedulerControlEvent::ValuesOf, for a
-        // pattern OccurrenceValuesOf), read for the first copy.
-        TEventValues values;
+        // What the copies take from the event (TSchedulerControlEvent::
+        // ValuesOf, for a pattern OccurrenceValuesOf) with this list's time
+        // bias, read for the first copy.
+        TCopyValues values;
         // A pattern's: the numbers of the occurrences its exceptions stand
         // for, and its calculator with the mode it was made for.
         std::vector<int> replaced;
@@ -131,7 +132,7 @@ private:
     };
     // The entry of an event offered to this listing.
     TListedEvent& Listed(TSchedulerEvent& event);
-    const TEventValues& ValuesOf(TListedEvent& listed);
+    const TCopyValues& ValuesOf(TListedEvent& listed);
     // The pattern's calculator for this listing's range and mode.
     IOccurrenceCalculator* CalculatorOf(TListedEvent& listed);
     // One occurrence the calculator stands on; series: what the pattern's

@@ -43,7 +43,7 @@ bool TSchedulerCachedEventList::CheckEventVisibility(TSchedulerEvent* event,
     return ShowsResource(event->GetResourceID(), includeUnassigned);
 }
 
-bool TSchedulerCachedEventList::Shows(const TEventValues& values) const {
+bool TSchedulerCachedEventList::Shows(const TCopyValues& values) const {
     // What GetResourceID reads of these values.
     const Variant& stored = values[Storage()->ResourceIDField()->Index()];
     return ShowsResource(FieldValueToVariant(stored.IsEmpty() ? Variant::Null() : stored),
@@ -95,6 +95,7 @@ bool TSchedulerCachedEventList::IsVisibleItem(const TSchedulerControlEvent& even
 
 void TSchedulerCachedEventList::PopulateAbsoluteItems() {
     absoluteItems_.clear();
+    absoluteItems_.reserve(static_cast<std::size_t>(GetCount() + clones_->GetCount()));
     auto addVisible = [this](TSchedulerControlEvent* event) {
         if (IsVisibleItem(*event))
             absoluteItems_.push_back(event);

@@ -124,7 +124,7 @@ public:
     double ListTimeBias() const { return timeBias_; }
 
 protected:
-    bool Shows(const TEventValues& values) const override;
+    bool Shows(const TCopyValues& values) const override;
     // The list's time bias.
     double CopyTimeBias(const TSchedulerEvent&) const override { return timeBias_; }
     void EventAdded(TSchedulerEvent* event) override;
