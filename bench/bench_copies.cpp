@@ -37,8 +37,8 @@ const char* const kCaptions[] = {
     "Dentist",
     "Quarterly planning of the sales department",
 };
-const char* const kLocations[] = {"", "", "Room 1", "Big room", "Meyer office",
-                                  "Training room, second floor"};
+const char* const kLocations[] = {
+    "", "", "Room 1", "Big room", "Meyer office", "Training room, second floor"};
 const char* const kPeople[] = {"Anna", "Boris", "Clara", "David", "Emil"};
 
 struct Span {
@@ -206,7 +206,9 @@ void ListSpans(benchmark::State& state, int events, const std::vector<Span>& spa
 // The weeks from the one before today's to the second after it.
 std::vector<Span> Weeks() {
     const double monday = kToday - 1;
-    return {{monday - 7, monday}, {monday, monday + 7}, {monday + 7, monday + 14},
+    return {{monday - 7, monday},
+            {monday, monday + 7},
+            {monday + 7, monday + 14},
             {monday + 14, monday + 21}};
 }
 // The month grids (six weeks from the Monday on or before the 1st) of April

@@ -8,8 +8,8 @@
 // until they are written to (core/copy_values.h).
 #pragma once
 
-#include "calendar-store/core/event.h"
 #include "calendar-store/core/copy_values.h"
+#include "calendar-store/core/event.h"
 #include "calendar-store/core/selection_adapter.h"
 
 namespace kelmo {

@@ -2,55 +2,53 @@
 
 #include <algorithm>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KELMO_HEAP_COPIES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KELMO_HEAP_COPIES 1
-#endif
-#endif
-
 namespace kelmo {
 
-#ifdef KELMO_HEAP_COPIES
-
-void* TCopyPool::Take() {
-    return ::operator new(sizeof(Slot));
-}
-
-void TCopyPool::Give(void* memory) noexcept {
-    ::operator delete(memory);
-}
-
-void TCopyPool::Restart() noexcept {
-}
-
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapCopies = true;
+#elif defined(__has_feature)
+constexpr bool kHeapCopies = __has_feature(address_sanitizer);
 #else
+constexpr bool kHeapCopies = false;
+#endif
+} // namespace
 
 void* TCopyPool::Take() {
+    if constexpr (kHeapCopies)
+        return ::operator new(sizeof(Slot));
     if (Slot* slot = given_) {
         given_ = slot->next;
         return slot;
     }
-    const std::size_t block = taken_ / kBlockSlots;
-    if (block == blocks_.size())
-        blocks_.push_back(std::make_unique_for_overwrite<Slot[]>(kBlockSlots));
-    return &blocks_[block][taken_++ % kBlockSlots];
+    if (block_ < blocks_.size() && taken_ == blocks_[block_].size) {
+        ++block_;
+        taken_ = 0;
+    }
+    if (block_ == blocks_.size()) {
+        const std::size_t size = std::min(
+            kFirstBlockSlots << std::min<std::size_t>(blocks_.size(), 16), kLargestBlockSlots);
+        blocks_.push_back({std::make_unique_for_overwrite<Slot[]>(size), size});
+    }
+    return &blocks_[block_].room[taken_++];
 }
 
 void TCopyPool::Give(void* memory) noexcept {
+    if constexpr (kHeapCopies) {
+        ::operator delete(memory);
+        return;
+    }
     auto* slot = static_cast<Slot*>(memory);
     slot->next = given_;
     given_ = slot;
 }
 
 void TCopyPool::Restart() noexcept {
-    const std::size_t reached = (taken_ + kBlockSlots - 1) / kBlockSlots;
+    const std::size_t reached = taken_ > 0 ? block_ + 1 : block_;
     blocks_.resize(std::min(blocks_.size(), reached));
+    block_ = 0;
     taken_ = 0;
     given_ = nullptr;
 }
-
-#endif
 
 } // namespace kelmo

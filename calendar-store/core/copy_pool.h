@@ -32,10 +32,19 @@ private:
         Slot* next;
         alignas(TSchedulerControlEvent) unsigned char bytes[sizeof(TSchedulerControlEvent)];
     };
-    static constexpr std::size_t kBlockSlots = 512;
+    struct Block {
+        std::unique_ptr<Slot[]> room;
+        std::size_t size;
+    };
+    // A list of a few copies takes little; each block is twice the one
+    // before, up to the largest.
+    static constexpr std::size_t kFirstBlockSlots = 16;
+    static constexpr std::size_t kLargestBlockSlots = 4096;
 
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
-    // Slots handed out in order since the last restart.
+    std::vector<Block> blocks_;
+    // The block slots are taken from in order since the last restart, and
+    // how many of its slots are taken.
+    std::size_t block_ = 0;
     std::size_t taken_ = 0;
     // Slots given back since, linked through themselves.
     Slot* given_ = nullptr;

@@ -3,6 +3,8 @@
 #include "calendar-store/stream/filer.h"
 #include "calendar-store/stream/stream_error.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 Variant VariantToFieldValue(const Variant& value) {
@@ -48,26 +50,20 @@ bool SameResourceID(const Variant& a, const Variant& b) {
 
 namespace {
 
-bool Holds(const Variant& own, const Variant& id) {
-    if (!own.IsArray())
-        return SameResourceID(own, id);
-    for (const Variant& element : own.ArrayRef()) {
-        if (SameResourceID(element, id))
-            return true;
-    }
-    return false;
+// The value meets the test, or, for an array, one of its elements does.
+template <class Test> bool AnyElement(const Variant& value, const Test& test) {
+    if (!value.IsArray())
+        return test(value);
+    return std::any_of(value.ArrayRef().begin(), value.ArrayRef().end(), test);
 }
 
 } // namespace
 
 bool SharesResource(const Variant& own, const Variant& resourceID) {
-    if (!resourceID.IsArray())
-        return Holds(own, resourceID);
-    for (const Variant& element : resourceID.ArrayRef()) {
-        if (Holds(own, element))
-            return true;
-    }
-    return false;
+    return AnyElement(resourceID, [&own](const Variant& id) {
+        return AnyElement(own,
+                          [&id](const Variant& element) { return SameResourceID(element, id); });
+    });
 }
 
 bool IsAbsentResourceID(const Variant& id) {

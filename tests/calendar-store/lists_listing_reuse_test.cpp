@@ -60,15 +60,14 @@ struct Change {
         make;
 };
 
-class ChangesBetweenListings : public ListingReuse,
-                               public ::testing::WithParamInterface<Change> {};
+class ChangesBetweenListings : public ListingReuse, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(ChangesBetweenListings, ShowInTheNextListing) {
     busy->SetCaption("busy");
     TSchedulerCachedEventList view;
     TSchedulerFilteredEventList plain;
-    for (TSchedulerFilteredEventList* list : {static_cast<TSchedulerFilteredEventList*>(&view),
-                                              &plain}) {
+    for (TSchedulerFilteredEventList* list :
+         {static_cast<TSchedulerFilteredEventList*>(&view), &plain}) {
         storage.GetEvents(*list, from, to);
         // Going on to the next span and back keeps the same reads.
         storage.GetEvents(*list, from + 7, to + 7);
@@ -78,8 +77,8 @@ TEST_P(ChangesBetweenListings, ShowInTheNextListing) {
     GetParam().make(storage, series, busy);
     const Shown after = Fresh();
     ASSERT_NE(after, before);
-    for (TSchedulerFilteredEventList* list : {static_cast<TSchedulerFilteredEventList*>(&view),
-                                              &plain}) {
+    for (TSchedulerFilteredEventList* list :
+         {static_cast<TSchedulerFilteredEventList*>(&view), &plain}) {
         storage.GetEvents(*list, from, to);
         EXPECT_EQ(ShownBy(*list), after);
     }
@@ -88,10 +87,8 @@ TEST_P(ChangesBetweenListings, ShowInTheNextListing) {
 INSTANTIATE_TEST_SUITE_P(
     StoreChanges, ChangesBetweenListings,
     ::testing::Values(
-        Change{"PatternCaption",
-               [](TSchedulerStorage&, const WeeklySeries& series, TSchedulerEvent*) {
-                   series.pattern->SetCaption("renamed");
-               }},
+        Change{"PatternCaption", [](TSchedulerStorage&, const WeeklySeries& series,
+                                    TSchedulerEvent*) { series.pattern->SetCaption("renamed"); }},
         Change{"PatternWeekday",
                [](TSchedulerStorage&, const WeeklySeries& series, TSchedulerEvent*) {
                    series.pattern->RecurrenceInfo().SetOccurDays(1u << 2); // Tuesday
@@ -102,22 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Change{"NewException",
                [](TSchedulerStorage& storage, const WeeklySeries& series, TSchedulerEvent*) {
-                   storage.CreateOccurrence(series.pattern, series.Monday(3), etException)
-                       ->Post();
+                   storage.CreateOccurrence(series.pattern, series.Monday(3), etException)->Post();
                }},
         Change{"ExceptionGone",
                [](TSchedulerStorage&, const WeeklySeries& series, TSchedulerEvent*) {
                    series.moved->Delete(); // a deleted exception stands in for it
                    series.deleted->Delete();
                }},
-        Change{"EventCaption",
-               [](TSchedulerStorage&, const WeeklySeries&, TSchedulerEvent* busy) {
-                   busy->SetCaption("busier");
-               }},
-        Change{"EventDeleted",
-               [](TSchedulerStorage&, const WeeklySeries&, TSchedulerEvent* busy) {
-                   busy->Delete();
-               }}),
+        Change{"EventCaption", [](TSchedulerStorage&, const WeeklySeries&,
+                                  TSchedulerEvent* busy) { busy->SetCaption("busier"); }},
+        Change{"EventDeleted", [](TSchedulerStorage&, const WeeklySeries&,
+                                  TSchedulerEvent* busy) { busy->Delete(); }}),
     [](const ::testing::TestParamInfo<Change>& info) { return info.param.name; });
 
 TEST_F(ListingReuse, AListMovedToAnotherStoreListsThatStore) {
