@@ -1,10 +1,11 @@
 // GetEvents as a view lists its span, into the view's cached list that frees
 // the previous listing's copies: a week, a month grid (six weeks) and a year
 // of an office calendar whose series are expanded into occurrence copies.
-// Besides the time, each reports the heap bytes per copy and per event
-// (mallinfo2: the copies' part is the heap the filled list holds above the
-// emptied one). Run pinned to one core, best of five:
+// Besides the time, each reports the heap (mallinfo2) per copy, that is all
+// the list holds after its last listing above what it held before its first,
+// and per event of the calendar. Run pinned to one core, best of five:
 //   taskset -c 3 bench_copies --benchmark_repetitions=5
+// The year over a million events needs about 6 GB.
 #include "calendar-store/core/event_list.h"
 #include "calendar-store/core/recurrence_info.h"
 #include "calendar-store/core/storage.h"
@@ -54,8 +55,8 @@ size_t HeapInUse() {
 // An office calendar of count appointments as the programs make them:
 // caption, often a location, a label, one person's resource (every tenth
 // shared by two), a creator stamp. 70 % are single events within half a year
-// around today; 30 % are series begun up to five years ago, two thirds
-// weekly on one to three weekdays, a third monthly, a third of them ending
+// around today; 30 % are series begun up to five years ago, three quarters
+// weekly on up to three weekdays (mostly two), a quarter monthly, a third ending
 // within the next two years; half the series have a deleted and a moved
 // occurrence near today.
 class OfficeCalendar {
