@@ -37,9 +37,9 @@ private:
         std::size_t size;
     };
     // A list of a few copies takes little; each block is twice the one
-    // before, up to the largest.
+    // before, up to the largest, so that little of the last one stands empty.
     static constexpr std::size_t kFirstBlockSlots = 16;
-    static constexpr std::size_t kLargestBlockSlots = 4096;
+    static constexpr std::size_t kLargestBlockSlots = 256;
 
     std::vector<Block> blocks_;
     // The block slots are taken from in order since the last restart, and

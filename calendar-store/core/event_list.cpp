@@ -86,14 +86,19 @@ void TSchedulerFilteredEventList::Init(double start, double finish,
     start_ = start;
     finish_ = finish;
     storage_ = storage;
-    // What the listing before this one did not use goes.
     listedBefore_ = std::move(listed_);
     listed_.clear();
+    listed_.reserve(listedBefore_.size());
     const auto byPosition = [](const TListedEvent& a, const TListedEvent& b) {
         return a.listIndex < b.listIndex;
     };
     if (!std::is_sorted(listedBefore_.begin(), listedBefore_.end(), byPosition))
         std::sort(listedBefore_.begin(), listedBefore_.end(), byPosition);
+    beforeAt_ = 0;
+}
+
+void TSchedulerFilteredEventList::Changed() {
+    listedBefore_ = std::vector<TListedEvent>();
     beforeAt_ = 0;
 }
 
@@ -227,17 +232,20 @@ void TSchedulerFilteredEventList::CheckRecurrenceEvent(TSchedulerEvent* pattern,
     if (!resourceID.IsNull() && !pattern->IsSharedWithResource(resourceID))
         return;
     TListedEvent& listed = Listed(*pattern);
-    IOccurrenceCalculator* calculator = CalculatorOf(listed);
-    if (!calculator)
-        return;
     TSchedulerControlEvent* lastAdded = nullptr;
     std::optional<TOccurrenceSeries> series;
-    while (calculator->GetNextOccurrence()) {
-        if (std::find(listed.replaced.begin(), listed.replaced.end(),
-                      calculator->OccurrenceIndex()) == listed.replaced.end() &&
-            !AddOccurrence(listed, *calculator, lastAdded, series))
-            return;
+    if (IOccurrenceCalculator* calculator = CalculatorOf(listed)) {
+        while (calculator->GetNextOccurrence()) {
+            if (std::find(listed.replaced.begin(), listed.replaced.end(),
+                          calculator->OccurrenceIndex()) == listed.replaced.end() &&
+                !AddOccurrence(listed, *calculator, lastAdded, series))
+                break;
+        }
     }
+    // A series with nothing in the range leaves nothing for the next
+    // listing: what a list keeps grows with its copies, not with the store.
+    if (!series && !listed_.empty() && &listed_.back() == &listed)
+        listed_.pop_back();
 }
 
 bool TSchedulerFilteredEventList::AddOccurrence(TListedEvent& listed,

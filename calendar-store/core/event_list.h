@@ -76,7 +76,9 @@ public:
     // Offers an event: simple events and custom occurrences are copied when
     // they meet the range, patterns are expanded into their occurrences.
     virtual void CheckEvent(TSchedulerEvent* event, const Variant& resourceID);
-    virtual void Changed() {}
+    // The list has been filled: what the listing before read and this one
+    // did not take over goes.
+    virtual void Changed();
     TSchedulerControlEvent* AddEvent(TSchedulerEvent* event);
     // A copy of the event with this list's time bias, to be added to this
     // list or freed by it.

@@ -109,6 +109,7 @@ void TSchedulerCachedEventList::PopulateAbsoluteItems() {
 void TSchedulerCachedEventList::Changed() {
     if (changeDepth_ > 0)
         return;
+    TSchedulerFilteredEventList::Changed();
     ++changeDepth_;
     try {
         PopulateAbsoluteItems();
