@@ -8,10 +8,12 @@
 namespace kelmo {
 
 TOccurrenceSeries::TOccurrenceSeries(TSchedulerEvent* pattern, TCopyValues values)
-    : pattern(pattern),
-      recordID(pattern->RecordIndex() >= 0 ? pattern->Storage()->GetRecordID(pattern->RecordIndex())
-                                           : Variant::Null()),
-      values(std::move(values)), options(pattern->Options()),
+    : pattern(pattern), values(std::move(values)),
+      // The pattern's record ID stands in its occurrences' ParentID.
+      recordID(pattern->RecordIndex() >= 0
+                   ? this->values[pattern->Storage()->ParentIDField()->Index()]
+                   : Variant::Null()),
+      options(pattern->Options()),
       patternIsCopy(dynamic_cast<TSchedulerControlEvent*>(pattern) != nullptr) {
 }
 

@@ -21,8 +21,8 @@ struct TOccurrenceSeries {
     TOccurrenceSeries(TSchedulerEvent* pattern, TCopyValues values);
 
     TSchedulerEvent* pattern;
-    Variant recordID;
     TCopyValues values;
+    Variant recordID;
     // The pattern's options, which its occurrences show.
     int options;
     bool patternIsCopy;

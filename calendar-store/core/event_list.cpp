@@ -89,6 +89,7 @@ void TSchedulerFilteredEventList::Init(double start, double finish,
     listedBefore_ = std::move(listed_);
     listed_.clear();
     listed_.reserve(listedBefore_.size());
+    idleKept_ = 0;
     const auto byPosition = [](const TListedEvent& a, const TListedEvent& b) {
         return a.listIndex < b.listIndex;
     };
@@ -242,10 +243,15 @@ void TSchedulerFilteredEventList::CheckRecurrenceEvent(TSchedulerEvent* pattern,
                 break;
         }
     }
-    // A series with nothing in the range leaves nothing for the next
-    // listing: what a list keeps grows with its copies, not with the store.
-    if (!series && !listed_.empty() && &listed_.back() == &listed)
-        listed_.pop_back();
+    // A series with nothing in the range keeps what was read of it for the
+    // next listing only while such series are fewer than the copies made:
+    // what a list keeps grows with its copies, not with the store.
+    if (!series && !listed_.empty() && &listed_.back() == &listed) {
+        if (idleKept_ < GetCount())
+            ++idleKept_;
+        else
+            listed_.pop_back();
+    }
 }
 
 bool TSchedulerFilteredEventList::AddOccurrence(TListedEvent& listed,

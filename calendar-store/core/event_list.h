@@ -149,6 +149,8 @@ private:
     std::vector<TListedEvent> listedBefore_;
     // Where the last entry of the listing before was looked for.
     std::size_t beforeAt_ = 0;
+    // Entries kept of series with nothing in the range.
+    int idleKept_ = 0;
     // An event of no store (a copy) is read afresh each time.
     TListedEvent unlisted_;
     // The store and its versions when what is kept was read.
