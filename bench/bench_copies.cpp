@@ -18,6 +18,7 @@
 #include <cmath>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -180,20 +181,29 @@ void List(TSchedulerCachedEventList& list, TSchedulerStorage& storage, const Spa
     storage.GetEvents(list, span.start, span.finish);
 }
 
+// A figure of the engine before the lists kept their copies' values shared
+// (main at c31a062), measured with this file on the machine of that change,
+// pinned to one core, best of five, in the same session as the figures after
+// it: shown beside each run's own, and comparable only on that machine.
+struct Before {
+    double ms;
+    double bytesPerCopy;
+};
+
 // The user steps through the spans, one listing each, and round again.
 void ListSpans(benchmark::State& state, int events, const std::vector<Span>& spans,
-               bool captions = true) {
+               std::optional<Before> before, bool captions = true) {
     OfficeCalendar calendar(events, captions);
     TSchedulerStorage& storage = calendar.Storage();
     TSchedulerCachedEventList list;
-    const std::size_t before = HeapInUse();
+    const std::size_t heapBefore = HeapInUse();
     std::size_t listings = 0;
     double copies = 0;
     for (auto _ : state) {
         List(list, storage, spans[listings++ % spans.size()]);
         copies += list.GetCount();
     }
-    const double heap = static_cast<double>(HeapInUse() - before);
+    const double heap = static_cast<double>(HeapInUse() - heapBefore);
     state.counters["events"] = storage.GetEventCount();
     state.counters["copies"] = copies / static_cast<double>(listings);
     state.counters["bytes_per_copy"] = list.GetCount() > 0 ? heap / list.GetCount() : 0.0;
@@ -202,6 +212,10 @@ void ListSpans(benchmark::State& state, int events, const std::vector<Span>& spa
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    if (before) {
+        state.counters["before_ms"] = before->ms;
+        state.counters["before_bytes_per_copy"] = before->bytesPerCopy;
+    }
 }
 
 // The weeks from the one before today's to the second after it.
@@ -229,22 +243,23 @@ std::vector<Span> Years() {
 }
 
 void BM_Week_10000Events(benchmark::State& state) {
-    ListSpans(state, 10000, Weeks());
+    ListSpans(state, 10000, Weeks(), Before{10.5, 827});
 }
 void BM_MonthGrid_10000Events(benchmark::State& state) {
-    ListSpans(state, 10000, MonthGrids());
+    ListSpans(state, 10000, MonthGrids(), Before{34.2, 727});
 }
 void BM_MonthGridWithoutTexts_10000Events(benchmark::State& state) {
-    ListSpans(state, 10000, MonthGrids(), false);
+    ListSpans(state, 10000, MonthGrids(), Before{34.5, 729}, false);
 }
 void BM_Year_10000Events(benchmark::State& state) {
-    ListSpans(state, 10000, Years());
+    ListSpans(state, 10000, Years(), Before{169, 709});
 }
 void BM_Year_100000Events(benchmark::State& state) {
-    ListSpans(state, 100000, Years());
+    ListSpans(state, 100000, Years(), Before{1404, 719});
 }
+// Before: about 720 bytes for each of 23.5 million copies, some 17 GB; not run.
 void BM_Year_1000000Events(benchmark::State& state) {
-    ListSpans(state, 1000000, Years());
+    ListSpans(state, 1000000, Years(), std::nullopt);
 }
 
 void BestOf(benchmark::internal::Benchmark* b) {
