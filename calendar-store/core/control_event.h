@@ -2,38 +2,62 @@
 // values. Views, conflict searches and reminders work on such copies, never on
 // the store's own event objects, and write back only what changed. A copy may
 // outlive the events it was made from (its source and pattern read none once
-// the store has freed them), but not its store.
+// the store has freed them), but not its store. The copies a list makes of
+// one event share what they take from it, its values among them; the
+// occurrence copies of a series hold only their times and number besides,
+// until they are written to (core/copy_values.h).
 #pragma once
 
+#include "calendar-store/core/copy_values.h"
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/selection_adapter.h"
 
-#include <vector>
-
 namespace kelmo {
+
+// What the occurrence copies of one series, made by one list, share.
+struct TOccurrenceSeries {
+    // values: TSchedulerControlEvent::OccurrenceValuesOf(*pattern), with the
+    // time bias the list gives its copies.
+    TOccurrenceSeries(TSchedulerEvent* pattern, TCopyValues values);
+
+    TSchedulerEvent* pattern;
+    TCopyValues values;
+    Variant recordID;
+    // The pattern's options, which its occurrences show.
+    int options;
+    bool patternIsCopy;
+};
 
 class TSchedulerControlEvent : public TSchedulerEvent {
 public:
     // A brand-new copy for the store: no source, no record, the defaults of a
     // new event.
     explicit TSchedulerControlEvent(TCustomSchedulerStorage* storage);
-    // A copy of source with source's values and record index.
+    // A copy of source with source's values, time bias and record index.
     explicit TSchedulerControlEvent(TSchedulerEvent* source);
+    // The same with what it takes from source read already: ValuesOf(*source).
+    TSchedulerControlEvent(TSchedulerEvent* source, TCopyValues values);
     TSchedulerControlEvent(TSchedulerEvent* source, double start, double finish);
-    // A copy of source with values read from it already: the occurrences of
-    // a series share them, and reading them once per series saves most of
-    // making the copies.
-    TSchedulerControlEvent(TSchedulerEvent* source, const std::vector<Variant>& values);
-    // The values a copy of source would read.
-    static std::vector<Variant> ValuesOf(const TSchedulerEvent& source);
+    // Occurrence number index of the series, from start to finish (stored
+    // times): a copy whose source and pattern are the series' pattern.
+    TSchedulerControlEvent(const TOccurrenceSeries& series, double start, double finish, int index);
+    // What a copy of source takes from it.
+    static TCopyValues ValuesOf(TSchedulerEvent& source);
+    // What the occurrence copies of a pattern take from it: its values, with
+    // its identifier as ParentID (when it has a record) and the type of an
+    // occurrence.
+    static TCopyValues OccurrenceValuesOf(TSchedulerEvent& pattern);
     // A clone tells its source that it is gone.
     ~TSchedulerControlEvent() override;
 
     Variant GetValueByIndex(int index) const override;
     // Marks the copy modified and keeps the value; nothing is posted.
     void SetValueByIndex(int index, const Variant& value) override;
-    double TimeBias() const override { return timeBias_; }
-    void SetTimeBias(double value) { timeBias_ = value; }
+    double TimeBias() const override { return values_.TimeBias(); }
+    void SetTimeBias(double value) {
+        values_.SetTimeBias(value);
+        InvalidateCache();
+    }
     void BeginEditing() override {}
     void EndEditing() override {}
     // An occurrence becomes a deleted exception; any other copy deletes its source.
@@ -42,8 +66,8 @@ public:
 
     // The event copied; none for a brand-new copy, or once the store (or the
     // list, for a copy of a copy) has freed it.
-    TSchedulerEvent* Source() const { return source_.Get(); }
-    void SetSource(TSchedulerEvent* source) { source_ = TSchedulerEventLink(source); }
+    TSchedulerEvent* Source() const { return values_.Source(); }
+    void SetSource(TSchedulerEvent* source) { values_.SetSource(source); }
     // The source is itself a copy: this copy is a clone.
     bool SourceIsCopy() const { return sourceIsCopy_; }
     void SetSourceIsCopy(bool value) { sourceIsCopy_ = value; }
@@ -67,14 +91,20 @@ public:
 
 private:
     void FollowPattern(const TSchedulerEvent& source);
+    // The values become the copy's own, its times and number among them.
+    void OwnValues();
 
     bool sourceIsCopy_ = false;
     bool dragging_ = false;
     bool hasClone_ = false;
+    // An occurrence reads its times and number from the members below, and
+    // every other value from its series' values, until it is written to.
+    bool ownTimes_ = false;
+    int occurrenceIndex_ = 0;
     ISchedulerSelectionAdapter* selectionAdapter_ = nullptr;
-    TSchedulerEventLink source_;
-    double timeBias_ = 0;
-    std::vector<Variant> values_;
+    double occurrenceStart_ = 0;
+    double occurrenceFinish_ = 0;
+    TCopyValues values_;
 };
 
 } // namespace kelmo

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kelmo {
 
@@ -29,11 +30,14 @@ double RoundTime(double t) {
 }
 
 TSchedulerEvent::TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex)
-    : storage_(storage), recurrenceInfo_(this), recordIndex_(recordIndex) {
-    if (recordIndex >= 0)
-        recordID_ = storage_->GetRecordID(recordIndex);
-    else
-        recordID_ = Variant::Null();
+    : TSchedulerEvent(storage, recordIndex,
+                      recordIndex >= 0 ? storage->GetRecordID(recordIndex) : Variant::Null()) {
+}
+
+TSchedulerEvent::TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex,
+                                 Variant recordID)
+    : storage_(storage), recurrenceInfo_(this), recordID_(std::move(recordID)),
+      recordIndex_(recordIndex) {
 }
 
 TSchedulerEvent::~TSchedulerEvent() {
@@ -164,6 +168,15 @@ void TSchedulerEvent::UpdateTemporaryData() const {
     else
         cachedOptions_ = 0;
     cachedEventType_ = EventTypeUncached();
+    cacheValid_ = true;
+}
+
+void TSchedulerEvent::SetTemporaryData(double start, double finish, int options,
+                                       TEventType type) const {
+    cachedStart_ = start;
+    cachedFinish_ = finish;
+    cachedOptions_ = options;
+    cachedEventType_ = type;
     cacheValid_ = true;
 }
 

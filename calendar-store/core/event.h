@@ -244,6 +244,11 @@ public:
     void ClearSeriesLinks();
 
 protected:
+    // An event viewing a record whose ID the caller has read already.
+    TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex, Variant recordID);
+    // Fills the cache with what UpdateTemporaryData would read: the local
+    // times, the options and the type.
+    void SetTemporaryData(double start, double finish, int options, TEventType type) const;
     // Leaves the edit level a failed change opened.
     void AbandonEditLevel(bool outermost);
     // Sets or clears one option bit; whether it changed.

@@ -27,6 +27,15 @@ TSchedulerEventLink& TSchedulerEventLink::operator=(const TSchedulerEventLink& o
     return *this;
 }
 
+TSchedulerEventLink& TSchedulerEventLink::operator=(TSchedulerEventLink&& other) noexcept {
+    if (this != &other) {
+        Release();
+        anchor_ = other.anchor_;
+        other.anchor_ = nullptr;
+    }
+    return *this;
+}
+
 TSchedulerEventLink::~TSchedulerEventLink() {
     Release();
 }

@@ -23,7 +23,11 @@ public:
     TSchedulerEventLink() = default;
     explicit TSchedulerEventLink(TSchedulerEvent* event);
     TSchedulerEventLink(const TSchedulerEventLink& other);
+    TSchedulerEventLink(TSchedulerEventLink&& other) noexcept : anchor_(other.anchor_) {
+        other.anchor_ = nullptr;
+    }
     TSchedulerEventLink& operator=(const TSchedulerEventLink& other);
+    TSchedulerEventLink& operator=(TSchedulerEventLink&& other) noexcept;
     ~TSchedulerEventLink();
 
     // The linked event; none when there is none or it has been freed.

@@ -4,16 +4,22 @@
 #pragma once
 
 #include "calendar-store/core/control_event.h"
+#include "calendar-store/core/copy_pool.h"
 #include "calendar-store/core/errors.h"
+#include "calendar-store/core/occurrences.h"
 #include "calendar-store/core/variant.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
 
 class TCustomSchedulerStorage;
-class IOccurrenceCalculator;
 
 // Negative when the first event comes first, 0 when they are equal.
 using TSchedulerEventCompare = std::function<int(TSchedulerEvent*, TSchedulerEvent*)>;
@@ -51,6 +57,8 @@ private:
     std::vector<TSchedulerEvent*> items_;
 };
 
+// The copies of a filtered list are made by the list (AddEvent,
+// CreateControlEvent, GetEvents) and freed by it (FreeEvent, Init, its end).
 class TSchedulerFilteredEventList : public TSchedulerEventList {
 public:
     ~TSchedulerFilteredEventList() override;
@@ -68,12 +76,13 @@ public:
     // Offers an event: simple events and custom occurrences are copied when
     // they meet the range, patterns are expanded into their occurrences.
     virtual void CheckEvent(TSchedulerEvent* event, const Variant& resourceID);
-    virtual void Changed() {}
-    // values: read from event already (see TSchedulerControlEvent).
-    TSchedulerControlEvent* AddEvent(TSchedulerEvent* event,
-                                     const std::vector<Variant>* values = nullptr);
-    virtual TSchedulerControlEvent* CreateControlEvent(TSchedulerEvent* event,
-                                                       const std::vector<Variant>* values = nullptr);
+    // The list has been filled: what the listing before read and this one
+    // did not take over goes.
+    virtual void Changed();
+    TSchedulerControlEvent* AddEvent(TSchedulerEvent* event);
+    // A copy of the event with this list's time bias, to be added to this
+    // list or freed by it.
+    TSchedulerControlEvent* CreateControlEvent(TSchedulerEvent* event);
     TSchedulerControlEvent* GetEvent(int index) const {
         return static_cast<TSchedulerControlEvent*>(TSchedulerEventList::GetEvent(index));
     }
@@ -84,13 +93,72 @@ public:
     void FreeEvent(TSchedulerControlEvent* copy);
 
 protected:
+    void DoClear(bool freeItems) override;
+    // A copy made from the arguments in this list's memory, and its end.
+    template <class... Args> TSchedulerControlEvent* MakeCopy(Args&&... args) {
+        void* memory = pool_.Take();
+        try {
+            return new (memory) TSchedulerControlEvent(std::forward<Args>(args)...);
+        } catch (...) {
+            pool_.Give(memory);
+            throw;
+        }
+    }
+    void FreeCopy(TSchedulerControlEvent* copy) noexcept;
+    // Whether the list takes copies of an event whose values are these
+    // (ValuesOf, or OccurrenceValuesOf for a pattern): of every event here.
+    virtual bool Shows(const TCopyValues&) const { return true; }
+    // The time bias of the copies this list makes of the event: the event's.
+    virtual double CopyTimeBias(const TSchedulerEvent& event) const { return event.TimeBias(); }
     void CheckSimpleEvent(TSchedulerEvent* event, const Variant& resourceID);
     void CheckRecurrenceEvent(TSchedulerEvent* pattern, const Variant& resourceID);
-    // seriesValues: the pattern's values once the first occurrence has read them.
-    void AddOccurrence(TSchedulerEvent* pattern, const IOccurrenceCalculator& calculator,
-                       TSchedulerControlEvent*& lastAdded, std::vector<Variant>& seriesValues);
 
 private:
+    // What a listing reads of an event once, and keeps while the store stays
+    // as it is: the listing after it takes over what it uses again (a view
+    // going on to the next week meets the same series). Reading it is most of
+    // making the copies.
+    struct TListedEvent {
+        int listIndex = -1;
+        // None once the event is freed: another may then come at its address.
+        TSchedulerEventLink event;
+        // What the copies take from the event (TSchedulerControlEvent::
+        // ValuesOf, for a pattern OccurrenceValuesOf) with this list's time
+        // bias, read for the first copy.
+        TCopyValues values;
+        // A pattern's: the numbers of the occurrences its exceptions stand
+        // for, and its calculator with the mode it was made for.
+        std::vector<int> replaced;
+        std::unique_ptr<IOccurrenceCalculator> calculator;
+        bool calculatorReminders = false;
+    };
+    // The entry of an event offered to this listing.
+    TListedEvent& Listed(TSchedulerEvent& event);
+    const TCopyValues& ValuesOf(TListedEvent& listed);
+    // The pattern's calculator for this listing's range and mode.
+    IOccurrenceCalculator* CalculatorOf(TListedEvent& listed);
+    // One occurrence the calculator stands on; series: what the pattern's
+    // occurrence copies share, made for the first. False when the list does
+    // not show the series.
+    bool AddOccurrence(TListedEvent& listed, const IOccurrenceCalculator& calculator,
+                       TSchedulerControlEvent*& lastAdded,
+                       std::optional<TOccurrenceSeries>& series);
+    // What this listing read, and what the one before it read, each by the
+    // events' positions in the store's list (the order they are offered in).
+    std::vector<TListedEvent> listed_;
+    std::vector<TListedEvent> listedBefore_;
+    // Where the last entry of the listing before was looked for.
+    std::size_t beforeAt_ = 0;
+    // Entries kept of series with nothing in the range.
+    int idleKept_ = 0;
+    // An event of no store (a copy) is read afresh each time.
+    TListedEvent unlisted_;
+    // The store and its versions when what is kept was read.
+    const TCustomSchedulerStorage* readFrom_ = nullptr;
+    std::uint64_t readChangeVersion_ = 0;
+    std::uint64_t readListingVersion_ = 0;
+    TCopyPool pool_;
+
     double start_ = 0;
     double now_ = 0;
     bool reminderMode_ = false;

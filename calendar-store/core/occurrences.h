@@ -20,6 +20,9 @@ public:
     virtual double OccurrenceFinish() const = 0;
     // 0 for the first occurrence of the series.
     virtual int OccurrenceIndex() const = 0;
+    // Steps through the same series again, from its start, for another range
+    // in the same mode; false when it cannot, and a new calculator is needed.
+    virtual bool Restart(double /*rangeStart*/, double /*rangeFinish*/) { return false; }
 };
 
 // A calculator for the event's series over [rangeStart, rangeFinish], or none.

@@ -33,7 +33,9 @@ void TSchedulerEventRecurrenceInfo::SetValue(const std::string& value) {
 std::string TSchedulerEventRecurrenceInfo::GetData() const {
     std::string value;
     GetValue(value);
-    return value.size() == kDataSize ? value : DefaultData();
+    if (value.size() != kDataSize)
+        return DefaultData();
+    return value;
 }
 
 void TSchedulerEventRecurrenceInfo::SetDataItem(int offset, int size, const void* bytes) {

@@ -30,8 +30,8 @@ public:
     static constexpr int kYearPeriodicityOffset = 31;
     static constexpr int kDismissDateOffset = 36;
 
+    // Every event holds one: it is no more than the link to its owner.
     explicit TSchedulerEventRecurrenceInfo(TSchedulerEvent* owner) : owner_(owner) {}
-    virtual ~TSchedulerEventRecurrenceInfo() = default;
     TSchedulerEventRecurrenceInfo(const TSchedulerEventRecurrenceInfo&) = delete;
     TSchedulerEventRecurrenceInfo& operator=(const TSchedulerEventRecurrenceInfo&) = delete;
 
@@ -50,9 +50,9 @@ public:
     static std::string DefaultData();
 
     // Copies the other's value string (an empty value as empty).
-    virtual void Assign(const TSchedulerEventRecurrenceInfo& source);
+    void Assign(const TSchedulerEventRecurrenceInfo& source);
     // The defaults of a new pattern: no end, weekly on the owner's weekday.
-    virtual void AssignDefaultValues();
+    void AssignDefaultValues();
 
     std::int32_t Count() const;
     void SetCount(std::int32_t value);

@@ -2,6 +2,7 @@
 
 #include "calendar-store/core/errors.h"
 #include "calendar-store/core/storage.h"
+#include "calendar-store/resources/resource_id_codec.h"
 #include "calendar-store/resources/resources.h"
 
 #include <algorithm>
@@ -37,14 +38,20 @@ void TSchedulerCachedEventList::CalculateTimeBias() {
     timeBias_ = Storage() && Storage()->StoreUsingGlobalTime() ? Storage()->TimeBias() : 0.0;
 }
 
-void TSchedulerCachedEventList::CheckEvent(TSchedulerEvent* event, const Variant& resourceID) {
-    if (CheckEventVisibility(event, includeEventsWithoutResource_))
-        TSchedulerFilteredEventList::CheckEvent(event, resourceID);
-}
-
 bool TSchedulerCachedEventList::CheckEventVisibility(TSchedulerEvent* event,
                                                      bool includeUnassigned) const {
-    const Variant resourceID = event->GetResourceID();
+    return ShowsResource(event->GetResourceID(), includeUnassigned);
+}
+
+bool TSchedulerCachedEventList::Shows(const TCopyValues& values) const {
+    // What GetResourceID reads of these values.
+    const Variant& stored = values[Storage()->ResourceIDField()->Index()];
+    return ShowsResource(FieldValueToVariant(stored.IsEmpty() ? Variant::Null() : stored),
+                         includeEventsWithoutResource_);
+}
+
+bool TSchedulerCachedEventList::ShowsResource(const Variant& resourceID,
+                                              bool includeUnassigned) const {
     if (resourceID.IsNull() && includeUnassigned)
         return true;
     const TSchedulerStorageResourceItems& items = Storage()->Resources().Items();
@@ -52,17 +59,10 @@ bool TSchedulerCachedEventList::CheckEventVisibility(TSchedulerEvent* event,
         return true;
     for (int i = 0; i < items.Count(); ++i) {
         const TSchedulerStorageResourceItem* item = items.GetItem(i);
-        if (item->Visible() && event->IsSharedWithResource(item->ResourceID()))
+        if (item->Visible() && SharesResource(resourceID, item->ResourceID()))
             return true;
     }
     return false;
-}
-
-TSchedulerControlEvent* TSchedulerCachedEventList::CreateControlEvent(
-    TSchedulerEvent* event, const std::vector<Variant>* values) {
-    TSchedulerControlEvent* copy = TSchedulerFilteredEventList::CreateControlEvent(event, values);
-    copy->SetTimeBias(timeBias_);
-    return copy;
 }
 
 void TSchedulerCachedEventList::EventAdded(TSchedulerEvent* event) {
@@ -95,6 +95,7 @@ bool TSchedulerCachedEventList::IsVisibleItem(const TSchedulerControlEvent& even
 
 void TSchedulerCachedEventList::PopulateAbsoluteItems() {
     absoluteItems_.clear();
+    absoluteItems_.reserve(static_cast<std::size_t>(GetCount() + clones_->GetCount()));
     auto addVisible = [this](TSchedulerControlEvent* event) {
         if (IsVisibleItem(*event))
             absoluteItems_.push_back(event);
@@ -108,6 +109,7 @@ void TSchedulerCachedEventList::PopulateAbsoluteItems() {
 void TSchedulerCachedEventList::Changed() {
     if (changeDepth_ > 0)
         return;
+    TSchedulerFilteredEventList::Changed();
     ++changeDepth_;
     try {
         PopulateAbsoluteItems();
@@ -185,10 +187,8 @@ int TSchedulerCachedEventList::RelistChanged(
         };
         RemoveIf(isGoing);
         std::erase_if(absoluteItems_, isGoing);
-        for (TSchedulerControlEvent* copy : going) {
-            copy->SetFreedByList();
-            delete copy;
-        }
+        for (TSchedulerControlEvent* copy : going)
+            FreeCopy(copy);
     }
     const int first = GetCount();
     Storage()->RelistEvents(*this, changed);
@@ -206,7 +206,7 @@ TSchedulerFilteredEventList& TSchedulerCachedEventList::CreateClones() {
     FreeClones();
     for (int i = 0; i < selection_->GetCount(); ++i) {
         TSchedulerControlEvent* source = selection_->GetItem(i);
-        TSchedulerControlEvent* clone = CreateControlEvent(source);
+        TSchedulerControlEvent* clone = clones_->CreateControlEvent(source);
         source->SetHasClone(true);
         clone->SetSourceIsCopy(true);
         clone->SetPattern(source->Pattern());
@@ -227,7 +227,7 @@ void TSchedulerCachedEventList::CancelClones() {
 // --- Making and deleting --------------------------------------------------------------
 
 TSchedulerControlEvent* TSchedulerCachedEventList::CreateEvent() {
-    auto* event = new TSchedulerControlEvent(Storage());
+    TSchedulerControlEvent* event = MakeCopy(Storage());
     event->SetHasClone(true);
     Add(event);
     absoluteItems_.push_back(event);
@@ -240,10 +240,8 @@ void TSchedulerCachedEventList::DeleteEvent(TSchedulerControlEvent* event) {
         event->Delete();
         return;
     }
-    Remove(event);
     std::erase(absoluteItems_, event);
-    event->SetFreedByList();
-    delete event;
+    FreeEvent(event);
 }
 
 void TSchedulerCachedEventList::BeforeEditing(TSchedulerControlEvent* event, bool dragging) {

@@ -24,10 +24,6 @@ public:
     // The range is widened to the span that clones and selected copies
     // cover, so that they stay in the list while they are dragged.
     void Init(double start, double finish, TCustomSchedulerStorage* storage) override;
-    // Events of hidden resources are left out.
-    void CheckEvent(TSchedulerEvent* event, const Variant& resourceID) override;
-    TSchedulerControlEvent* CreateControlEvent(TSchedulerEvent* event,
-                                               const std::vector<Variant>* values = nullptr) override;
     // The copies and the visible items are both sorted.
     void Sort(const TSchedulerEventCompare& compare) override;
     // Called after every re-fill: the visible items, the pending new event,
@@ -36,7 +32,8 @@ public:
 
     // Whether the event is shown: an event without resource when
     // includeUnassigned is set, any event when the store has no resources,
-    // else an event of at least one visible resource.
+    // else an event of at least one visible resource. The list leaves out
+    // the events it does not show.
     bool CheckEventVisibility(TSchedulerEvent* event, bool includeUnassigned) const;
 
     // --- Making, deleting and posting -----------------------------------------
@@ -127,6 +124,9 @@ public:
     double ListTimeBias() const { return timeBias_; }
 
 protected:
+    bool Shows(const TCopyValues& values) const override;
+    // The list's time bias.
+    double CopyTimeBias(const TSchedulerEvent&) const override { return timeBias_; }
     void EventAdded(TSchedulerEvent* event) override;
     void DoClear(bool freeItems) override;
 
@@ -150,6 +150,8 @@ private:
         TSchedulerCachedEventList& list_;
     };
 
+    // CheckEventVisibility of an event whose ResourceID reads resourceID.
+    bool ShowsResource(const Variant& resourceID, bool includeUnassigned) const;
     bool IsVisibleItem(const TSchedulerControlEvent& event) const;
     void PopulateAbsoluteItems();
     // The pending new event is selected, and the selection finds its copies.

@@ -37,6 +37,11 @@ std::int64_t NthDayInMask(std::int64_t from, std::int64_t k, unsigned mask) {
     return day;
 }
 
+// A weekday number of any sign as 0 Sunday .. 6 Saturday.
+int Weekday(int day) {
+    return ((day % 7) + 7) % 7;
+}
+
 // Day numbers far outside the calendar are clamped so that the arithmetic
 // on them cannot overflow; the calendar's own bounds decide the rest.
 std::int64_t ClampDay(double day) {
@@ -63,13 +68,22 @@ TSchedulerOccurrenceCalculator::TSchedulerOccurrenceCalculator(const TRecurrence
                                                                bool reminderMode,
                                                                int firstDayOfWeek)
     : series_(series), rangeStart_(rangeStart), rangeFinish_(rangeFinish),
-      reminderMode_(reminderMode), firstDayOfWeek_(((firstDayOfWeek % 7) + 7) % 7) {
+      reminderMode_(reminderMode), firstDayOfWeek_(Weekday(firstDayOfWeek)) {
     for (int i = 0; i < 7; ++i) {
         if ((series_.Data.OccurDays >> ((firstDayOfWeek_ + i) % 7)) & 1u)
             weekPositions_ |= 1u << i;
     }
     daysPerWeek_ = std::popcount(weekPositions_);
     InitTimes();
+}
+
+bool TSchedulerOccurrenceCalculator::Restart(double rangeStart, double rangeFinish) {
+    if (firstDayOfWeek_ != Weekday(FirstDayOfWeek()))
+        return false;
+    rangeStart_ = rangeStart;
+    rangeFinish_ = rangeFinish;
+    InitTimes();
+    return true;
 }
 
 void TSchedulerOccurrenceCalculator::InitTimes() {

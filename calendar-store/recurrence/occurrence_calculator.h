@@ -41,6 +41,9 @@ public:
                                    double rangeFinish, bool reminderMode);
 
     void InitTimes();
+    // False when the locale's first day of the week is no longer the one
+    // the calculator was made with.
+    bool Restart(double rangeStart, double rangeFinish) override;
     // Advances to the next occurrence; true when it is valid (within the range
     // and the series' end). Occurrences before the range count in the index.
     bool GetNextOccurrence() override;

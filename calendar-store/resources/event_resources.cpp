@@ -6,24 +6,6 @@
 #include "calendar-store/resources/resources.h"
 
 namespace kelmo {
-namespace {
-
-// Identifiers compare by value; Empty is nobody's identifier.
-bool SameResource(const Variant& a, const Variant& b) {
-    return !a.IsEmpty() && !b.IsEmpty() && VarEquals(a, b);
-}
-
-bool Holds(const Variant& own, const Variant& id) {
-    if (!own.IsArray())
-        return SameResource(own, id);
-    for (const Variant& element : own.ArrayRef()) {
-        if (SameResource(element, id))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 Variant TSchedulerEvent::GetResourceID() const {
     const Variant stored = GetValueDef(storage_->ResourceIDField(), Variant::Null());
@@ -40,14 +22,7 @@ bool TSchedulerEvent::GetShared() const {
 }
 
 bool TSchedulerEvent::IsSharedWithResource(const Variant& resourceID) const {
-    const Variant own = GetResourceID();
-    if (!resourceID.IsArray())
-        return Holds(own, resourceID);
-    for (const Variant& element : resourceID.ArrayRef()) {
-        if (Holds(own, element))
-            return true;
-    }
-    return false;
+    return SharesResource(GetResourceID(), resourceID);
 }
 
 bool TSchedulerEvent::IsSharedWithResource(const TSchedulerStorageResourceItem* item) const {
@@ -76,7 +51,7 @@ void TSchedulerEvent::ShareWithResource(const TSchedulerStorageResourceItem* ite
 void TSchedulerEvent::UnshareWithResource(const Variant& resourceID) {
     const Variant own = GetResourceID();
     if (!own.IsArray()) {
-        if (SameResource(own, resourceID))
+        if (SameResourceID(own, resourceID))
             SetResourceID(Variant::Null());
         return;
     }
@@ -84,7 +59,7 @@ void TSchedulerEvent::UnshareWithResource(const Variant& resourceID) {
     // event does not hold changes nothing.
     VariantArray kept;
     for (const Variant& element : own.ArrayRef()) {
-        if (!SameResource(element, resourceID))
+        if (!SameResourceID(element, resourceID))
             kept.push_back(element);
     }
     if (kept.size() != own.ArrayRef().size())

@@ -3,6 +3,8 @@
 #include "calendar-store/stream/filer.h"
 #include "calendar-store/stream/stream_error.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 Variant VariantToFieldValue(const Variant& value) {
@@ -40,6 +42,28 @@ Variant FieldValueToVariant(const Variant& value) {
         // A damaged list reads as a plain identifier, like any other text.
         return value;
     }
+}
+
+bool SameResourceID(const Variant& a, const Variant& b) {
+    return !a.IsEmpty() && !b.IsEmpty() && VarEquals(a, b);
+}
+
+namespace {
+
+// The value meets the test, or, for an array, one of its elements does.
+template <class Test> bool AnyElement(const Variant& value, const Test& test) {
+    if (!value.IsArray())
+        return test(value);
+    return std::any_of(value.ArrayRef().begin(), value.ArrayRef().end(), test);
+}
+
+} // namespace
+
+bool SharesResource(const Variant& own, const Variant& resourceID) {
+    return AnyElement(resourceID, [&own](const Variant& id) {
+        return AnyElement(own,
+                          [&id](const Variant& element) { return SameResourceID(element, id); });
+    });
 }
 
 bool IsAbsentResourceID(const Variant& id) {

@@ -19,6 +19,12 @@ Variant VariantToFieldValue(const Variant& value);
 // every other value, a damaged blob included, is returned unchanged.
 Variant FieldValueToVariant(const Variant& value);
 
+// Identifiers compare by value; Empty is nobody's identifier.
+bool SameResourceID(const Variant& a, const Variant& b);
+// Whether an event whose decoded ResourceID is own belongs to the resource
+// resourceID (or, for an array, to any of its elements).
+bool SharesResource(const Variant& own, const Variant& resourceID);
+
 // Empty, Null or an empty 8-bit or wide string: no resource at all.
 bool IsAbsentResourceID(const Variant& id);
 

@@ -220,14 +220,27 @@ TEST_F(ListsCachedList, HiddenResourcesHideTheirEvents) {
     AddEventWithResource(storage, day + 0.3, day + 0.4, Variant("Ann"))->SetCaption("ann");
     AddEventWithResource(storage, day + 0.3, day + 0.4, Variant("Bob"))->SetCaption("bob");
     AddEvent(storage, day + 0.5, day + 0.6, "nobody");
+    AddEventWithResource(storage, day + 0.3, day + 0.4, Variant::Array({"Ann", "Bob"}))
+        ->SetCaption("shared");
+    AddPattern(storage, day + 0.7, day + 0.8, "ann's series")->SetResourceID(Variant("Ann"));
 
     Fill(day, day + 1);
     EXPECT_EQ(Find("ann"), nullptr);
+    EXPECT_EQ(Find("ann's series"), nullptr);
     EXPECT_NE(Find("bob"), nullptr);
+    EXPECT_NE(Find("shared"), nullptr);
     EXPECT_NE(Find("nobody"), nullptr);
+
+    // What the list read of the events stays; which resources show does not.
+    ann->SetVisible(true);
+    Fill(day, day + 1);
+    EXPECT_NE(Find("ann"), nullptr);
+    EXPECT_NE(Find("ann's series"), nullptr);
+    ann->SetVisible(false);
 
     bob->SetVisible(false);
     Fill(day, day + 1);
+    EXPECT_EQ(Find("shared"), nullptr);
     EXPECT_EQ(list.GetCount(), 1);
     EXPECT_NE(Find("nobody"), nullptr);
 

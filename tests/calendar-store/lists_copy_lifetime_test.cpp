@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -102,6 +103,49 @@ TEST_P(CopyLifetime, ConflictCopiesOutliveTheSeries) {
     GetParam().free(storage, series);
     ExpectDetached(info->ConflictEvents());
     info.reset();
+}
+
+// A copy the user edits takes values of its own; its siblings keep sharing
+// what the listing read of their series. Neither follows the pattern when it
+// changes, nor reaches it once the store has freed it.
+TEST_P(CopyLifetime, AnEditedOccurrenceKeepsItsEditAndItsSiblingsTheirListing) {
+    TSchedulerCachedEventList list;
+    storage.GetEvents(list, from, to);
+    std::vector<TSchedulerControlEvent*> occurrences;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (list.GetItem(i)->EventType() == etOccurrence)
+            occurrences.push_back(list.GetItem(i));
+    }
+    ASSERT_EQ(occurrences.size(), 2u);
+    TSchedulerControlEvent* edited = occurrences[0];
+    TSchedulerControlEvent* sibling = occurrences[1];
+    edited->SetCaption("mine");
+    edited->MoveTo(edited->Start() + 1.0 / 24);
+    const double editedStart = edited->Start();
+    const double siblingStart = sibling->Start();
+
+    series.pattern->SetCaption("renamed");
+    series.pattern->SetLocation("Room 4");
+    const auto expectAsListed = [&] {
+        EXPECT_EQ(edited->Caption(), "mine");
+        EXPECT_EQ(edited->Location(), "");
+        EXPECT_DOUBLE_EQ(edited->Start(), editedStart);
+        EXPECT_EQ(sibling->Caption(), "weekly");
+        EXPECT_EQ(sibling->Location(), "");
+        EXPECT_DOUBLE_EQ(sibling->Start(), siblingStart);
+        EXPECT_EQ(sibling->RecurrenceIndex(), 3);
+    };
+    expectAsListed();
+
+    GetParam().free(storage, series);
+    expectAsListed();
+    for (TSchedulerControlEvent* copy : occurrences) {
+        EXPECT_EQ(copy->Pattern(), nullptr);
+        EXPECT_EQ(copy->Source(), nullptr);
+        // The series is gone already: nothing is left to delete.
+        list.DeleteEvent(copy);
+    }
+    EXPECT_FALSE(storage.GetEvents(list, from, to));
 }
 
 INSTANTIATE_TEST_SUITE_P(

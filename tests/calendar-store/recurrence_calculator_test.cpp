@@ -4,6 +4,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <tuple>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -40,6 +42,44 @@ TEST_P(OccurrenceDates, FollowThePattern) {
         EXPECT_NEAR(got[i].Finish - got[i].Start, c.Finish - c.Start, 1e-9);
         EXPECT_EQ(got[i].Index, static_cast<int>(i));
     }
+}
+
+// The locale source that names the engine's first day of the week (0 Sunday).
+struct TFirstDaySource final : IFirstDayOfWeekSource {
+    int EngineDay = 0;
+    int LocaleFirstDayOfWeek() const override { return (EngineDay + 6) % 7; }
+};
+
+// A list keeps each series' calculator from one listing to the next. Started
+// again for another range, after walking, numbering and counting on the
+// last, it must step exactly as a new one does; once the locale names
+// another first day of the week it refuses, and a new one is made.
+TEST_P(OccurrenceDates, RestartForAnotherRangeStepsAsANewCalculator) {
+    const TDatesCase& c = GetParam();
+    TFirstDaySource firstDay;
+    firstDay.EngineDay = c.FirstDayOfWeek;
+    SetFirstDayOfWeekSource(&firstDay);
+    const TRecurrenceSeries series = Series(c.Start, c.Finish, c.Pattern);
+    TSchedulerOccurrenceCalculator kept(series, c.Start, c.Expected.back(), false);
+    Expand(kept);
+    kept.CalcOccurrence(7);
+    kept.GetOccurrenceCount(c.Expected.back());
+
+    const double from = std::floor(c.Expected[1]);
+    const double to = std::floor(c.Expected.back()) + 0.5;
+    ASSERT_TRUE(kept.Restart(from, to));
+    TSchedulerOccurrenceCalculator made(series, from, to, false);
+    std::vector<std::tuple<int, double, double>> restarted, fresh;
+    for (const TOccurrence& o : Expand(kept))
+        restarted.emplace_back(o.Index, o.Start, o.Finish);
+    for (const TOccurrence& o : Expand(made))
+        fresh.emplace_back(o.Index, o.Start, o.Finish);
+    EXPECT_EQ(restarted, fresh);
+    EXPECT_EQ(restarted.size(), c.Expected.size() - 1);
+
+    firstDay.EngineDay = (c.FirstDayOfWeek + 1) % 7;
+    EXPECT_FALSE(kept.Restart(from, to));
+    SetFirstDayOfWeekSource(nullptr);
 }
 
 const TDatesCase kDatesCases[] = {
