@@ -147,6 +147,14 @@ TEST_F(DistributionTest, AnOccurrenceWithALabelOfItsOwnKeepsWhatItTakesFromItsSe
     exchange.DistributeTransitCalendar();
     EXPECT_EQ(ShownEvents(*personal, series.Monday(0), 35), shown);
     EXPECT_EQ(ShownEvents(*group, series.Monday(0), 35), shown);
+
+    // The copies go on following their series.
+    for (int index = 0; index < personal->GetEventCount(); ++index) {
+        if (personal->GetEvent(index)->EventType() == etPattern)
+            personal->GetEvent(index)->SetCaption("Weekly stand-up");
+    }
+    for (const std::string& line : ShownEvents(*personal, series.Monday(0), 35))
+        EXPECT_NE(line.find("| Weekly stand-up |"), std::string::npos) << line;
 }
 
 // An occurrence given to the own resource alone leaves its series behind in
