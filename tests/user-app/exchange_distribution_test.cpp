@@ -1,3 +1,4 @@
+#include "tests/calendar-store/series_test_support.h"
 #include "tests/user-app/exchange_test_support.h"
 
 using namespace kelmo;
@@ -124,6 +125,58 @@ TEST_F(DistributionTest, AnExceptionWhosePatternStaysBehindJoinsNoSeries) {
     const int parentField = personal->ParentIDField()->Index();
     EXPECT_TRUE(personal->GetEvent(0)->GetValueByIndex(parentField).IsNull());
     ExpectSeriesKept(*group);
+}
+
+// A changed occurrence holds only what it changed (here its label) and
+// takes the rest from its series; so must its copies, or the occurrence comes
+// back without the series' subject, notes and show-time-as.
+TEST_F(DistributionTest, AnOccurrenceWithALabelOfItsOwnKeepsWhatItTakesFromItsSeries) {
+    AddNamedResource(*transit, "WS07");
+    const WeeklySeries series = AddWeeklySeries(*transit, own, "Stand-up");
+    series.pattern->SetMessage("agenda");
+    series.pattern->SetState(1);
+    series.pattern->SetCustomFieldValueByName("FLblOwner", Variant("Created by WS07"));
+    ChangeOccurrence(*transit, series.Monday(3), [](TSchedulerCachedEventList& view,
+                                                    TSchedulerControlEvent& copy) {
+        copy.SetLabelColor(8689404);
+        view.PostEvent(&copy);
+    });
+    const std::vector<std::string> shown = ShownEvents(*transit, series.Monday(0), 35);
+    ASSERT_EQ(shown.size(), 4u);
+
+    exchange.DistributeTransitCalendar();
+    EXPECT_EQ(ShownEvents(*personal, series.Monday(0), 35), shown);
+    EXPECT_EQ(ShownEvents(*group, series.Monday(0), 35), shown);
+
+    // The copies go on following their series.
+    for (int index = 0; index < personal->GetEventCount(); ++index) {
+        if (personal->GetEvent(index)->EventType() == etPattern)
+            personal->GetEvent(index)->SetCaption("Weekly stand-up");
+    }
+    for (const std::string& line : ShownEvents(*personal, series.Monday(0), 35))
+        EXPECT_NE(line.find("| Weekly stand-up |"), std::string::npos) << line;
+}
+
+// An occurrence given to the own resource alone leaves its series behind in
+// the personal calendar, where it shows on its own what the series lent it.
+TEST_F(DistributionTest, AnOccurrenceCopiedWithoutItsSeriesShowsWhatTheSeriesLentIt) {
+    AddNamedResource(*transit, "WS07");
+    AddNamedResource(*transit, "Bob");
+    const WeeklySeries series = AddWeeklySeries(*transit, Variant("Bob"), "Stand-up");
+    series.pattern->SetMessage("agenda");
+    ChangeOccurrence(*transit, series.Monday(3), [&](TSchedulerCachedEventList& view,
+                                                     TSchedulerControlEvent& copy) {
+        copy.SetResourceID(own);
+        view.PostEvent(&copy);
+    });
+    exchange.DistributeTransitCalendar();
+    ASSERT_EQ(personal->GetEventCount(), 1);
+    const TSchedulerEvent& alone = *personal->GetEvent(0);
+    EXPECT_EQ(alone.Caption(), "Stand-up");
+    EXPECT_EQ(alone.Message(), "agenda");
+    EXPECT_EQ(alone.State(), 2);
+    EXPECT_EQ(ShownEvents(*group, series.Monday(0), 35),
+              ShownEvents(*transit, series.Monday(0), 35));
 }
 
 } // namespace

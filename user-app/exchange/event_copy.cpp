@@ -3,6 +3,7 @@
 #include "user-app/calendar/calendar_store.h"
 #include "calendar-store/core/storage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -19,12 +20,36 @@ void ReplaceEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& t
     });
 }
 
+namespace {
+
+// The copy takes the event's values as its record holds them. Where a
+// changed occurrence leaves a value to its series (Null), its copy leaves it
+// to the series' copy; the event's getters, and the setters of its times,
+// would put defaults in its place.
+void AssignRecord(TSchedulerEvent& copy, const TSchedulerStorage& source,
+                  const TSchedulerEvent& event) {
+    const int count = std::min(copy.ValueCount(), source.GetFieldCount());
+    for (int field = 0; field < count; ++field)
+        copy.SetValueByIndex(field, source.GetValue(event.RecordIndex(), field));
+}
+
+// A copied exception whose series stays behind shows on its own what the
+// series lent it.
+void TakeOverFromSeries(TSchedulerStorage& target, int record, const TSchedulerEvent& pattern) {
+    for (int field = 0; field < target.GetFieldCount(); ++field) {
+        if (target.CanGetValueFromPattern(field) && target.GetValue(record, field).IsNull())
+            target.SetValue(record, field, pattern.GetValueByIndex(field));
+    }
+}
+
+} // namespace
+
 void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& target, CopyOrder order,
                        const std::function<bool(const TSchedulerEvent&)>& keep,
                        const Variant* shareWith) {
     InUpdate(target, [&] {
         std::unordered_map<std::int64_t, Variant> copiedIDs; // source ID -> copy's ID
-        std::vector<std::pair<int, Variant>> exceptions;     // copy's record, source ParentID
+        std::vector<std::pair<int, const TSchedulerEvent*>> exceptions; // copy's record, source
         const int count = source.GetEventCount();
         for (int step = 0; step < count; ++step) {
             const TSchedulerEvent& event =
@@ -32,8 +57,7 @@ void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& targe
             if (!keep(event))
                 continue;
             TSchedulerEvent* copy = target.createEvent();
-            copy->Assign(event);
-            copy->AssignAttributes(event, false);
+            AssignRecord(*copy, source, event);
             if (shareWith)
                 copy->ShareWithResource(*shareWith);
             if (!copy->Post())
@@ -41,15 +65,20 @@ void AddEventsByCopies(const TSchedulerStorage& source, TSchedulerStorage& targe
             if (!event.ID().IsNull())
                 copiedIDs.emplace(event.ID().ToInt64(), copy->ID());
             if (event.EventType() == etException || event.EventType() == etCustom)
-                exceptions.emplace_back(copy->RecordIndex(), event.ParentID());
+                exceptions.emplace_back(copy->RecordIndex(), &event);
         }
         // The records are written directly: the links follow at the end of
         // the bracket, and no change handler mistakes this for an edit.
         const int parentField = target.ParentIDField()->Index();
-        for (const auto& [record, parentID] : exceptions) {
-            const auto pattern = copiedIDs.find(parentID.ToInt64());
-            target.SetValue(record, parentField,
-                            pattern == copiedIDs.end() ? Variant::Null() : pattern->second);
+        for (const auto& [record, event] : exceptions) {
+            const auto pattern = copiedIDs.find(event->ParentID().ToInt64());
+            if (pattern != copiedIDs.end()) {
+                target.SetValue(record, parentField, pattern->second);
+                continue;
+            }
+            target.SetValue(record, parentField, Variant::Null());
+            if (event->Pattern())
+                TakeOverFromSeries(target, record, *event->Pattern());
         }
     });
 }
