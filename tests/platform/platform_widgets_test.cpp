@@ -115,7 +115,8 @@ public:
     explicit Window(const QString& store) : RibbonForm("Form1", store) {
         toggle = ribbon().addTab("Options")->addGroup("G")->addSmallButton("BarButton71", "x");
         toggle->setToggle(true);
-        adapter = ribbon().tab("Options")->addGroup("LAN")->addLabel("AdapterLabel", "1");
+        adapter =
+            ribbon().tab("Options")->addGroup("LAN")->addLabel("AdapterLabel", "Adapter", "1");
         propertiesStore().add(toggle, {"checked"});
         propertiesStore().add(adapter, {"text"});
         propertiesStore().add(this, {"geometry"});

@@ -111,7 +111,7 @@ void MainWindowShell::buildRibbon() {
             guardedSlot(this, &MainWindowShell::BarLargeButton15Click));
 
     RibbonGroup* network = HomeTab->addGroup("Network Adapter");
-    AdapterLabel = network->addLabel("AdapterLabel", "1");
+    AdapterLabel = network->addLabel("AdapterLabel", "Adapter", "1");
     BarEditItem4 = network->addEditItem("BarEditItem4", "IP", RibbonEditItem::Kind::Text);
     BarEditItem4->setReadOnly(true);
 
