@@ -26,11 +26,9 @@
 #include "user-app/views/view_ribbon.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
-#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <cstdio>
@@ -75,12 +73,6 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
         Scheduler->EditEvent(*event);
     };
 
-    // Centred on the screen unless the property store brings a stored place.
-    resize(1024, 700);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
-    propertiesStore().add(this, {"geometry"});
     propertiesStore().add(AdapterLabel, {"text"});
     for (const char* button :
          {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton73",
