@@ -1,5 +1,5 @@
-// The user program's ribbon on every tab: at 1280 pixels and wider no caption
-// is cut; narrower, every button whose caption is cut names it in its hint.
+// The user program's ribbon on every tab: no caption is cut, and every button
+// names its caption in its hint.
 #include "tests/user-app/isolated_form.h"
 #include "tests/user-app/ribbon_captions.h"
 
@@ -21,35 +21,21 @@ protected:
     IsolatedForm form_;
 };
 
-TEST_F(AppRibbonFitTest, NoCaptionIsCutFrom1280PixelsOn) {
-    for (const int width : {1280, 1600}) {
-        SCOPED_TRACE(width);
-        const std::vector<ShownCaption> captions = shownCaptions(form_, form_.ribbon(), width);
-        EXPECT_GT(captions.size(), 40u);
-        for (const ShownCaption& caption : captions)
-            EXPECT_FALSE(caption.cut) << caption.where;
-    }
+// Narrower than 1280 pixels the groups give way further, down to collapsed
+// groups, and still cut no caption.
+TEST_F(AppRibbonFitTest, NoCaptionIsCutFrom800PixelsOn) {
+    expectNoCaptionCut(form_, form_.ribbon(), {1600, 1280, 1024, 800});
 }
 
-TEST_F(AppRibbonFitTest, ACutButtonCaptionIsNamedByItsHint) {
-    for (const int width : {1024, 800}) {
-        SCOPED_TRACE(width);
-        for (const ShownCaption& caption : shownCaptions(form_, form_.ribbon(), width)) {
-            if (caption.cut && caption.button) {
-                EXPECT_EQ(caption.hint, caption.plainCaption) << caption.where;
-            }
-        }
-    }
+TEST_F(AppRibbonFitTest, EveryButtonNamesItsCaptionInItsHint) {
+    expectButtonsNamedByHints(form_, form_.ribbon(), 1024);
 }
 
-// Pictures of every tab at three widths, for people to look at. Runs only
-// when KELMO_SCREENSHOT_DIR names a folder (under Xvfb, for example).
+// Pictures of every tab, for people to look at. Runs only when
+// KELMO_SCREENSHOT_DIR names a folder (under Xvfb, for example).
 TEST_F(AppRibbonFitTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("KELMO_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    if (!saveRibbonPictures(form_, form_.ribbon(), "user_ribbon"))
         GTEST_SKIP() << "KELMO_SCREENSHOT_DIR not set";
-    for (const int width : {1024, 1280, 1600})
-        saveRibbonPictures(form_, form_.ribbon(), folder, "user_ribbon", width);
 }
 
 } // namespace

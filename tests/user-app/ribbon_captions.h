@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,18 +53,46 @@ inline std::vector<ShownCaption> shownCaptions(QMainWindow& window, Ribbon& ribb
     return captions;
 }
 
-// Every tab of the ribbon at the window's width, as "<prefix>_<width>_<tab>.png".
-inline void saveRibbonPictures(QMainWindow& window, Ribbon& ribbon, const QString& folder,
-                               const QString& prefix, int width) {
-    QDir().mkpath(folder);
-    window.resize(width, 800);
-    window.show();
-    for (int index = 0; index < ribbon.count(); ++index) {
-        ribbon.setCurrentIndex(index);
-        QApplication::processEvents();
-        const QString tab = ribbon.tabText(index).toLower().replace(' ', '_');
-        ribbon.grab().save(QString("%1/%2_%3_%4.png").arg(folder, prefix).arg(width).arg(tab));
+// At each width, no caption on any tab is cut.
+inline void expectNoCaptionCut(QMainWindow& window, Ribbon& ribbon,
+                               std::initializer_list<int> widths) {
+    for (const int width : widths) {
+        SCOPED_TRACE(width);
+        const std::vector<ShownCaption> captions = shownCaptions(window, ribbon, width);
+        EXPECT_GT(captions.size(), 40u);
+        for (const ShownCaption& caption : captions)
+            EXPECT_FALSE(caption.cut) << caption.where;
     }
+}
+
+// At the width, every button shown names its caption in its hint, so that
+// one whose caption is cut or collapsed away is still named.
+inline void expectButtonsNamedByHints(QMainWindow& window, Ribbon& ribbon, int width) {
+    for (const ShownCaption& caption : shownCaptions(window, ribbon, width)) {
+        if (caption.button) {
+            EXPECT_TRUE(caption.hint.contains(caption.plainCaption)) << caption.where;
+        }
+    }
+}
+
+// Every tab at 1024, 1280 and 1600 pixels, as "<prefix>_<width>_<tab>.png"
+// in the folder KELMO_SCREENSHOT_DIR names; false when it names none.
+inline bool saveRibbonPictures(QMainWindow& window, Ribbon& ribbon, const QString& prefix) {
+    const QString folder = qEnvironmentVariable("KELMO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return false;
+    QDir().mkpath(folder);
+    for (const int width : {1024, 1280, 1600}) {
+        window.resize(width, 800);
+        window.show();
+        for (int index = 0; index < ribbon.count(); ++index) {
+            ribbon.setCurrentIndex(index);
+            QApplication::processEvents();
+            const QString tab = ribbon.tabText(index).toLower().replace(' ', '_');
+            ribbon.grab().save(QString("%1/%2_%3_%4.png").arg(folder, prefix).arg(width).arg(tab));
+        }
+    }
+    return true;
 }
 
 } // namespace kelmo::test
