@@ -89,8 +89,8 @@ void RibbonGroup::setFit(RibbonFit fit) {
 // The body goes into the drop-down, whole; a click on any of its buttons
 // closes the drop-down, as in a menu.
 void RibbonGroup::collapse() {
-    collapsed_->setIcon(body_->firstIcon().isNull() ? style()->standardIcon(QStyle::SP_ArrowDown)
-                                                    : body_->firstIcon());
+    const QIcon icon = body_->firstIcon();
+    collapsed_->setIcon(icon.isNull() ? style()->standardIcon(QStyle::SP_ArrowDown) : icon);
     dropped_->layout()->addWidget(body_);
     for (QAbstractButton* button : body_->findChildren<QAbstractButton*>())
         connect(button, &QAbstractButton::clicked, collapsed_->menu(), &QMenu::close,

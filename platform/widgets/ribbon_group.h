@@ -50,7 +50,8 @@ private:
     void placeContent();
 
     RibbonGroupBody* body_;
-    // Shown while the group is collapsed; it drops the body down.
+    // Shown while the group is collapsed: its drop-down is dropped_, which
+    // then holds the body.
     RibbonButton* collapsed_;
     QWidget* dropped_;
     RibbonFit fit_ = RibbonFit::Full;

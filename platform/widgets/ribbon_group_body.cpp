@@ -76,9 +76,12 @@ std::vector<RibbonGroupBody::Column> RibbonGroupBody::columns(RibbonFit fit) con
     for (const Item& item : items_) {
         if (!item.widget || item.widget->isHidden())
             continue;
+        const int width = item.large ? static_cast<const RibbonButton*>(item.widget.data())
+                                           ->sizeFor(largeLook(fit))
+                                           .width()
+                                     : item.widget->sizeHint().width();
         if (item.large && fit != RibbonFit::SmallButtons) {
-            const auto* button = static_cast<const RibbonButton*>(item.widget.data());
-            columns.push_back({{item.widget}, true, button->sizeFor(largeLook(fit)).width()});
+            columns.push_back({{item.widget}, true, width});
             stacked = kSmallRows;
             continue;
         }
@@ -86,10 +89,6 @@ std::vector<RibbonGroupBody::Column> RibbonGroupBody::columns(RibbonFit fit) con
             columns.emplace_back();
             stacked = 0;
         }
-        const int width = item.large ? static_cast<const RibbonButton*>(item.widget.data())
-                                           ->sizeFor(RibbonButton::Look::Small)
-                                           .width()
-                                     : item.widget->sizeHint().width();
         columns.back().items.push_back(item.widget);
         columns.back().width = std::max(columns.back().width, width);
         ++stacked;

@@ -86,10 +86,11 @@ std::vector<RibbonGroup*> RibbonTab::groups() const {
 }
 
 QSize RibbonTab::sizeHint() const {
-    int width = 0;
+    const std::vector<RibbonGroup*> shown = groups();
+    int width = shown.empty() ? 0 : kGroupSpacing * int(shown.size() - 1);
     int height = 0;
-    for (RibbonGroup* group : groups()) {
-        width += group->widthFor(RibbonFit::Full) + kGroupSpacing;
+    for (RibbonGroup* group : shown) {
+        width += group->widthFor(RibbonFit::Full);
         height = std::max(height, group->sizeHint().height());
     }
     return QSize(width + 2 * kMargin, height + 2 * kMargin);
