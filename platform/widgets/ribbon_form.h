@@ -69,6 +69,8 @@ private:
     // A failure is reported on the error output: the window is going.
     void storeStates();
 
+    // First: events reach the window while its components are being made.
+    std::optional<QRect> frameBounds_;
     Ribbon* ribbon_;
     StatusBar* statusBar_;
     PropertyStore properties_;
@@ -76,7 +78,6 @@ private:
     QString caption_;
     QString documentName_;
     bool statesStoredAtClose_ = false;
-    std::optional<QRect> frameBounds_;
 };
 
 } // namespace kelmo
