@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QStyleOptionToolButton>
+#include <algorithm>
 
 namespace kelmo {
 namespace {
@@ -82,8 +83,10 @@ QString RibbonButton::shownCaption(Look look) const {
 }
 
 void RibbonButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         twoLinesOf_.clear();
+        twoLines_.clear();
+    }
     QToolButton::changeEvent(event);
 }
 
