@@ -199,24 +199,39 @@ if [ -n "${SUDO_UID:-}" ] && [ "${SUDO_UID}" != 0 ]; then
 fi
 
 # Starts a program on a computer of its own (host name, last byte of its
-# address), in its program folder, with its window at the given place so that
-# the windows do not hide each other.
+# address), in its program folder, with its window in the given tile of the
+# screen (KELMO_WINDOW_TILE, "COLUMNSxROWS+COLUMN+ROW") so that the windows
+# sit side by side.
 start() {
-  local name=$1 host=$2 number=$3 folder=$4 place=$5
+  local name=$1 host=$2 number=$3 folder=$4 tile=$5
   add_computer "$host" "$number"
   folder=$(program_folder "$name" "$folder")
   [ ${#as_user[@]} -eq 0 ] || chown -R "$SUDO_UID:$SUDO_GID" "$runs"
-  (cd "$folder" && exec ip netns exec "$prefix$host" unshare --uts -- \
+  (cd "$folder" && KELMO_WINDOW_TILE=$tile exec ip netns exec "$prefix$host" unshare --uts -- \
     sh -c 'hostname "$1" && shift && exec "$@"' sh "$host" \
-    "${as_user[@]}" "./$name" -qwindowgeometry "$place") > >(sed -u "s/^/[$host] /") 2>&1 &
+    "${as_user[@]}" "./$name") > >(sed -u "s/^/[$host] /") 2>&1 &
   pids+=($!)
   echo "$name runs on the computer \"$host\" (10.212.0.$number), in $folder"
 }
 
-start KelmoManager manager 1 "$runs/KelmoManager" +0+0
+# The screen is cut into as many columns as rows, or one column more, enough
+# for every window. The manager takes the first column whole when the users
+# fill the others, else the first cell; the users follow column by column.
+windows=$((users + 1))
+columns=1
+while [ $((columns * columns)) -lt "$windows" ]; do columns=$((columns + 1)); done
+rows=$(((windows + columns - 1) / columns))
+if [ $((columns * rows - windows)) -eq $((rows - 1)) ]; then
+  start KelmoManager manager 1 "$runs/KelmoManager" "${columns}x1+0+0"
+  cell=$rows
+else
+  start KelmoManager manager 1 "$runs/KelmoManager" "${columns}x${rows}+0+0"
+  cell=1
+fi
 for i in $(seq 1 "$users"); do
-  step=$(((i - 1) % 4 + 1))
-  start KelmoUser "user$i" $((i + 1)) "$runs/KelmoUser-$i" "+$((step * 280))+$((step * 140))"
+  start KelmoUser "user$i" $((i + 1)) "$runs/KelmoUser-$i" \
+    "${columns}x${rows}+$((cell / rows))+$((cell % rows))"
+  cell=$((cell + 1))
 done
 echo "Press Ctrl+C to end every program."
 wait

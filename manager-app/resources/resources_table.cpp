@@ -226,8 +226,9 @@ bool ResourcesTable::nameHeldBesides(std::string_view name, int row) const {
     return false;
 }
 
+// The count stands under the table, so it says what it counts.
 void ResourcesTable::updateFooter() {
-    footer_->setText(QString::number(rowCount()));
+    footer_->setText(QStringLiteral("Resources: %1").arg(rowCount()));
 }
 
 } // namespace kelmo

@@ -4,121 +4,15 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QVBoxLayout>
 
 namespace kelmo {
-namespace {
-constexpr int kSmallRows = 3;
-}
 
 QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
     return item;
-}
-
-RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent)
-    : QFrame(parent), caption_(new QLabel(caption, this)), items_(new QGridLayout) {
-    setFrameShape(QFrame::StyledPanel);
-    items_->setSpacing(1);
-    items_->setContentsMargins(2, 2, 2, 2);
-    caption_->setAlignment(Qt::AlignCenter);
-    caption_->setForegroundRole(QPalette::PlaceholderText);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 1);
-    layout->setSpacing(0);
-    layout->addLayout(items_, 1);
-    layout->addWidget(caption_);
-}
-
-QString RibbonGroup::caption() const {
-    return caption_->text();
-}
-
-RibbonButton* RibbonGroup::addLargeButton(const QString& name, const QString& caption,
-                                          const QIcon& icon) {
-    auto* button = new RibbonButton(name, caption, RibbonButton::Size::Large, this);
-    button->setIcon(icon);
-    addLarge(button);
-    return button;
-}
-
-RibbonButton* RibbonGroup::addSmallButton(const QString& name, const QString& caption,
-                                          const QIcon& icon) {
-    auto* button = new RibbonButton(name, caption, RibbonButton::Size::Small, this);
-    button->setIcon(icon);
-    addSmall(button);
-    return button;
-}
-
-RibbonSubmenu* RibbonGroup::addSubmenu(const QString& name, const QString& caption,
-                                       RibbonButton::Size size, const QIcon& icon) {
-    auto* submenu = new RibbonSubmenu(name, caption, size, this);
-    submenu->setIcon(icon);
-    if (size == RibbonButton::Size::Small)
-        addSmall(submenu);
-    else
-        addLarge(submenu);
-    return submenu;
-}
-
-RibbonEditItem* RibbonGroup::addEditItem(const QString& name, const QString& caption,
-                                         RibbonEditItem::Kind kind) {
-    auto* item = new RibbonEditItem(name, caption, kind, this);
-    addSmall(item);
-    return item;
-}
-
-QLabel* RibbonGroup::addLabel(const QString& name, const QString& caption) {
-    auto* label = new QLabel(caption, this);
-    label->setObjectName(name);
-    addSmall(label);
-    return label;
-}
-
-void RibbonGroup::addLarge(QWidget* item) {
-    if (row_ > 0)
-        ++column_;
-    items_->addWidget(item, 0, column_++, kSmallRows, 1);
-    row_ = 0;
-}
-
-void RibbonGroup::addSmall(QWidget* item) {
-    items_->addWidget(item, row_, column_);
-    if (++row_ == kSmallRows) {
-        row_ = 0;
-        ++column_;
-    }
-}
-
-RibbonTab::RibbonTab(QWidget* parent) : QWidget(parent), groups_(new QHBoxLayout(this)) {
-    groups_->setContentsMargins(2, 2, 2, 2);
-    groups_->setSpacing(2);
-    groups_->addStretch(1);
-}
-
-RibbonGroup* RibbonTab::addGroup(const QString& caption) {
-    auto* group = new RibbonGroup(caption, this);
-    groups_->insertWidget(groups_->count() - 1, group);
-    return group;
-}
-
-RibbonGroup* RibbonTab::addFirstGroup(const QString& caption) {
-    auto* group = new RibbonGroup(caption, this);
-    groups_->insertWidget(0, group);
-    return group;
-}
-
-RibbonGroup* RibbonTab::group(const QString& caption) const {
-    for (RibbonGroup* group : findChildren<RibbonGroup*>(Qt::FindDirectChildrenOnly)) {
-        if (group->caption() == caption)
-            return group;
-    }
-    return nullptr;
 }
 
 Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent) {

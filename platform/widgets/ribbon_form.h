@@ -1,7 +1,8 @@
 #pragma once
 // The main window of a program: ribbon on top, status bar below, a property
 // store for its components' states, and the life of a form: the constructor
-// builds the components, loaded() restores their stored states and then runs
+// builds the components, loaded() restores their stored states (the window's
+// bounds among them), puts the window on the screen it finds and then runs
 // the creation handler FormCreate, closing runs FormClose (an exception in it,
 // a silent abort included, keeps the window open) and then stores the states
 // while every component lives; a window that goes without having closed
@@ -11,6 +12,7 @@
 #include "platform/widgets/status_bar.h"
 
 #include <QMainWindow>
+#include <optional>
 
 namespace kelmo {
 
@@ -35,9 +37,17 @@ public:
     void setDocumentName(const QString& name);
     QString documentName() const { return documentName_; }
 
-    // Restores the component states, then runs FormCreate; an exception that
-    // escapes FormCreate is shown and ends only the handler.
+    // Restores the component states, puts the window on the screen, then runs
+    // FormCreate; an exception that escapes FormCreate is shown and ends only
+    // the handler. The window keeps its stored bounds, brought onto the
+    // screen; without any it takes a size that fits the screen, centred.
+    // KELMO_WINDOW_TILE ("COLUMNSxROWS+COLUMN+ROW", window_bounds.h) puts it
+    // in a tile of the screen instead, frame included, so that the windows
+    // of an office started together sit side by side.
     void loaded();
+
+    // The size a window without stored bounds takes where the screen has room.
+    static constexpr QSize kPreferredSize{1280, 800};
 
 signals:
     // The window accepted its close: the program ends.
@@ -47,12 +57,20 @@ protected:
     virtual void FormCreate() {}
     virtual void FormClose(CloseAction& action) { (void)action; }
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void placeOnScreen();
+    // Outer bounds: the frame that the window system adds is known only once
+    // the window is shown, and the window is then made smaller by it.
+    void placeFrame(const QRect& bounds);
+    void fitFrame();
     void updateTitle();
     // A failure is reported on the error output: the window is going.
     void storeStates();
 
+    // First: events reach the window while its components are being made.
+    std::optional<QRect> frameBounds_;
     Ribbon* ribbon_;
     StatusBar* statusBar_;
     PropertyStore properties_;

@@ -1,17 +1,19 @@
 // The run command as a newcomer uses it: scripts/run.sh starts an office on
 // one computer (the manager and the users, each on a computer of its own on a
-// virtual LAN), the users go online, and Ctrl+C ends every program and
-// removes every namespace it made.
+// virtual LAN, each window in a tile of the screen), the users go online, and
+// Ctrl+C ends every program and removes every namespace it made.
 #include "tests/lan/support/virtual_lan.h"
 #include "tests/support/wait_until.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 
 #if defined(KELMO_USER_BIN) && defined(KELMO_MANAGER_BIN) && defined(KELMO_RUN_SCRIPT)
 
@@ -61,17 +63,35 @@ QStringList namespacesOf(qint64 scriptId) {
     return names;
 }
 
-// The processes working in a folder below the given one.
-int processesIn(const QString& folder) {
-    int found = 0;
+// The processes working in a folder below the given one, by their folders
+// in /proc, with the folders they work in.
+std::map<QString, QString> processesIn(const QString& folder) {
+    std::map<QString, QString> found;
     const QString root = QFileInfo(folder).canonicalFilePath();
     QDirIterator proc("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
     while (proc.hasNext()) {
-        const QString cwd = QFileInfo(proc.next() + "/cwd").symLinkTarget();
+        const QString process = proc.next();
+        const QString cwd = QFileInfo(process + "/cwd").symLinkTarget();
         if (!cwd.isEmpty() && cwd.startsWith(root + "/"))
-            ++found;
+            found[process] = cwd;
     }
     return found;
+}
+
+// The tile of the screen each program was told to take, by its folder's name.
+std::map<QString, QString> tilesIn(const QString& folder) {
+    std::map<QString, QString> tiles;
+    for (const auto& [process, cwd] : processesIn(folder)) {
+        QFile environment(process + "/environ");
+        if (!environment.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = "KELMO_WINDOW_TILE=";
+        for (const QByteArray& entry : environment.readAll().split('\0')) {
+            if (entry.startsWith(name))
+                tiles[QFileInfo(cwd).fileName()] = QString::fromLatin1(entry.mid(name.size()));
+        }
+    }
+    return tiles;
 }
 
 TEST(RunScript, RefusesWrongArgumentsBeforeStartingAnything) {
@@ -121,13 +141,18 @@ TEST(RunScript, AnOfficeOnOneComputerGoesOnlineAndCtrlCEndsAllOfIt) {
         EXPECT_TRUE(QFileInfo(folder.filePath("reminder.wav")).isFile()) << program;
         EXPECT_TRUE(QFileInfo(folder.filePath("help/index.html")).isFile()) << program;
     }
-    EXPECT_EQ(processesIn(folder.path()), 3);
+    EXPECT_EQ(processesIn(folder.path()).size(), 3u);
+    // Side by side: the manager in the left half, the users above each other
+    // in the right one.
+    EXPECT_EQ(tilesIn(folder.path()), (std::map<QString, QString>{{"KelmoManager", "2x1+0+0"},
+                                                                  {"KelmoUser-1", "2x2+1+0"},
+                                                                  {"KelmoUser-2", "2x2+1+1"}}));
 
     ::kill(pid_t(id), SIGINT);
     ASSERT_TRUE(run.script.waitForFinished(20000)) << run.output().toStdString();
     EXPECT_TRUE(run.output().contains("The office is closed")) << run.output().toStdString();
     EXPECT_TRUE(namespacesOf(id).isEmpty());
-    EXPECT_EQ(processesIn(folder.path()), 0);
+    EXPECT_TRUE(processesIn(folder.path()).empty());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -223,6 +224,13 @@ TEST_F(ManagerResourcesTest, TheOwnRowCannotBeDeleted) {
         EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     }
     EXPECT_TRUE(asked_.messages().isEmpty()) << "refused without a word";
+}
+
+TEST_F(ManagerResourcesTest, TheCountUnderTheTableSaysWhatItCounts) {
+    const auto* footer = form_.tvResources->findChild<QLabel*>("footer");
+    EXPECT_EQ(footer->text(), "Resources: 3");
+    form_.tvResources->appendRow({"CARL", "Write", "Yes"});
+    EXPECT_EQ(footer->text(), "Resources: 4");
 }
 
 // "Read" on the own row turns back to "Write"; a user's "Read" reaches the

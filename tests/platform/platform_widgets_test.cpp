@@ -5,11 +5,13 @@
 #include "platform/widgets/ribbon_form.h"
 #include "platform/widgets/text_tray_icon.h"
 #include "platform/widgets/tree_list.h"
+#include "platform/widgets/window_bounds.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -115,10 +117,10 @@ public:
     explicit Window(const QString& store) : RibbonForm("Form1", store) {
         toggle = ribbon().addTab("Options")->addGroup("G")->addSmallButton("BarButton71", "x");
         toggle->setToggle(true);
-        adapter = ribbon().tab("Options")->addGroup("LAN")->addLabel("AdapterLabel", "1");
+        adapter =
+            ribbon().tab("Options")->addGroup("LAN")->addLabel("AdapterLabel", "Adapter", "1");
         propertiesStore().add(toggle, {"checked"});
         propertiesStore().add(adapter, {"text"});
-        propertiesStore().add(this, {"geometry"});
     }
     void FormCreate() override { stateAtCreate = toggle->isChecked(); }
     void FormClose(CloseAction& action) override {
@@ -158,10 +160,11 @@ TEST(PropertyStore, ValuesThatDoNotFitKeepTheDesignedState) {
     file.write("[BarButton71]\r\nchecked=maybe\r\n[Form1]\r\ngeometry=1,2\r\n");
     file.close();
     Window window(store);
-    const QRect designed = window.geometry();
     window.loaded();
     EXPECT_FALSE(window.toggle->isChecked());
-    EXPECT_EQ(window.geometry(), designed);
+    EXPECT_EQ(window.geometry(),
+              firstBounds(RibbonForm::kPreferredSize, window.screen()->availableGeometry()))
+        << "as at a first start";
 }
 
 TEST(RibbonForm, AbortInTheCloseHandlerKeepsTheWindowOpen) {

@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
-#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <cstdio>
@@ -77,12 +76,6 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
         Scheduler->EditEvent(*event);
     };
 
-    // Centred on the screen unless the property store brings a stored place.
-    resize(1024, 700);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
-    propertiesStore().add(this, {"geometry"});
     propertiesStore().add(AdapterLabel, {"text"});
     for (const char* button :
          {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton73",
@@ -113,7 +106,7 @@ void MainWindowShell::buildRibbon() {
             guardedSlot(this, &MainWindowShell::BarLargeButton15Click));
 
     RibbonGroup* network = HomeTab->addGroup("Network Adapter");
-    AdapterLabel = network->addLabel("AdapterLabel", "1");
+    AdapterLabel = network->addLabel("AdapterLabel", "Adapter", "1");
     BarEditItem4 = network->addEditItem("BarEditItem4", "IP", RibbonEditItem::Kind::Text);
     BarEditItem4->setReadOnly(true);
 
