@@ -1,4 +1,4 @@
-#include "calendar-store/recurrence/date_arith.h"
+#include "calendar-store/core/date_arith.h"
 
 #include <bit>
 #include <cmath>
