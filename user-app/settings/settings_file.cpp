@@ -35,9 +35,7 @@ WorkRangeSettings SettingsFile::workRange() const {
 }
 
 BackupSettings SettingsFile::backup() const {
-    const ProfileFile file(path_);
-    return {file.readString("Backup", "Auto", ""), file.readString("Backup", "AutoRun", ""),
-            file.readString("Backup", "Folder", ""), file.readString("Backup", "Remove", "")};
+    return readBackupSettings(path_);
 }
 
 std::string SettingsFile::showEventTimeAlways() const {
@@ -68,13 +66,7 @@ void SettingsFile::writeWorkRange(const WorkRangeSettings& range) {
 }
 
 void SettingsFile::writeBackup(const BackupSettings& backup) {
-    ProfileFile file(path_);
-    file.beginUpdate();
-    file.writeString("Backup", "Auto", backup.autoBackup);
-    file.writeString("Backup", "AutoRun", backup.autoRun);
-    file.writeString("Backup", "Folder", backup.folder);
-    file.writeString("Backup", "Remove", backup.remove);
-    file.endUpdate();
+    writeBackupSettings(path_, backup);
 }
 
 void SettingsFile::writeShowEventTimeAlways(bool always) {

@@ -9,6 +9,7 @@
 // which texts are valid, so that a caller can report a damaged value and go on
 // without it. Writers write a whole section's keys together; no key is ever
 // deleted.
+#include "dialogs/backup_settings.h"
 #include "dialogs/context/work_range_settings.h"
 #include "dialogs/reminder_sound_settings.h"
 #include "platform/text/time_of_day.h"
@@ -20,15 +21,6 @@
 #include <string>
 
 namespace kelmo {
-
-// [Backup]: Auto "Yes" or "No", AutoRun minutes between automatic backups,
-// Folder of the backup files, Remove the age in days after which backups go.
-struct BackupSettings {
-    std::string autoBackup;
-    std::string autoRun;
-    std::string folder;
-    std::string remove;
-};
 
 class SettingsFile {
 public:
