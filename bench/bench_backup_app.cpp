@@ -4,11 +4,11 @@
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/storage.h"
 #include "platform/files/backup_files.h"
+#include "shared-app/backup/backup_commands.h"
+#include "shared-app/backup/backup_host.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_store.h"
 #include "tests/support/fake_window_context.h"
-#include "user-app/backup/backup_commands.h"
-#include "user-app/backup/backup_host.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

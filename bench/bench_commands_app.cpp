@@ -3,8 +3,8 @@
 // to the new name, half of them shared with another user.
 #include "calendar-store/core/event.h"
 #include "dialogs/form9_deleting_old_events.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/resource_rename.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/resource_rename.h"
 
 #include <benchmark/benchmark.h>
 

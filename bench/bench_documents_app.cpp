@@ -4,8 +4,8 @@
 // moved occurrence.
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/recurrence_info.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/calendar_view.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/calendar_view.h"
 
 #include <benchmark/benchmark.h>
 

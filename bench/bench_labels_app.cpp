@@ -4,8 +4,8 @@
 // labels' share is its growth over the start without a label file. Run
 // inside scripts/in-netns.sh, like every program that might open a socket.
 #include "platform/scheduler/control/event_labels.h"
+#include "shared-app/secondary_windows.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/secondary_windows.h"
 
 #include <QCoreApplication>
 #include <QFile>

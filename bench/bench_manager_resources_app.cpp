@@ -7,7 +7,7 @@
 #include "calendar-store/core/recurrence_info.h"
 #include "manager-app/resources/user_removal.h"
 #include "platform/scheduler/control/scheduler_control.h"
-#include "user-app/calendar/calendar_store.h"
+#include "shared-app/calendar/calendar_store.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -2,12 +2,12 @@
 // occurrence calculator and with libical's recurrence iterator on the same
 // events: 10 000 events, 30 % of them recurring, series begun up to five years
 // before the window.
-#include "tests/calendar-store/recurrence_ical_rule.h"
+#include "calendar-store/core/date_arith.h"
 #include "calendar-store/core/event_list.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/locale/scheduler_locale.h"
-#include "calendar-store/recurrence/date_arith.h"
 #include "calendar-store/recurrence/occurrence_calculator.h"
+#include "tests/calendar-store/recurrence_ical_rule.h"
 
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>

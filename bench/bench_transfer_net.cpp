@@ -6,11 +6,11 @@
 // alone is measured too, on the same file.
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/storage.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/transfer/transfer_client.h"
-#include "user-app/transfer/transfer_server.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/transfer/transfer_client.h"
+#include "shared-app/transfer/transfer_server.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -4,9 +4,9 @@
 // days, and one view command switching both pages' schedulers.
 #include "platform/scheduler/control/scheduler_control.h"
 #include "platform/widgets/ribbon.h"
+#include "shared-app/views/view_commands.h"
+#include "shared-app/views/view_ribbon.h"
 #include "tests/support/scheduler_sample.h"
-#include "user-app/views/view_commands.h"
-#include "user-app/views/view_ribbon.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,10 +2,10 @@
 
 #include "calendar-store/core/storage.h"
 #include "dialogs/backup_animation.h"
+#include "dialogs/backup_settings.h"
 #include "platform/app/ask_service.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/files/backup_files.h"
-#include "platform/files/profile_file.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/frame_animator.h"
 
@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <string>
 
 namespace kelmo {
 namespace {
@@ -163,14 +164,11 @@ void TForm10::ShellComboBox1PropertiesChange(const QString& folder) {
 // command then applies what the file holds.
 void TForm10::btnSave2Click() {
     try {
-        ProfileFile file(
-            toCodePage(context_.program.folder() + context_.program.settingsFileName()));
-        file.beginUpdate();
-        file.writeString("Backup", "Auto", CheckBox1->isChecked() ? "Yes" : "No");
-        file.writeInteger("Backup", "AutoRun", SpinEdit1->value());
-        file.writeString("Backup", "Folder", toCodePage(QFileInfo(ButtonEdit1->text()).path()));
-        file.writeInteger("Backup", "Remove", SpinEdit2->value());
-        file.endUpdate();
+        writeBackupSettings(
+            toCodePage(context_.program.folder() + context_.program.settingsFileName()),
+            {CheckBox1->isChecked() ? "Yes" : "No", std::to_string(SpinEdit1->value()),
+             toCodePage(QFileInfo(ButtonEdit1->text()).path()),
+             std::to_string(SpinEdit2->value())});
     } catch (const std::exception& error) {
         ask().showError(toQString(error.what()));
     }

@@ -1,14 +1,14 @@
 // Calendar files come from disk and from the network: reading any bytes must
 // not crash, the sections must be looked for only after the calendar stream,
 // and writing sections must keep the stream's bytes and read back.
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/calendar_stream_length.h"
 #include "calendar-store/core/storage.h"
+#include "calendar-store/stream/stream_error.h"
 #include "platform/files/profile_file.h"
 #include "platform/files/whole_file.h"
-#include "calendar-store/stream/stream_error.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/calendar_stream_length.h"
 
 #include <cstdint>
 #include <cstdlib>

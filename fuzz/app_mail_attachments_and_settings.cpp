@@ -3,7 +3,7 @@
 // that hold no "*" and are never empty, joining and splitting again must
 // give the same paths, and reading any settings text must not crash.
 #include "platform/mail/attachment_field.h"
-#include "user-app/mail/mail_settings_file.h"
+#include "shared-app/mail/mail_settings_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // word may become a peer, a notice counts only from the manager's row, and no
 // socket may be opened. Presence runs on an endpoint that touches no network.
 #include "fuzz/open_sockets.h"
-#include "user-app/presence/datagrams.h"
-#include "user-app/presence/presence.h"
+#include "shared-app/presence/datagrams.h"
+#include "shared-app/presence/presence.h"
 
 #include <QCoreApplication>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The transfer header as a peer may send it: any bytes, in pieces of any size.
 // The first byte chooses the piece size; the rest are the bytes on the wire.
-#include "user-app/transfer/transfer_header.h"
+#include "shared-app/transfer/transfer_header.h"
 
 #include <cstdint>
 #include <cstdlib>

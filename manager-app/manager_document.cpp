@@ -12,13 +12,13 @@
 #include "platform/text/code_page.h"
 #include "platform/widgets/application_menu.h"
 #include "platform/widgets/ribbon.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_replace.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/resource_names.h"
-#include "user-app/document/document_commands.h"
-#include "user-app/document/document_ribbon.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_replace.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/resource_names.h"
+#include "shared-app/document/document_commands.h"
+#include "shared-app/document/document_ribbon.h"
 
 #include <QKeySequence>
 #include <QShortcut>

@@ -5,7 +5,7 @@
 #include "manager-app/resources/resource_rights.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/widgets/ribbon_edit_item.h"
-#include "user-app/shell/shell_document_host.h"
+#include "shared-app/shell/shell_document_host.h"
 
 namespace kelmo {
 

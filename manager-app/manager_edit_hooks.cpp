@@ -8,8 +8,8 @@
 // 100 ms after it ends, whose "Zabiraite" lets them reload.
 #include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
-#include "user-app/mail/reminder_mail.h"
-#include "user-app/presence/datagrams.h"
+#include "shared-app/mail/reminder_mail.h"
+#include "shared-app/presence/datagrams.h"
 
 namespace kelmo {
 namespace {

@@ -5,7 +5,7 @@
 #include "manager-app/exchange/exchange_host.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resources_table.h"
-#include "user-app/presence/presence.h"
+#include "shared-app/presence/presence.h"
 
 namespace kelmo {
 

@@ -12,10 +12,10 @@
 #include "platform/app/end_session.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/widgets/radio_group.h"
-#include "user-app/document/document_commands.h"
-#include "user-app/presence/datagrams.h"
-#include "user-app/presence/peer_list.h"
-#include "user-app/presence/presence.h"
+#include "shared-app/document/document_commands.h"
+#include "shared-app/presence/datagrams.h"
+#include "shared-app/presence/peer_list.h"
+#include "shared-app/presence/presence.h"
 
 #include <QLayout>
 #include <QSpinBox>

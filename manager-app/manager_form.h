@@ -6,9 +6,8 @@
 // and the exchange with the user programs (manager-app/exchange/): the fetch
 // and merge of changed user calendars and the publication of the group
 // calendar.
-#include "user-app/calendar/scheduler_calendar_view.h"
-#include "user-app/shell/main_window_shell.h"
-#include "user-app/transfer/group_calendar_transfer.h"
+#include "shared-app/calendar/scheduler_calendar_view.h"
+#include "shared-app/shell/main_window_shell.h"
 
 #include <QHostAddress>
 #include <functional>
@@ -26,10 +25,6 @@ class ResourcesTable;
 class ManagerForm : public MainWindowShell {
     Q_OBJECT
 public:
-    // The ports the user programs download from (ServerSocket1) and serve
-    // their own calendars on (their ServerSocket2).
-    static constexpr quint16 kServerPort = GroupCalendarTransfer::kManagerPort;
-    static constexpr quint16 kUserPort = GroupCalendarTransfer::kUserPort;
     explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~ManagerForm() override;
 
@@ -119,7 +114,7 @@ public:
     void Grid1Exit();
     void BarButton75Click();
 
-    // The group calendar document (user-app/document/), with the table's
+    // The group calendar document (shared-app/document/), with the table's
     // rights in its files, the automatic save armed while it has a file, and
     // the publication restarted when it is replaced.
     DocumentCommands& documents() const { return *documents_; }

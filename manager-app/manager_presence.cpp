@@ -9,11 +9,12 @@
 #include "platform/text/code_page.h"
 #include "platform/widgets/frame_animator.h"
 #include "platform/widgets/radio_group.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/resource_names.h"
-#include "user-app/calendar/resource_rename.h"
-#include "user-app/presence/datagrams.h"
-#include "user-app/presence/presence.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/resource_names.h"
+#include "shared-app/calendar/resource_rename.h"
+#include "shared-app/presence/datagrams.h"
+#include "shared-app/presence/presence.h"
+#include "shared-app/transfer/transfer_ports.h"
 
 namespace kelmo {
 
@@ -72,7 +73,7 @@ void ManagerForm::ApplyServerMode() {
     if (Serving()) {
         // Only on the chosen adapter's network.
         const QHostAddress on = SelectedAdapter ? SelectedAdapter->address : QHostAddress::AnyIPv4;
-        if (!exchange_->serve(kServerPort, on))
+        if (!exchange_->serve(kManagerPort, on))
             Note("The KelmoManager cannot serve the calendar: port 8764 is in use.");
         for (const Peer& peer : presence().peers().rows()) {
             if (peer.manager && peer.name != MyName)

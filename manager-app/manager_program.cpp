@@ -1,7 +1,5 @@
 #include "manager-app/manager_program.h"
 
-#include "manager-app/manager_form.h"
-
 namespace kelmo {
 
 ProgramSettings kelmoManagerSettings() {
@@ -14,9 +12,6 @@ ProgramSettings kelmoManagerSettings() {
     settings.settingsFile = "kelmoManagerV.ini";
     settings.propertyStoreFile = "Man2barV.ini";
     settings.startLoadMarker = "kelmoManagerV.loading";
-    settings.createMainWindow = [](const ProgramSettings& s) {
-        return std::make_unique<ManagerForm>(s);
-    };
     return settings;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What sets KelmoManager apart where it shares the program entry: its names,
-// its files and its main window.
-#include "user-app/program_settings.h"
+// What sets KelmoManager apart where it shares the program entry: its names
+// and its files.
+#include "shared-app/program_settings.h"
 
 namespace kelmo {
 

@@ -8,8 +8,7 @@
 #include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/reminders/manager_reminder_rules.h"
-#include "user-app/exchange/group_calendar_exchange.h"
-#include "user-app/reminders/reminder_alerts.h"
+#include "shared-app/reminders/reminder_alerts.h"
 
 namespace kelmo {
 

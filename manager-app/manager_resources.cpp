@@ -20,7 +20,7 @@
 #include "platform/app/guarded_slot.h"
 #include "platform/app/silent_abort.h"
 #include "platform/scheduler/editors/resources_layout_editor.h"
-#include "user-app/calendar/resource_names.h"
+#include "shared-app/calendar/resource_names.h"
 
 #include <QStyle>
 

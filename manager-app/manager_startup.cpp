@@ -7,8 +7,8 @@
 #include "manager-app/settings/manager_settings.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/radio_group.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/presence/datagrams.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/presence/datagrams.h"
 
 #include <QFileInfo>
 

@@ -3,6 +3,8 @@
 #  - every quoted include names its folder from the top of the tree, so that
 #    no include can hide its layer behind a relative path;
 #  - no layer includes a layer above it, and the engine includes no Qt;
+#  - the two programs stand side by side on the shared application: the user
+#    program and the manager never include each other;
 #  - the engine's ground floor, calendar-store/core/, includes no other engine
 #    folder.
 # Tests, benchmarks and fuzz targets may include anything. Prints every
@@ -10,7 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-layers=(calendar-store platform dialogs user-app manager-app)
+layers=(calendar-store platform dialogs shared-app)
+programs=(user-app manager-app)
 directive='#[[:space:]]*include[[:space:]]*'
 include="^[[:space:]]*$directive"
 
@@ -18,6 +21,12 @@ include="^[[:space:]]*$directive"
 offenders() {
     local folder="$1" pattern="$2"
     grep -rnE --include='*.h' --include='*.cpp' "$include$pattern" "$folder" || true
+}
+
+# Folder names joined by "|", for an alternative in a pattern.
+alternatives() {
+    local IFS='|'
+    echo "$*"
 }
 
 found=0
@@ -29,16 +38,23 @@ report() {
     found=1
 }
 
-top_folders="$(IFS='|'; echo "${layers[*]}")|tests|bench|fuzz"
-for folder in "${layers[@]}" tests bench fuzz; do
+top_folders="$(alternatives "${layers[@]}" "${programs[@]}" tests bench fuzz)"
+for folder in "${layers[@]}" "${programs[@]}" tests bench fuzz; do
     report "Includes that do not name their folder from the top of the tree" \
         "$(offenders "$folder" '"' | grep -vE "$directive\"($top_folders)/" || true)"
 done
 
-for ((i = 0; i < ${#layers[@]} - 1; i++)); do
-    higher="$(IFS='|'; echo "${layers[*]:i+1}")"
+for ((i = 0; i < ${#layers[@]}; i++)); do
+    higher="$(alternatives "${layers[@]:i+1}" "${programs[@]}")"
     report "Includes of a higher layer in ${layers[i]}/" \
         "$(offenders "${layers[i]}" "[\"<]($higher)/")"
+done
+for program in "${programs[@]}"; do
+    for other in "${programs[@]}"; do
+        [ "$program" = "$other" ] && continue
+        report "Includes of the other program in $program/" \
+            "$(offenders "$program" "[\"<]$other/")"
+    done
 done
 report "Qt in the engine" "$(offenders calendar-store '<Q')"
 

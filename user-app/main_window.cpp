@@ -1,16 +1,16 @@
 #include "user-app/main_window.h"
 
 #include "calendar-store/core/custom_fields.h"
-#include "user-app/calendar/open_calendar_file.h"
-#include "user-app/calendar/scheduler_calendar_view.h"
-#include "user-app/commands/main_window_commands.h"
-#include "user-app/document/document_commands.h"
+#include "shared-app/calendar/open_calendar_file.h"
+#include "shared-app/calendar/scheduler_calendar_view.h"
+#include "shared-app/commands/main_window_commands.h"
+#include "shared-app/document/document_commands.h"
+#include "shared-app/printing/report_links.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window_commands_host.h"
 #include "user-app/main_window_document_host.h"
 #include "user-app/main_window_exchange_host.h"
 #include "user-app/outlook/personal_outlook_host.h"
-#include "user-app/printing/report_links.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 namespace kelmo {

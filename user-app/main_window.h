@@ -4,7 +4,7 @@
 // the group calendar on "Group Resources", the hidden transit calendar, the
 // transfer pair that downloads the group calendar and serves the own one,
 // and the exchange with the manager that keeps them in step.
-#include "user-app/shell/main_window_shell.h"
+#include "shared-app/shell/main_window_shell.h"
 
 #include <memory>
 #include <string>
@@ -97,7 +97,7 @@ public:
     void CalendarPeredachaTimer();
     void UploadOwnCalendar();
 
-    // The personal calendar as a document in calendar files (user-app/document/).
+    // The personal calendar as a document in calendar files (shared-app/document/).
     DocumentCommands& documents() const { return *documents_; }
     void SaveCalendarFile();
     void BarButton41Click();  // "New"

@@ -6,7 +6,7 @@
 // the main window gives it its scheduler controls, status bar and buttons.
 #include "calendar-store/reminders/reminders.h"
 #include "platform/text/code_page.h"
-#include "user-app/calendar/scheduler_calendar_view.h"
+#include "shared-app/calendar/scheduler_calendar_view.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "user-app/main_window_exchange_host.h"

@@ -1,7 +1,7 @@
 // The user program's commands on its personal calendar, as thin handlers of
 // the commands object: "All Events" and "Events Older Than..." in the
 // "Delete" drop-down of "Editing", "Rename..." on "Resources".
-#include "user-app/commands/main_window_commands.h"
+#include "shared-app/commands/main_window_commands.h"
 
 #include "platform/app/guarded_slot.h"
 #include "user-app/main_window_commands_host.h"

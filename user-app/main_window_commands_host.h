@@ -1,9 +1,9 @@
 #pragma once
 // What the commands reach of the user program's window: the personal
 // calendar's edits and its upload.
+#include "shared-app/shell/shell_commands_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
-#include "user-app/shell/shell_commands_host.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 // What the secondary windows use of the user program's window beyond the shell.
 #include "calendar-store/resources/resource_items.h"
 #include "calendar-store/resources/resources.h"
-#include "user-app/calendar/resource_names.h"
+#include "shared-app/calendar/resource_names.h"
 #include "user-app/main_window.h"
 
 namespace kelmo {

@@ -3,8 +3,8 @@
 #include "platform/app/application.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/widgets/application_menu.h"
-#include "user-app/document/document_commands.h"
-#include "user-app/document/document_ribbon.h"
+#include "shared-app/document/document_commands.h"
+#include "shared-app/document/document_ribbon.h"
 #include "user-app/main_window_document_host.h"
 
 namespace kelmo {

@@ -1,12 +1,12 @@
 #pragma once
 // What the document commands reach of the user program's window: the
 // personal calendar, which a replacement uploads when online.
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/open_calendar_file.h"
-#include "user-app/calendar/scheduler_calendar_view.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/open_calendar_file.h"
+#include "shared-app/calendar/scheduler_calendar_view.h"
+#include "shared-app/shell/shell_document_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
-#include "user-app/shell/shell_document_host.h"
 
 namespace kelmo {
 

@@ -3,10 +3,10 @@
 // exchange decides what waits for the edit and what is uploaded. The status
 // bar shows the access state of the page shown.
 #include "platform/widgets/page_control.h"
+#include "shared-app/mail/reminder_mail.h"
+#include "shared-app/reminders/reminder_alerts.h"
 #include "user-app/exchange/group_calendar_exchange.h"
-#include "user-app/mail/reminder_mail.h"
 #include "user-app/main_window.h"
-#include "user-app/reminders/reminder_alerts.h"
 
 #include <QLabel>
 

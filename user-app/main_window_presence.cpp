@@ -2,10 +2,10 @@
 // announcement downloads the group calendar, its notices download or lock the
 // calendars, and finding and losing it shows the online and offline states.
 #include "platform/widgets/frame_animator.h"
+#include "shared-app/presence/datagrams.h"
+#include "shared-app/presence/presence.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
-#include "user-app/presence/datagrams.h"
-#include "user-app/presence/presence.h"
 
 #include <QLabel>
 

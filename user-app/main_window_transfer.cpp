@@ -1,8 +1,8 @@
 // The file transfer of the main window: ClientSocket1 downloads the group
 // calendar from the serving manager when the presence datagrams ask for it,
 // and ServerSocket2 serves the own last upload to that manager alone.
+#include "shared-app/presence/presence.h"
 #include "user-app/main_window.h"
-#include "user-app/presence/presence.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 namespace kelmo {
@@ -45,7 +45,7 @@ void TForm1::OpenTransferServer() {
         return;
     if (!Transfer->listen())
         qWarning("The own calendar cannot be served: port %d cannot be listened on",
-                 GroupCalendarTransfer::kUserPort);
+                 kUserPort);
 }
 
 void TForm1::CloseTransferSockets() {

@@ -4,9 +4,9 @@
 // open the personal one. The group page's own pop-up orders and hides the
 // resources it shows, until the next group calendar arrives. The group
 // scheduler draws the events' e-mail images.
-#include "user-app/calendar/scheduler_calendar_view.h"
-#include "user-app/mail/mail_images.h"
-#include "user-app/mail/reminder_mail.h"
+#include "shared-app/calendar/scheduler_calendar_view.h"
+#include "shared-app/mail/mail_images.h"
+#include "shared-app/mail/reminder_mail.h"
 #include "user-app/main_window.h"
 
 #include <QLayout>

@@ -1,6 +1,6 @@
 #include "calendar-store/locale/scheduler_locale.h"
 
-#include "calendar-store/recurrence/date_arith.h"
+#include "calendar-store/core/date_arith.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "calendar-store/recurrence/occurrence_calculator.h"
 
+#include "calendar-store/core/date_arith.h"
 #include "calendar-store/core/event.h"
 #include "calendar-store/locale/scheduler_locale.h"
-#include "calendar-store/recurrence/date_arith.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,28 @@
 #pragma once
+// The dates of a recurring series, in three steps:
+//
+//  1. Describe the series. For an event of a store, TRecurrenceSeries::Of(event)
+//     copies its pattern (an exception or occurrence brings its pattern's
+//     times). Or fill one in: Start and Duration as date-times (days since
+//     1899-12-30; date_arith::EncodeDate gives the day), and the rule in Data,
+//     here every second week on Monday and Thursday, without end:
+//         TRecurrenceSeries series;
+//         series.Start = date_arith::EncodeDate(2024, 1, 1) + 9.0 / 24;
+//         series.Duration = 1.0 / 24;
+//         series.Data.Recurrence = reWeekly;
+//         series.Data.Periodicity = 2;
+//         series.Data.OccurDays = 0x02 | 0x10; // bit 0 Sunday
+//         series.Data.Count = -1; // > 0: that many; 0: until PatternFinish
+//
+//  2. Make a calculator over the range to list (false: not for reminders):
+//         TSchedulerOccurrenceCalculator calculator(series, rangeStart, rangeFinish, false);
+//
+//  3. Step through it; each step stands on the next occurrence in the range:
+//         while (calculator.GetNextOccurrence())
+//             use(calculator.OccurrenceIndex(), calculator.OccurrenceStart(),
+//                 calculator.OccurrenceFinish());
+//     CalcOccurrence(n) stands on the n-th occurrence instead, and
+//     GetOccurrenceCount(date) counts them up to a date.
 
 #include "calendar-store/core/occurrences.h"
 #include "calendar-store/core/recurrence_info_data.h"

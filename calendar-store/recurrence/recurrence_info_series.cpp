@@ -1,12 +1,12 @@
 // The members of the recurrence info that need the occurrence calculator:
 // the end of a series, the judgement of a pattern and the move onto its first
 // occurrence, and the occurrences of one period.
+#include "calendar-store/core/date_arith.h"
 #include "calendar-store/core/errors.h"
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/event_list.h"
 #include "calendar-store/core/recurrence_info.h"
 #include "calendar-store/core/storage.h"
-#include "calendar-store/recurrence/date_arith.h"
 #include "calendar-store/recurrence/occurrence_calculator.h"
 
 #include <algorithm>

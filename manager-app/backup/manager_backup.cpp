@@ -8,7 +8,7 @@
 #include "platform/text/code_page.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/ribbon.h"
-#include "user-app/backup/backup_commands.h"
+#include "shared-app/backup/backup_commands.h"
 
 namespace kelmo {
 

@@ -4,11 +4,11 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/ask_service.h"
-#include "user-app/calendar/resource_rename.h"
-#include "user-app/commands/commands_host.h"
-#include "user-app/commands/my_resource_window.h"
-#include "user-app/presence/datagrams.h"
-#include "user-app/presence/presence.h"
+#include "shared-app/calendar/resource_rename.h"
+#include "shared-app/commands/commands_host.h"
+#include "shared-app/commands/my_resource_window.h"
+#include "shared-app/presence/datagrams.h"
+#include "shared-app/presence/presence.h"
 
 namespace kelmo {
 

@@ -4,7 +4,7 @@
 // group calendar only while the manager serves.
 #include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
-#include "user-app/shell/shell_commands_host.h"
+#include "shared-app/shell/shell_commands_host.h"
 
 namespace kelmo {
 

@@ -4,7 +4,7 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resources_table.h"
 #include "platform/app/guarded_slot.h"
-#include "user-app/calendar/resource_names.h"
+#include "shared-app/calendar/resource_names.h"
 
 #include <QStyle>
 

@@ -2,8 +2,8 @@
 
 #include "calendar-store/core/storage.h"
 #include "manager-app/resources/resource_rights.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/transfer/transfer_server.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/transfer/transfer_server.h"
 
 namespace kelmo {
 

@@ -2,7 +2,7 @@
 
 #include "manager-app/exchange/group_calendar_publication.h"
 #include "manager-app/exchange/user_calendar_fetch.h"
-#include "user-app/presence/datagrams.h"
+#include "shared-app/presence/datagrams.h"
 
 #include <utility>
 

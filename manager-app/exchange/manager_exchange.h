@@ -12,7 +12,7 @@
 #include "manager-app/exchange/changed_users.h"
 #include "manager-app/exchange/exchange_host.h"
 #include "platform/widgets/timer.h"
-#include "user-app/exchange/retry_pause.h"
+#include "shared-app/exchange/retry_pause.h"
 
 #include <QObject>
 #include <memory>

@@ -3,10 +3,10 @@
 #include "calendar-store/core/storage.h"
 #include "manager-app/exchange/user_events_merge.h"
 #include "platform/text/code_page.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/transfer/group_calendar_transfer.h"
-#include "user-app/transfer/transfer_client.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/transfer/transfer_client.h"
+#include "shared-app/transfer/transfer_ports.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -83,7 +83,7 @@ bool UserCalendarFetch::RequestUserCalendar(const ChangedUser& user) {
     if (free != downloads_.end()) {
         free->user = user;
         free->trouble.clear();
-        if (free->socket->request(QHostAddress(user.address), GroupCalendarTransfer::kUserPort))
+        if (free->socket->request(QHostAddress(user.address), kUserPort))
             return true;
     }
     host_.Note("The calendar of " + user.address + " could not be fetched.");

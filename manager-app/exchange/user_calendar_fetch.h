@@ -10,7 +10,7 @@
 // from, never by the file: a file that names anyone else, and a user whose
 // rights read "Read", are not merged.
 #include "manager-app/exchange/exchange_host.h"
-#include "user-app/transfer/transfer_endpoint.h"
+#include "shared-app/transfer/transfer_endpoint.h"
 
 #include <QObject>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "manager-app/exchange/user_events_merge.h"
 
 #include "calendar-store/core/storage.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/exchange/event_copy.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/exchange/event_copy.h"
 
 #include <vector>
 

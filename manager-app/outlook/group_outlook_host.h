@@ -3,7 +3,7 @@
 // restarts neither an upload nor the publication (its changes mark the
 // calendar modified through the store's change handlers); a synchronization
 // of a calendar that held events marks it modified and publishes it anew.
-#include "user-app/outlook/outlook_host.h"
+#include "shared-app/outlook/outlook_host.h"
 
 namespace kelmo {
 

@@ -3,7 +3,7 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/outlook/group_outlook_host.h"
 #include "platform/app/guarded_slot.h"
-#include "user-app/outlook/outlook_commands.h"
+#include "shared-app/outlook/outlook_commands.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The manager's component printer has one report link: the group calendar,
 // which its one scheduler shows, on A4.
-#include "user-app/printing/report_links.h"
+#include "shared-app/printing/report_links.h"
 
 namespace kelmo {
 

@@ -3,7 +3,7 @@
 // published group calendar: Rights "Write"/"Read" as Rt "W"/"R", Show
 // "Yes"/"No" as SW "11"/"22"; any other text goes as it is.
 #include "manager-app/resources/resources_table.h"
-#include "user-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_file_writer.h"
 
 #include <vector>
 

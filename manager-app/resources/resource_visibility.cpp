@@ -3,7 +3,7 @@
 #include "calendar-store/core/storage.h"
 #include "calendar-store/resources/resources.h"
 #include "manager-app/resources/resources_table.h"
-#include "user-app/calendar/calendar_store.h"
+#include "shared-app/calendar/calendar_store.h"
 
 namespace kelmo {
 

@@ -2,7 +2,7 @@
 
 #include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
-#include "user-app/calendar/resource_names.h"
+#include "shared-app/calendar/resource_names.h"
 
 #include <QApplication>
 #include <QComboBox>

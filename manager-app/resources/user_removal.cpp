@@ -2,8 +2,8 @@
 
 #include "calendar-store/core/storage.h"
 #include "calendar-store/resources/resources.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/resource_names.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/resource_names.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "manager-app/settings/manager_settings.h"
 
 #include "platform/files/profile_file.h"
-#include "user-app/settings/settings_file.h"
+#include "shared-app/settings/settings_file.h"
 
 namespace kelmo {
 

@@ -3,9 +3,9 @@
 // and every command but the track bars' changes saves the manager's own keys,
 // the two start options included.
 #include "manager-app/manager_form.h"
-#include "platform/app/guarded_slot.h"
 #include "manager-app/resources/resources_table.h"
-#include "user-app/views/view_commands.h"
+#include "platform/app/guarded_slot.h"
+#include "shared-app/views/view_commands.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calendar-store/core/date_arith.h"
 #include "calendar-store/core/event.h"
-#include "calendar-store/recurrence/date_arith.h"
 #include "calendar-store/recurrence/occurrence_calculator.h"
 
 #include <cstdint>

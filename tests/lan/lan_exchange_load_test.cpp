@@ -4,12 +4,12 @@
 // version must stand in the group calendar, and nobody waits for the slow
 // one. How fast the changes arrive is measured by the load benchmark
 // (bench/bench_exchange_load_lan.cpp), not bounded here.
+#include "shared-app/transfer/transfer_header.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/office_load.h"
 #include "tests/lan/support/virtual_lan.h"
 #include "tests/lan/support/virtual_user.h"
 #include "tests/support/wait_until.h"
-#include "user-app/transfer/transfer_header.h"
 
 #include <QDir>
 #include <QFile>

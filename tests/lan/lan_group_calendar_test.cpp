@@ -2,11 +2,11 @@
 // from the peer program acting as the serving manager ("O!M", then the file
 // over TCP), distributes it and applies the rights in it; a "Zabiraite" from
 // a computer that does not serve makes it download nothing.
-#include "tests/support/wait_until.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_store.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/virtual_lan.h"
+#include "tests/support/wait_until.h"
 
 #include <QElapsedTimer>
 #include <QFile>

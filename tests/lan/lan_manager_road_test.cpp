@@ -6,11 +6,11 @@
 // merges it and publishes with "ZabirVGr"; both real users download and load
 // the group calendar, which then holds the change.
 #include "calendar-store/core/storage.h"
+#include "shared-app/calendar/calendar_file_reader.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/user_upload.h"
 #include "tests/lan/support/virtual_lan.h"
 #include "tests/support/wait_until.h"
-#include "user-app/calendar/calendar_file_reader.h"
 
 #include <QDir>
 #include <QElapsedTimer>

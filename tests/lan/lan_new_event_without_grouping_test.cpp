@@ -5,12 +5,12 @@
 // newcomer registers) leaves it in the user's own calendar.
 #include "calendar-store/core/event.h"
 #include "platform/widgets/ribbon.h"
+#include "shared-app/calendar/calendar_file_reader.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/virtual_lan.h"
 #include "tests/platform/scheduler_test_support.h"
 #include "tests/support/wait_until.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 

@@ -1,13 +1,13 @@
 // KelmoUser as a real process on a computer of its own: a reminder of its
 // personal calendar falls due and its e-mail reaches the SMTP server that
 // runs on that computer, through the settings of its ".\zazevi.dat".
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/mail/mail_settings_file.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/virtual_lan.h"
 #include "tests/support/smtp_test_server.h"
 #include "tests/support/wait_until.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/mail/mail_settings_file.h"
 
 #include <QDateTime>
 #include <QJsonObject>

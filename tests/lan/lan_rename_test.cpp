@@ -6,12 +6,12 @@
 // calendar it publishes.
 #include "calendar-store/core/event.h"
 #include "dialogs/form4_my_resource.h"
+#include "shared-app/calendar/calendar_file_reader.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/virtual_lan.h"
 #include "tests/platform/scheduler_test_support.h"
 #include "tests/support/wait_until.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/calendar_file_reader.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 

@@ -6,13 +6,13 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
 #include "platform/app/scripted_ask_service.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_file_writer.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/virtual_lan.h"
+#include "tests/shared-app/backup_test_support.h"
 #include "tests/support/wait_until.h"
-#include "tests/user-app/backup_test_support.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,12 +4,12 @@
 // and one that answers with the header of a large file and then sends only
 // what the test tells it to.
 #include "platform/files/whole_file.h"
+#include "shared-app/calendar/calendar_stream_length.h"
+#include "shared-app/transfer/transfer_header.h"
+#include "shared-app/transfer/transfer_ports.h"
+#include "shared-app/transfer/transfer_server.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/support/scheduler_sample.h"
-#include "user-app/calendar/calendar_stream_length.h"
-#include "user-app/transfer/group_calendar_transfer.h"
-#include "user-app/transfer/transfer_header.h"
-#include "user-app/transfer/transfer_server.h"
 
 #include <QDir>
 #include <QTcpServer>
@@ -24,7 +24,7 @@ public:
         : name_(name), address_(address), folder_(root + "/" + name) {
         QDir().mkpath(folder_);
         server_.setFolder(folder_);
-        listening_ = server_.listen(GroupCalendarTransfer::kUserPort, QHostAddress(address));
+        listening_ = server_.listen(kUserPort, QHostAddress(address));
     }
     void upload(const std::vector<std::string>& sections, const std::vector<TestEvent>& events) {
         writeCalendar((folder_ + "/kelmoschLAN2").toStdString(), sections, events);
@@ -75,7 +75,7 @@ public:
                 peer_->write(header.data(), qint64(header.size()));
             });
         });
-        listening_ = server_.listen(QHostAddress(address), GroupCalendarTransfer::kUserPort);
+        listening_ = server_.listen(QHostAddress(address), kUserPort);
     }
     void trickle(int bytes = 1) {
         if (peer_)

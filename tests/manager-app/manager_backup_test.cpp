@@ -7,10 +7,10 @@
 #include "platform/files/backup_files.h"
 #include "platform/files/profile_file.h"
 #include "platform/widgets/radio_group.h"
+#include "shared-app/backup/backup_commands.h"
 #include "tests/manager-app/manager_test_support.h"
+#include "tests/shared-app/backup_test_support.h"
 #include "tests/support/wait_until.h"
-#include "tests/user-app/backup_test_support.h"
-#include "user-app/backup/backup_commands.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -12,7 +12,7 @@
 #include "tests/calendar-store/series_test_support.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/platform/scheduler_test_support.h"
-#include "tests/user-app/refused_mail.h"
+#include "tests/shared-app/refused_mail.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -118,7 +118,7 @@ TEST_F(ManagerCommandsTest, RenameWithoutServingAnnouncesNothing) {
 // An e-mail result that arrives while the window is open waits for its end.
 TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPublishes) {
     form_.statusPanels().setPanelText(
-        TForm1::kServerStatePanel,
+        MainWindowShell::kServerStatePanel,
         "If the KelmoServer is offline, you can view the KelmoCalendar, but not make changes.");
     addEvent("Old review", {"MGR"}, 45000.5);
     addEvent("Later", {"ANNA"}, 46000.5);

@@ -6,11 +6,11 @@
 #include "platform/widgets/application_menu.h"
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/ribbon_edit_item.h"
+#include "shared-app/document/document_commands.h"
+#include "shared-app/reminders/reminder_alerts.h"
+#include "shared-app/reminders/reminder_mail_queue.h"
 #include "tests/manager-app/manager_test_support.h"
-#include "tests/user-app/document_test_support.h"
-#include "user-app/document/document_commands.h"
-#include "user-app/reminders/reminder_alerts.h"
-#include "user-app/reminders/reminder_mail_queue.h"
+#include "tests/shared-app/document_test_support.h"
 
 #include <QFile>
 #include <functional>

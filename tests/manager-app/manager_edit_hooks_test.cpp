@@ -9,9 +9,9 @@
 #include "tests/calendar-store/series_test_support.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/platform/scheduler_test_support.h"
+#include "tests/shared-app/refused_mail.h"
 #include "tests/support/driving_ask_service.h"
 #include "tests/support/wait_until.h"
-#include "tests/user-app/refused_mail.h"
 
 #include <QLabel>
 #include <QLineEdit>

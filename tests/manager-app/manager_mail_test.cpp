@@ -1,10 +1,10 @@
 // The manager's reminder e-mails: its own settings read at start, its own
 // mail server, and the e-mails of events deleted from its calendar dropped.
 #include "calendar-store/core/event.h"
+#include "shared-app/mail/mail_settings_file.h"
+#include "shared-app/mail/reminder_mail.h"
+#include "shared-app/reminders/reminder_alerts.h"
 #include "tests/manager-app/manager_test_support.h"
-#include "user-app/mail/mail_settings_file.h"
-#include "user-app/mail/reminder_mail.h"
-#include "user-app/reminders/reminder_alerts.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

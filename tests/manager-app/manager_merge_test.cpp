@@ -2,9 +2,10 @@
 // sockets on loopback addresses of their own.
 #include "manager-app/exchange/user_calendar_fetch.h"
 #include "platform/app/scripted_ask_service.h"
+#include "shared-app/transfer/transfer_client.h"
+#include "shared-app/transfer/transfer_ports.h"
 #include "tests/manager-app/fake_users.h"
 #include "tests/support/wait_until.h"
-#include "user-app/transfer/transfer_client.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -345,14 +346,14 @@ TEST(ManagerServing, GroupCalendarGoesOnlyToAddressesInThePeerList) {
                      [&](bool whole) { received = whole; });
     QObject::connect(&download, &TransferClient::failed, [&] { received = false; });
 
-    ASSERT_TRUE(download.request(QHostAddress("127.0.0.78"), ManagerForm::kServerPort));
+    ASSERT_TRUE(download.request(QHostAddress("127.0.0.78"), kManagerPort));
     ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
     EXPECT_FALSE(*received) << "a stranger gets nothing";
     EXPECT_FALSE(QFile::exists("user/kelmoschLAN"));
 
     form.hear("ANNA", "127.0.0.1"); // loopback connections come from here
     received.reset();
-    ASSERT_TRUE(download.request(QHostAddress("127.0.0.78"), ManagerForm::kServerPort));
+    ASSERT_TRUE(download.request(QHostAddress("127.0.0.78"), kManagerPort));
     ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
     EXPECT_TRUE(*received);
     EXPECT_TRUE(QFile::exists("user/kelmoschLAN"));

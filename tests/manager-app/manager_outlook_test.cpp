@@ -6,10 +6,10 @@
 #include "platform/app/application.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/widgets/radio_group.h"
+#include "shared-app/outlook/outlook_commands.h"
 #include "tests/manager-app/manager_test_support.h"
+#include "tests/shared-app/calendar_test_support.h"
 #include "tests/support/memory_outlook.h"
-#include "tests/user-app/calendar_test_support.h"
-#include "user-app/outlook/outlook_commands.h"
 
 #include <gtest/gtest.h>
 

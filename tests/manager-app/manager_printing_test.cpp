@@ -1,10 +1,10 @@
 // The manager prints its one calendar through its one report link, whatever
 // the page control says.
+#include "shared-app/printing/print_commands.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/support/driving_ask_service.h"
 #include "tests/support/pdf_pages.h"
 #include "tests/support/scheduler_sample.h"
-#include "user-app/printing/print_commands.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -1,7 +1,6 @@
 // The manager's reminders: the two toggles decide on the window and the
 // sound for own and group events, with the real reminders engine on a fixed
 // clock and players that make no sound.
-#include "user-app/mail/reminder_mail.h"
 #include "calendar-store/reminders/reminders.h"
 #include "dialogs/form3_reminder_sound.h"
 #include "manager-app/settings/manager_settings.h"
@@ -9,11 +8,12 @@
 #include "platform/files/whole_file.h"
 #include "platform/reminders/reminder_form.h"
 #include "platform/widgets/arrow_spin_edit.h"
+#include "shared-app/mail/reminder_mail.h"
+#include "shared-app/reminders/reminder_alerts.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/platform/scheduler_test_support.h"
 #include "tests/support/fake_media_player.h"
 #include "tests/support/wait_until.h"
-#include "user-app/reminders/reminder_alerts.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

@@ -4,9 +4,9 @@
 #include "calendar-store/resources/resources.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/scheduler/editors/resources_layout_editor.h"
+#include "shared-app/presence/peer_list.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/support/wait_until.h"
-#include "user-app/presence/peer_list.h"
 
 #include <QApplication>
 #include <QComboBox>

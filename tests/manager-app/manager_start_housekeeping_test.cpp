@@ -3,9 +3,10 @@
 // Such a calendar is set aside, and the manager starts and serves with an
 // empty group calendar that no later save writes over the file.
 #include "platform/app/scripted_ask_service.h"
+#include "shared-app/calendar/start_load_guard.h"
+#include "shared-app/transfer/transfer_server.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/support/killed_writer.h"
-#include "user-app/calendar/start_load_guard.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/profile_file.h"
 #include "platform/widgets/radio_group.h"
+#include "shared-app/transfer/transfer_server.h"
 #include "tests/manager-app/manager_test_support.h"
-#include "user-app/transfer/transfer_server.h"
 
 #include <QComboBox>
 #include <QFile>

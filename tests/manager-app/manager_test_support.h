@@ -8,12 +8,13 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
 #include "manager-app/resources/resources_table.h"
-#include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/calendar_stream_length.h"
-#include "user-app/presence/presence.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/calendar_stream_length.h"
+#include "shared-app/presence/presence.h"
+#include "tests/shared-app/fake_datagram_port.h"
+#include "tests/shared-app/isolated_program.h"
 
 #include <QFile>
 #include <algorithm>

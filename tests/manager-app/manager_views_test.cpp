@@ -3,7 +3,7 @@
 // the date navigator, and the choices across a restart.
 #include "platform/files/profile_file.h"
 #include "tests/manager-app/manager_test_support.h"
-#include "tests/user-app/view_command_cases.h"
+#include "tests/shared-app/view_command_cases.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,6 +10,7 @@
 #include "platform/scheduler/views/scheduler_view.h"
 #include "tests/manager-app/manager_test_support.h"
 #include "tests/platform/scheduler_test_support.h"
+#include "tests/user-app/isolated_form.h"
 
 #include <QContextMenuEvent>
 #include <QLineEdit>

@@ -5,11 +5,11 @@
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/backup_files.h"
 #include "platform/widgets/ribbon.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/presence/presence.h"
+#include "tests/shared-app/backup_test_support.h"
 #include "tests/support/wait_until.h"
-#include "tests/user-app/backup_test_support.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/presence/presence.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

@@ -10,14 +10,14 @@
 #include "dialogs/network_setup.h"
 #include "platform/files/profile_file.h"
 #include "platform/scheduler/control/scheduler_dates.h"
+#include "shared-app/commands/main_window_commands.h"
+#include "shared-app/presence/peer_list.h"
+#include "shared-app/presence/presence.h"
 #include "tests/calendar-store/series_test_support.h"
 #include "tests/platform/scheduler_test_support.h"
+#include "tests/shared-app/calendar_files.h"
 #include "tests/support/wait_until.h"
-#include "tests/user-app/calendar_files.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/commands/main_window_commands.h"
-#include "user-app/presence/peer_list.h"
-#include "user-app/presence/presence.h"
 
 #include <QCheckBox>
 #include <QFile>

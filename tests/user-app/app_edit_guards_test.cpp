@@ -7,13 +7,13 @@
 #include "platform/scheduler/control/scheduler_dates.h"
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/status_bar.h"
+#include "shared-app/calendar/calendar_file_reader.h"
 #include "tests/platform/scheduler_test_support.h"
+#include "tests/shared-app/calendar_files.h"
+#include "tests/shared-app/calendar_test_support.h"
+#include "tests/shared-app/refused_mail.h"
 #include "tests/support/wait_until.h"
-#include "tests/user-app/calendar_files.h"
-#include "tests/user-app/calendar_test_support.h"
 #include "tests/user-app/isolated_form.h"
-#include "tests/user-app/refused_mail.h"
-#include "user-app/calendar/calendar_file_reader.h"
 
 #include <QFile>
 #include <QLabel>

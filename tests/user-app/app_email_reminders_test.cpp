@@ -4,12 +4,12 @@
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/whole_file.h"
 #include "platform/reminders/reminder_form.h"
+#include "shared-app/mail/mail_settings_file.h"
+#include "shared-app/mail/reminder_mail.h"
+#include "shared-app/reminders/reminder_alerts.h"
 #include "tests/support/smtp_test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/mail/mail_settings_file.h"
-#include "user-app/mail/reminder_mail.h"
-#include "user-app/reminders/reminder_alerts.h"
 
 #include <QDialog>
 #include <QJsonObject>

@@ -2,18 +2,18 @@
 // manager's transfer sockets on loopback: the download on the manager's
 // notice, the load with the rights, the distribution, the upload after a
 // change and the manager's fetch of it.
-#include "tests/support/wait_until.h"
-#include "platform/app/scripted_ask_service.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "tests/user-app/calendar_test_support.h"
-#include "tests/user-app/isolated_form.h"
-#include "user-app/transfer/group_calendar_transfer.h"
-#include "user-app/transfer/transfer_client.h"
-#include "user-app/transfer/transfer_server.h"
-#include "tests/user-app/transfer_test_support.h"
-#include "platform/widgets/ribbon.h"
 #include "calendar-store/reminders/reminders.h"
+#include "platform/app/scripted_ask_service.h"
+#include "platform/widgets/ribbon.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/transfer/transfer_client.h"
+#include "shared-app/transfer/transfer_server.h"
+#include "tests/shared-app/calendar_test_support.h"
+#include "tests/support/wait_until.h"
+#include "tests/user-app/isolated_form.h"
+#include "tests/user-app/transfer_test_support.h"
+#include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

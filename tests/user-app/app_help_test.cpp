@@ -4,10 +4,10 @@
 #include "dialogs/form5_labels.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/app/shell_open.h"
+#include "shared-app/help/help_commands.h"
+#include "shared-app/help/help_pages.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/help/help_commands.h"
-#include "user-app/help/help_pages.h"
-#include "user-app/program_settings.h"
+#include "user-app/user_program.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>

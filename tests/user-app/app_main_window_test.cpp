@@ -3,9 +3,9 @@
 #include "platform/app/scripted_ask_service.h"
 #include "platform/app/shell_open.h"
 #include "platform/app/silent_abort.h"
+#include "shared-app/secondary_windows.h"
 #include "tests/user-app/isolated_form.h"
 #include "user-app/main_window.h"
-#include "user-app/secondary_windows.h"
 
 #include <QCoreApplication>
 #include <QDir>

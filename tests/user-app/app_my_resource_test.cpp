@@ -6,8 +6,8 @@
 #include "platform/app/scripted_ask_service.h"
 #include "platform/files/profile_file.h"
 #include "platform/widgets/status_bar.h"
+#include "shared-app/calendar/calendar_store.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/calendar_store.h"
 
 #include <QApplication>
 #include <QFile>

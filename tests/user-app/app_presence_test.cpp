@@ -3,10 +3,10 @@
 // and reactions to the serving manager.
 #include "platform/app/scripted_ask_service.h"
 #include "platform/widgets/frame_animator.h"
+#include "shared-app/presence/peer_list.h"
+#include "tests/shared-app/fake_datagram_port.h"
 #include "tests/support/wait_until.h"
-#include "tests/user-app/fake_datagram_port.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/presence/peer_list.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The reminders of the personal calendar in the main window, with the real
 // reminders engine on a fixed clock and players that make no sound.
-#include "user-app/mail/reminder_mail.h"
 #include "calendar-store/reminders/reminders.h"
 #include "platform/files/profile_file.h"
 #include "platform/files/whole_file.h"
 #include "platform/reminders/reminder_form.h"
+#include "shared-app/mail/reminder_mail.h"
+#include "shared-app/reminders/reminder_alerts.h"
 #include "tests/support/fake_media_player.h"
 #include "tests/support/wait_until.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/reminders/reminder_alerts.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "calendar-store/resources/resources.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/scheduler/views/scheduler_view.h"
-#include "tests/user-app/calendar_files.h"
+#include "tests/shared-app/calendar_files.h"
 #include "tests/support/wait_until.h"
 #include "tests/user-app/isolated_form.h"
 

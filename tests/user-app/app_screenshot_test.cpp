@@ -2,11 +2,11 @@
 // people to look at: "My Resource" in the work week and "Group Resources"
 // with two resources side by side. Runs only when KELMO_SCREENSHOT_DIR names
 // a folder (under Xvfb, for example).
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
-#include "tests/user-app/isolated_form.h"
 #include "platform/scheduler/control/scheduler_dates.h"
 #include "platform/widgets/page_control.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "tests/user-app/isolated_form.h"
 
 #include <QApplication>
 #include <QDir>

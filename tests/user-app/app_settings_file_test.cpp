@@ -1,7 +1,7 @@
 // The settings file's keys, value forms and defaults, and the label colours.
+#include "shared-app/settings/label_file.h"
+#include "shared-app/settings/settings_file.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/settings/label_file.h"
-#include "user-app/settings/settings_file.h"
 
 #include <QFile>
 #include <fstream>

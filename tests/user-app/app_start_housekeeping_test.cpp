@@ -2,10 +2,10 @@
 // temporaries that a killed save or download left, and a calendar whose load
 // ended the last start.
 #include "platform/app/scripted_ask_service.h"
+#include "shared-app/calendar/start_load_guard.h"
+#include "tests/shared-app/calendar_files.h"
 #include "tests/support/killed_writer.h"
-#include "tests/user-app/calendar_files.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/start_load_guard.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 // The start-up of the user program in a temporary program folder: settings,
 // network name, adapter, calendars and labels.
+#include "calendar-store/resources/resources.h"
 #include "platform/app/application.h"
 #include "platform/app/scripted_ask_service.h"
-#include "tests/user-app/calendar_files.h"
-#include "tests/user-app/isolated_form.h"
-#include "user-app/backup/backup_commands.h"
-#include "user-app/mail/reminder_mail.h"
-#include "user-app/presence/peer_list.h"
 #include "platform/scheduler/control/event_labels.h"
 #include "platform/widgets/frame_animator.h"
 #include "platform/widgets/text_tray_icon.h"
-#include "calendar-store/resources/resources.h"
+#include "shared-app/backup/backup_commands.h"
+#include "shared-app/mail/reminder_mail.h"
+#include "shared-app/presence/peer_list.h"
+#include "tests/shared-app/calendar_files.h"
+#include "tests/user-app/isolated_form.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The view, time-scale and display commands of the user program on both
 // pages, the date navigators' drawing, and the choices across a restart.
+#include "shared-app/views/season_navigator.h"
+#include "shared-app/views/view_commands.h"
 #include "tests/calendar-store/series_test_support.h"
-#include "tests/user-app/calendar_test_support.h"
+#include "tests/shared-app/calendar_test_support.h"
+#include "tests/shared-app/view_command_cases.h"
 #include "tests/user-app/isolated_form.h"
-#include "tests/user-app/view_command_cases.h"
-#include "user-app/views/season_navigator.h"
-#include "user-app/views/view_commands.h"
 
 #include <QApplication>
 #include <QImage>

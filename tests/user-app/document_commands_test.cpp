@@ -5,14 +5,14 @@
 #include "platform/app/silent_abort.h"
 #include "platform/widgets/application_menu.h"
 #include "platform/widgets/ribbon.h"
-#include "tests/user-app/calendar_files.h"
-#include "tests/user-app/document_test_support.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/document/document_commands.h"
+#include "shared-app/presence/presence.h"
+#include "shared-app/reminders/reminder_alerts.h"
+#include "shared-app/reminders/reminder_mail_queue.h"
+#include "tests/shared-app/calendar_files.h"
+#include "tests/shared-app/document_test_support.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/document/document_commands.h"
-#include "user-app/presence/presence.h"
-#include "user-app/reminders/reminder_alerts.h"
-#include "user-app/reminders/reminder_mail_queue.h"
 
 #include <QFileInfo>
 #include <algorithm>

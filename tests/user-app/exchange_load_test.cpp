@@ -1,7 +1,7 @@
-#include "user-app/calendar/calendar_file_writer.h"
-#include "tests/user-app/exchange_test_support.h"
-#include "platform/files/profile_file.h"
 #include "calendar-store/stream/stream_error.h"
+#include "platform/files/profile_file.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "tests/user-app/exchange_test_support.h"
 
 using namespace kelmo;
 using namespace kelmo::test;

@@ -2,8 +2,8 @@
 // the exchange asks of it, and presence on a fake endpoint.
 #pragma once
 
-#include "tests/user-app/calendar_test_support.h"
-#include "tests/user-app/fake_datagram_port.h"
+#include "tests/shared-app/calendar_test_support.h"
+#include "tests/shared-app/fake_datagram_port.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 

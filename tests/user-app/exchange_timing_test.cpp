@@ -1,8 +1,8 @@
 // The exchange's timing without a window: what a received calendar waits
 // for, and when the personal calendar goes up.
-#include "tests/user-app/calendar_files.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "tests/shared-app/calendar_files.h"
 #include "tests/user-app/exchange_test_support.h"
-#include "user-app/calendar/calendar_file_reader.h"
 
 using namespace kelmo;
 using namespace kelmo::test;

@@ -1,6 +1,6 @@
-#include "user-app/calendar/calendar_file_reader.h"
-#include "tests/user-app/exchange_test_support.h"
 #include "calendar-store/resources/resources.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "tests/user-app/exchange_test_support.h"
 
 #include <sys/stat.h>
 

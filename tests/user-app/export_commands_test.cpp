@@ -6,9 +6,9 @@
 #include "platform/app/scripted_ask_service.h"
 #include "platform/export/export_text.h"
 #include "platform/widgets/ribbon.h"
+#include "tests/shared-app/calendar_test_support.h"
 #include "tests/support/export_calendar.h"
 #include "tests/support/export_files.h"
-#include "tests/user-app/calendar_test_support.h"
 #include "tests/user-app/isolated_form.h"
 
 #include <QAction>

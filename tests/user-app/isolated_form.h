@@ -6,23 +6,15 @@
 // of connected and opened, and the end of the program recorded, the handler
 // left silently. No test datagram or connection can reach any network.
 #include "platform/app/silent_abort.h"
-#include "tests/user-app/fake_datagram_port.h"
+#include "tests/shared-app/fake_datagram_port.h"
+#include "tests/shared-app/isolated_program.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
+#include "user-app/user_program.h"
 
-#include <QDir>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace kelmo::test {
-
-inline NetworkAdapter testAdapter(int index, const char* address) {
-    NetworkAdapter adapter;
-    adapter.index = index;
-    adapter.name = QString("test%1").arg(index);
-    adapter.address = QHostAddress(QString::fromLatin1(address));
-    return adapter;
-}
 
 class IsolatedForm : public TForm1 {
 public:
@@ -52,17 +44,5 @@ inline int eventsShownInMonth(TScheduler& scheduler, int day) {
     scheduler.GoToDate(day, gdmMonth);
     return scheduler.Events().count();
 }
-
-// Runs a test in a fresh temporary program folder as the working directory.
-class ProgramFolder {
-public:
-    ProgramFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(folder_.path()); }
-    ~ProgramFolder() { QDir::setCurrent(previous_); }
-    QString path() const { return folder_.path(); }
-
-private:
-    QTemporaryDir folder_;
-    QString previous_;
-};
 
 } // namespace kelmo::test

@@ -6,11 +6,11 @@
 #include "platform/app/application.h"
 #include "platform/app/scripted_ask_service.h"
 #include "platform/widgets/ribbon.h"
+#include "shared-app/outlook/outlook_commands.h"
+#include "shared-app/outlook/outlook_host.h"
+#include "tests/shared-app/calendar_test_support.h"
 #include "tests/support/memory_outlook.h"
-#include "tests/user-app/calendar_test_support.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/outlook/outlook_commands.h"
-#include "user-app/outlook/outlook_host.h"
 #include "user-app/outlook/personal_outlook_host.h"
 
 #include <QAction>

@@ -4,11 +4,11 @@
 // ".\kelmoSprintV.ini". Then the same through the ribbons of both programs'
 // main windows.
 #include "platform/scheduler/control/scheduler_control.h"
+#include "shared-app/printing/print_commands.h"
 #include "tests/support/driving_ask_service.h"
 #include "tests/support/pdf_pages.h"
 #include "tests/support/scheduler_sample.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/printing/print_commands.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -5,12 +5,12 @@
 #include "platform/files/whole_file.h"
 #include "platform/widgets/arrow_spin_edit.h"
 #include "platform/widgets/button_edit.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/reminders/reminder_alerts.h"
+#include "shared-app/reminders/reminder_host.h"
 #include "tests/platform/scheduler_test_support.h"
 #include "tests/support/fake_window_context.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/reminders/reminder_alerts.h"
-#include "user-app/reminders/reminder_host.h"
 
 #include <QCheckBox>
 #include <gtest/gtest.h>

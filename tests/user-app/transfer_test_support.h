@@ -2,8 +2,8 @@
 // Files and folders for the transfer tests.
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/storage.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_store.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_store.h"
 
 #include <QByteArray>
 #include <QDir>

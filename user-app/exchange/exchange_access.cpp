@@ -1,5 +1,5 @@
 // Whether the user may change the personal calendar, and its own resource.
-#include "user-app/calendar/calendar_store.h"
+#include "shared-app/calendar/calendar_store.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 

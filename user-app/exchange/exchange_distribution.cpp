@@ -1,11 +1,11 @@
 // Distributing the transit calendar into the personal and group calendars.
-#include "user-app/calendar/calendar_store.h"
-#include "user-app/calendar/resource_names.h"
 #include "calendar-store/core/storage.h"
-#include "user-app/exchange/event_copy.h"
+#include "calendar-store/resources/resources.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/resource_names.h"
+#include "shared-app/exchange/event_copy.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
-#include "calendar-store/resources/resources.h"
 
 namespace kelmo {
 namespace {

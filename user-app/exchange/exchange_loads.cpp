@@ -1,7 +1,7 @@
 // Loading a calendar file into the transit calendar, and the own rights.
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_replace.h"
 #include "calendar-store/core/storage.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_replace.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 

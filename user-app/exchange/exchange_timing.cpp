@@ -12,9 +12,9 @@
 // and the group edit's end runs it. Every other change of the personal
 // calendar made while online is uploaded 100 ms after it.
 #include "platform/text/code_page.h"
+#include "shared-app/presence/presence.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
-#include "user-app/presence/presence.h"
 
 #include <QDebug>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // Uploading the personal calendar after a change.
-#include "user-app/calendar/calendar_file_writer.h"
 #include "calendar-store/core/storage.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/presence/datagrams.h"
+#include "shared-app/presence/presence.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
-#include "user-app/presence/datagrams.h"
-#include "user-app/presence/presence.h"
 
 #include <cstdio>
 #include <exception>

@@ -9,8 +9,8 @@
 // calendar waits for.
 #include "platform/app/error_source.h"
 #include "platform/widgets/timer.h"
-#include "user-app/calendar/calendar_view.h"
-#include "user-app/exchange/retry_pause.h"
+#include "shared-app/calendar/calendar_view.h"
+#include "shared-app/exchange/retry_pause.h"
 
 #include <array>
 #include <filesystem>

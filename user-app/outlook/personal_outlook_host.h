@@ -1,7 +1,7 @@
 #pragma once
 // The user program's side of the Outlook commands: the personal calendar,
 // and its upload to the manager after an import or a synchronization.
-#include "user-app/outlook/outlook_host.h"
+#include "shared-app/outlook/outlook_host.h"
 
 namespace kelmo {
 

@@ -4,8 +4,9 @@
 // user's own calendar ".\kelmoschLAN2" to that manager and to no one else.
 // The main window owns one, tells it where the manager is, and loads the
 // calendar when a download has ended.
-#include "user-app/transfer/transfer_client.h"
-#include "user-app/transfer/transfer_server.h"
+#include "shared-app/transfer/transfer_client.h"
+#include "shared-app/transfer/transfer_ports.h"
+#include "shared-app/transfer/transfer_server.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -17,9 +18,6 @@ class GroupCalendarTransfer : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr quint16 kManagerPort = 8764;
-    static constexpr quint16 kUserPort = 8767;
-
     explicit GroupCalendarTransfer(QObject* parent = nullptr);
 
     // The serving manager's address (ServerAddress), asked at every download

@@ -2,9 +2,9 @@
 // A user program's upload ".\kelmoschLAN2" for the multi-host tests: the
 // user's own section, one meeting and a weekly series with one deleted
 // occurrence, three event records in all.
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_store.h"
 #include "tests/support/scheduler_sample.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
 
 #include <QString>
 #include <string>

@@ -1,10 +1,11 @@
 #include "tests/lan/support/virtual_user.h"
 
 #include "calendar-store/core/storage.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_store.h"
+#include "shared-app/transfer/transfer_ports.h"
 #include "tests/support/scheduler_sample.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
-#include "user-app/calendar/calendar_store.h"
 
 #include <QDir>
 #include <algorithm>
@@ -13,8 +14,6 @@
 namespace kelmo::lan {
 namespace {
 
-constexpr quint16 kManagerPort = 8764;
-constexpr quint16 kUserPort = 8767;
 constexpr int kAnnouncementMs = 2000;
 constexpr double kFirstDay = 46010.0;
 

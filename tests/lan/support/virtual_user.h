@@ -12,9 +12,9 @@
 // the last change standing there: the manager merges whole files. A weekly
 // series with a deleted occurrence goes along unchanged.
 #include "platform/net/udp_endpoint.h"
+#include "shared-app/transfer/transfer_client.h"
+#include "shared-app/transfer/transfer_server.h"
 #include "tests/lan/support/virtual_lan.h"
-#include "user-app/transfer/transfer_client.h"
-#include "user-app/transfer/transfer_server.h"
 
 #include <QElapsedTimer>
 #include <QObject>
