@@ -28,7 +28,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>

@@ -15,7 +15,7 @@
 #include "tests/support/driving_ask_service.h"
 #include "tests/support/wait_until.h"
 #include "tests/user-app/isolated_form.h"
-#include "user-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_file_reader.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
 #include "user-app/transfer/group_calendar_transfer.h"

@@ -10,8 +10,8 @@
 #include "manager-app/exchange/user_events_merge.h"
 #include "tests/calendar-store/series_test_support.h"
 #include "tests/user-app/exchange_test_support.h"
-#include "user-app/calendar/calendar_file_reader.h"
-#include "user-app/calendar/calendar_file_writer.h"
+#include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/calendar_file_writer.h"
 
 #include <functional>
 #include <ostream>
