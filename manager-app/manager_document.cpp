@@ -6,7 +6,7 @@
 #include "manager-app/manager_document_host.h"
 #include "manager-app/resources/resource_rights.h"
 #include "manager-app/resources/resource_visibility.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 #include "platform/app/application.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
@@ -40,7 +40,7 @@ void ManagerForm::updateGroupCalendar(const std::function<void()>& steps) {
 void ManagerForm::AddOwnResource() {
     updateGroupCalendar([&] {
         AddNamedResource(Storage, MyName);
-        tvResources->appendRow({MyName, "Write", "Yes"});
+        rights_->appendRow({MyName, "Write", "Yes"});
     });
 }
 
@@ -63,14 +63,14 @@ void ManagerForm::openCalendar(const std::string& path) {
         std::unique_ptr<TSchedulerStorage> events;
         if (file.HoldsEvents())
             events = file.LoadEvents(LoadFallback::WithoutIDD);
-        tvResources->clear();
+        rights_->clear();
         // Reading a document changes the calendar, not the document.
         const bool modified = Modified;
         ReplaceCalendar(Storage, GroupView, resources, events.get(),
                         file.ResourcesPerPage(GroupView.ResourcesPerPage()));
         Modified = modified;
         for (const ResourceRow& row : rows)
-            tvResources->appendRow(row);
+            rights_->appendRow(row);
     }
     if (GroupView.ResourcesPerPage() == 0)
         GroupView.SetResourcesPerPage(2);
@@ -81,22 +81,22 @@ void ManagerForm::openCalendar(const std::string& path) {
     if (!ownFound) {
         updateGroupCalendar([&] {
             AddNamedResource(Storage, MyName);
-            tvResources->appendRow({MyName, "Write", ""});
+            rights_->appendRow({MyName, "Write", ""});
         });
         Modified = true;
     }
-    for (int row = 0; row < tvResources->rowCount(); ++row) {
-        if (tvResources->value(row, ResourcesTable::kRightsColumn).empty())
-            tvResources->setValue(row, ResourcesTable::kRightsColumn, "Write");
-        if (tvResources->value(row, ResourcesTable::kShowColumn).empty())
-            tvResources->setValue(row, ResourcesTable::kShowColumn, "Yes");
+    for (int row = 0; row < rights_->rowCount(); ++row) {
+        if (rights_->value(row, RightsModel::kRightsColumn).empty())
+            rights_->setValue(row, RightsModel::kRightsColumn, "Write");
+        if (rights_->value(row, RightsModel::kShowColumn).empty())
+            rights_->setValue(row, RightsModel::kShowColumn, "Yes");
     }
     // What the users were shown decides where a file's layout says otherwise.
-    ApplyTableVisibility(*tvResources, Storage);
+    ApplyTableVisibility(*rights_, Storage);
 }
 
 void ManagerForm::ClearCalendar() {
-    tvResources->clear();
+    rights_->clear();
     kelmo::ClearCalendar(Storage, GroupView);
 }
 

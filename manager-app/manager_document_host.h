@@ -3,7 +3,6 @@
 // calendar with the table's rights, the automatic save and the publication.
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resource_rights.h"
-#include "manager-app/resources/resources_table.h"
 #include "platform/widgets/ribbon_edit_item.h"
 #include "shared-app/shell/shell_document_host.h"
 
@@ -15,7 +14,7 @@ public:
 
     int resourcesPerPage() const override { return form_.GroupView.ResourcesPerPage(); }
     std::vector<ResourceRights> fileRights() const override {
-        return FileRights(form_.tvResources->rows());
+        return FileRights(form_.rights().rows());
     }
     void clearCalendar() override { form_.ClearCalendar(); }
     void addOwnResource() override { form_.AddOwnResource(); }

@@ -4,7 +4,7 @@
 // group calendar and its view, the broadcast and the status bar.
 #include "manager-app/exchange/exchange_host.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 #include "shared-app/presence/presence.h"
 
 namespace kelmo {
@@ -34,10 +34,10 @@ public:
         return false;
     }
     std::optional<std::string> RightsOf(const std::string& user) const override {
-        const int row = form_.tvResources->findName(user, false);
+        const int row = form_.rights().findName(user, false);
         if (row < 0)
             return std::nullopt;
-        return form_.tvResources->row(row).rights;
+        return form_.rights().row(row).rights;
     }
     void ChangeGroupCalendar(const std::function<void(TSchedulerStorage&)>& steps) override {
         form_.updateGroupCalendar([&] { steps(form_.Storage); });
@@ -46,7 +46,7 @@ public:
 
     const TSchedulerStorage& GroupCalendar() const override { return form_.Storage; }
     int ResourcesPerPage() const override { return form_.GroupView.ResourcesPerPage(); }
-    std::vector<ResourceRow> ResourceRows() const override { return form_.tvResources->rows(); }
+    std::vector<ResourceRow> ResourceRows() const override { return form_.rights().rows(); }
     bool IsKnownPeer(const QHostAddress& peer) const override { return form_.IsKnownPeer(peer); }
     bool Broadcast(const std::string& datagram) override { return form_.Broadcast(datagram); }
 

@@ -9,6 +9,7 @@
 #include "manager-app/manager_exchange_host.h"
 #include "manager-app/printing/manager_report_link.h"
 #include "manager-app/resources/resources_table.h"
+#include "manager-app/serving/serving_role.h"
 #include "platform/app/end_session.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/widgets/radio_group.h"
@@ -25,7 +26,6 @@ namespace kelmo {
 namespace {
 
 constexpr int kDefaultAutoSaveMinutes = 10;
-constexpr int kLateTimerMarginMs = 500;
 
 } // namespace
 
@@ -91,8 +91,8 @@ void ManagerForm::buildManagerComponents() {
 
     RadioGroup1 = new RadioGroup("RadioGroup1", " KelmoServer: ", {"Online", "Offline"}, Panel2);
     RadioGroup1->setItemIndex(0);
-    connect(RadioGroup1, &RadioGroup::clicked, this, &ManagerForm::RadioGroup1Click);
-    tvResources = new ResourcesTable("tvResources", Panel2);
+    rights_ = new RightsModel(this);
+    tvResources = new ResourcesTable(*rights_, "tvResources", Panel2);
     if (auto* layout = qobject_cast<QBoxLayout*>(Panel2->layout())) {
         layout->insertWidget(0, RadioGroup1);
         layout->insertWidget(1, tvResources, 1);
@@ -105,22 +105,14 @@ void ManagerForm::buildManagerComponents() {
     });
     TreeList1->addChangedColumn();
 
-    // One announcement period of the serving manager, and a margin for a
-    // late timer on either side.
-    listenBeforeServing_ = new Timer(TimerRassylki->interval() + kLateTimerMarginMs, false, this);
-    connect(listenBeforeServing_, &Timer::timeout, this, &ManagerForm::ListenedBeforeServing);
-
     exchangeHost_ = std::make_unique<ExchangeHostAdapter>(*this);
     exchange_ = std::make_unique<ManagerExchange>(*exchangeHost_);
+    buildRoles();
     connectEditHooks();
 }
 
 bool ManagerForm::Serving() const {
-    return RadioGroup1->itemIndex() == 0 && !ListeningBeforeServing();
-}
-
-bool ManagerForm::ListeningBeforeServing() const {
-    return listenBeforeServing_->enabled();
+    return serving_->serving();
 }
 
 bool ManagerForm::IsKnownPeer(const QHostAddress& peer) const {

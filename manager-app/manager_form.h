@@ -1,11 +1,12 @@
 #pragma once
 // The main window of KelmoManager: the shell that both programs share,
-// showing the group calendar on its one page without tabs, with the manager's
-// roles in it: the serving choice and the resources table with the users'
-// registration, the group calendar as a document with its automatic save,
-// and the exchange with the user programs (manager-app/exchange/): the fetch
-// and merge of changed user calendars and the publication of the group
-// calendar.
+// showing the group calendar on its one page without tabs, composing the
+// manager's roles: the serving choice (manager-app/serving/), the users'
+// registration (manager-app/users/), the rights with the resources table as
+// their view (manager-app/resources/), the group calendar as a document with
+// its automatic save, and the exchange with the user programs
+// (manager-app/exchange/): the fetch and merge of changed user calendars and
+// the publication of the group calendar.
 #include "shared-app/calendar/scheduler_calendar_view.h"
 #include "shared-app/shell/main_window_shell.h"
 
@@ -21,6 +22,9 @@ class ManagerCommands;
 class RadioGroup;
 class ManagerExchange;
 class ResourcesTable;
+class RightsModel;
+class ServingRole;
+class UserRegistry;
 
 class ManagerForm : public MainWindowShell {
     Q_OBJECT
@@ -28,18 +32,16 @@ public:
     explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~ManagerForm() override;
 
-    RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
+    RadioGroup* RadioGroup1;      // the serving choice: " KelmoServer: " "Online" / "Offline"
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
-    ResourcesTable* tvResources;
+    ResourcesTable* tvResources; // the view of rights()
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
 
     // The serving choice is "Online" and the start is no longer listening.
     bool Serving() const;
-    // A manager that is to serve listens for one announcement period first:
-    // when another manager serves meanwhile, this one yields to it.
-    bool ListeningBeforeServing() const;
-    void ListenedBeforeServing();
+    ServingRole& servingRole() const { return *serving_; }
+    UserRegistry& users() const { return *users_; }
 
     // The manager keeps the group calendar itself and receives none.
     // The manager keeps the group calendar itself and receives none, and its
@@ -71,14 +73,11 @@ public:
     void StorageRemindersDismissReminder(TSchedulerReminder* reminder) override;
     void ReadReminderSoundSettings();
 
-    // Serving and presence.
-    void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) override;
-    void RadioGroup1Click();
+    // Serving, or not, as chosen.
     void ApplyServerMode();
-    // Registers the user of the name, unless a row holds it ignoring case.
-    void EnsureUserResource(const std::string& name);
-    // Follows a user program that announces a new name from its address.
-    void ApplyPeerRename(const std::string& oldName, const std::string& newName);
+
+    // The users' rights in the group calendar, which the resources table shows.
+    RightsModel& rights() const { return *rights_; }
 
     // The exchange with the user programs: the fetch and merge of changed
     // user calendars and the publication of the group calendar.
@@ -105,13 +104,8 @@ public:
     // The end of every edit of the group calendar, also the old-events window's.
     void endEdit();
 
-    // The resources table: deleting a user's row, the rights and show
-    // choices posted, leaving the grid; "Layout editor..." (BarLargeButton27),
-    // whose handler name means "Show reminders window" in the user program.
-    void tvResourcesDataControllerBeforeDelete(int row);
-    void tvResourcesDataControllerAfterDelete();
-    void tvResourcesDataControllerAfterPost(int row);
-    void Grid1Exit();
+    // "Layout editor..." (BarLargeButton27), whose handler name means "Show
+    // reminders window" in the user program.
     void BarButton75Click();
 
     // The group calendar document (shared-app/document/), with the table's
@@ -172,6 +166,9 @@ private:
     bool openAtStart(const std::string& path);
     // OpenCalendarFile on the path; an empty path reads nothing.
     void openCalendar(const std::string& path);
+    void buildRoles();
+    // The serving choice at start; a manager that is to serve runs it only
+    // when it has heard no other serving manager for one announcement period.
     void applyServingChoice();
     void conflictWithManager(const QString& otherName, const QString& program);
     void yieldToServingManager(const QString& otherName);
@@ -194,7 +191,10 @@ private:
     class ExchangeHostAdapter;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<ManagerExchange> exchange_;
-    Timer* listenBeforeServing_;
+    // A child made after the panels: the table that views it goes first.
+    RightsModel* rights_;
+    ServingRole* serving_;
+    UserRegistry* users_;
 };
 
 } // namespace kelmo

@@ -3,12 +3,10 @@
 #include "manager-app/exchange/group_calendar_publication.h"
 #include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/serving/serving_role.h"
 #include "manager-app/settings/manager_settings.h"
 #include "platform/text/code_page.h"
-#include "platform/widgets/radio_group.h"
 #include "shared-app/calendar/calendar_store.h"
-#include "shared-app/presence/datagrams.h"
 
 #include <QFileInfo>
 
@@ -29,28 +27,11 @@ void ManagerForm::FormCreate() {
         showOfflinePicture();
         readSettingsFile(); // the default backup
     }
-    if (Serving())
-        listenBeforeServing_->setEnabled(true);
-    else
-        applyServingChoice();
+    serving_->start();
     readLabels();
     restoreViews();
     minimizeOnStartup();
     Scheduler->RefreshView();
-}
-
-// The serving choice at start; a manager that is to serve runs it only when
-// it has heard no other serving manager for one announcement period.
-void ManagerForm::applyServingChoice() {
-    if (Serving() && Broadcast(MyName))
-        Broadcast(std::string(kManagerHere));
-    ApplyServerMode();
-    TimerRassylki->setEnabled(true);
-}
-
-void ManagerForm::ListenedBeforeServing() {
-    listenBeforeServing_->setEnabled(false);
-    applyServingChoice();
 }
 
 void ManagerForm::readManagerSettings() {
@@ -69,7 +50,7 @@ void ManagerForm::readManagerSettings() {
     if (!CurrentFile.empty())
         BarSpinEdit1Change();
     if (stored.online == "y" || stored.online == "n")
-        RadioGroup1->setItemIndex(stored.online == "y" ? 0 : 1);
+        serving_->choose(stored.online == "y");
     readSettingsFile(); // work range, event times, backup, date navigator
 }
 
@@ -110,8 +91,7 @@ void ManagerForm::SaveManagerSettings() {
     keys.autoSaveInterval = BarSpinEdit1->value().toInt();
     keys.groupRemindersShown = ribbon().button("BarButton88")->isChecked();
     keys.ownRemindersShown = ribbon().button("BarButton89")->isChecked();
-    const int choice = RadioGroup1->itemIndex();
-    keys.online = choice == 0 ? "y" : choice == 1 ? "n" : "";
+    keys.online = serving_->online() ? "y" : "n";
     WriteManagerOwnKeys(toCodePage(settings().settingsFile), keys);
 }
 

@@ -3,7 +3,7 @@
 // restore that keeps the users' rights and publishes the restored calendar.
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resource_visibility.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/radio_group.h"
@@ -38,7 +38,7 @@ void ManagerForm::backupCommandEnded() {
 // and only users new to it get "Write" and "Yes". A backup that cannot be
 // read leaves the calendar, the table, the file and the automatic save.
 void ManagerForm::restoreFromBackup(const std::string& file) {
-    const std::vector<ResourceRow> kept = tvResources->rows();
+    const std::vector<ResourceRow> kept = rights_->rows();
     const std::string keptFile = CurrentFile;
     CurrentFile = file;
     try {
@@ -48,13 +48,13 @@ void ManagerForm::restoreFromBackup(const std::string& file) {
         throw;
     }
     for (const ResourceRow& row : kept) {
-        const int restored = tvResources->findName(row.name, true);
+        const int restored = rights_->findName(row.name, true);
         if (restored < 0)
             continue;
-        tvResources->setValue(restored, ResourcesTable::kRightsColumn, row.rights);
-        tvResources->setValue(restored, ResourcesTable::kShowColumn, row.show);
+        rights_->setValue(restored, RightsModel::kRightsColumn, row.rights);
+        rights_->setValue(restored, RightsModel::kShowColumn, row.show);
     }
-    ApplyTableVisibility(*tvResources, Storage);
+    ApplyTableVisibility(*rights_, Storage);
     Timer1AutoSave->setEnabled(false);
     BarSpinEdit1->setEnabled(false);
     CurrentFile.clear();

@@ -2,7 +2,7 @@
 #include "manager-app/commands/manager_commands.h"
 #include "manager-app/commands/manager_commands_host.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 #include "platform/app/guarded_slot.h"
 #include "shared-app/calendar/resource_names.h"
 
@@ -42,7 +42,7 @@ QIcon ManagerForm::programIcon() const {
 // The own row is the one named MyName, wherever it stands: a file whose
 // resources were reordered does not list it first.
 bool ManagerForm::resourceNameTaken(const std::string& name) const {
-    for (const ResourceRow& row : tvResources->rows()) {
+    for (const ResourceRow& row : rights_->rows()) {
         if (row.name != MyName && sameResourceName(row.name, name))
             return true;
     }

@@ -8,7 +8,7 @@
 #include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 #include "shared-app/calendar/calendar_file_reader.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/virtual_lan.h"
@@ -215,7 +215,7 @@ TEST_F(LanEditGuards, AManagerDragMakesTheUserReadOnlyUntilItLoadsThePublication
     manager.loaded();
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            return manager.tvResources->findName(user, false) >= 0 &&
+            return manager.rights().findName(user, false) >= 0 &&
                    userSays.all().contains("which is read/write");
         },
         20000))

@@ -28,8 +28,8 @@ protected:
         form_.loadWithoutTimers();
         form_.hear("ANNA", "10.213.0.2");
         form_.hear("BERT", "10.213.0.3");
-        form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
-        form_.tvResources->setValue(2, ResourcesTable::kShowColumn, "No");
+        form_.rights().setValue(1, RightsModel::kRightsColumn, "Read");
+        form_.rights().setValue(2, RightsModel::kShowColumn, "No");
         form_.broadcasts.clear();
         form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.CurrentFile = (folder_.path() + "/group.kcf").toStdString();

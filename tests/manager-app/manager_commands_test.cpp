@@ -71,9 +71,9 @@ protected:
 
 TEST_F(ManagerCommandsTest, RenameMovesTheOwnRowWhereverItStandsAndComesBackAsTheManager) {
     // A file whose resources were reordered: the own row is not the first.
-    form_.tvResources->clear();
-    form_.tvResources->appendRow({"ANNA", "Read", "No"});
-    form_.tvResources->appendRow({"MGR", "Write", "Yes"});
+    form_.rights().clear();
+    form_.rights().appendRow({"ANNA", "Read", "No"});
+    form_.rights().appendRow({"MGR", "Write", "Yes"});
     addEvent("Review", {"MGR"});
     addEvent("Lunch", {"MGR", "ANNA"});
     addEvent("Anna's visit", {"ANNA"});

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         form_.loadWithoutTimers();
         form_.hear("ANNA", "10.213.0.2");
-        form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
+        form_.rights().setValue(1, RightsModel::kRightsColumn, "Read");
         addSeriesWithExceptions(form_.Storage, "ANNA");
         form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.Modified = false;
@@ -37,7 +37,7 @@ protected:
     QString settingsFile() const { return folder_.path() + "/kelmoManagerV.ini"; }
     std::vector<std::string> rowNames() const {
         std::vector<std::string> names;
-        for (const ResourceRow& row : form_.tvResources->rows())
+        for (const ResourceRow& row : form_.rights().rows())
             names.push_back(row.name);
         return names;
     }
@@ -79,7 +79,7 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     choose(group);
     form_.BarButton27Click();
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"MGR", "ANNA"}));
-    EXPECT_EQ(form_.tvResources->value(1, ResourcesTable::kRightsColumn), "Read");
+    EXPECT_EQ(form_.rights().value(1, RightsModel::kRightsColumn), "Read");
     EXPECT_EQ(shownEvents(form_.Storage), saved);
     EXPECT_EQ(form_.CurrentFile, group);
     EXPECT_TRUE(form_.Timer1AutoSave->enabled());

@@ -181,7 +181,7 @@ TEST_F(ManagerMergeTest, AFetchedCalendarThatCannotBeLoadedIsRefusedAndTheOldOne
 TEST_F(ManagerMergeTest, ReadUserIsFetchedButNotMerged) {
     FakeUser anna(folder_.path(), "ANNA", "127.0.0.28");
     announce(anna);
-    form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
+    form_.rights().setValue(1, RightsModel::kRightsColumn, "Read");
     groupHolds({{"Anna's day", {"ANNA"}}});
     anna.upload({"ANNA"}, {{"Changed", {"ANNA"}}});
     form_.hear("IamIzmen", anna.address());

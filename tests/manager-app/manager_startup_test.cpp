@@ -45,12 +45,12 @@ protected:
 TEST_F(ManagerStartupTest, FirstStartInAnEmptyFolderServesWithTheOwnResourceOnly) {
     IsolatedManager form;
     form.loaded();
-    EXPECT_TRUE(form.ListeningBeforeServing());
+    EXPECT_TRUE(form.servingRole().listening());
     EXPECT_TRUE(form.broadcasts.isEmpty()) << "nothing is announced while listening";
     EXPECT_FALSE(form.exchange().ServerSocket1->isListening());
     EXPECT_FALSE(form.TimerRassylki->enabled());
     EXPECT_FALSE(form.exchange().CalendarPeredacha->enabled());
-    form.ListenedBeforeServing();
+    form.servingRole().listened();
     EXPECT_TRUE(form.Serving());
     EXPECT_EQ(resourcesOf(form.Storage), std::vector<std::string>{"MGR"});
     EXPECT_EQ(tableOf(*form.tvResources), std::vector<std::string>{"MGR,Write,Yes"});
@@ -77,7 +77,7 @@ TEST_F(ManagerStartupTest, StartingBesideAServingManagerYieldsToIt) {
     writeText("kelmoManagerV.ini", "[Status]\r\nOnline=y\r\n");
     IsolatedManager form;
     form.loaded();
-    ASSERT_TRUE(form.ListeningBeforeServing());
+    ASSERT_TRUE(form.servingRole().listening());
     form.hear("ANNA", "10.213.0.2");
     form.hear("BOSS", "10.213.0.3");
     testing::internal::CaptureStderr();
@@ -258,7 +258,7 @@ TEST_F(ManagerStartupTest, UsersTableShowsAgainAfterAQuitWithItsRightsEditable) 
     form.show();
     EXPECT_TRUE(form.tvResources->isVisible());
     QTableWidget* grid = form.tvResources->grid();
-    const QModelIndex rights = grid->model()->index(1, ResourcesTable::kRightsColumn);
+    const QModelIndex rights = grid->model()->index(1, RightsModel::kRightsColumn);
     grid->setCurrentIndex(rights);
     grid->edit(rights);
     auto* choice = grid->findChild<QComboBox*>();

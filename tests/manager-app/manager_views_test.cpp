@@ -82,7 +82,7 @@ TEST_F(ManagerViewsTest, DateNavigatorOffAlsoHidesTheResourcesTable) {
 // change of the document.
 TEST_F(ManagerViewsTest, TheResourceNavigatorReachesEveryUsersResource) {
     for (const char* name : {"user1", "user2"})
-        form_.EnsureUserResource(name);
+        form_.users().registerUser(name);
     form_.Modified = false;
     form_.Scheduler->RefreshView();
     EXPECT_EQ(form_.Scheduler->PageResources(), (std::vector<int>{0, 1}));
