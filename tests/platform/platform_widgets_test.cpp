@@ -9,6 +9,7 @@
 #include "platform/widgets/window_bounds.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>

@@ -7,6 +7,7 @@
 #include "tests/shared-app/calendar_test_support.h"
 #include "tests/user-app/isolated_form.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace kelmo;
@@ -136,10 +137,10 @@ TEST_F(ReadOnlyBarTest, TheBarSaysWhyWhileThePersonalCalendarIsReadOnly) {
         for (Step step : c.steps)
             run(form, step);
         EXPECT_EQ(shown(form), c.text) << c.name;
-        if (!c.text.isEmpty())
-            EXPECT_TRUE(form.Scheduler->ReadOnly()) << c.name;
-        if (c.text.isEmpty() && !c.steps.empty())
-            EXPECT_FALSE(form.Scheduler->ReadOnly()) << c.name;
+        // At start the calendar is read-only before any reason is known.
+        if (!c.steps.empty()) {
+            EXPECT_EQ(form.Scheduler->ReadOnly(), !c.text.isEmpty()) << c.name;
+        }
     }
 }
 
