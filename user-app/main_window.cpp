@@ -11,6 +11,8 @@
 #include "user-app/main_window_document_host.h"
 #include "user-app/main_window_exchange_host.h"
 #include "user-app/outlook/personal_outlook_host.h"
+#include "user-app/read_only/read_only_bar.h"
+#include "user-app/read_only/read_only_reason.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 namespace kelmo {
@@ -20,6 +22,8 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     for (TSchedulerStorage* store : {&GroupStorage, &StorageTransit})
         DeclareProgramCustomFields(*store);
     buildGroupPage();
+    readOnlyReason_ = std::make_unique<ReadOnlyReason>();
+    addReadOnlyBar(TabSheet1, *readOnlyReason_);
     // The manager merges from a user only that user's events: an event of
     // the personal calendar that belonged to no resource would be lost.
     Scheduler->SetNewEventResource([this] { return Variant(MyName); });

@@ -16,6 +16,7 @@ class DocumentCommands;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class MainWindowCommands;
+class ReadOnlyReason;
 class SchedulerCalendarView;
 
 class TForm1 : public MainWindowShell {
@@ -177,6 +178,8 @@ private:
     std::unique_ptr<SchedulerCalendarView> personalView_;
     std::unique_ptr<SchedulerCalendarView> groupView_;
     std::unique_ptr<SchedulerCalendarView> transitView_;
+    // Why the personal calendar is read-only, shown in a bar above it.
+    std::unique_ptr<ReadOnlyReason> readOnlyReason_;
     std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
 };

@@ -6,6 +6,7 @@
 #include "platform/widgets/ribbon.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/main_window.h"
+#include "user-app/read_only/read_only_reason.h"
 
 namespace kelmo {
 
@@ -16,6 +17,9 @@ public:
     std::string MyName() const override { return form_.MyName; }
     void SetMyResourceWritableFlag(bool writable) override { form_.MyResourceWritable = writable; }
     bool MyResourceWritableFlag() const override { return form_.MyResourceWritable; }
+    void OwnRightApplied(bool writable) override {
+        form_.readOnlyReason_->ownRightApplied(writable);
+    }
     void SetPersonalEventOperations(bool allowed) override {
         form_.Scheduler->SetReadOnly(!allowed);
     }
