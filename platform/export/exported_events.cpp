@@ -1,5 +1,6 @@
 #include "platform/export/exported_events.h"
 
+#include "calendar-store/core/control_event.h"
 #include "calendar-store/core/event_list.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/recurrence/recurrence_description.h"
@@ -74,6 +75,17 @@ ExportedEvent exported(const TCustomSchedulerStorage& storage, const TSchedulerE
     return row;
 }
 
+// A changed occurrence's record holds Null where it follows its series, and
+// the getters of a stored event answer defaults there. The export reads it
+// through a copy, as the views do, which reads those values from the series.
+ExportedEvent exportedStored(const TCustomSchedulerStorage& storage, const TSchedulerEvent& event) {
+    if (event.EventType() != etCustom || !event.Pattern())
+        return exported(storage, event);
+    TSchedulerControlEvent shown(const_cast<TSchedulerEvent*>(&event));
+    shown.SetPattern(event.Pattern());
+    return exported(storage, shown);
+}
+
 } // namespace
 
 ExportedEvents::ExportedEvents() = default;
@@ -105,15 +117,17 @@ ExportedEvents::ExportedEvents(TCustomSchedulerStorage& storage, double start, d
 ExportedEvents::~ExportedEvents() = default;
 
 ExportedEvents::Iterator ExportedEvents::begin() const {
-    return {storage_, entries_.begin()};
+    return {storage_, !occurrences_, entries_.begin()};
 }
 
 ExportedEvents::Iterator ExportedEvents::end() const {
-    return {storage_, entries_.end()};
+    return {storage_, !occurrences_, entries_.end()};
 }
 
+// The copies of a range read their series already.
 ExportedEvent ExportedEvents::Iterator::operator*() const {
-    return exported(*storage_, *entry_->event);
+    return stored_ ? exportedStored(*storage_, *entry_->event)
+                   : exported(*storage_, *entry_->event);
 }
 
 } // namespace kelmo

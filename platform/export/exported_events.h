@@ -29,7 +29,9 @@ struct ExportedEvent {
 // every stored event once (a plain event; a pattern, with the description of
 // its recurrence; a changed occurrence of a series as an event of its own;
 // deleted occurrences left out). Otherwise the events and the occurrences
-// that meet [start, finish], both ends included. Ordered by start, then by
+// that meet [start, finish], both ends included. Either way a changed
+// occurrence shows its series' values where it holds none of its own, as
+// the calendar shows it. Ordered by start, then by
 // finish. An event is made into its texts only when it is reached, so an
 // export holds the texts of one event at a time, however many it writes.
 class ExportedEvents {
@@ -66,8 +68,10 @@ public:
     using pointer = void;
     using reference = ExportedEvent;
 
-    Iterator(const TCustomSchedulerStorage* storage, std::vector<Entry>::const_iterator entry)
-        : storage_(storage), entry_(entry) {}
+    // stored: the entries are the store's own events, not copies of a range.
+    Iterator(const TCustomSchedulerStorage* storage, bool stored,
+             std::vector<Entry>::const_iterator entry)
+        : storage_(storage), stored_(stored), entry_(entry) {}
     ExportedEvent operator*() const;
     Iterator& operator++() {
         ++entry_;
@@ -77,6 +81,7 @@ public:
 
 private:
     const TCustomSchedulerStorage* storage_;
+    bool stored_;
     std::vector<Entry>::const_iterator entry_;
 };
 
