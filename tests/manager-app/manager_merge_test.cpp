@@ -60,7 +60,8 @@ protected:
     // "Zabiraite"; the test's own broadcasts are counted from then on.
     void registrationsPublished() {
         ASSERT_TRUE(publicationsOver());
-        EXPECT_TRUE(form_.broadcasts.contains("Zabiraite")) << form_.broadcasts.join(' ').toStdString();
+        EXPECT_TRUE(form_.broadcasts.contains("Zabiraite"))
+            << form_.broadcasts.join(' ').toStdString();
         form_.broadcasts.clear();
     }
     bool publicationsOver() {

@@ -26,11 +26,10 @@ const double kMonday = Day(2024, 5, 13);
 // May deleted; the series' notes were changed after all of that.
 void fillSeries(TCustomSchedulerStorage& storage) {
     sample::AddResource(storage, "WS07");
-    TSchedulerEvent* series = sample::AddWeekly(
-        storage,
-        {kMonday - 7 + Time(9), kMonday - 7 + Time(9, 15), "Stand-up", "WS07", 2, 1, false,
-         "Room 1"},
-        0b0101010);
+    TSchedulerEvent* series = sample::AddWeekly(storage,
+                                                {kMonday - 7 + Time(9), kMonday - 7 + Time(9, 15),
+                                                 "Stand-up", "WS07", 2, 1, false, "Room 1"},
+                                                0b0101010);
     series->SetMessage("Agenda in the wiki");
     series->SetReminder(true);
     series->SetReminderMinutesBeforeStart(10);
@@ -54,16 +53,27 @@ void fillSeries(TCustomSchedulerStorage& storage) {
 using Row = QStringList;
 
 Row standUp(const char* subject, const char* start, const char* finish, const char* showTimeAs) {
-    return {subject, "Room 1",  start, finish, "No", showTimeAs, "Business", "10 minutes",
-            "WS07",  "",        "Agenda on the board"};
+    return {subject,
+            "Room 1",
+            start,
+            finish,
+            "No",
+            showTimeAs,
+            "Business",
+            "10 minutes",
+            "WS07",
+            "",
+            "Agenda on the board"};
 }
 
 const Row kMoved = standUp("Stand-up", "2024-05-15 10:00", "2024-05-15 10:15", "Tentative");
-const Row kRenamed =
-    standUp("Stand-up with Anna", "2024-05-17 09:00", "2024-05-17 09:15", "Busy");
+const Row kRenamed = standUp("Stand-up with Anna", "2024-05-17 09:00", "2024-05-17 09:15", "Busy");
 
-QString minutes(const QString& dateTime) {
-    return QString(dateTime).replace('T', ' ').left(16);
+// The row with its dates as XML and workbooks hold them written to the minute.
+Row toTheMinute(Row row) {
+    for (const ExportField field : {ExportField::Start, ExportField::Finish})
+        row[int(field)] = row[int(field)].replace('T', ' ').left(16);
+    return row;
 }
 
 std::string shown(const QList<Row>& rows) {
@@ -95,9 +105,7 @@ const Format kFormats[] = {
              Row row;
              for (const ExportFieldName& name : exportFieldNames())
                  row << event.value(name.element);
-             row[int(ExportField::Start)] = minutes(row[int(ExportField::Start)]);
-             row[int(ExportField::Finish)] = minutes(row[int(ExportField::Finish)]);
-             rows << row;
+             rows << toTheMinute(row);
          }
          return rows;
      }},
@@ -109,9 +117,7 @@ const Format kFormats[] = {
              Row row;
              for (int column = 0; column < kExportFieldCount; ++column)
                  row << cellText(cells, line, column);
-             row[int(ExportField::Start)] = minutes(row[int(ExportField::Start)]);
-             row[int(ExportField::Finish)] = minutes(row[int(ExportField::Finish)]);
-             rows << row;
+             rows << toTheMinute(row);
          }
          return rows;
      }},
