@@ -78,10 +78,10 @@ ExportedEvent exported(const TCustomSchedulerStorage& storage, const TSchedulerE
 // A changed occurrence's record holds Null where it follows its series, and
 // the getters of a stored event answer defaults there. The export reads it
 // through a copy, as the views do, which reads those values from the series.
-ExportedEvent exportedStored(const TCustomSchedulerStorage& storage, const TSchedulerEvent& event) {
+ExportedEvent exportedStored(const TCustomSchedulerStorage& storage, TSchedulerEvent& event) {
     if (event.EventType() != etCustom || !event.Pattern())
         return exported(storage, event);
-    TSchedulerControlEvent shown(const_cast<TSchedulerEvent*>(&event));
+    TSchedulerControlEvent shown(&event);
     shown.SetPattern(event.Pattern());
     return exported(storage, shown);
 }
@@ -92,13 +92,13 @@ ExportedEvents::ExportedEvents() = default;
 
 ExportedEvents::ExportedEvents(TCustomSchedulerStorage& storage, double start, double finish)
     : storage_(&storage) {
-    const auto add = [this](const TSchedulerEvent& event) {
+    const auto add = [this](TSchedulerEvent& event) {
         entries_.push_back({&event, event.Start(), event.Finish()});
     };
     if (start == NullDate && finish == NullDate) {
         entries_.reserve(storage.GetEventCount());
         for (int index = 0; index < storage.GetEventCount(); ++index) {
-            const TSchedulerEvent& event = *storage.GetEvent(index);
+            TSchedulerEvent& event = *storage.GetEvent(index);
             if (event.EventType() != etException)
                 add(event);
         }

@@ -31,9 +31,9 @@ struct ExportedEvent {
 // deleted occurrences left out). Otherwise the events and the occurrences
 // that meet [start, finish], both ends included. Either way a changed
 // occurrence shows its series' values where it holds none of its own, as
-// the calendar shows it. Ordered by start, then by
-// finish. An event is made into its texts only when it is reached, so an
-// export holds the texts of one event at a time, however many it writes.
+// the calendar shows it. Ordered by start, then by finish. An event is made
+// into its texts only when it is reached, so an export holds the texts of
+// one event at a time, however many it writes.
 class ExportedEvents {
 public:
     // No events.
@@ -49,7 +49,7 @@ public:
 
 private:
     struct Entry {
-        const TSchedulerEvent* event;
+        TSchedulerEvent* event;
         double start;
         double finish;
     };
