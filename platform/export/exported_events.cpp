@@ -1,6 +1,5 @@
 #include "platform/export/exported_events.h"
 
-#include "calendar-store/core/control_event.h"
 #include "calendar-store/core/event_list.h"
 #include "calendar-store/core/storage.h"
 #include "calendar-store/recurrence/recurrence_description.h"
@@ -26,10 +25,11 @@ QString labelCaption(int color) {
     return index >= 0 ? EventLabels().Item(index).Caption : QString();
 }
 
-QString reminder(const TSchedulerEvent& event) {
+// minutes: the event that shows the minutes before the start.
+QString reminder(const TSchedulerEvent& event, const TSchedulerEvent& minutes) {
     if (!event.Reminder())
         return QStringLiteral("None");
-    return toQString(MinutesToTextProc(event.ReminderMinutesBeforeStart()));
+    return toQString(MinutesToTextProc(minutes.ReminderMinutesBeforeStart()));
 }
 
 QString resourceNames(const TCustomSchedulerStorage& storage, const TSchedulerEvent& event) {
@@ -54,6 +54,20 @@ QString recurrence(const TSchedulerEvent& event) {
     return toQString(GetRecurrenceDescriptionStringProc(&pattern->RecurrenceInfo(), true));
 }
 
+// What the calendar shows in the field: a changed occurrence's record holds
+// Null where it follows its series, and a stored event's getters answer
+// defaults there, so those fields are read from the series. The copies of a
+// range read their series by themselves.
+const TSchedulerEvent& shownBy(const TSchedulerEvent& event,
+                               const TCustomSchedulerStorageField* field) {
+    const TSchedulerEvent* pattern = event.Pattern();
+    if (event.EventType() == etCustom && pattern &&
+        event.Storage()->CanGetValueFromPattern(field->Index()) &&
+        event.GetValueByIndex(field->Index()).IsNull())
+        return *pattern;
+    return event;
+}
+
 ExportedEvent exported(const TCustomSchedulerStorage& storage, const TSchedulerEvent& event) {
     ExportedEvent row;
     row.start = event.Start();
@@ -61,29 +75,21 @@ ExportedEvent exported(const TCustomSchedulerStorage& storage, const TSchedulerE
     const auto set = [&row](ExportField field, const QString& text) {
         row.texts[static_cast<int>(field)] = cleanExportText(text);
     };
-    set(ExportField::Subject, toQString(event.Caption()));
-    set(ExportField::Location, toQString(event.Location()));
+    const auto shown = [&event](const TCustomSchedulerStorageField* field) -> auto& {
+        return shownBy(event, field);
+    };
+    set(ExportField::Subject, toQString(shown(storage.CaptionField()).Caption()));
+    set(ExportField::Location, toQString(shown(storage.LocationField()).Location()));
     set(ExportField::Start, formatExportDateTime(row.start));
     set(ExportField::Finish, formatExportDateTime(row.finish));
     set(ExportField::AllDay, event.AllDayEvent() ? QStringLiteral("Yes") : QStringLiteral("No"));
-    set(ExportField::ShowTimeAs, showTimeAs(event.State()));
-    set(ExportField::Label, labelCaption(event.LabelColor()));
-    set(ExportField::Reminder, reminder(event));
+    set(ExportField::ShowTimeAs, showTimeAs(shown(storage.StateField()).State()));
+    set(ExportField::Label, labelCaption(shown(storage.LabelColorField()).LabelColor()));
+    set(ExportField::Reminder, reminder(event, shown(storage.ReminderMinutesBeforeStartField())));
     set(ExportField::Resources, resourceNames(storage, event));
     set(ExportField::Recurrence, recurrence(event));
-    set(ExportField::Message, toQString(event.Message()));
+    set(ExportField::Message, toQString(shown(storage.MessageField()).Message()));
     return row;
-}
-
-// A changed occurrence's record holds Null where it follows its series, and
-// the getters of a stored event answer defaults there. The export reads it
-// through a copy, as the views do, which reads those values from the series.
-ExportedEvent exportedStored(const TCustomSchedulerStorage& storage, TSchedulerEvent& event) {
-    if (event.EventType() != etCustom || !event.Pattern())
-        return exported(storage, event);
-    TSchedulerControlEvent shown(&event);
-    shown.SetPattern(event.Pattern());
-    return exported(storage, shown);
 }
 
 } // namespace
@@ -92,13 +98,13 @@ ExportedEvents::ExportedEvents() = default;
 
 ExportedEvents::ExportedEvents(TCustomSchedulerStorage& storage, double start, double finish)
     : storage_(&storage) {
-    const auto add = [this](TSchedulerEvent& event) {
+    const auto add = [this](const TSchedulerEvent& event) {
         entries_.push_back({&event, event.Start(), event.Finish()});
     };
     if (start == NullDate && finish == NullDate) {
         entries_.reserve(storage.GetEventCount());
         for (int index = 0; index < storage.GetEventCount(); ++index) {
-            TSchedulerEvent& event = *storage.GetEvent(index);
+            const TSchedulerEvent& event = *storage.GetEvent(index);
             if (event.EventType() != etException)
                 add(event);
         }
@@ -117,17 +123,15 @@ ExportedEvents::ExportedEvents(TCustomSchedulerStorage& storage, double start, d
 ExportedEvents::~ExportedEvents() = default;
 
 ExportedEvents::Iterator ExportedEvents::begin() const {
-    return {storage_, !occurrences_, entries_.begin()};
+    return {storage_, entries_.begin()};
 }
 
 ExportedEvents::Iterator ExportedEvents::end() const {
-    return {storage_, !occurrences_, entries_.end()};
+    return {storage_, entries_.end()};
 }
 
-// The copies of a range read their series already.
 ExportedEvent ExportedEvents::Iterator::operator*() const {
-    return stored_ ? exportedStored(*storage_, *entry_->event)
-                   : exported(*storage_, *entry_->event);
+    return exported(*storage_, *entry_->event);
 }
 
 } // namespace kelmo

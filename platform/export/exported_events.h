@@ -49,7 +49,7 @@ public:
 
 private:
     struct Entry {
-        TSchedulerEvent* event;
+        const TSchedulerEvent* event;
         double start;
         double finish;
     };
@@ -68,10 +68,8 @@ public:
     using pointer = void;
     using reference = ExportedEvent;
 
-    // stored: the entries are the store's own events, not copies of a range.
-    Iterator(const TCustomSchedulerStorage* storage, bool stored,
-             std::vector<Entry>::const_iterator entry)
-        : storage_(storage), stored_(stored), entry_(entry) {}
+    Iterator(const TCustomSchedulerStorage* storage, std::vector<Entry>::const_iterator entry)
+        : storage_(storage), entry_(entry) {}
     ExportedEvent operator*() const;
     Iterator& operator++() {
         ++entry_;
@@ -81,7 +79,6 @@ public:
 
 private:
     const TCustomSchedulerStorage* storage_;
-    bool stored_;
     std::vector<Entry>::const_iterator entry_;
 };
 
