@@ -3,8 +3,8 @@
 #include "calendar-store/core/storage.h"
 #include "manager-app/exchange/user_events_merge.h"
 #include "platform/text/code_page.h"
-#include "shared-app/calendar/calendar_file_reader.h"
 #include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/transit_calendar_file.h"
 #include "shared-app/transfer/transfer_client.h"
 #include "shared-app/transfer/transfer_ports.h"
 
@@ -45,7 +45,9 @@ void UserCalendarFetch::watch(std::size_t index) {
                        " did not arrive whole" +
                        (download.trouble.isEmpty() ? "." : ": " + download.trouble + "."));
         }
+        received_ = download.socket->takeReceived();
         finish(download, received);
+        received_.reset();
     });
     connect(socket, &TransferClient::failed, this, [this, index] {
         host_.Note("The calendar of " + downloads_[index].user.address +
@@ -103,8 +105,10 @@ void UserCalendarFetch::setClock(TransferEndpoint::Clock clock) {
 // Every download receives into the same file, ".\kelmoschLAN2".
 bool UserCalendarFetch::MergeTransitCalendar(const ChangedUser& user) {
     try {
-        const std::unique_ptr<TSchedulerStorage> transit =
-            LoadTransitCalendar(downloads_.front().socket->filePath());
+        const std::unique_ptr<TSchedulerStorage> transit = TransitCalendar(
+            received_ ? std::move(received_)
+                      : std::make_unique<TransitCalendarFile>(
+                            toCodePage(downloads_.front().socket->filePath())));
         std::vector<std::string> sections;
         for (int index = 0; index < transit->GetResourceCount(); ++index)
             sections.push_back(transit->GetResourceName(index));
@@ -120,12 +124,12 @@ bool UserCalendarFetch::MergeTransitCalendar(const ChangedUser& user) {
     return true;
 }
 
-std::unique_ptr<TSchedulerStorage> UserCalendarFetch::LoadTransitCalendar(const QString& path) {
-    const CalendarFileReader file(toCodePage(path));
+std::unique_ptr<TSchedulerStorage>
+UserCalendarFetch::TransitCalendar(std::unique_ptr<TransitCalendarFile> file) {
     std::unique_ptr<TSchedulerStorage> transit =
-        file.HoldsEvents() ? file.LoadEvents(LoadFallback::WithoutSyncIDField) : MakeProgramStore();
+        file->events ? std::move(file->events) : MakeProgramStore();
     InUpdate(*transit, [&] {
-        for (const std::string& section : file.ResourceSections())
+        for (const std::string& section : file->file.ResourceSections())
             AddNamedResource(*transit, section);
     });
     return transit;

@@ -20,6 +20,7 @@
 namespace kelmo {
 
 class TransferClient;
+struct TransitCalendarFile;
 
 class UserCalendarFetch : public QObject {
     Q_OBJECT
@@ -63,13 +64,17 @@ private:
 
     void watch(std::size_t index);
     void finish(const Download& download, bool received);
-    // The fetched file as the transit calendar; its error goes on.
-    static std::unique_ptr<TSchedulerStorage> LoadTransitCalendar(const QString& path);
+    // The fetched file as the transit calendar.
+    static std::unique_ptr<TSchedulerStorage>
+    TransitCalendar(std::unique_ptr<TransitCalendarFile> file);
     void refuseIfNotMergeable(const ChangedUser& user,
                               const std::vector<std::string>& sections) const;
 
     ManagerExchangeHost& host_;
     std::vector<Download> downloads_;
+    // While a download that brought its file whole tells its end: the file
+    // as the download loaded it, until the merge takes it in.
+    std::unique_ptr<TransitCalendarFile> received_;
 };
 
 } // namespace kelmo
