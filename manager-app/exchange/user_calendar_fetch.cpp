@@ -102,13 +102,13 @@ void UserCalendarFetch::setClock(TransferEndpoint::Clock clock) {
         download.socket->setClock(clock);
 }
 
-// Every download receives into the same file, ".\kelmoschLAN2".
+// Every download receives into the same file, ".\kelmoschLAN2", and the
+// calendar is taken as the download loaded it: the file is not read again.
 bool UserCalendarFetch::MergeTransitCalendar(const ChangedUser& user) {
     try {
-        const std::unique_ptr<TSchedulerStorage> transit = TransitCalendar(
-            received_ ? std::move(received_)
-                      : std::make_unique<TransitCalendarFile>(
-                            toCodePage(downloads_.front().socket->filePath())));
+        if (!received_)
+            throw MergeRefused("no calendar of " + user.name + " has just arrived.");
+        const std::unique_ptr<TSchedulerStorage> transit = TransitCalendar(std::move(received_));
         std::vector<std::string> sections;
         for (int index = 0; index < transit->GetResourceCount(); ++index)
             sections.push_back(transit->GetResourceName(index));

@@ -39,9 +39,10 @@ public:
     // Requests the user's calendar through a free ClientSocket2; false, with
     // a note, when no request could be made.
     bool RequestUserCalendar(const ChangedUser& user);
-    // The file just received from the user into the transit calendar, and
-    // the user's events in the group calendar replaced by its copies; false,
-    // with a note, when it could not be read or may not be merged.
+    // Within the handlers of ended(user, true): the calendar just received
+    // from the user into the transit calendar, and the user's events in the
+    // group calendar replaced by its copies; false, with a note, when it may
+    // not be merged (or nothing has just arrived).
     bool MergeTransitCalendar(const ChangedUser& user);
     // Drops every download without telling, as when the manager leaves the network.
     void close();
@@ -51,7 +52,8 @@ public:
 
 signals:
     // A download of the user ended; received: it brought the whole file,
-    // which lies in place until this signal's handlers return.
+    // which lies in place, and its calendar is there to be merged until
+    // this signal's handlers return.
     void ended(const kelmo::ChangedUser& user, bool received);
 
 private:
