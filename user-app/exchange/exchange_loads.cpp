@@ -36,7 +36,7 @@ void GroupCalendarExchange::LoadIntoTransit(const std::filesystem::path& path, b
 // In the received group calendar the manager hides other users by SW "22"
 // (or no SW); the own section always gives a resource and the own rights.
 // The rights count only when the whole file was read.
-void GroupCalendarExchange::ReadIntoTransit(TransitCalendarFile& calendar, bool received) {
+void GroupCalendarExchange::ReadIntoTransit(const TransitCalendarFile& calendar, bool received) {
     const CalendarFileReader& file = calendar.file;
     const std::string myName = host_.MyName();
     std::vector<CalendarResource> resources;

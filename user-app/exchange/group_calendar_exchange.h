@@ -133,7 +133,7 @@ private:
     // A file given as loaded is not read again.
     void LoadIntoTransit(const std::filesystem::path& file, bool received,
                          std::unique_ptr<TransitCalendarFile> loaded);
-    void ReadIntoTransit(TransitCalendarFile& calendar, bool received);
+    void ReadIntoTransit(const TransitCalendarFile& calendar, bool received);
     void ApplyRights(const std::string& rt);
     void DistributePersonal();
     void DistributeGroup();
