@@ -41,7 +41,9 @@ void TForm1::buildExchange() {
     CalendarPeredacha = &exchange_->uploadTimer();
     connect(CalendarPeredacha, &Timer::timeout, this, [this] { CalendarPeredachaTimer(); });
     connect(Transfer, &GroupCalendarTransfer::downloadEnded, this,
-            [this](bool received) { exchange_->downloadEnded(received); });
+            [this](bool received) {
+                exchange_->downloadEnded(received, Transfer->ClientSocket1.takeReceived());
+            });
 }
 
 void TForm1::AddOwnResource() {
