@@ -17,9 +17,11 @@
 namespace kelmo {
 
 class DocumentCommands;
+class DocumentHost;
 class ManagerCommands;
 class RadioGroup;
 class ManagerExchange;
+class ManagerExchangeHost;
 class ResourcesTable;
 
 class ManagerForm : public MainWindowShell {
@@ -29,10 +31,18 @@ public:
     ~ManagerForm() override;
 
     RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
+    ResourcesTable* tvResources;
+
+    // The automatic save of the group calendar's file.
+    RibbonEditItem* autoSaveEdit() const { return BarSpinEdit1; }
+    Timer* autoSaveTimer() const { return Timer1AutoSave; }
+
+private:
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
-    ResourcesTable* tvResources;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
+
+public:
 
     // The serving choice is "Online" and the start is no longer listening.
     bool Serving() const;
@@ -59,11 +69,11 @@ public:
     void SaveManagerSettings();
     void BarSpinEdit1Change();
     void Timer1AutoSaveTimer();
-    void BarButton88Click();
-    void BarButton89Click();
+    // "Show Group reminders" or "Show my reminders" toggled.
+    void reminderToggleClick();
     // "Rename..." and "Events Older Than...", the manager's own.
-    void BarButton90Click();
-    void BarButton94Click();
+    void renameClick();
+    void eventsOlderThanClick();
 
     // Reminders of the group calendar: the toggles of the event's kind decide
     // on the window and the sound; e-mails go through the manager's server.
@@ -106,13 +116,12 @@ public:
     void endEdit();
 
     // The resources table: deleting a user's row, the rights and show
-    // choices posted, leaving the grid; "Layout editor..." (BarLargeButton27),
-    // whose handler name means "Show reminders window" in the user program.
+    // choices posted, leaving the grid; "Layout editor..." (BarLargeButton27).
     void tvResourcesDataControllerBeforeDelete(int row);
     void tvResourcesDataControllerAfterDelete();
     void tvResourcesDataControllerAfterPost(int row);
     void Grid1Exit();
-    void BarButton75Click();
+    void layoutEditorClick();
 
     // The group calendar document (shared-app/document/), with the table's
     // rights in its files, the automatic save armed while it has a file, and
@@ -126,19 +135,12 @@ public:
     void BarButton27Click();  // "Open..."
     void BarButton29Click();  // "Save"
     void BarButton39Click();  // "Save As..."
-    void BarButton107Click(); // "Drive USB" > "Import..."
-    void BarButton108Click(); // "Drive USB" > "Save As..."
+    void importClick();       // "Drive USB" > "Import..."
+    void saveCopyClick();     // "Drive USB" > "Save As..."
     void ApplicationMenuExtraPaneItemClick(int index); // "Recent Calendars"
     void BarLargeButton11Click(); // "All Events"
     // The changed group calendar goes to the users 100 ms later while serving.
     void restartPublication();
-
-    // The backups of the group calendar.
-    void BarButton105Click(); // "Backup"
-    void BarButton106Click(); // "Restore"
-
-    // "Synchronize with Outlook" (manager-app/outlook/).
-    void BarLargeButton12Click();
 
 protected:
     // The peer that a user's download of ".\kelmoschLAN" comes from.
@@ -150,6 +152,8 @@ protected:
     bool editInProgress() const override;
     void restoreFromBackup(const std::string& file) override;
     void backupCommandEnded() override;
+    // The start options are among the manager's own keys.
+    void startOptionChanged() override;
     void LeaveNetwork() override;
     void CloseTransferSockets() override;
     void DropEditOnMinimize() override;
@@ -160,7 +164,6 @@ private:
     void buildOutlookCommands();
     void buildManagerViews();
     void buildResourcesCommands();
-    void connectBackupCommands();
     void connectEditHooks();
     void connectStorageHooks();
     // "VsemZakr" while serving: the users' calendars stay read-only until
@@ -185,16 +188,20 @@ private:
     void buildManagerCommands();
     void buildDocument();
 
+    // The window as each role reaches it, each defined where it is built.
     class CommandsHostAdapter;
-    std::unique_ptr<CommandsHostAdapter> commandsHost_;
-    std::unique_ptr<ManagerCommands> commands_;
     class DocumentHostAdapter;
-    std::unique_ptr<DocumentHostAdapter> documentHost_;
-    std::unique_ptr<DocumentCommands> documents_;
     class ExchangeHostAdapter;
-    std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
+    std::unique_ptr<CommandsHost> commandsHost_;
+    std::unique_ptr<ManagerCommands> commands_;
+    std::unique_ptr<DocumentHost> documentHost_;
+    std::unique_ptr<DocumentCommands> documents_;
+    std::unique_ptr<ManagerExchangeHost> exchangeHost_;
     std::unique_ptr<ManagerExchange> exchange_;
     Timer* listenBeforeServing_;
+    RibbonButton* groupReminders_; // "Show Group reminders"
+    RibbonButton* ownReminders_;   // "Show my reminders"
+    RibbonButton* layoutEditor_;   // "Layout editor..."
 };
 
 } // namespace kelmo

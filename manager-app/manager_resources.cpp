@@ -27,10 +27,11 @@
 namespace kelmo {
 
 void ManagerForm::buildResourcesCommands() {
-    RibbonGroup* layout = ResourcesTab->addGroup("Layout");
-    connect(layout->addLargeButton("BarLargeButton27", "Layout editor...",
-                                   style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
-            &QAbstractButton::clicked, this, guardedSlot(this, &ManagerForm::BarButton75Click));
+    layoutEditor_ = ResourcesTab->addGroup("Layout")->addLargeButton(
+        "BarLargeButton27", "Layout editor...",
+        style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    connect(layoutEditor_, &QAbstractButton::clicked, this,
+            guardedSlot(this, &ManagerForm::layoutEditorClick));
     tvResources->setBeforeDelete(
         [this](int row) { tvResourcesDataControllerBeforeDelete(row); });
     connect(tvResources, &ResourcesTable::deleted, this,
@@ -51,7 +52,7 @@ void ManagerForm::tvResourcesDataControllerBeforeDelete(int row) {
 
 // An edit in progress stays one: its end clears EventEditing.
 void ManagerForm::tvResourcesDataControllerAfterDelete() {
-    ribbon().button("BarLargeButton27")->setEnabled(Storage.GetResourceCount() > 0);
+    layoutEditor_->setEnabled(Storage.GetResourceCount() > 0);
     restartPublication();
 }
 
@@ -67,7 +68,7 @@ void ManagerForm::Grid1Exit() {
     tvResources->clearFocusedRow();
 }
 
-void ManagerForm::BarButton75Click() {
+void ManagerForm::layoutEditorClick() {
     if (Storage.GetResourceCount() == 0)
         return;
     if (ShowResourcesLayoutEditor(Storage, this)) {

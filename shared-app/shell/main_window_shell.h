@@ -43,6 +43,7 @@ class PeerList;
 class Presence;
 class PrintCommands;
 class BackupCommands;
+class BackupHost;
 class ExportCommands;
 class OutlookCommands;
 class OutlookHost;
@@ -127,16 +128,9 @@ public:
     // The adapter that the number in AdapterLabel chose at start.
     std::optional<NetworkAdapter> SelectedAdapter;
 
-    // Places for the components of the other commands.
-    RibbonTab* HomeTab;
-    RibbonTab* OptionsTab;
-    RibbonTab* HelpTab;
-    RibbonTab* ResourcesTab;
     PageControl* PageControl1;
     QWidget* TabSheet1; // "My Resource"
-    QWidget* Panel2;    // navigator panel: online state and peer list
     TextTrayIcon* TrayIcon;
-    QMenu* TrayPopup;
     Timer* TrayTimer;
 
     // Components of the start-up and the presence on the network.
@@ -296,10 +290,19 @@ public:
 protected:
     explicit MainWindowShell(const ProgramSettings& settings, QWidget* parent = nullptr);
 
+    // Places for the components of the other commands.
+    RibbonTab* HomeTab;
+    RibbonTab* OptionsTab;
+    RibbonTab* HelpTab;
+    RibbonTab* ResourcesTab;
+    QWidget* Panel2; // navigator panel: online state and peer list
+    QMenu* TrayPopup;
+
     // The schedulers the view commands act on; the main one at least.
     virtual std::vector<TScheduler*> ViewedSchedulers() const { return {Scheduler}; }
-    // What the commands reach of the window; each program has its own.
-    class CommandsHostBase;
+    // What the commands reach of the window; each program has its own, on
+    // the part both share.
+    friend class ShellCommandsHost;
     virtual CommandsHost& commandsHost() = 0;
     // Asks about saving a modified calendar before the program ends; Cancel
     // ends in a silent abort.
@@ -323,6 +326,8 @@ protected:
     virtual void restoreFromBackup(const std::string& file) = 0;
     // The "Backup" command ended after applying the settings.
     virtual void backupCommandEnded() {}
+    // "Enable on Windows startup" or "Minimize on startup" was clicked.
+    virtual void startOptionChanged() {}
     // An event is being edited in the main window.
     virtual bool editInProgress() const = 0;
 
@@ -375,6 +380,12 @@ private:
     void buildExportCommands();
     void connectViewCommands();
 
+    // "Show reminders window"'s down state; off where the program has none.
+    bool reminderWindowShown() const;
+
+    RibbonButton* autostartButton_;                // "Enable on Windows startup"
+    RibbonButton* minimizeOnStartupButton_;        // "Minimize on startup"
+    RibbonButton* reminderWindowButton_ = nullptr; // "Show reminders window"
     Presence* presence_;
     // "n!o" went out: the close that follows says it no second time.
     bool leavingAnnounced_ = false;
@@ -384,7 +395,7 @@ private:
     std::unique_ptr<ReminderMailHost> mailHost_;
     std::unique_ptr<ReminderMail> mail_;
     class BackupHostAdapter;
-    std::unique_ptr<BackupHostAdapter> backupHost_;
+    std::unique_ptr<BackupHost> backupHost_;
     std::unique_ptr<BackupCommands> backup_;
     std::unique_ptr<ExportCommands> exports_;
     std::unique_ptr<OutlookHost> outlookHost_;
