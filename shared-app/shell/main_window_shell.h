@@ -114,7 +114,6 @@ public:
     // State shared by the handlers of the main window; 8-bit text in the code page.
     std::string MyName;
     std::string CurrentFile;
-    std::string LastDatagram;
     bool Modified = false;
 
     // The clock and the timers of the stores' reminders engines, on the event loop.
@@ -125,25 +124,17 @@ public:
     TSchedulerStorage Storage{&SchedulerClock, &SchedulerTimers};
 
     NetworkInformation IPInfo1;
-    // The adapter that the number in AdapterLabel chose at start.
-    std::optional<NetworkAdapter> SelectedAdapter;
 
     PageControl* PageControl1;
     QWidget* TabSheet1; // "My Resource"
     TextTrayIcon* TrayIcon;
-    Timer* TrayTimer;
 
     // Components of the start-up and the presence on the network.
     QLabel* AdapterLabel;         // the 1-based number of the chosen adapter
-    RibbonEditItem* BarEditItem4; // the chosen adapter's address
     TScheduler* Scheduler;
     PeerList* TreeList1;
     QLabel* Label1; // " Online!" or " Offline..."
     FrameAnimator* GIFAnimator1;
-    QLabel* ImageMyColor;
-    QLabel* ImageGrpColor;
-    QLabel* ImageMyBW;
-    QLabel* ImageGrpBW;
     // The presence's timers: its broadcast, 2000 ms, and the ageing of the
     // peer table, 4000 ms.
     Timer* TimerRassylki;
@@ -297,6 +288,17 @@ protected:
     RibbonTab* ResourcesTab;
     QWidget* Panel2; // navigator panel: online state and peer list
     QMenu* TrayPopup;
+    Timer* TrayTimer;
+    RibbonEditItem* BarEditItem4; // the chosen adapter's address
+    // The adapter that the number in AdapterLabel chose at start.
+    std::optional<NetworkAdapter> SelectedAdapter;
+    // The last datagram heard, 8-bit text in the code page.
+    std::string LastDatagram;
+    // The online pictures of the own and the group calendar.
+    QLabel* ImageMyColor;
+    QLabel* ImageGrpColor;
+    QLabel* ImageMyBW;
+    QLabel* ImageGrpBW;
 
     // The schedulers the view commands act on; the main one at least.
     virtual std::vector<TScheduler*> ViewedSchedulers() const { return {Scheduler}; }
