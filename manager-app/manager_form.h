@@ -18,9 +18,11 @@
 namespace kelmo {
 
 class DocumentCommands;
+class DocumentHost;
 class ManagerCommands;
 class RadioGroup;
 class ManagerExchange;
+class ManagerExchangeHost;
 class ResourcesTable;
 class RightsModel;
 class ServingRole;
@@ -33,10 +35,18 @@ public:
     ~ManagerForm() override;
 
     RadioGroup* RadioGroup1;      // the serving choice: " KelmoServer: " "Online" / "Offline"
+    ResourcesTable* tvResources; // the view of rights()
+
+    // The automatic save of the group calendar's file.
+    RibbonEditItem* autoSaveEdit() const { return BarSpinEdit1; }
+    Timer* autoSaveTimer() const { return Timer1AutoSave; }
+
+private:
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
-    ResourcesTable* tvResources; // the view of rights()
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
+
+public:
 
     // The serving choice is "Online" and the start is no longer listening.
     bool Serving() const;
@@ -61,11 +71,11 @@ public:
     void SaveManagerSettings();
     void BarSpinEdit1Change();
     void Timer1AutoSaveTimer();
-    void BarButton88Click();
-    void BarButton89Click();
+    // "Show Group reminders" or "Show my reminders" toggled.
+    void reminderToggleClick();
     // "Rename..." and "Events Older Than...", the manager's own.
-    void BarButton90Click();
-    void BarButton94Click();
+    void renameClick();
+    void eventsOlderThanClick();
 
     // Reminders of the group calendar: the toggles of the event's kind decide
     // on the window and the sound; e-mails go through the manager's server.
@@ -104,9 +114,8 @@ public:
     // The end of every edit of the group calendar, also the old-events window's.
     void endEdit();
 
-    // "Layout editor..." (BarLargeButton27), whose handler name means "Show
-    // reminders window" in the user program.
-    void BarButton75Click();
+    // "Layout editor..." (BarLargeButton27).
+    void layoutEditorClick();
 
     // The group calendar document (shared-app/document/), with the table's
     // rights in its files, the automatic save armed while it has a file, and
@@ -120,19 +129,12 @@ public:
     void BarButton27Click();  // "Open..."
     void BarButton29Click();  // "Save"
     void BarButton39Click();  // "Save As..."
-    void BarButton107Click(); // "Drive USB" > "Import..."
-    void BarButton108Click(); // "Drive USB" > "Save As..."
+    void importClick();       // "Drive USB" > "Import..."
+    void saveCopyClick();     // "Drive USB" > "Save As..."
     void ApplicationMenuExtraPaneItemClick(int index); // "Recent Calendars"
     void BarLargeButton11Click(); // "All Events"
     // The changed group calendar goes to the users 100 ms later while serving.
     void restartPublication();
-
-    // The backups of the group calendar.
-    void BarButton105Click(); // "Backup"
-    void BarButton106Click(); // "Restore"
-
-    // "Synchronize with Outlook" (manager-app/outlook/).
-    void BarLargeButton12Click();
 
 protected:
     // The peer that a user's download of ".\kelmoschLAN" comes from.
@@ -144,6 +146,8 @@ protected:
     bool editInProgress() const override;
     void restoreFromBackup(const std::string& file) override;
     void backupCommandEnded() override;
+    // The start options are among the manager's own keys.
+    void startOptionChanged() override;
     void LeaveNetwork() override;
     void CloseTransferSockets() override;
     void DropEditOnMinimize() override;
@@ -154,7 +158,6 @@ private:
     void buildOutlookCommands();
     void buildManagerViews();
     void buildResourcesCommands();
-    void connectBackupCommands();
     void connectEditHooks();
     void connectStorageHooks();
     // "VsemZakr" while serving: the users' calendars stay read-only until
@@ -182,19 +185,23 @@ private:
     void buildManagerCommands();
     void buildDocument();
 
+    // The window as each role reaches it, each defined where it is built.
     class CommandsHostAdapter;
-    std::unique_ptr<CommandsHostAdapter> commandsHost_;
-    std::unique_ptr<ManagerCommands> commands_;
     class DocumentHostAdapter;
-    std::unique_ptr<DocumentHostAdapter> documentHost_;
-    std::unique_ptr<DocumentCommands> documents_;
     class ExchangeHostAdapter;
-    std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
+    std::unique_ptr<CommandsHost> commandsHost_;
+    std::unique_ptr<ManagerCommands> commands_;
+    std::unique_ptr<DocumentHost> documentHost_;
+    std::unique_ptr<DocumentCommands> documents_;
+    std::unique_ptr<ManagerExchangeHost> exchangeHost_;
     std::unique_ptr<ManagerExchange> exchange_;
     // A child made after the panels: the table that views it goes first.
     RightsModel* rights_;
     ServingRole* serving_;
     UserRegistry* users_;
+    RibbonButton* groupReminders_; // "Show Group reminders"
+    RibbonButton* ownReminders_;   // "Show my reminders"
+    RibbonButton* layoutEditor_;   // "Layout editor..."
 };
 
 } // namespace kelmo

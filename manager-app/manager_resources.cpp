@@ -16,15 +16,14 @@ namespace kelmo {
 
 // An edit in progress stays one when a row goes: its end clears EventEditing.
 void ManagerForm::buildResourcesCommands() {
-    RibbonGroup* layout = ResourcesTab->addGroup("Layout");
-    RibbonButton* editor = layout->addLargeButton(
+    layoutEditor_ = ResourcesTab->addGroup("Layout")->addLargeButton(
         "BarLargeButton27", "Layout editor...",
         style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    connect(editor, &QAbstractButton::clicked, this,
-            guardedSlot(this, &ManagerForm::BarButton75Click));
+    connect(layoutEditor_, &QAbstractButton::clicked, this,
+            guardedSlot(this, &ManagerForm::layoutEditorClick));
     tvResources->setBeforeDelete([this](int row) { users_->removeUser(row); });
-    connect(tvResources, &ResourcesTable::deleted, this, guardedSlot([this, editor] {
-                editor->setEnabled(Storage.GetResourceCount() > 0);
+    connect(tvResources, &ResourcesTable::deleted, this, guardedSlot([this] {
+                layoutEditor_->setEnabled(Storage.GetResourceCount() > 0);
                 restartPublication();
             }));
     connect(tvResources, &ResourcesTable::posted, this, [this](int row) {
@@ -32,7 +31,7 @@ void ManagerForm::buildResourcesCommands() {
     });
 }
 
-void ManagerForm::BarButton75Click() {
+void ManagerForm::layoutEditorClick() {
     if (Storage.GetResourceCount() == 0)
         return;
     if (ShowResourcesLayoutEditor(Storage, this)) {

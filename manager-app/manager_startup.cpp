@@ -37,11 +37,11 @@ void ManagerForm::FormCreate() {
 void ManagerForm::readManagerSettings() {
     const ManagerSettings stored =
         ReadManagerSettings(toCodePage(programFolder() + settings().settingsFile));
-    const std::pair<const char*, const std::string&> toggles[] = {
-        {"BarButton88", stored.myRWin}, {"BarButton89", stored.groupRWin}};
+    const std::pair<RibbonButton*, const std::string&> toggles[] = {
+        {groupReminders_, stored.myRWin}, {ownReminders_, stored.groupRWin}};
     for (const auto& [button, value] : toggles) {
         if (value == "y" || value == "n")
-            ribbon().button(button)->setChecked(value == "y");
+            button->setChecked(value == "y");
     }
     openCalendarAtStart(stored.pathFile);
     if (stored.autoSaveInterval)
@@ -89,8 +89,8 @@ bool ManagerForm::openAtStart(const std::string& path) {
 void ManagerForm::SaveManagerSettings() {
     ManagerOwnKeys keys;
     keys.autoSaveInterval = BarSpinEdit1->value().toInt();
-    keys.groupRemindersShown = ribbon().button("BarButton88")->isChecked();
-    keys.ownRemindersShown = ribbon().button("BarButton89")->isChecked();
+    keys.groupRemindersShown = groupReminders_->isChecked();
+    keys.ownRemindersShown = ownReminders_->isChecked();
     keys.online = serving_->online() ? "y" : "n";
     WriteManagerOwnKeys(toCodePage(settings().settingsFile), keys);
 }
@@ -112,12 +112,7 @@ void ManagerForm::Timer1AutoSaveTimer() {
     Modified = false;
 }
 
-void ManagerForm::BarButton88Click() {
-    SaveManagerSettings();
-    followReminderToggles();
-}
-
-void ManagerForm::BarButton89Click() {
+void ManagerForm::reminderToggleClick() {
     SaveManagerSettings();
     followReminderToggles();
 }

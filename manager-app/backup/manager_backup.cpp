@@ -4,31 +4,11 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resource_visibility.h"
 #include "manager-app/resources/rights_model.h"
-#include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/ribbon.h"
-#include "shared-app/backup/backup_commands.h"
 
 namespace kelmo {
-
-void ManagerForm::connectBackupCommands() {
-    for (const auto& [name, handler] :
-         {std::pair{"BarLargeButton29", &ManagerForm::BarButton105Click},
-          {"BarLargeButton30", &ManagerForm::BarButton106Click}}) {
-        RibbonButton* button = ribbon().button(name);
-        disconnect(button, &QAbstractButton::clicked, this, nullptr);
-        connect(button, &QAbstractButton::clicked, this, guardedSlot(this, handler));
-    }
-}
-
-void ManagerForm::BarButton105Click() {
-    backup().BackupCommand();
-}
-
-void ManagerForm::BarButton106Click() {
-    backup().RestoreCommand();
-}
 
 void ManagerForm::backupCommandEnded() {
     SaveManagerSettings();
@@ -59,9 +39,8 @@ void ManagerForm::restoreFromBackup(const std::string& file) {
     BarSpinEdit1->setEnabled(false);
     CurrentFile.clear();
     setDocumentName(toQString(MyName + "  "));
-    // "Layout editor..." needs a resource; a ribbon without it has nothing to switch.
-    if (RibbonButton* layout = ribbon().button("BarLargeButton27"))
-        layout->setEnabled(Storage.GetResourceCount() > 0);
+    // "Layout editor..." needs a resource.
+    layoutEditor_->setEnabled(Storage.GetResourceCount() > 0);
     Modified = true;
     restartPublication();
 }

@@ -335,7 +335,7 @@ TEST_F(ManagerResourcesTest, ShowPickedInTheTableIsTheLayoutsVisibility) {
         EXPECT_EQ(list->item(1)->checkState(), Qt::Checked) << "the editor shows ANNA again";
         return int(QDialog::Rejected);
     });
-    form_.BarButton75Click();
+    form_.layoutEditorClick();
 }
 
 // A calendar saved while the layout and the table disagreed opens with what
@@ -362,13 +362,13 @@ TEST_F(ManagerResourcesTest, LayoutEditorCancelledOrWithoutResourcesChangesNothi
     asked_.closeModal(QDialog::Rejected, [](QDialog& dialog) {
         dialog.findChild<QListWidget*>("lbResources")->item(0)->setCheckState(Qt::Unchecked);
     });
-    form_.BarButton75Click();
+    form_.layoutEditorClick();
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
     EXPECT_TRUE(form_.Storage.Resources().Items().GetItem(0)->Visible());
 
     FreeResources(form_.Storage);
     form_.Modified = false;
-    form_.BarButton75Click();
+    form_.layoutEditorClick();
     EXPECT_EQ(asked_.modalWindows().size(), 1) << "no editor without a resource";
     EXPECT_FALSE(form_.Modified);
 }
@@ -400,5 +400,5 @@ TEST_F(ManagerResourcesTest, Screenshots) {
         save(dialog, "resources_layout_editor");
         return int(QDialog::Rejected);
     });
-    form_.BarButton75Click();
+    form_.layoutEditorClick();
 }

@@ -308,7 +308,7 @@ TEST_F(OnlineDisplayTest, ManagerGoesOnlineAtTheNextTickAndIsAskedForTheCalendar
 
     managerAnnounces();
     EXPECT_EQ(form_.downloads, 1);
-    EXPECT_EQ(form_.ServerAddress, "10.213.0.2");
+    EXPECT_EQ(form_.serverAddress(), "10.213.0.2");
     EXPECT_TRUE(form_.ServerCalendarRequested);
     managerAnnounces();
     EXPECT_EQ(form_.downloads, 1) << "only the first O!M downloads";
@@ -387,7 +387,7 @@ TEST_F(OnlineDisplayTest, NoticesFromAnyOtherAddressChangeNothing) {
     for (const char* notice : {"Zabiraite", "ZabirVGr", "VsemZakr"})
         hear(notice, kOther);
     EXPECT_EQ(form_.downloads, before);
-    EXPECT_EQ(form_.ServerAddress, "10.213.0.2");
+    EXPECT_EQ(form_.serverAddress(), "10.213.0.2");
     EXPECT_FALSE(form_.exchange().MergedUpdateReceived());
     EXPECT_FALSE(form_.exchange().GroupReloadPending());
     EXPECT_TRUE(form_.MyResourceWritable);
