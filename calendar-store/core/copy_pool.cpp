@@ -1,21 +1,13 @@
 #include "calendar-store/core/copy_pool.h"
 
+#include "calendar-store/core/checked_heap.h"
+
 #include <algorithm>
 
 namespace kelmo {
 
-namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kHeapCopies = true;
-#elif defined(__has_feature)
-constexpr bool kHeapCopies = __has_feature(address_sanitizer);
-#else
-constexpr bool kHeapCopies = false;
-#endif
-} // namespace
-
 void* TCopyPool::Take() {
-    if constexpr (kHeapCopies)
+    if constexpr (kCheckedHeap)
         return ::operator new(sizeof(Slot));
     if (Slot* slot = given_) {
         given_ = slot->next;
@@ -34,7 +26,7 @@ void* TCopyPool::Take() {
 }
 
 void TCopyPool::Give(void* memory) noexcept {
-    if constexpr (kHeapCopies) {
+    if constexpr (kCheckedHeap) {
         ::operator delete(memory);
         return;
     }

@@ -50,7 +50,9 @@ TCustomSchedulerStorage::~TCustomSchedulerStorage() {
 }
 
 TSchedulerEvent* TCustomSchedulerStorage::CreateEventObject(int recordIndex) {
-    return new TSchedulerEvent(this, recordIndex);
+    auto* event = new (eventBlocks_.Take()) TSchedulerEvent(this, recordIndex);
+    event->SetInEventBlocks();
+    return event;
 }
 
 void TCustomSchedulerStorage::Assign(const TCustomSchedulerStorage& source) {

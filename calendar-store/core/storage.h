@@ -7,6 +7,7 @@
 
 #include "calendar-store/core/errors.h"
 #include "calendar-store/core/event.h"
+#include "calendar-store/core/event_blocks.h"
 #include "calendar-store/core/event_range_index.h"
 #include "calendar-store/core/occurrences.h"
 #include "calendar-store/core/record_table.h"
@@ -211,6 +212,9 @@ public:
     TSchedulerEvent* LastEditedEvent() const { return lastEditedEvent_; }
     void SetLastEditedEvent(TSchedulerEvent* event) { lastEditedEvent_ = event; }
 
+    // The memory of an event made by CreateEventObject, once it is gone.
+    void GiveEventMemory(void* memory) noexcept { eventBlocks_.Give(memory); }
+
     // --- Refresh ------------------------------------------------------------
     void FullRefresh();
     virtual void DoRefresh();
@@ -308,6 +312,8 @@ private:
     const ISchedulerClock* clock_;
     ISchedulerTimerService* timers_;
     std::unique_ptr<TSchedulerStorageDataController> dataController_;
+    // The memory of the events made here; they are all freed before it goes.
+    TEventBlocks eventBlocks_;
     std::unique_ptr<TSchedulerStorageFields> fields_;
     std::unique_ptr<TSchedulerStorageFields> customFields_;
     std::vector<TCustomSchedulerStorageField*> items_;
