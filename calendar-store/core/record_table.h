@@ -96,6 +96,23 @@ public:
     // After the last record: the next ID to hand out, and one change.
     void EndLoad(std::int64_t nextID);
 
+    // The records with their IDs, stamps and the ID counter, as one whole.
+    struct TRecordSet {
+        std::vector<int> slots;
+        std::vector<int> slotItems;
+        std::vector<Variant> cells;
+        std::vector<Variant> ids;
+        std::vector<std::uint64_t> stamps;
+        int count = 0;
+        std::int64_t nextID = 1;
+    };
+    // Takes the records out, leaving the table empty: a load stands in for
+    // them without copying them.
+    TRecordSet TakeRecords();
+    // Puts back records taken out (after a failed load), instead of those
+    // the table holds now.
+    void RestoreRecords(TRecordSet&& records);
+
     // Record IDs. A negative index raises "RecordIndex out of range".
     const Variant& GetRecordID(int record) const;
     void SetRecordID(int record, Variant id);
