@@ -145,7 +145,7 @@ TSchedulerStorageDataController::TRecordSet TSchedulerStorageDataController::Tak
 }
 
 void TSchedulerStorageDataController::RestoreRecords(TRecordSet&& records) {
-    slots_ = std::move(records.slots);
+    slots_ = std::move(records.itemSlots);
     slotItems_ = std::move(records.slotItems);
     cells_ = std::move(records.cells);
     ids_ = std::move(records.ids);

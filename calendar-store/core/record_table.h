@@ -98,7 +98,7 @@ public:
 
     // The records with their IDs, stamps and the ID counter, as one whole.
     struct TRecordSet {
-        std::vector<int> slots;
+        std::vector<int> itemSlots;
         std::vector<int> slotItems;
         std::vector<Variant> cells;
         std::vector<Variant> ids;
