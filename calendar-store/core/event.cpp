@@ -48,9 +48,9 @@ TSchedulerEvent::~TSchedulerEvent() {
 
 void TSchedulerEvent::operator delete(TSchedulerEvent* event, std::destroying_delete_t) {
     TCustomSchedulerStorage* storage = event->storage_;
-    const bool inEventBlocks = event->inEventBlocks_;
+    const bool inStoreMemory = event->inStoreMemory_;
     event->~TSchedulerEvent();
-    if (inEventBlocks)
+    if (inStoreMemory)
         storage->GiveEventMemory(event);
     else
         ::operator delete(event);

@@ -60,8 +60,8 @@ public:
     TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex);
     // Tells the store, which takes the event out of its lists.
     virtual ~TSchedulerEvent();
-    // An event made in its store's event blocks gives its memory back there,
-    // any other to the heap.
+    // An event made in its store's memory for events gives its memory back
+    // there, any other to the heap.
     void operator delete(TSchedulerEvent* event, std::destroying_delete_t);
     TSchedulerEvent(const TSchedulerEvent&) = delete;
     TSchedulerEvent& operator=(const TSchedulerEvent&) = delete;
@@ -238,8 +238,8 @@ public:
     void SetRecordIndex(int index);
     void SetListIndex(int index) { listIndex_ = index; }
     void SetInNewEvents(bool value) { inNewEvents_ = value; }
-    // The event was made in its store's event blocks.
-    void SetInEventBlocks() { inEventBlocks_ = true; }
+    // The event was made in its store's memory for events.
+    void SetInStoreMemory() { inStoreMemory_ = true; }
     // Marks an event that a list being emptied frees: it leaves no list.
     void SetFreedByList() { freedByList_ = true; }
     bool FreedByList() const { return freedByList_; }
@@ -290,7 +290,7 @@ private:
     bool modified_ = false;
     bool inNewEvents_ = false;
     bool freedByList_ = false;
-    bool inEventBlocks_ = false;
+    bool inStoreMemory_ = false;
     mutable bool cacheValid_ = false;
 };
 

@@ -50,8 +50,8 @@ TCustomSchedulerStorage::~TCustomSchedulerStorage() {
 }
 
 TSchedulerEvent* TCustomSchedulerStorage::CreateEventObject(int recordIndex) {
-    auto* event = new (eventBlocks_.Take()) TSchedulerEvent(this, recordIndex);
-    event->SetInEventBlocks();
+    auto* event = new (eventMemory_.Take()) TSchedulerEvent(this, recordIndex);
+    event->SetInStoreMemory();
     return event;
 }
 

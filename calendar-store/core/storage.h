@@ -7,8 +7,8 @@
 
 #include "calendar-store/core/errors.h"
 #include "calendar-store/core/event.h"
-#include "calendar-store/core/event_blocks.h"
 #include "calendar-store/core/event_range_index.h"
+#include "calendar-store/core/object_pool.h"
 #include "calendar-store/core/occurrences.h"
 #include "calendar-store/core/record_table.h"
 #include "calendar-store/core/services.h"
@@ -213,7 +213,7 @@ public:
     void SetLastEditedEvent(TSchedulerEvent* event) { lastEditedEvent_ = event; }
 
     // The memory of an event made by CreateEventObject, once it is gone.
-    void GiveEventMemory(void* memory) noexcept { eventBlocks_.Give(memory); }
+    void GiveEventMemory(void* memory) noexcept { eventMemory_.Give(memory); }
 
     // --- Refresh ------------------------------------------------------------
     void FullRefresh();
@@ -312,8 +312,9 @@ private:
     const ISchedulerClock* clock_;
     ISchedulerTimerService* timers_;
     std::unique_ptr<TSchedulerStorageDataController> dataController_;
-    // The memory of the events made here; they are all freed before it goes.
-    TEventBlocks eventBlocks_;
+    // The memory of the events made here, in blocks of many: a load makes an
+    // event for every record. The events are all freed before it goes.
+    TObjectPool<TSchedulerEvent> eventMemory_;
     std::unique_ptr<TSchedulerStorageFields> fields_;
     std::unique_ptr<TSchedulerStorageFields> customFields_;
     std::vector<TCustomSchedulerStorageField*> items_;
