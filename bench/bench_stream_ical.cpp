@@ -383,19 +383,25 @@ void BM_StreamLoad(benchmark::State& state) {
     SetSizeCounters(state, calendar);
 }
 
+// A program store holding the calendar.
+std::unique_ptr<TSchedulerStorage> LoadedStore(const Calendar& calendar) {
+    auto storage = std::make_unique<TSchedulerStorage>();
+    DeclareProgramCustomFields(*storage);
+    MemoryStream stream(calendar.stream);
+    storage->LoadFromStream(stream);
+    return storage;
+}
+
 // Loading a calendar into a store that holds it already, as a program does
 // with each new group calendar: the records it held are kept aside until
 // the load has succeeded, and the events of the records that stay are kept.
 void BM_StreamReload(benchmark::State& state) {
     const Calendar& calendar = CalendarOf(static_cast<int>(state.range(0)));
-    TSchedulerStorage storage;
-    DeclareProgramCustomFields(storage);
-    MemoryStream first(calendar.stream);
-    storage.LoadFromStream(first);
+    const auto storage = LoadedStore(calendar);
     for (auto _ : state) {
         MemoryStream stream(calendar.stream);
-        storage.LoadFromStream(stream);
-        benchmark::DoNotOptimize(storage.GetEventCount());
+        storage->LoadFromStream(stream);
+        benchmark::DoNotOptimize(storage->GetEventCount());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(calendar.stream.size()));
     SetSizeCounters(state, calendar);
@@ -426,13 +432,10 @@ void BM_StreamFree(benchmark::State& state) {
 
 void BM_StreamSave(benchmark::State& state) {
     const Calendar& calendar = CalendarOf(static_cast<int>(state.range(0)));
-    TSchedulerStorage storage;
-    DeclareProgramCustomFields(storage);
-    MemoryStream input(calendar.stream);
-    storage.LoadFromStream(input);
+    const auto storage = LoadedStore(calendar);
     for (auto _ : state) {
         MemoryStream stream;
-        storage.SaveToStream(stream);
+        storage->SaveToStream(stream);
         benchmark::DoNotOptimize(stream.Size());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(calendar.stream.size()));
