@@ -15,7 +15,9 @@
 
 namespace kelmo {
 
-template <class T> class TObjectPool {
+// The first block holds kFirstBlockSlots objects, each next one twice as
+// many, up to the largest.
+template <class T, std::size_t kFirstBlockSlots = 16> class TObjectPool {
 public:
     TObjectPool() = default;
     TObjectPool(const TObjectPool&) = delete;
@@ -74,7 +76,6 @@ private:
     };
     // A pool of a few objects takes little; each block is twice the one
     // before, up to the largest, so that little of the last one stands empty.
-    static constexpr std::size_t kFirstBlockSlots = 16;
     static constexpr std::size_t kLargestBlockSlots = 256;
 
     std::vector<Block> blocks_;

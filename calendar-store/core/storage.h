@@ -313,8 +313,9 @@ private:
     ISchedulerTimerService* timers_;
     std::unique_ptr<TSchedulerStorageDataController> dataController_;
     // The memory of the events made here, in blocks of many: a load makes an
-    // event for every record. The events are all freed before it goes.
-    TObjectPool<TSchedulerEvent> eventMemory_;
+    // event for every record, and a store of a few events takes little. The
+    // events are all freed before it goes.
+    TObjectPool<TSchedulerEvent, 1> eventMemory_;
     std::unique_ptr<TSchedulerStorageFields> fields_;
     std::unique_ptr<TSchedulerStorageFields> customFields_;
     std::vector<TCustomSchedulerStorageField*> items_;
