@@ -1,7 +1,8 @@
 // Loading and saving calendars in the calendar stream, side by side with
 // libical parsing the same events written as iCalendar text and with a plain
-// copy of the stream's bytes; freeing a loaded store beside its load. The
-// loaded calendar's heap is measured against the stream's size and per event.
+// copy of the stream's bytes; loading into a store that holds the calendar
+// already; freeing a loaded store beside its load. The loaded calendar's heap
+// is measured against the stream's size and per event.
 #include "calendar-store/core/custom_fields.h"
 #include "calendar-store/core/recurrence_info_data.h"
 #include "calendar-store/core/storage.h"
@@ -382,6 +383,30 @@ void BM_StreamLoad(benchmark::State& state) {
     SetSizeCounters(state, calendar);
 }
 
+// A program store holding the calendar.
+std::unique_ptr<TSchedulerStorage> LoadedStore(const Calendar& calendar) {
+    auto storage = std::make_unique<TSchedulerStorage>();
+    DeclareProgramCustomFields(*storage);
+    MemoryStream stream(calendar.stream);
+    storage->LoadFromStream(stream);
+    return storage;
+}
+
+// Loading a calendar into a store that holds it already, as a program does
+// with each new group calendar: the records it held are kept aside until
+// the load has succeeded, and the events of the records that stay are kept.
+void BM_StreamReload(benchmark::State& state) {
+    const Calendar& calendar = CalendarOf(static_cast<int>(state.range(0)));
+    const auto storage = LoadedStore(calendar);
+    for (auto _ : state) {
+        MemoryStream stream(calendar.stream);
+        storage->LoadFromStream(stream);
+        benchmark::DoNotOptimize(storage->GetEventCount());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(calendar.stream.size()));
+    SetSizeCounters(state, calendar);
+}
+
 // Freeing a loaded store, and what that takes against its load.
 void BM_StreamFree(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
@@ -407,13 +432,10 @@ void BM_StreamFree(benchmark::State& state) {
 
 void BM_StreamSave(benchmark::State& state) {
     const Calendar& calendar = CalendarOf(static_cast<int>(state.range(0)));
-    TSchedulerStorage storage;
-    DeclareProgramCustomFields(storage);
-    MemoryStream input(calendar.stream);
-    storage.LoadFromStream(input);
+    const auto storage = LoadedStore(calendar);
     for (auto _ : state) {
         MemoryStream stream;
-        storage.SaveToStream(stream);
+        storage->SaveToStream(stream);
         benchmark::DoNotOptimize(stream.Size());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(calendar.stream.size()));
@@ -513,6 +535,7 @@ void BM_NullRecordsStreamLoadedHeap(benchmark::State& state) {
 #define KELMO_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_StreamLoad) KELMO_SIZES;
 BENCHMARK(BM_IcalParse) KELMO_SIZES;
+BENCHMARK(BM_StreamReload) KELMO_SIZES;
 BENCHMARK(BM_StreamFree) KELMO_SIZES;
 BENCHMARK(BM_StreamSave) KELMO_SIZES;
 BENCHMARK(BM_MemcpyStreamBytes) KELMO_SIZES;

@@ -46,6 +46,16 @@ TSchedulerEvent::~TSchedulerEvent() {
     storage_->DoDestroyEvent(this);
 }
 
+void TSchedulerEvent::operator delete(TSchedulerEvent* event, std::destroying_delete_t) {
+    TCustomSchedulerStorage* storage = event->storage_;
+    const bool inStoreMemory = event->inStoreMemory_;
+    event->~TSchedulerEvent();
+    if (inStoreMemory)
+        storage->GiveEventMemory(event);
+    else
+        ::operator delete(event);
+}
+
 int TSchedulerEvent::FieldIndex(const TCustomSchedulerStorageField* field) const {
     return field->Index();
 }

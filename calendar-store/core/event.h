@@ -9,6 +9,7 @@
 #include "calendar-store/core/variant.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     TSchedulerEvent(TCustomSchedulerStorage* storage, int recordIndex);
     // Tells the store, which takes the event out of its lists.
     virtual ~TSchedulerEvent();
+    // An event made in its store's memory for events gives its memory back
+    // there, any other to the heap.
+    void operator delete(TSchedulerEvent* event, std::destroying_delete_t);
     TSchedulerEvent(const TSchedulerEvent&) = delete;
     TSchedulerEvent& operator=(const TSchedulerEvent&) = delete;
 
@@ -234,6 +238,8 @@ public:
     void SetRecordIndex(int index);
     void SetListIndex(int index) { listIndex_ = index; }
     void SetInNewEvents(bool value) { inNewEvents_ = value; }
+    // The event was made in its store's memory for events.
+    void SetInStoreMemory() { inStoreMemory_ = true; }
     // Marks an event that a list being emptied frees: it leaves no list.
     void SetFreedByList() { freedByList_ = true; }
     bool FreedByList() const { return freedByList_; }
@@ -284,6 +290,7 @@ private:
     bool modified_ = false;
     bool inNewEvents_ = false;
     bool freedByList_ = false;
+    bool inStoreMemory_ = false;
     mutable bool cacheValid_ = false;
 };
 

@@ -129,6 +129,34 @@ void TSchedulerStorageDataController::EndLoad(std::int64_t nextID) {
     DataChanged();
 }
 
+TSchedulerStorageDataController::TRecordSet TSchedulerStorageDataController::TakeRecords() {
+    TRecordSet records{slots_, std::move(slotItems_), std::move(cells_), std::move(ids_),
+                       std::move(stamps_), recordCount_, nextID_};
+    slotItems_.clear();
+    cells_.clear();
+    ids_.clear();
+    stamps_.clear();
+    recordCount_ = 0;
+    ForgetSlots();
+    SetNextRecordID(1);
+    LayoutChanged();
+    DataChanged();
+    return records;
+}
+
+void TSchedulerStorageDataController::RestoreRecords(TRecordSet&& records) {
+    slots_ = std::move(records.itemSlots);
+    slotItems_ = std::move(records.slotItems);
+    cells_ = std::move(records.cells);
+    ids_ = std::move(records.ids);
+    stamps_ = std::move(records.stamps);
+    recordCount_ = records.count;
+    reservedRecords_ = 0;
+    SetNextRecordID(records.nextID);
+    LayoutChanged();
+    DataChanged();
+}
+
 void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
     std::vector<char> doomed(recordCount_, 0);
     bool any = false;

@@ -67,21 +67,51 @@ public:
 
     // Loading: the calendar stream reader empties the table, then appends the
     // records it reads one by one and tells nobody until EndLoad.
-    // Appends a record with this ID whose values are all null.
-    void AppendLoadedRecord(std::int32_t id) {
-        cells_.insert(cells_.end(), slotItems_.size(), kNullValue);
+    // Appends a record with this ID whose values are all null; gives its
+    // values, by slot.
+    Variant* AppendLoadedRecord(std::int32_t id) {
+        const std::size_t width = slotItems_.size();
+        cells_.insert(cells_.end(), width, kNullValue);
         ids_.emplace_back(static_cast<int>(id));
         stamps_.push_back(version_ + 1);
         ++recordCount_;
+        return cells_.data() + (cells_.size() - width);
     }
     // Takes over a value of the last record, read in its column's type, for a
-    // column the reader checked.
-    void SetLoadedValue(int item, Variant&& value) {
-        if (slots_[item] >= 0 || !value.IsNull())
-            Cell(recordCount_ - 1, SlotFor(item)) = std::move(value);
+    // column the reader checked (values: that record's values, as given by
+    // AppendLoadedRecord). Gives the record's values back: they move when the
+    // column gets its slot.
+    Variant* SetLoadedValue(Variant* values, int item, Variant&& value) {
+        const int slot = slots_[item];
+        if (slot >= 0) {
+            values[slot] = std::move(value);
+            return values;
+        }
+        if (value.IsNull())
+            return values;
+        const int added = AddSlot(item);
+        Cell(recordCount_ - 1, added) = std::move(value);
+        return &Cell(recordCount_ - 1, 0);
     }
     // After the last record: the next ID to hand out, and one change.
     void EndLoad(std::int64_t nextID);
+
+    // The records with their IDs, stamps and the ID counter, as one whole.
+    struct TRecordSet {
+        std::vector<int> itemSlots;
+        std::vector<int> slotItems;
+        std::vector<Variant> cells;
+        std::vector<Variant> ids;
+        std::vector<std::uint64_t> stamps;
+        int count = 0;
+        std::int64_t nextID = 1;
+    };
+    // Takes the records out, leaving the table empty: a load stands in for
+    // them without copying them.
+    TRecordSet TakeRecords();
+    // Puts back records taken out (after a failed load), instead of those
+    // the table holds now.
+    void RestoreRecords(TRecordSet&& records);
 
     // Record IDs. A negative index raises "RecordIndex out of range".
     const Variant& GetRecordID(int record) const;

@@ -50,7 +50,9 @@ TCustomSchedulerStorage::~TCustomSchedulerStorage() {
 }
 
 TSchedulerEvent* TCustomSchedulerStorage::CreateEventObject(int recordIndex) {
-    return new TSchedulerEvent(this, recordIndex);
+    auto* event = new (eventMemory_.Take()) TSchedulerEvent(this, recordIndex);
+    event->SetInStoreMemory();
+    return event;
 }
 
 void TCustomSchedulerStorage::Assign(const TCustomSchedulerStorage& source) {
@@ -274,6 +276,13 @@ void TCustomSchedulerStorage::DoRefresh() {
     if (!std::is_sorted(old.begin(), old.end(), byID))
         std::stable_sort(old.begin(), old.end(), byID);
     std::vector<char> reused(old.size(), 0);
+    // The records' types in a pass of their own: after a load the records
+    // are out of the cache, and reads that wait on nothing else overlap.
+    std::vector<int> types(count);
+    for (int i = 0; i < count; ++i) {
+        const Variant& type = dataController_->GetValue(i, eventType_->Index());
+        types[i] = type.IsEmptyOrNull() ? etNone : type.ToInt();
+    }
     events_.assign(count, nullptr);
     NoteEventsChanged();
     SeriesParts series;
@@ -299,8 +308,8 @@ void TCustomSchedulerStorage::DoRefresh() {
             event = CreateEventObject(i);
         event->SetListIndex(i);
         events_[i] = event;
-        const TEventType type =
-            static_cast<TEventType>(RebuiltValue(*event, *eventType_, 0).ToInt());
+        const TEventType type = static_cast<TEventType>(
+            event->IsEditing() ? RebuiltValue(*event, *eventType_, 0).ToInt() : types[i]);
         if (type == etPattern)
             series.patterns.push_back({event->CachedRecordID(), event});
         else if (type == etException || type == etCustom)

@@ -8,6 +8,7 @@
 #include "calendar-store/core/errors.h"
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/event_range_index.h"
+#include "calendar-store/core/object_pool.h"
 #include "calendar-store/core/occurrences.h"
 #include "calendar-store/core/record_table.h"
 #include "calendar-store/core/services.h"
@@ -211,6 +212,9 @@ public:
     TSchedulerEvent* LastEditedEvent() const { return lastEditedEvent_; }
     void SetLastEditedEvent(TSchedulerEvent* event) { lastEditedEvent_ = event; }
 
+    // The memory of an event made by CreateEventObject, once it is gone.
+    void GiveEventMemory(void* memory) noexcept { eventMemory_.Give(memory); }
+
     // --- Refresh ------------------------------------------------------------
     void FullRefresh();
     virtual void DoRefresh();
@@ -308,6 +312,10 @@ private:
     const ISchedulerClock* clock_;
     ISchedulerTimerService* timers_;
     std::unique_ptr<TSchedulerStorageDataController> dataController_;
+    // The memory of the events made here, in blocks of many: a load makes an
+    // event for every record, and a store of a few events takes little. The
+    // events are all freed before it goes.
+    TObjectPool<TSchedulerEvent, 1> eventMemory_;
     std::unique_ptr<TSchedulerStorageFields> fields_;
     std::unique_ptr<TSchedulerStorageFields> customFields_;
     std::vector<TCustomSchedulerStorageField*> items_;

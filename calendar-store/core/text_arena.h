@@ -4,14 +4,15 @@
 // thousand texts that come and go together.
 #pragma once
 
+#include "calendar-store/core/text_block.h"
 #include "calendar-store/core/variant.h"
 
 #include <cstddef>
+#include <cstring>
+#include <new>
 #include <string_view>
 
 namespace kelmo {
-
-struct TextChunk;
 
 class TextArena {
 public:
@@ -32,9 +33,31 @@ public:
     // The text as a variant. A new chunk has room for at most moreBytes
     // besides the text, so that a short input costs no full chunk: the
     // caller knows what the texts still to come can take.
-    Variant Text(std::string_view bytes, std::size_t moreBytes);
+    // Inline where the chunk has room: a load makes a text for nearly every
+    // value it reads.
+    Variant Text(std::string_view bytes, std::size_t moreBytes) {
+        const std::size_t need = Variant::TextBlock::CarvedBytes(bytes.size());
+        if (need <= capacity_ - used_ && bytes.size() <= kLargestCarved)
+            return Carve(bytes, need);
+        return TextInNewChunk(bytes, moreBytes);
+    }
 
 private:
+    Variant TextInNewChunk(std::string_view bytes, std::size_t moreBytes);
+    Variant Carve(std::string_view bytes, std::size_t need) {
+        using TextBlock = Variant::TextBlock;
+        auto* block = new (reinterpret_cast<char*>(chunk_ + 1) + used_) TextBlock;
+        used_ += need;
+        block->size = static_cast<std::uint32_t>(bytes.size()) | TextBlock::kCarved;
+        block->chunk = chunk_;
+        std::memcpy(block->Bytes(), bytes.data(), bytes.size());
+        ++chunk_->live;
+        Variant text;
+        text.type_ = VarType::String;
+        text.data_.shared = block;
+        return text;
+    }
+
     TextChunk* chunk_ = nullptr;
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;

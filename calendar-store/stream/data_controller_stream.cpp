@@ -2,6 +2,7 @@
 
 #include "calendar-store/core/errors.h"
 #include "calendar-store/stream/filer.h"
+#include "calendar-store/stream/record_cursor.h"
 #include "calendar-store/stream/stream_error.h"
 #include "calendar-store/stream/string_pool.h"
 #include "calendar-store/stream/value_codec.h"
@@ -53,11 +54,11 @@ std::int64_t NextIDAfterLoad(std::int64_t recordCount, std::int64_t largestID) {
 // Replaces the table's records by those of the stream.
 void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, StringPool& pool,
                  const std::vector<int>& items) {
-    MemoryStream& stream = reader.Stream();
     table.SetRecordCount(0);
-    const std::int32_t records = reader.ReadInteger();
+    RecordCursor cursor(reader, pool);
+    const std::int32_t records = cursor.ReadInteger();
     // Every record takes at least its no-data byte.
-    if (records < 0 || static_cast<std::size_t>(records) > stream.Remaining())
+    if (records < 0 || static_cast<std::size_t>(records) > cursor.Remaining())
         ReadError();
     // After it, a record with data takes its ID and a null flag per field.
     const std::size_t smallestData = 4 + items.size();
@@ -76,7 +77,7 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
         // A record without data holds neither values nor an ID, and no writer
         // makes one. Kept, each of its single bytes would cost a row and an
         // event: it is left out.
-        if (reader.ReadBoolean())
+        if (cursor.ReadBoolean())
             continue;
         const int row = table.RecordCount();
         // The first row makes the slots of the columns it fills; the rows are
@@ -84,17 +85,17 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
         // as the bytes left can hold.
         if (row == 1) {
             const std::size_t rowsLeft = std::min<std::size_t>(
-                static_cast<std::size_t>(records - record), stream.Remaining() / smallestData);
+                static_cast<std::size_t>(records - record), cursor.Remaining() / smallestData);
             table.ReserveRecords(static_cast<int>(row + rowsLeft));
         }
-        const std::int32_t id = reader.ReadInteger();
-        table.AppendLoadedRecord(id);
+        const std::int32_t id = cursor.ReadInteger();
+        Variant* values = table.AppendLoadedRecord(id);
         largestID = std::max<std::int64_t>(largestID, id);
         for (std::size_t column = 0; column < items.size(); ++column) {
-            if (reader.ReadBoolean())
+            if (cursor.ReadBoolean())
                 continue;
             pool.SetColumn(column);
-            table.SetLoadedValue(items[column], ReadDataValue(reader, *types[column]));
+            values = table.SetLoadedValue(values, items[column], cursor.ReadValue(*types[column]));
         }
     }
 }

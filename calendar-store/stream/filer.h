@@ -16,6 +16,19 @@ namespace kelmo {
 // on reading (before anything is allocated for it) and on writing.
 inline constexpr int kMaxVariantNesting = 32;
 
+// A little-endian number at these bytes: one load where the machine is
+// little-endian as the stream is, since a load reads millions of them.
+template <class T> T LoadLittle(const std::uint8_t* at) {
+    T value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, at, sizeof(T));
+    } else {
+        for (int i = sizeof(T) - 1; i >= 0; --i)
+            value = static_cast<T>((value << 8) | at[i]);
+    }
+    return value;
+}
+
 // Binds a stream for the primitive readers and writers of the calendar stream:
 // little-endian two's complement, no alignment, no padding.
 class TFiler {
@@ -81,19 +94,7 @@ private:
             FailRead();
         return static_cast<std::size_t>(count);
     }
-    // One load where the machine is little-endian as the stream is: a load
-    // reads millions of these.
-    template <class T> T ReadLittle() {
-        const std::uint8_t* at = stream_.Take(sizeof(T));
-        T value = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&value, at, sizeof(T));
-        } else {
-            for (int i = sizeof(T) - 1; i >= 0; --i)
-                value = static_cast<T>((value << 8) | at[i]);
-        }
-        return value;
-    }
+    template <class T> T ReadLittle() { return LoadLittle<T>(stream_.Take(sizeof(T))); }
 };
 
 class TWriter : public TFiler {

@@ -28,18 +28,14 @@ void TSchedulerStorage::LoadFromStream(MemoryStream& stream) {
 
 void TSchedulerStorage::ReplaceRecordsFrom(MemoryStream& stream) {
     TSchedulerStorageDataController& table = DataController();
-    MemoryStream backup;
-    kelmo::SaveToStream(table, backup);
-    const std::int64_t nextID = table.NextRecordID();
+    auto previous = table.TakeRecords();
     try {
         kelmo::LoadFromStream(table, stream);
     } catch (...) {
         // The previous records go back as they were, ID counter included, and
         // so do the deletions marked for them. Nothing is deleted event by
         // event: nobody is told of deletions that never happen.
-        backup.Seek(0);
-        kelmo::LoadFromStream(table, backup);
-        table.SetNextRecordID(nextID);
+        table.RestoreRecords(std::move(previous));
         throw;
     }
     // Records marked for deletion were replaced with all the others; their

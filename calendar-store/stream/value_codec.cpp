@@ -54,13 +54,16 @@ void WriteDataValue(TWriter& writer, const TValueTypeClass& type, const Variant&
     }
 }
 
-Variant ReadOtherDataValue(TReader& reader, const TValueTypeClass& type) {
+Variant ReadDataValue(TReader& reader, const TValueTypeClass& type) {
     switch (type.kind) {
     case ValueTypeKind::String:
+        return reader.ReadStringValue();
     case ValueTypeKind::Integer:
+        return Variant::Int32(reader.ReadInteger());
     case ValueTypeKind::DateTime:
+        return Variant::Date(reader.ReadDateTime());
     case ValueTypeKind::Variant:
-        return ReadDataValue(reader, type);
+        return reader.ReadVariant();
     case ValueTypeKind::WideString:
         return Variant(reader.ReadWideString());
     case ValueTypeKind::Smallint:

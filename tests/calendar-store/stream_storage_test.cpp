@@ -71,6 +71,18 @@ TEST_F(StreamStorage, FailedLoadsKeepThePreviousRecords) {
     EXPECT_EQ(FailedLoad(std::string()), "Stream read error");
 }
 
+// The previous records come back as they were, not as a stream would give
+// them: a 32-bit resource ID keeps its width.
+TEST_F(StreamStorage, AFailedLoadGivesBackTheVeryValuesAndEvents) {
+    storage.DataController().SetValue(1, 12, Variant(5));
+    TSchedulerEvent* event = storage.GetEvent(1);
+    const std::string good = Saved();
+    EXPECT_EQ(FailedLoad(good.substr(0, good.size() - 3)), "Stream read error");
+    EXPECT_EQ(storage.DataController().GetValue(1, 12).Type(), VarType::Int32);
+    EXPECT_EQ(storage.GetEvent(1), event);
+    EXPECT_EQ(storage.GetEvent(1)->GetValueByIndex(4).ToString(), "Main Street 4");
+}
+
 TEST_F(StreamStorage, StreamStartsAtThePositionAndStopsAfterTheLastRecord) {
     const std::string calendar = Saved();
     MemoryStream stream("prefix" + calendar + "[Rt]\r\n");
