@@ -65,10 +65,10 @@ void ManagerForm::openCalendar(const std::string& path) {
             events = file.LoadEvents(LoadFallback::WithoutIDD);
         tvResources->clear();
         // Reading a document changes the calendar, not the document.
-        const bool modified = Modified;
+        const bool modified = edits().modified();
         ReplaceCalendar(Storage, GroupView, resources, events.get(),
                         file.ResourcesPerPage(GroupView.ResourcesPerPage()));
-        Modified = modified;
+        edits().setModified(modified);
         for (const ResourceRow& row : rows)
             tvResources->appendRow(row);
     }
@@ -83,7 +83,7 @@ void ManagerForm::openCalendar(const std::string& path) {
             AddNamedResource(Storage, MyName);
             tvResources->appendRow({MyName, "Write", ""});
         });
-        Modified = true;
+        edits().setModified(true);
     }
     for (int row = 0; row < tvResources->rowCount(); ++row) {
         if (tvResources->value(row, ResourcesTable::kRightsColumn).empty())
@@ -97,7 +97,7 @@ void ManagerForm::openCalendar(const std::string& path) {
 
 void ManagerForm::ClearCalendar() {
     tvResources->clear();
-    kelmo::ClearCalendar(Storage, GroupView);
+    kelmo::ClearCalendar(Storage);
 }
 
 void ManagerForm::restartPublication() {

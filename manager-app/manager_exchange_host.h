@@ -41,7 +41,7 @@ public:
     }
     void ChangeGroupCalendar(const std::function<void(TSchedulerStorage&)>& steps) override {
         form_.updateGroupCalendar([&] { steps(form_.Storage); });
-        form_.Modified = true;
+        form_.edits().setModified(true);
     }
 
     const TSchedulerStorage& GroupCalendar() const override { return form_.Storage; }

@@ -112,7 +112,9 @@ void ManagerForm::buildManagerComponents() {
 
     exchangeHost_ = std::make_unique<ExchangeHostAdapter>(*this);
     exchange_ = std::make_unique<ManagerExchange>(*exchangeHost_);
-    connectEditHooks();
+    // Every change of the group calendar is unsaved, served or not.
+    edits().setRules({.connected = [this] { return Serving(); }, .everyChangeUnsaved = true});
+    exchange_->followEdits(edits());
 }
 
 bool ManagerForm::Serving() const {

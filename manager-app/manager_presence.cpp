@@ -53,7 +53,7 @@ void ManagerForm::UDPPort1DataIn(const QByteArray& datagram, const QHostAddress&
             }
             if (!renamed) {
                 EnsureUserResource(LastDatagram);
-                Modified = true;
+                edits().setModified(true);
             }
         } catch (const std::exception& error) {
             qWarning("The user %s is not registered: %s", qPrintable(name), error.what());
@@ -120,7 +120,7 @@ void ManagerForm::EnsureUserResource(const std::string& name) {
     tvResources->appendRow({name, "Write", "Yes"});
     qInfo("User %s registered", name.c_str());
     exchange_->calendarReplaced();
-    Modified = true;
+    edits().setModified(true);
 }
 
 // The events move to the new name; resources they share with others stay.

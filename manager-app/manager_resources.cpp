@@ -45,7 +45,7 @@ void ManagerForm::tvResourcesDataControllerBeforeDelete(int row) {
     const std::string name = tvResources->value(row, ResourcesTable::kNameColumn);
     if (sameResourceName(name, MyName) || !ConfirmUserRemoval(Storage, name))
         throw SilentAbort();
-    Modified = true;
+    edits().setModified(true);
     updateGroupCalendar([&] { RemoveUser(Storage, name); });
 }
 
@@ -60,7 +60,7 @@ void ManagerForm::tvResourcesDataControllerAfterPost(int row) {
         tvResources->setValue(row, ResourcesTable::kRightsColumn, "Write");
     ApplyTableVisibility(*tvResources, Storage);
     exchange_->calendarChanged();
-    Modified = true;
+    edits().setModified(true);
 }
 
 void ManagerForm::Grid1Exit() {
@@ -74,7 +74,7 @@ void ManagerForm::BarButton75Click() {
         ShowVisibilityInTable(Storage, *tvResources);
         restartPublication();
     }
-    Modified = true;
+    edits().setModified(true);
 }
 
 } // namespace kelmo

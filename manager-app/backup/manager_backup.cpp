@@ -62,7 +62,7 @@ void ManagerForm::restoreFromBackup(const std::string& file) {
     // "Layout editor..." needs a resource; a ribbon without it has nothing to switch.
     if (RibbonButton* layout = ribbon().button("BarLargeButton27"))
         layout->setEnabled(Storage.GetResourceCount() > 0);
-    Modified = true;
+    edits().setModified(true);
     restartPublication();
 }
 

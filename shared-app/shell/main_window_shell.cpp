@@ -65,6 +65,7 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
     buildStatusBar();
     buildTray();
     buildPresence();
+    buildEditSession();
     buildReminders();
     buildMail();
     buildExportCommands();
@@ -215,7 +216,7 @@ void MainWindowShell::FormClose(CloseAction&) {
 }
 
 void MainWindowShell::SettleChangesBeforeQuitting() {
-    if (!Modified)
+    if (!edits_->modified())
         return;
     const QString question =
         CurrentFile.empty() ? "Save changes before quitting?"
@@ -241,7 +242,7 @@ void MainWindowShell::EndProgram(int exitCode) {
 
 void MainWindowShell::Minimize() {
     propertiesStore().store();
-    DropEditOnMinimize();
+    edits_->dropEdit();
 }
 
 QString MainWindowShell::TrayText(const QDate& day) {
@@ -331,9 +332,10 @@ void MainWindowShell::showAccessIndicators(bool readWriteLit) {
     bar.panel(kReadOnlyText)->setStyleSheet(readWriteLit ? gray : black);
 }
 
-void MainWindowShell::StampCreator(TSchedulerEvent* event) {
-    if (event)
-        stampCreator(*event, MyName, SchedulerClock.Now());
+void MainWindowShell::buildEditSession() {
+    edits_ = std::make_unique<EditSession>(*Scheduler, Storage, [this](TSchedulerEvent& event) {
+        stampCreator(event, MyName, SchedulerClock.Now());
+    });
 }
 
 } // namespace kelmo

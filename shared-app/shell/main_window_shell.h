@@ -21,6 +21,7 @@
 #include "platform/widgets/text_tray_icon.h"
 #include "platform/widgets/timer.h"
 #include "shared-app/calendar/start_load_guard.h"
+#include "shared-app/editing/edit_session.h"
 #include "shared-app/printing/report_links.h"
 #include "shared-app/program_settings.h"
 
@@ -114,7 +115,6 @@ public:
     std::string MyName;
     std::string CurrentFile;
     std::string LastDatagram;
-    bool Modified = false;
 
     // The clock and the timers of the stores' reminders engines, on the event loop.
     ProgramClock SchedulerClock;
@@ -237,14 +237,9 @@ public:
     void ApplyQueuedMailStatus();
     void SchedulerInitEventImages(TScheduler* scheduler, TSchedulerControlEvent* event,
                                   std::vector<int>& images);
-    // Every change of an event of the main calendar: it shows its e-mail
-    // image from then on.
-    void StorageEventModified(TSchedulerEvent* event);
-    // An edit of the main calendar is in progress: e-mail results wait.
-    virtual bool MainCalendarEditing() const = 0;
-    // An event about to be edited in the main calendar gets the creator
-    // stamp of this program, unless it has one.
-    void StampCreator(TSchedulerEvent* event);
+    // The edits of the main calendar: whether one runs, Modified, the
+    // creator stamp; each program gives its rules and listens.
+    EditSession& edits() const { return *edits_; }
 
     // "Export To..." of the main calendar (shared-app/export/), and the exchange
     // with Outlook (shared-app/outlook/).
@@ -307,8 +302,6 @@ protected:
     // Saves the main calendar as the "Save" command does; cancelling its
     // save dialog ends in a silent abort. Filled by the document commands.
     virtual void SaveBeforeQuitting() {}
-    // An edit in progress when the window goes to the tray is dropped.
-    virtual void DropEditOnMinimize() {}
     // Stops the presence broadcast, broadcasts "n!o" (a failed send is
     // ignored) unless the program has said it already, and closes the
     // transfer sockets.
@@ -323,8 +316,6 @@ protected:
     virtual void restoreFromBackup(const std::string& file) = 0;
     // The "Backup" command ended after applying the settings.
     virtual void backupCommandEnded() {}
-    // An event is being edited in the main window.
-    virtual bool editInProgress() const = 0;
 
     // Steps of the creation handlers of both programs.
     void prepareProgramFolder();
@@ -369,6 +360,7 @@ private:
     void buildStatusBar();
     void buildTray();
     void buildPresence();
+    void buildEditSession();
     void buildReminders();
     void buildMail();
     void buildBackup();
@@ -380,9 +372,11 @@ private:
     bool leavingAnnounced_ = false;
     ViewCommands* views_;
     Timer* peerListRepaint_;
+    std::unique_ptr<EditSession> edits_;
     std::unique_ptr<ReminderAlerts> reminders_;
     std::unique_ptr<ReminderMailHost> mailHost_;
     std::unique_ptr<ReminderMail> mail_;
+    std::unique_ptr<ISchedulerStorageListener> mailStoreListener_;
     class BackupHostAdapter;
     std::unique_ptr<BackupHostAdapter> backupHost_;
     std::unique_ptr<BackupCommands> backup_;

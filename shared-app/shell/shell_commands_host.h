@@ -29,8 +29,8 @@ public:
         window_.MyName = toCodePage(window_.IPInfo1.hostName());
         window_.readNetworkNameSetting();
     }
-    bool modified() const override { return window_.Modified; }
-    void setModified(bool modified) override { window_.Modified = modified; }
+    bool modified() const override { return window_.edits().modified(); }
+    void setModified(bool modified) override { window_.edits().setModified(modified); }
     Presence& presence() override { return *window_.presence_; }
     void applyWorkRange() override { window_.applyWorkRange(); }
     void showDocumentAndSave(const std::string& name) override {
@@ -59,7 +59,7 @@ public:
         window_.TimerRassylki->setEnabled(false);
         window_.CloseTransferSockets();
         ask().showMessage(message);
-        window_.Modified = false;
+        window_.edits().setModified(false);
         window_.close();
     }
 

@@ -15,8 +15,8 @@ public:
     TSchedulerStorage& calendar() override { return window_.Storage; }
     std::string currentFile() const override { return window_.CurrentFile; }
     void setCurrentFile(const std::string& file) override { window_.CurrentFile = file; }
-    bool modified() const override { return window_.Modified; }
-    void setModified(bool modified) override { window_.Modified = modified; }
+    bool modified() const override { return window_.edits().modified(); }
+    void setModified(bool modified) override { window_.edits().setModified(modified); }
     std::string myName() const override { return window_.MyName; }
     void setDocumentName(const std::string& name) override {
         window_.setDocumentName(toQString(name));

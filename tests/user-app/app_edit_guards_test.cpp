@@ -96,7 +96,7 @@ TEST_F(EditGuardsTest, AMoveWhileOnlineIsUploadedAndAnnouncedAfterIt) {
     ASSERT_NE(storedMeeting(), nullptr);
     EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 11 * kHour, 1e-9);
     EXPECT_FALSE(form_.exchange().EventEditing());
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.CalendarPeredacha->enabled());
     EXPECT_FALSE(announced()) << "not before 100 ms";
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
@@ -138,7 +138,7 @@ TEST_F(EditGuardsTest, WhileOfflineThePersonalCalendarRefusesEditsAndUploadsNoth
     EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 9 * kHour, 1e-9);
     EXPECT_NEAR(storedMeeting()->Finish(), kMeetingDay + 10 * kHour, 1e-9);
     EXPECT_FALSE(form_.exchange().EventEditing());
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     EXPECT_FALSE(form_.CalendarPeredacha->enabled());
     runEvents(150);
     EXPECT_FALSE(announced());
@@ -177,7 +177,7 @@ TEST_F(EditGuardsTest, EveryLabelChosenFromThePopUpMenuWhileOnlineIsUploaded) {
         form_.broadcasts.clear();
         form_.Scheduler->EventPopupChoice(0, TSchedulerEventPopupItem::Label, label);
         EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << label;
-        EXPECT_TRUE(form_.Modified);
+        EXPECT_TRUE(form_.edits().modified());
         ASSERT_TRUE(waitUntil([&] { return announced(); })) << label;
     }
 }
@@ -233,13 +233,13 @@ TEST_F(EditGuardsTest, ANewEventIsStampedWithTheCreatorAndAnExistingStampStays) 
     } cases[] = {{"cancelled", false, {"Group meeting"}},
                  {"stored", true, {"Group meeting", "Dentist"}}};
     for (const Case& c : cases) {
-        form_.Modified = false;
+        form_.edits().setModified(false);
         QString shown;
         bool modifiedWhileOpen = false;
         asked_.drive([&](QDialog& dialog) {
             auto& editor = static_cast<TMySchedulerEventEditorForm&>(dialog);
             shown = editor.LblOwner->text();
-            modifiedWhileOpen = form_.Modified;
+            modifiedWhileOpen = form_.edits().modified();
             editor.teSubject->setText("Dentist");
             (c.ok ? editor.btnOk : editor.btnCancel)->click();
             return dialog.result();
@@ -247,7 +247,7 @@ TEST_F(EditGuardsTest, ANewEventIsStampedWithTheCreatorAndAnExistingStampStays) 
         Mouse(view(), QEvent::MouseButtonDblClick, empty);
         EXPECT_EQ(shown, stamp) << c.what;
         EXPECT_TRUE(modifiedWhileOpen) << c.what << ": marked when the editor opens";
-        EXPECT_TRUE(form_.Modified) << c.what;
+        EXPECT_TRUE(form_.edits().modified()) << c.what;
         EXPECT_EQ(captions(form_.Storage), c.captions) << c.what;
     }
     TSchedulerEvent* dentist = form_.Storage.GetEvent(1);
