@@ -56,15 +56,15 @@ protected:
 
 TEST_F(CoreStorageListeners, EveryListenerHearsAddChangeAndDeleteOfASeriesAndItsExceptions) {
     const test::WeeklySeries series = test::AddWeeklySeries(storage, Variant("Anna"), "Standup");
-    TSchedulerEvent* budget = AddEvent(storage, At(2024, 5, 7, 9, 0), At(2024, 5, 7, 10, 0), "Budget");
+    TSchedulerEvent* budget =
+        AddEvent(storage, At(2024, 5, 7, 9, 0), At(2024, 5, 7, 10, 0), "Budget");
     budget->BeginEditing();
     budget->SetLocation("Room 2");
     budget->EndEditing();
     series.pattern->Delete();
 
-    const Heard expected = {"+Standup", "~Standup", "+Standup", "~Standup", "+Standup",
-                            "~Standup", "+Budget",  "~Budget",  "~Budget",  "-Standup",
-                            "-",        "-Standup"};
+    const Heard expected = {"+Standup", "~Standup", "+Standup", "~Standup", "+Standup", "~Standup",
+                            "+Budget",  "~Budget",  "~Budget",  "-Standup", "-",        "-Standup"};
     EXPECT_EQ(first.heard, expected);
     EXPECT_EQ(second.heard, expected);
     ASSERT_EQ(storage.GetEventCount(), 1);

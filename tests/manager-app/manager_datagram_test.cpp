@@ -80,7 +80,8 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
     EXPECT_EQ(eventsOf(form_.Storage),
               (std::vector<std::string>{"Dentist@BERTA", "Review@MGR+BERTA"}));
     EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
-    EXPECT_TRUE(form_.edits().modified()) << "the renamed events are a change of the group calendar";
+    EXPECT_TRUE(form_.edits().modified())
+        << "the renamed events are a change of the group calendar";
 }
 
 // Two rows, two resources of one name would follow: the computer keeps its

@@ -7,8 +7,8 @@
 #include "shared-app/editing/edit_session.h"
 #include "tests/calendar-store/series_test_support.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace kelmo {
@@ -34,8 +34,8 @@ public:
         QObject::connect(&session, signal, [this, name] { heard += name + ","; });
     }
     void rules(bool manager, bool connected) {
-        session.setRules({.connected = [connected] { return connected; },
-                          .everyChangeUnsaved = manager});
+        session.setRules(
+            {.connected = [connected] { return connected; }, .everyChangeUnsaved = manager});
         session.setModified(false);
         heard.clear();
     }
@@ -65,8 +65,7 @@ TEST_F(EditSessionTest, EachEditStepByTheProgramsRules) {
          [](auto& t) { emit t.scheduler.beforeSizingEvent(t.series.pattern); }, true, false,
          "began,"},
         {"editor opens, offline user", false, false,
-         [](auto& t) { emit t.scheduler.beforeEditing(t.series.pattern); }, true, true,
-         "began,"},
+         [](auto& t) { emit t.scheduler.beforeEditing(t.series.pattern); }, true, true, "began,"},
         {"edit ends, online user", false, true,
          [](auto& t) { emit t.scheduler.afterEditing(t.series.pattern); }, false, true,
          "ended,settled,"},

@@ -145,7 +145,7 @@ TEST_F(EditGuardsTest, WhileOfflineThePersonalCalendarRefusesEditsAndUploadsNoth
     EXPECT_FALSE(QFile::exists("kelmoschLAN2"));
 }
 
-TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
+TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAndUnsavedAlsoForOneOccurrence) {
     sample::AddWeekly(
         form_.Storage,
         {kMeetingDay - 7 + 14 * kHour, kMeetingDay - 7 + 15 * kHour, "Weekly", "WS07"},
@@ -157,6 +157,7 @@ TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
     } cases[] = {{"Group meeting", false}, {"Weekly", true}};
     for (const Case& c : cases) {
         form_.broadcasts.clear();
+        form_.edits().setModified(false);
         QFile::remove("kelmoschLAN2");
         const QPointF at = shown(c.caption).center();
         Mouse(view(), QEvent::MouseButtonPress, at);
@@ -165,6 +166,7 @@ TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
         Key(view(), Qt::Key_Delete);
         EXPECT_EQ(form_.exchange().RecurringDeletePending(), c.recurring) << c.caption;
         EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << c.caption;
+        EXPECT_TRUE(form_.edits().modified()) << "a deletion is a change to save";
         ASSERT_TRUE(waitUntil([&] { return announced(); })) << c.caption;
         EXPECT_FALSE(form_.exchange().RecurringDeletePending()) << "the upload clears it";
     }
