@@ -23,13 +23,16 @@ struct RecordingListener : ISchedulerStorageListener {
     void StorageChanged(TCustomSchedulerStorage*) override {}
     void StorageRemoved(TCustomSchedulerStorage*) override {}
     void EventInserted(TCustomSchedulerStorage*, TSchedulerEvent* event) override {
-        heard.push_back("+" + event->Caption());
+        note("+", *event);
     }
     void EventModified(TCustomSchedulerStorage*, TSchedulerEvent* event) override {
-        heard.push_back("~" + event->Caption());
+        note("~", *event);
     }
     void EventDeleted(TCustomSchedulerStorage*, TSchedulerEvent* event) override {
-        heard.push_back("-" + event->Caption());
+        note("-", *event);
+    }
+    void note(const std::string& sign, const TSchedulerEvent& event) {
+        heard.push_back(sign + event.Caption());
     }
     void CalendarReplaced(TCustomSchedulerStorage*) override { heard.push_back("replaced"); }
 };

@@ -27,8 +27,9 @@ public:
         hear(&EditSession::calendarChanged, "changed");
         QObject::connect(&session, &EditSession::deletionBegins,
                          [this](bool recurring) { heard += recurring ? "delete*," : "delete,"; });
-        QObject::connect(&session, &EditSession::eventDeleted,
-                         [this](TSchedulerEvent* event) { heard += "-" + event->Caption() + ","; });
+        QObject::connect(&session, &EditSession::eventDeleted, [this](TSchedulerEvent* event) {
+            heard.append("-").append(event->Caption()).append(",");
+        });
     }
     void hear(void (EditSession::*signal)(), const std::string& name) {
         QObject::connect(&session, signal, [this, name] { heard += name + ","; });
