@@ -1,14 +1,20 @@
 // One 20 MB calendar download over loopback, beside the floor of any such
 // download: a plain copy of the same bytes from a file through a socket into
 // a temporary file, synced and renamed over the old one. Both put the sending
-// side in a thread of its own, as another computer would be. The download
-// checks that the calendar loads before it replaces the old one; that check
-// alone is measured too, on the same file.
+// side in a thread of its own, as another computer would be.
+//
+// The download loads the calendar before it replaces the old one, so that a
+// damaged one never does, and hands what it loaded to whoever takes the
+// calendar in: BM_TransferDownload is receive + load + sync + rename, the
+// calendar then taken from the client. A program takes every calendar it
+// receives in, so the honest floor of that is BM_PlainSocketCopy/ThenLoad:
+// the plain copy, then one load of the copied file as the receiver takes it
+// in. BM_PlainSocketCopy/Alone and BM_TransitCalendarLoad show the two parts.
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/storage.h"
-#include "shared-app/calendar/calendar_file_reader.h"
 #include "shared-app/calendar/calendar_file_writer.h"
 #include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/transit_calendar_file.h"
 #include "shared-app/transfer/transfer_client.h"
 #include "shared-app/transfer/transfer_server.h"
 
@@ -84,7 +90,7 @@ void BM_TransferDownload(benchmark::State& state) {
     QEventLoop loop;
     bool received = false;
     QObject::connect(&client, &kelmo::TransferClient::disconnected, [&](bool whole) {
-        received = whole;
+        received = whole && client.takeReceived() != nullptr;
         loop.quit();
     });
     QObject::connect(&client, &kelmo::TransferClient::failed, &loop, &QEventLoop::quit);
@@ -103,16 +109,16 @@ void BM_TransferDownload(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ReceivedCalendarCheck(benchmark::State& state) {
+void BM_TransitCalendarLoad(benchmark::State& state) {
     Folders folders;
     const std::string path =
         QFile::encodeName(folders.manager.filePath("kelmoschLAN")).toStdString();
     for (auto _ : state) {
-        kelmo::CheckTransitCalendarFile(path);
+        benchmark::DoNotOptimize(kelmo::TransitCalendarFile(path).events);
     }
     state.SetBytesProcessed(state.iterations() * folders.size());
 }
-BENCHMARK(BM_ReceivedCalendarCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TransitCalendarLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Sends every byte of the file to the first peer that connects.
 void sendFile(int listener, const QString& path) {
@@ -132,7 +138,8 @@ void sendFile(int listener, const QString& path) {
     close(peer);
 }
 
-void BM_PlainSocketCopy(benchmark::State& state) {
+// thenLoad: the copied file is then loaded as the receiver takes it in.
+void BM_PlainSocketCopy(benchmark::State& state, bool thenLoad) {
     Folders folders;
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -170,11 +177,17 @@ void BM_PlainSocketCopy(benchmark::State& state) {
             state.SkipWithError("the copy is incomplete");
             break;
         }
+        if (thenLoad) {
+            benchmark::DoNotOptimize(kelmo::TransitCalendarFile(target.toStdString()).events);
+        }
     }
     close(listener);
     state.SetBytesProcessed(state.iterations() * folders.size());
 }
-BENCHMARK(BM_PlainSocketCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlainSocketCopy, Alone, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlainSocketCopy, ThenLoad, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "platform/scheduler/control/scheduler_control.h"
 #include "platform/widgets/ribbon.h"
 #include "shared-app/views/view_commands.h"
-#include "shared-app/views/view_ribbon.h"
 #include "tests/support/scheduler_sample.h"
 
 #include <QImage>
@@ -117,9 +116,9 @@ struct BothPages {
     BothPages() {
         FillCalendar(personal.storage, kMonthDay, 2000, 0.3);
         FillCalendar(group.storage, kMonthDay, 2000, 0.3);
-        buildViewTabs(ribbon, *ribbon.style());
-        buildViewOptions(ribbon, *ribbon.addTab("Options"));
-        commands = std::make_unique<ViewCommands>(ribbon);
+        commands = std::make_unique<ViewCommands>();
+        commands->buildTabs(ribbon, *ribbon.style());
+        commands->buildOptions(ribbon, *ribbon.addTab("Options"));
         commands->setSchedulers([this] {
             return std::vector<TScheduler*>{&personal.scheduler, &group.scheduler};
         });

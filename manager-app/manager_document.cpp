@@ -3,15 +3,16 @@
 // with the table's rights in the files.
 #include "manager-app/commands/manager_commands.h"
 #include "manager-app/exchange/manager_exchange.h"
-#include "manager-app/manager_document_host.h"
+#include "manager-app/manager_form.h"
 #include "manager-app/resources/resource_rights.h"
 #include "manager-app/resources/resource_visibility.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 #include "platform/app/application.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/application_menu.h"
 #include "platform/widgets/ribbon.h"
+#include "platform/widgets/ribbon_edit_item.h"
 #include "shared-app/calendar/calendar_file_reader.h"
 #include "shared-app/calendar/calendar_file_writer.h"
 #include "shared-app/calendar/calendar_replace.h"
@@ -19,12 +20,40 @@
 #include "shared-app/calendar/resource_names.h"
 #include "shared-app/document/document_commands.h"
 #include "shared-app/document/document_ribbon.h"
+#include "shared-app/shell/shell_document_host.h"
 
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStyle>
 
 namespace kelmo {
+
+// What the document commands reach of the manager's window: the group
+// calendar with the table's rights, the automatic save and the publication.
+class ManagerForm::DocumentHostAdapter : public ShellDocumentHost {
+public:
+    explicit DocumentHostAdapter(ManagerForm& form) : ShellDocumentHost(form), form_(form) {}
+
+    int resourcesPerPage() const override { return form_.GroupView.ResourcesPerPage(); }
+    std::vector<ResourceRights> fileRights() const override {
+        return FileRights(form_.rights().rows());
+    }
+    void clearCalendar() override { form_.ClearCalendar(); }
+    void addOwnResource() override { form_.AddOwnResource(); }
+    void openCalendarFile(const std::string& file) override { form_.openCalendar(file); }
+    void calendarReplaced() override { form_.restartPublication(); }
+    void fileTaken() override {
+        form_.BarSpinEdit1->setEnabled(true);
+        form_.BarSpinEdit1Change();
+    }
+    void fileDropped() override {
+        form_.BarSpinEdit1->setEnabled(false);
+        form_.Timer1AutoSave->setEnabled(false);
+    }
+
+private:
+    ManagerForm& form_;
+};
 
 void ManagerForm::updateGroupCalendar(const std::function<void()>& steps) {
     try {
@@ -40,7 +69,7 @@ void ManagerForm::updateGroupCalendar(const std::function<void()>& steps) {
 void ManagerForm::AddOwnResource() {
     updateGroupCalendar([&] {
         AddNamedResource(Storage, MyName);
-        tvResources->appendRow({MyName, "Write", "Yes"});
+        rights_->appendRow({MyName, "Write", "Yes"});
     });
 }
 
@@ -63,14 +92,14 @@ void ManagerForm::openCalendar(const std::string& path) {
         std::unique_ptr<TSchedulerStorage> events;
         if (file.HoldsEvents())
             events = file.LoadEvents(LoadFallback::WithoutIDD);
-        tvResources->clear();
+        rights_->clear();
         // Reading a document changes the calendar, not the document.
         const bool modified = edits().modified();
         ReplaceCalendar(Storage, GroupView, resources, events.get(),
                         file.ResourcesPerPage(GroupView.ResourcesPerPage()));
         edits().setModified(modified);
         for (const ResourceRow& row : rows)
-            tvResources->appendRow(row);
+            rights_->appendRow(row);
     }
     if (GroupView.ResourcesPerPage() == 0)
         GroupView.SetResourcesPerPage(2);
@@ -81,22 +110,22 @@ void ManagerForm::openCalendar(const std::string& path) {
     if (!ownFound) {
         updateGroupCalendar([&] {
             AddNamedResource(Storage, MyName);
-            tvResources->appendRow({MyName, "Write", ""});
+            rights_->appendRow({MyName, "Write", ""});
         });
         edits().setModified(true);
     }
-    for (int row = 0; row < tvResources->rowCount(); ++row) {
-        if (tvResources->value(row, ResourcesTable::kRightsColumn).empty())
-            tvResources->setValue(row, ResourcesTable::kRightsColumn, "Write");
-        if (tvResources->value(row, ResourcesTable::kShowColumn).empty())
-            tvResources->setValue(row, ResourcesTable::kShowColumn, "Yes");
+    for (int row = 0; row < rights_->rowCount(); ++row) {
+        if (rights_->value(row, RightsModel::kRightsColumn).empty())
+            rights_->setValue(row, RightsModel::kRightsColumn, "Write");
+        if (rights_->value(row, RightsModel::kShowColumn).empty())
+            rights_->setValue(row, RightsModel::kShowColumn, "Yes");
     }
     // What the users were shown decides where a file's layout says otherwise.
-    ApplyTableVisibility(*tvResources, Storage);
+    ApplyTableVisibility(*rights_, Storage);
 }
 
 void ManagerForm::ClearCalendar() {
-    tvResources->clear();
+    rights_->clear();
     kelmo::ClearCalendar(Storage);
 }
 
@@ -122,8 +151,8 @@ void ManagerForm::buildDocument() {
           {buttons.open, &ManagerForm::BarButton27Click},
           {buttons.save, &ManagerForm::BarButton29Click},
           {buttons.saveAs, &ManagerForm::BarButton39Click},
-          {buttons.importCalendar, &ManagerForm::BarButton107Click},
-          {buttons.saveCopy, &ManagerForm::BarButton108Click}})
+          {buttons.importCalendar, &ManagerForm::importClick},
+          {buttons.saveCopy, &ManagerForm::saveCopyClick}})
         connect(button, &QAbstractButton::clicked, this, guardedSlot(this, handler));
     connect(buttons.menu, &ApplicationMenu::extraPaneItemClick, this, [this](int index) {
         Application::guarded([&] { ApplicationMenuExtraPaneItemClick(index); });
@@ -159,11 +188,11 @@ void ManagerForm::BarButton39Click() {
     documents_->saveAs();
 }
 
-void ManagerForm::BarButton107Click() {
+void ManagerForm::importClick() {
     documents_->importCalendar();
 }
 
-void ManagerForm::BarButton108Click() {
+void ManagerForm::saveCopyClick() {
     documents_->saveCopy();
 }
 

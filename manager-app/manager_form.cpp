@@ -3,16 +3,18 @@
 
 #include "calendar-store/reminders/reminders.h"
 #include "manager-app/commands/manager_commands.h"
-#include "manager-app/commands/manager_commands_host.h"
+#include "manager-app/exchange/exchange_host.h"
 #include "manager-app/exchange/manager_exchange.h"
-#include "manager-app/manager_document_host.h"
-#include "manager-app/manager_exchange_host.h"
 #include "manager-app/printing/manager_report_link.h"
 #include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
+#include "manager-app/serving/serving_role.h"
 #include "platform/app/end_session.h"
 #include "platform/app/guarded_slot.h"
 #include "platform/widgets/radio_group.h"
+#include "shared-app/commands/commands_host.h"
 #include "shared-app/document/document_commands.h"
+#include "shared-app/document/document_host.h"
 #include "shared-app/presence/datagrams.h"
 #include "shared-app/presence/peer_list.h"
 #include "shared-app/presence/presence.h"
@@ -25,9 +27,59 @@ namespace kelmo {
 namespace {
 
 constexpr int kDefaultAutoSaveMinutes = 10;
-constexpr int kLateTimerMarginMs = 500;
 
 } // namespace
+
+// What the exchange with the user programs takes from the manager's window:
+// the serving choice, the marks of the peer list, the resources table, the
+// group calendar and its view, the broadcast and the status bar.
+class ManagerForm::ExchangeHostAdapter : public ManagerExchangeHost {
+public:
+    explicit ExchangeHostAdapter(ManagerForm& form) : form_(form) {}
+
+    bool Serving() const override { return form_.Serving(); }
+    std::vector<ChangedUser> MarkChanged(const QString& address) override {
+        std::vector<ChangedUser> users;
+        for (Peer& peer : form_.presence().peers().rows()) {
+            if (peer.address == address) {
+                peer.changed = true;
+                users.push_back({peer.name, peer.address});
+            }
+        }
+        return users;
+    }
+    bool TakeChangedUser(const ChangedUser& user) override {
+        for (Peer& peer : form_.presence().peers().rows()) {
+            if (peer.name == user.name && peer.address == user.address) {
+                peer.changed = false;
+                return true;
+            }
+        }
+        return false;
+    }
+    std::optional<std::string> RightsOf(const std::string& user) const override {
+        const int row = form_.rights().findName(user, false);
+        if (row < 0)
+            return std::nullopt;
+        return form_.rights().row(row).rights;
+    }
+    void ChangeGroupCalendar(const std::function<void(TSchedulerStorage&)>& steps) override {
+        form_.updateGroupCalendar([&] { steps(form_.Storage); });
+        form_.edits().setModified(true);
+    }
+
+    const TSchedulerStorage& GroupCalendar() const override { return form_.Storage; }
+    int ResourcesPerPage() const override { return form_.GroupView.ResourcesPerPage(); }
+    std::vector<ResourceRow> ResourceRows() const override { return form_.rights().rows(); }
+    bool IsKnownPeer(const QHostAddress& peer) const override { return form_.IsKnownPeer(peer); }
+    bool Broadcast(const std::string& datagram) override { return form_.Broadcast(datagram); }
+
+    void Note(const QString& text) override { form_.Note(text); }
+    void ShowNote(const QString& text) override { form_.showNote(text); }
+
+private:
+    ManagerForm& form_;
+};
 
 ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     : MainWindowShell(settings, parent), GroupView(Scheduler) {
@@ -38,10 +90,9 @@ ManagerForm::ManagerForm(const ProgramSettings& settings, QWidget* parent)
     buildOutlookCommands();
     buildManagerViews();
     buildResourcesCommands();
-    connectBackupCommands();
     propertiesStore().add(BarSpinEdit1, {"value"});
-    for (const char* button : {"BarButton88", "BarButton89"})
-        propertiesStore().add(ribbon().button(button), {"checked"});
+    for (RibbonButton* toggle : {groupReminders_, ownReminders_})
+        propertiesStore().add(toggle, {"checked"});
     propertiesStore().add(tvResources, {"visible"});
     Storage.Reminders().OnFilterReminder = [this](TSchedulerReminder* reminder) {
         return reminder->Event() && showsReminder(*reminder->Event());
@@ -75,24 +126,22 @@ void ManagerForm::buildManagerComponents() {
     Timer1AutoSave = new Timer(kDefaultAutoSaveMinutes * 60 * 1000, false, this);
     connect(Timer1AutoSave, &Timer::timeout, this, &ManagerForm::Timer1AutoSaveTimer);
 
-    // The two toggles below decide for the manager's reminders.
-    delete ribbon().button("BarButton75");
+    // The two toggles decide for the manager's reminders.
     RibbonGroup* reminders = HomeTab->addGroup("Reminders");
-    RibbonButton* group = reminders->addSmallButton("BarButton88", "Show Group reminders");
-    group->setToggle(true);
-    connect(group, &QAbstractButton::clicked, this,
-            guardedSlot(this, &ManagerForm::BarButton88Click));
-    RibbonButton* own = reminders->addSmallButton("BarButton89", "Show my reminders");
-    own->setToggle(true);
-    own->setChecked(true);
-    own->setToolTip("Show my reminders window");
-    connect(own, &QAbstractButton::clicked, this,
-            guardedSlot(this, &ManagerForm::BarButton89Click));
+    groupReminders_ = reminders->addSmallButton("BarButton88", "Show Group reminders");
+    ownReminders_ = reminders->addSmallButton("BarButton89", "Show my reminders");
+    ownReminders_->setToolTip("Show my reminders window");
+    for (RibbonButton* toggle : {groupReminders_, ownReminders_}) {
+        toggle->setToggle(true);
+        connect(toggle, &QAbstractButton::clicked, this,
+                guardedSlot(this, &ManagerForm::reminderToggleClick));
+    }
+    ownReminders_->setChecked(true);
 
     RadioGroup1 = new RadioGroup("RadioGroup1", " KelmoServer: ", {"Online", "Offline"}, Panel2);
     RadioGroup1->setItemIndex(0);
-    connect(RadioGroup1, &RadioGroup::clicked, this, &ManagerForm::RadioGroup1Click);
-    tvResources = new ResourcesTable("tvResources", Panel2);
+    rights_ = new RightsModel(this);
+    tvResources = new ResourcesTable(*rights_, "tvResources", Panel2);
     if (auto* layout = qobject_cast<QBoxLayout*>(Panel2->layout())) {
         layout->insertWidget(0, RadioGroup1);
         layout->insertWidget(1, tvResources, 1);
@@ -105,24 +154,16 @@ void ManagerForm::buildManagerComponents() {
     });
     TreeList1->addChangedColumn();
 
-    // One announcement period of the serving manager, and a margin for a
-    // late timer on either side.
-    listenBeforeServing_ = new Timer(TimerRassylki->interval() + kLateTimerMarginMs, false, this);
-    connect(listenBeforeServing_, &Timer::timeout, this, &ManagerForm::ListenedBeforeServing);
-
     exchangeHost_ = std::make_unique<ExchangeHostAdapter>(*this);
     exchange_ = std::make_unique<ManagerExchange>(*exchangeHost_);
+    buildRoles();
     // Every change of the group calendar is unsaved, served or not.
     edits().setRules({.connected = [this] { return Serving(); }, .everyChangeUnsaved = true});
     exchange_->followEdits(edits());
 }
 
 bool ManagerForm::Serving() const {
-    return RadioGroup1->itemIndex() == 0 && !ListeningBeforeServing();
-}
-
-bool ManagerForm::ListeningBeforeServing() const {
-    return listenBeforeServing_->enabled();
+    return serving_->serving();
 }
 
 bool ManagerForm::IsKnownPeer(const QHostAddress& peer) const {

@@ -1,11 +1,12 @@
 #pragma once
 // The main window of KelmoManager: the shell that both programs share,
-// showing the group calendar on its one page without tabs, with the manager's
-// roles in it: the serving choice and the resources table with the users'
-// registration, the group calendar as a document with its automatic save,
-// and the exchange with the user programs (manager-app/exchange/): the fetch
-// and merge of changed user calendars and the publication of the group
-// calendar.
+// showing the group calendar on its one page without tabs, composing the
+// manager's roles: the serving choice (manager-app/serving/), the users'
+// registration (manager-app/users/), the rights with the resources table as
+// their view (manager-app/resources/), the group calendar as a document with
+// its automatic save, and the exchange with the user programs
+// (manager-app/exchange/): the fetch and merge of changed user calendars and
+// the publication of the group calendar.
 #include "shared-app/calendar/scheduler_calendar_view.h"
 #include "shared-app/shell/main_window_shell.h"
 
@@ -17,10 +18,15 @@
 namespace kelmo {
 
 class DocumentCommands;
+class DocumentHost;
 class ManagerCommands;
 class RadioGroup;
 class ManagerExchange;
+class ManagerExchangeHost;
 class ResourcesTable;
+class RightsModel;
+class ServingRole;
+class UserRegistry;
 
 class ManagerForm : public MainWindowShell {
     Q_OBJECT
@@ -28,18 +34,24 @@ public:
     explicit ManagerForm(const ProgramSettings& settings, QWidget* parent = nullptr);
     ~ManagerForm() override;
 
-    RadioGroup* RadioGroup1;      // " KelmoServer: " "Online" (serve) / "Offline"
+    RadioGroup* RadioGroup1;      // the serving choice: " KelmoServer: " "Online" / "Offline"
+    ResourcesTable* tvResources; // the view of rights()
+
+    // The automatic save of the group calendar's file.
+    RibbonEditItem* autoSaveEdit() const { return BarSpinEdit1; }
+    Timer* autoSaveTimer() const { return Timer1AutoSave; }
+
+private:
     RibbonEditItem* BarSpinEdit1; // "AutoSave every:"
     Timer* Timer1AutoSave;
-    ResourcesTable* tvResources;
     SchedulerCalendarView GroupView; // Scheduler, as the calendar files see it
+
+public:
 
     // The serving choice is "Online" and the start is no longer listening.
     bool Serving() const;
-    // A manager that is to serve listens for one announcement period first:
-    // when another manager serves meanwhile, this one yields to it.
-    bool ListeningBeforeServing() const;
-    void ListenedBeforeServing();
+    ServingRole& servingRole() const { return *serving_; }
+    UserRegistry& users() const { return *users_; }
 
     // The manager keeps the group calendar itself and receives none.
     // The manager keeps the group calendar itself and receives none, and its
@@ -58,11 +70,11 @@ public:
     void SaveManagerSettings();
     void BarSpinEdit1Change();
     void Timer1AutoSaveTimer();
-    void BarButton88Click();
-    void BarButton89Click();
+    // "Show Group reminders" or "Show my reminders" toggled.
+    void reminderToggleClick();
     // "Rename..." and "Events Older Than...", the manager's own.
-    void BarButton90Click();
-    void BarButton94Click();
+    void renameClick();
+    void eventsOlderThanClick();
 
     // Reminders of the group calendar: the toggles of the event's kind decide
     // on the window and the sound; e-mails go through the manager's server.
@@ -70,27 +82,18 @@ public:
     void StorageRemindersDismissReminder(TSchedulerReminder* reminder) override;
     void ReadReminderSoundSettings();
 
-    // Serving and presence.
-    void UDPPort1DataIn(const QByteArray& datagram, const QHostAddress& sender) override;
-    void RadioGroup1Click();
+    // Serving, or not, as chosen.
     void ApplyServerMode();
-    // Registers the user of the name, unless a row holds it ignoring case.
-    void EnsureUserResource(const std::string& name);
-    // Follows a user program that announces a new name from its address.
-    void ApplyPeerRename(const std::string& oldName, const std::string& newName);
+
+    // The users' rights in the group calendar, which the resources table shows.
+    RightsModel& rights() const { return *rights_; }
 
     // The exchange with the user programs: the fetch and merge of changed
     // user calendars and the publication of the group calendar.
     ManagerExchange& exchange() { return *exchange_; }
 
-    // The resources table: deleting a user's row, the rights and show
-    // choices posted, leaving the grid; "Layout editor..." (BarLargeButton27),
-    // whose handler name means "Show reminders window" in the user program.
-    void tvResourcesDataControllerBeforeDelete(int row);
-    void tvResourcesDataControllerAfterDelete();
-    void tvResourcesDataControllerAfterPost(int row);
-    void Grid1Exit();
-    void BarButton75Click();
+    // "Layout editor..." (BarLargeButton27).
+    void layoutEditorClick();
 
     // The group calendar document (shared-app/document/), with the table's
     // rights in its files, the automatic save armed while it has a file, and
@@ -104,19 +107,12 @@ public:
     void BarButton27Click();  // "Open..."
     void BarButton29Click();  // "Save"
     void BarButton39Click();  // "Save As..."
-    void BarButton107Click(); // "Drive USB" > "Import..."
-    void BarButton108Click(); // "Drive USB" > "Save As..."
+    void importClick();       // "Drive USB" > "Import..."
+    void saveCopyClick();     // "Drive USB" > "Save As..."
     void ApplicationMenuExtraPaneItemClick(int index); // "Recent Calendars"
     void BarLargeButton11Click(); // "All Events"
     // The changed group calendar goes to the users 100 ms later while serving.
     void restartPublication();
-
-    // The backups of the group calendar.
-    void BarButton105Click(); // "Backup"
-    void BarButton106Click(); // "Restore"
-
-    // "Synchronize with Outlook" (manager-app/outlook/).
-    void BarLargeButton12Click();
 
 protected:
     // The peer that a user's download of ".\kelmoschLAN" comes from.
@@ -127,6 +123,8 @@ protected:
     void SaveBeforeQuitting() override { SaveCalendarFile(); }
     void restoreFromBackup(const std::string& file) override;
     void backupCommandEnded() override;
+    // The start options are among the manager's own keys.
+    void startOptionChanged() override;
     void LeaveNetwork() override;
     void CloseTransferSockets() override;
     CommandsHost& commandsHost() override;
@@ -136,13 +134,15 @@ private:
     void buildOutlookCommands();
     void buildManagerViews();
     void buildResourcesCommands();
-    void connectBackupCommands();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);
     // Opens the file at start; false when it could not be read and was set aside.
     bool openAtStart(const std::string& path);
     // OpenCalendarFile on the path; an empty path reads nothing.
     void openCalendar(const std::string& path);
+    void buildRoles();
+    // The serving choice at start; a manager that is to serve runs it only
+    // when it has heard no other serving manager for one announcement period.
     void applyServingChoice();
     void conflictWithManager(const QString& otherName, const QString& program);
     void yieldToServingManager(const QString& otherName);
@@ -156,16 +156,23 @@ private:
     void buildManagerCommands();
     void buildDocument();
 
+    // The window as each role reaches it, each defined where it is built.
     class CommandsHostAdapter;
-    std::unique_ptr<CommandsHostAdapter> commandsHost_;
-    std::unique_ptr<ManagerCommands> commands_;
     class DocumentHostAdapter;
-    std::unique_ptr<DocumentHostAdapter> documentHost_;
-    std::unique_ptr<DocumentCommands> documents_;
     class ExchangeHostAdapter;
-    std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
+    std::unique_ptr<CommandsHost> commandsHost_;
+    std::unique_ptr<ManagerCommands> commands_;
+    std::unique_ptr<DocumentHost> documentHost_;
+    std::unique_ptr<DocumentCommands> documents_;
+    std::unique_ptr<ManagerExchangeHost> exchangeHost_;
     std::unique_ptr<ManagerExchange> exchange_;
-    Timer* listenBeforeServing_;
+    // A child made after the panels: the table that views it goes first.
+    RightsModel* rights_;
+    ServingRole* serving_;
+    UserRegistry* users_;
+    RibbonButton* groupReminders_; // "Show Group reminders"
+    RibbonButton* ownReminders_;   // "Show my reminders"
+    RibbonButton* layoutEditor_;   // "Layout editor..."
 };
 
 } // namespace kelmo

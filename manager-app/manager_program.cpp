@@ -12,6 +12,8 @@ ProgramSettings kelmoManagerSettings() {
     settings.settingsFile = "kelmoManagerV.ini";
     settings.propertyStoreFile = "Man2barV.ini";
     settings.startLoadMarker = "kelmoManagerV.loading";
+    settings.ribbon.reminderWindowToggle = false;
+    settings.ribbon.synchronizeName = "BarLargeButton12";
     return settings;
 }
 

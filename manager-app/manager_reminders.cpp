@@ -13,9 +13,8 @@
 namespace kelmo {
 
 bool ManagerForm::showsReminder(const TSchedulerEvent& event) const {
-    return managerShowsReminder(
-        isOwnEvent(event, MyName),
-        {ribbon().button("BarButton89")->isChecked(), ribbon().button("BarButton88")->isChecked()});
+    return managerShowsReminder(isOwnEvent(event, MyName),
+                                {ownReminders_->isChecked(), groupReminders_->isChecked()});
 }
 
 void ManagerForm::StorageRemindersAlertReminder(TSchedulerReminder* reminder) {

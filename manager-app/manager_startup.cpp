@@ -3,12 +3,10 @@
 #include "manager-app/exchange/group_calendar_publication.h"
 #include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/serving/serving_role.h"
 #include "manager-app/settings/manager_settings.h"
 #include "platform/text/code_page.h"
-#include "platform/widgets/radio_group.h"
 #include "shared-app/calendar/calendar_store.h"
-#include "shared-app/presence/datagrams.h"
 
 #include <QFileInfo>
 
@@ -29,38 +27,21 @@ void ManagerForm::FormCreate() {
         showOfflinePicture();
         readSettingsFile(); // the default backup
     }
-    if (Serving())
-        listenBeforeServing_->setEnabled(true);
-    else
-        applyServingChoice();
+    serving_->start();
     readLabels();
     restoreViews();
     minimizeOnStartup();
     Scheduler->RefreshView();
 }
 
-// The serving choice at start; a manager that is to serve runs it only when
-// it has heard no other serving manager for one announcement period.
-void ManagerForm::applyServingChoice() {
-    if (Serving() && Broadcast(MyName))
-        Broadcast(std::string(kManagerHere));
-    ApplyServerMode();
-    TimerRassylki->setEnabled(true);
-}
-
-void ManagerForm::ListenedBeforeServing() {
-    listenBeforeServing_->setEnabled(false);
-    applyServingChoice();
-}
-
 void ManagerForm::readManagerSettings() {
     const ManagerSettings stored =
         ReadManagerSettings(toCodePage(programFolder() + settings().settingsFile));
-    const std::pair<const char*, const std::string&> toggles[] = {
-        {"BarButton88", stored.myRWin}, {"BarButton89", stored.groupRWin}};
+    const std::pair<RibbonButton*, const std::string&> toggles[] = {
+        {groupReminders_, stored.myRWin}, {ownReminders_, stored.groupRWin}};
     for (const auto& [button, value] : toggles) {
         if (value == "y" || value == "n")
-            ribbon().button(button)->setChecked(value == "y");
+            button->setChecked(value == "y");
     }
     openCalendarAtStart(stored.pathFile);
     if (stored.autoSaveInterval)
@@ -69,7 +50,7 @@ void ManagerForm::readManagerSettings() {
     if (!CurrentFile.empty())
         BarSpinEdit1Change();
     if (stored.online == "y" || stored.online == "n")
-        RadioGroup1->setItemIndex(stored.online == "y" ? 0 : 1);
+        serving_->choose(stored.online == "y");
     readSettingsFile(); // work range, event times, backup, date navigator
 }
 
@@ -108,10 +89,9 @@ bool ManagerForm::openAtStart(const std::string& path) {
 void ManagerForm::SaveManagerSettings() {
     ManagerOwnKeys keys;
     keys.autoSaveInterval = BarSpinEdit1->value().toInt();
-    keys.groupRemindersShown = ribbon().button("BarButton88")->isChecked();
-    keys.ownRemindersShown = ribbon().button("BarButton89")->isChecked();
-    const int choice = RadioGroup1->itemIndex();
-    keys.online = choice == 0 ? "y" : choice == 1 ? "n" : "";
+    keys.groupRemindersShown = groupReminders_->isChecked();
+    keys.ownRemindersShown = ownReminders_->isChecked();
+    keys.online = serving_->online() ? "y" : "n";
     WriteManagerOwnKeys(toCodePage(settings().settingsFile), keys);
 }
 
@@ -132,12 +112,7 @@ void ManagerForm::Timer1AutoSaveTimer() {
     edits().setModified(false);
 }
 
-void ManagerForm::BarButton88Click() {
-    SaveManagerSettings();
-    followReminderToggles();
-}
-
-void ManagerForm::BarButton89Click() {
+void ManagerForm::reminderToggleClick() {
     SaveManagerSettings();
     followReminderToggles();
 }

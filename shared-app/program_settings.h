@@ -1,6 +1,6 @@
 #pragma once
 // What tells the two programs apart where they share the program entry and
-// the main window's life: their names and files.
+// the main window's life: their names, files and the rules of their ribbons.
 #include <QString>
 
 namespace kelmo {
@@ -15,6 +15,15 @@ struct HelpLinks {
     QString sales = "index.html";      // "Client Center": the contents
 };
 
+// Where the two programs' shared command families differ on the ribbon.
+struct RibbonRules {
+    // "Show reminders window" on Options; the manager shows reminders by
+    // toggles of its own instead.
+    bool reminderWindowToggle = true;
+    // The component name of "Synchronize with Outlook".
+    QString synchronizeName = "BarLargeButton13";
+};
+
 struct ProgramSettings {
     QString title;             // application title: "KelmoUser"
     QString caption;           // main window caption: "KelmoUser v.6.3"
@@ -27,6 +36,7 @@ struct ProgramSettings {
     // that the start is loading, and is removed when it is loaded.
     QString startLoadMarker;
     HelpLinks links;
+    RibbonRules ribbon;
 };
 
 } // namespace kelmo

@@ -1,16 +1,19 @@
 #include "user-app/main_window.h"
 
 #include "calendar-store/core/custom_fields.h"
+#include "platform/text/code_page.h"
 #include "shared-app/calendar/open_calendar_file.h"
 #include "shared-app/calendar/scheduler_calendar_view.h"
+#include "shared-app/commands/commands_host.h"
 #include "shared-app/commands/main_window_commands.h"
 #include "shared-app/document/document_commands.h"
+#include "shared-app/document/document_host.h"
 #include "shared-app/printing/report_links.h"
+#include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
-#include "user-app/main_window_commands_host.h"
-#include "user-app/main_window_document_host.h"
-#include "user-app/main_window_exchange_host.h"
 #include "user-app/outlook/personal_outlook_host.h"
+#include "user-app/read_only/read_only_bar.h"
+#include "user-app/read_only/read_only_reason.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 namespace kelmo {
@@ -20,6 +23,8 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     for (TSchedulerStorage* store : {&GroupStorage, &StorageTransit})
         DeclareProgramCustomFields(*store);
     buildGroupPage();
+    readOnlyReason_ = std::make_unique<ReadOnlyReason>();
+    addReadOnlyBar(TabSheet1, *readOnlyReason_);
     // The manager merges from a user only that user's events: an event of
     // the personal calendar that belonged to no resource would be lost.
     Scheduler->SetNewEventResource([this] { return Variant(MyName); });

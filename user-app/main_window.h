@@ -13,9 +13,12 @@
 namespace kelmo {
 
 class DocumentCommands;
+class DocumentHost;
+class ExchangeHost;
 class GroupCalendarExchange;
 class GroupCalendarTransfer;
 class MainWindowCommands;
+class ReadOnlyReason;
 class SchedulerCalendarView;
 
 class TForm1 : public MainWindowShell {
@@ -27,9 +30,21 @@ public:
     TSchedulerStorage* receivedGroupCalendar() override { return &GroupStorage; }
     bool resourceNameTaken(const std::string& name) const override;
 
-    QString ServerAddress; // the serving manager, host of the group calendar's download
     bool ServerCalendarRequested = false;
     bool MyResourceWritable = false;
+
+    // The serving manager, host of the group calendar's download.
+    const QString& serverAddress() const { return ServerAddress; }
+    TSchedulerStorage& groupStorage() { return GroupStorage; }
+    TSchedulerStorage& transitStorage() { return StorageTransit; }
+    QWidget* groupPage() const { return TabSheet3; }
+    TScheduler* groupScheduler() const { return GroupScheduler; }
+    TScheduler* transitScheduler() const { return SchedulerTransit; }
+    Timer* uploadTimer() const { return CalendarPeredacha; }
+    GroupCalendarTransfer& transfer() const { return *Transfer; }
+
+private:
+    QString ServerAddress;
 
     // The group calendar and the transit calendar that a calendar file is
     // loaded into before it is distributed to the personal (Storage) and the
@@ -45,6 +60,8 @@ public:
     // ClientSocket1, downloading the group calendar, and ServerSocket2,
     // serving the own calendar to the serving manager.
     GroupCalendarTransfer* Transfer;
+
+public:
 
     void FormCreate() override;
     // A dismissal while online is uploaded like any other change.
@@ -142,17 +159,20 @@ private:
     void buildPersonalCommands();
     void buildDocument();
 
+    // The window as each role reaches it, each defined where it is built.
     class ExchangeHostAdapter;
     class CommandsHostAdapter;
-    std::unique_ptr<CommandsHostAdapter> commandsHost_;
-    std::unique_ptr<MainWindowCommands> commands_;
     class DocumentHostAdapter;
-    std::unique_ptr<DocumentHostAdapter> documentHost_;
+    std::unique_ptr<CommandsHost> commandsHost_;
+    std::unique_ptr<MainWindowCommands> commands_;
+    std::unique_ptr<DocumentHost> documentHost_;
     std::unique_ptr<DocumentCommands> documents_;
     std::unique_ptr<SchedulerCalendarView> personalView_;
     std::unique_ptr<SchedulerCalendarView> groupView_;
     std::unique_ptr<SchedulerCalendarView> transitView_;
-    std::unique_ptr<ExchangeHostAdapter> exchangeHost_;
+    // Why the personal calendar is read-only, shown in a bar above it.
+    std::unique_ptr<ReadOnlyReason> readOnlyReason_;
+    std::unique_ptr<ExchangeHost> exchangeHost_;
     std::unique_ptr<GroupCalendarExchange> exchange_;
 };
 

@@ -6,15 +6,52 @@
 // the main window gives it its scheduler controls, status bar and buttons.
 #include "calendar-store/reminders/reminders.h"
 #include "platform/text/code_page.h"
+#include "platform/widgets/ribbon.h"
 #include "shared-app/calendar/scheduler_calendar_view.h"
+#include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
-#include "user-app/main_window_exchange_host.h"
+#include "user-app/read_only/read_only_reason.h"
 #include "user-app/transfer/group_calendar_transfer.h"
 
 #include <QLabel>
 
 namespace kelmo {
+
+// What the group calendar exchange reaches of the main window: its network
+// name and access flag, the personal scheduler's event operations, the status
+// panels, the command buttons by name.
+class TForm1::ExchangeHostAdapter : public ExchangeHost {
+public:
+    explicit ExchangeHostAdapter(TForm1& form) : form_(form) {}
+
+    std::string MyName() const override { return form_.MyName; }
+    void SetMyResourceWritableFlag(bool writable) override { form_.MyResourceWritable = writable; }
+    bool MyResourceWritableFlag() const override { return form_.MyResourceWritable; }
+    void OwnRightApplied(bool writable) override {
+        form_.readOnlyReason_->ownRightApplied(writable);
+    }
+    void SetPersonalEventOperations(bool allowed) override {
+        form_.Scheduler->SetReadOnly(!allowed);
+    }
+    bool MyResourcePageActive() const override {
+        return form_.PageControl1->activePage() == form_.TabSheet1;
+    }
+    void ShowAccessIndicators(bool readWriteLit) override {
+        form_.showAccessIndicators(readWriteLit);
+    }
+    // A command whose button the ribbon does not hold yet has nothing to switch.
+    void SetCommandButtonEnabled(std::string_view name, bool enabled) override {
+        form_.ribbon().setItemEnabled(QString::fromLatin1(name.data(), qsizetype(name.size())),
+                                      enabled);
+    }
+    void ShowNote(const std::string& text) override { form_.showNote(toQString(text)); }
+    void ReceivedCalendarLoaded() override { form_.receivedCalendarLoaded(); }
+
+private:
+    TForm1& form_;
+};
+
 namespace {
 
 QString resourceNames(const TSchedulerStorage& store) {
@@ -41,7 +78,9 @@ void TForm1::buildExchange() {
     CalendarPeredacha = &exchange_->uploadTimer();
     connect(CalendarPeredacha, &Timer::timeout, this, [this] { CalendarPeredachaTimer(); });
     connect(Transfer, &GroupCalendarTransfer::downloadEnded, this,
-            [this](bool received) { exchange_->downloadEnded(received); });
+            [this](bool received) {
+                exchange_->downloadEnded(received, Transfer->ClientSocket1.takeReceived());
+            });
 }
 
 // A calendar received during an edit of either scheduler waits for its end.

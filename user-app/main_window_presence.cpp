@@ -6,6 +6,7 @@
 #include "shared-app/presence/presence.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 #include "user-app/main_window.h"
+#include "user-app/read_only/read_only_reason.h"
 
 #include <QLabel>
 
@@ -32,6 +33,7 @@ void TForm1::noticeFromManager(const QByteArray& datagram, const QString& addres
     const std::string_view notice(datagram.constData(), static_cast<std::size_t>(datagram.size()));
     if (notice == kAllClose) {
         SetMyResourceReadOnly();
+        readOnlyReason_->correctionBegan();
         statusPanels().setPanelText(kServerStatePanel,
                                     "The KelmoManager is correcting the Calendar, please wait...");
         qInfo("The KelmoManager is correcting the calendar: the own calendar is read-only");
@@ -50,6 +52,7 @@ void TForm1::goOnline() {
     GIFAnimator1->setEnabled(true);
     GIFAnimator1->start();
     Label1->setText(" Online!");
+    readOnlyReason_->managerFound();
     statusPanels().setPanelText(kServerStatePanel, QString());
     ImageGrpColor->show();
     ImageMyColor->show();
@@ -62,6 +65,7 @@ void TForm1::goOnline() {
 void TForm1::goOffline() {
     showOfflinePicture();
     Label1->setText(" Offline...");
+    readOnlyReason_->managerLost();
     ImageGrpBW->show();
     ImageMyBW->show();
     ImageGrpColor->hide();

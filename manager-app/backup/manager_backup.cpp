@@ -3,32 +3,12 @@
 // restore that keeps the users' rights and publishes the restored calendar.
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resource_visibility.h"
-#include "manager-app/resources/resources_table.h"
-#include "platform/app/guarded_slot.h"
+#include "manager-app/resources/rights_model.h"
 #include "platform/text/code_page.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/ribbon.h"
-#include "shared-app/backup/backup_commands.h"
 
 namespace kelmo {
-
-void ManagerForm::connectBackupCommands() {
-    for (const auto& [name, handler] :
-         {std::pair{"BarLargeButton29", &ManagerForm::BarButton105Click},
-          {"BarLargeButton30", &ManagerForm::BarButton106Click}}) {
-        RibbonButton* button = ribbon().button(name);
-        disconnect(button, &QAbstractButton::clicked, this, nullptr);
-        connect(button, &QAbstractButton::clicked, this, guardedSlot(this, handler));
-    }
-}
-
-void ManagerForm::BarButton105Click() {
-    backup().BackupCommand();
-}
-
-void ManagerForm::BarButton106Click() {
-    backup().RestoreCommand();
-}
 
 void ManagerForm::backupCommandEnded() {
     SaveManagerSettings();
@@ -38,7 +18,7 @@ void ManagerForm::backupCommandEnded() {
 // and only users new to it get "Write" and "Yes". A backup that cannot be
 // read leaves the calendar, the table, the file and the automatic save.
 void ManagerForm::restoreFromBackup(const std::string& file) {
-    const std::vector<ResourceRow> kept = tvResources->rows();
+    const std::vector<ResourceRow> kept = rights_->rows();
     const std::string keptFile = CurrentFile;
     CurrentFile = file;
     try {
@@ -48,20 +28,19 @@ void ManagerForm::restoreFromBackup(const std::string& file) {
         throw;
     }
     for (const ResourceRow& row : kept) {
-        const int restored = tvResources->findName(row.name, true);
+        const int restored = rights_->findName(row.name, true);
         if (restored < 0)
             continue;
-        tvResources->setValue(restored, ResourcesTable::kRightsColumn, row.rights);
-        tvResources->setValue(restored, ResourcesTable::kShowColumn, row.show);
+        rights_->setValue(restored, RightsModel::kRightsColumn, row.rights);
+        rights_->setValue(restored, RightsModel::kShowColumn, row.show);
     }
-    ApplyTableVisibility(*tvResources, Storage);
+    ApplyTableVisibility(*rights_, Storage);
     Timer1AutoSave->setEnabled(false);
     BarSpinEdit1->setEnabled(false);
     CurrentFile.clear();
     setDocumentName(toQString(MyName + "  "));
-    // "Layout editor..." needs a resource; a ribbon without it has nothing to switch.
-    if (RibbonButton* layout = ribbon().button("BarLargeButton27"))
-        layout->setEnabled(Storage.GetResourceCount() > 0);
+    // "Layout editor..." needs a resource.
+    layoutEditor_->setEnabled(Storage.GetResourceCount() > 0);
     edits().setModified(true);
     restartPublication();
 }

@@ -2,7 +2,7 @@
 
 #include "dialogs/form9_deleting_old_events.h"
 #include "manager-app/manager_form.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 #include "platform/app/ask_service.h"
 #include "shared-app/calendar/resource_rename.h"
 #include "shared-app/commands/commands_host.h"
@@ -44,9 +44,9 @@ void ManagerCommands::rename() {
         return;
     host_.readNetworkName();
     const std::string newName = host_.networkName();
-    if (const int row = form_.tvResources->findName(oldName, false); row >= 0) {
-        form_.tvResources->setValue(row, ResourcesTable::kNameColumn, newName);
-        form_.tvResources->setValue(row, ResourcesTable::kRightsColumn, "Write");
+    if (const int row = form_.rights().findName(oldName, false); row >= 0) {
+        form_.rights().setValue(row, RightsModel::kNameColumn, newName);
+        form_.rights().setValue(row, RightsModel::kRightsColumn, "Write");
     }
     renameResource(form_.Storage, oldName, newName, EventsWithoutResource::Keep);
     context.calendars.refreshOwnCalendar();

@@ -3,7 +3,7 @@
 // the serving choice, the marks of the peer list, the users' rights, the
 // group calendar with its view and resources table, the peers that may
 // download it, the broadcast and the status bar.
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 
 #include <QHostAddress>
 #include <QString>

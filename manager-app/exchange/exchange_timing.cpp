@@ -22,8 +22,9 @@
 // quiet one within a second of its last merge.
 //
 // The manager's own changes go out 100 ms after them by CalendarPeredacha,
-// while serving, announced with "Zabiraite". Such a publication carries the
-// merges made before it too, yet they are still announced as merges.
+// while serving, announced with "Zabiraite", also when merges fall due
+// meanwhile: those wait for it. Such a publication carries the merges made
+// before it too, yet they are still announced as merges.
 #include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/exchange/user_calendar_fetch.h"
 
@@ -117,10 +118,12 @@ void ManagerExchange::VertushkaZaboraTimer() {
     keepPumpGoing();
 }
 
-// A write that failed is tried again by the publication timer after its
-// pause, unless something stopped the timer meanwhile.
+// What the publication timer has due goes out first, and the merges wait
+// for the next tick: a write that failed, tried again after its pause unless
+// something stopped the timer meanwhile, or the manager's own change, whose
+// "Zabiraite" the users need to take it into their own calendars.
 void ManagerExchange::publishMergesWhenDue() {
-    if (!mergesUnpublished_ || (retry_.failing() && CalendarPeredacha->enabled()))
+    if (!mergesUnpublished_ || CalendarPeredacha->enabled())
         return;
     const bool cycleEnded = waiting_.empty() && !fetch_->FetchInProgress();
     if (++ticksUnpublished_ < kMergesWaitTicks && !cycleEnded)

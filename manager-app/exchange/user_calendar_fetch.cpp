@@ -3,8 +3,8 @@
 #include "calendar-store/core/storage.h"
 #include "manager-app/exchange/user_events_merge.h"
 #include "platform/text/code_page.h"
-#include "shared-app/calendar/calendar_file_reader.h"
 #include "shared-app/calendar/calendar_store.h"
+#include "shared-app/calendar/transit_calendar_file.h"
 #include "shared-app/transfer/transfer_client.h"
 #include "shared-app/transfer/transfer_ports.h"
 
@@ -45,7 +45,9 @@ void UserCalendarFetch::watch(std::size_t index) {
                        " did not arrive whole" +
                        (download.trouble.isEmpty() ? "." : ": " + download.trouble + "."));
         }
+        received_ = download.socket->takeReceived();
         finish(download, received);
+        received_.reset();
     });
     connect(socket, &TransferClient::failed, this, [this, index] {
         host_.Note("The calendar of " + downloads_[index].user.address +
@@ -100,11 +102,13 @@ void UserCalendarFetch::setClock(TransferEndpoint::Clock clock) {
         download.socket->setClock(clock);
 }
 
-// Every download receives into the same file, ".\kelmoschLAN2".
+// Every download receives into the same file, ".\kelmoschLAN2", and the
+// calendar is taken as the download loaded it: the file is not read again.
 bool UserCalendarFetch::MergeTransitCalendar(const ChangedUser& user) {
     try {
-        const std::unique_ptr<TSchedulerStorage> transit =
-            LoadTransitCalendar(downloads_.front().socket->filePath());
+        if (!received_)
+            throw MergeRefused("no calendar of " + user.name + " has just arrived.");
+        const std::unique_ptr<TSchedulerStorage> transit = TransitCalendar(std::move(received_));
         std::vector<std::string> sections;
         for (int index = 0; index < transit->GetResourceCount(); ++index)
             sections.push_back(transit->GetResourceName(index));
@@ -120,12 +124,12 @@ bool UserCalendarFetch::MergeTransitCalendar(const ChangedUser& user) {
     return true;
 }
 
-std::unique_ptr<TSchedulerStorage> UserCalendarFetch::LoadTransitCalendar(const QString& path) {
-    const CalendarFileReader file(toCodePage(path));
+std::unique_ptr<TSchedulerStorage>
+UserCalendarFetch::TransitCalendar(std::unique_ptr<TransitCalendarFile> file) {
     std::unique_ptr<TSchedulerStorage> transit =
-        file.HoldsEvents() ? file.LoadEvents(LoadFallback::WithoutSyncIDField) : MakeProgramStore();
+        file->events ? std::move(file->events) : MakeProgramStore();
     InUpdate(*transit, [&] {
-        for (const std::string& section : file.ResourceSections())
+        for (const std::string& section : file->file.ResourceSections())
             AddNamedResource(*transit, section);
     });
     return transit;

@@ -20,6 +20,7 @@
 namespace kelmo {
 
 class TransferClient;
+struct TransitCalendarFile;
 
 class UserCalendarFetch : public QObject {
     Q_OBJECT
@@ -38,9 +39,10 @@ public:
     // Requests the user's calendar through a free ClientSocket2; false, with
     // a note, when no request could be made.
     bool RequestUserCalendar(const ChangedUser& user);
-    // The file just received from the user into the transit calendar, and
-    // the user's events in the group calendar replaced by its copies; false,
-    // with a note, when it could not be read or may not be merged.
+    // Within the handlers of ended(user, true): the calendar just received
+    // from the user into the transit calendar, and the user's events in the
+    // group calendar replaced by its copies; false, with a note, when it may
+    // not be merged (or nothing has just arrived).
     bool MergeTransitCalendar(const ChangedUser& user);
     // Drops every download without telling, as when the manager leaves the network.
     void close();
@@ -50,7 +52,8 @@ public:
 
 signals:
     // A download of the user ended; received: it brought the whole file,
-    // which lies in place until this signal's handlers return.
+    // which lies in place, and its calendar is there to be merged until
+    // this signal's handlers return.
     void ended(const kelmo::ChangedUser& user, bool received);
 
 private:
@@ -63,13 +66,17 @@ private:
 
     void watch(std::size_t index);
     void finish(const Download& download, bool received);
-    // The fetched file as the transit calendar; its error goes on.
-    static std::unique_ptr<TSchedulerStorage> LoadTransitCalendar(const QString& path);
+    // The fetched file as the transit calendar.
+    static std::unique_ptr<TSchedulerStorage>
+    TransitCalendar(std::unique_ptr<TransitCalendarFile> file);
     void refuseIfNotMergeable(const ChangedUser& user,
                               const std::vector<std::string>& sections) const;
 
     ManagerExchangeHost& host_;
     std::vector<Download> downloads_;
+    // While a download that brought its file whole tells its end: the file
+    // as the download loaded it, until the merge takes it in.
+    std::unique_ptr<TransitCalendarFile> received_;
 };
 
 } // namespace kelmo

@@ -1,8 +1,8 @@
 #pragma once
-// How the rows of the resources table travel in calendar files and in the
+// How the rows of the rights model travel in calendar files and in the
 // published group calendar: Rights "Write"/"Read" as Rt "W"/"R", Show
 // "Yes"/"No" as SW "11"/"22"; any other text goes as it is.
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 #include "shared-app/calendar/calendar_file_writer.h"
 
 #include <vector>

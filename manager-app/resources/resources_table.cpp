@@ -2,7 +2,6 @@
 
 #include "platform/app/guarded_slot.h"
 #include "platform/text/code_page.h"
-#include "shared-app/calendar/resource_names.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,37 +60,59 @@ bool within(const QWidget* grid, const QWidget* widget) {
 
 } // namespace
 
-ResourcesTable::ResourcesTable(const QString& name, QWidget* parent) : QWidget(parent) {
+ResourcesTable::ResourcesTable(RightsModel& model, const QString& name, QWidget* parent)
+    : QWidget(parent), model_(model) {
     setObjectName(name);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    grid_ = new QTableWidget(0, 3, this);
+    grid_ = new QTableWidget(0, RightsModel::kColumns, this);
     grid_->setObjectName("Grid1");
     grid_->setHorizontalHeaderLabels({"Resources", "Rights", "Show"});
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid_->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    grid_->horizontalHeader()->setSectionResizeMode(RightsModel::kNameColumn,
+                                                    QHeaderView::Stretch);
     grid_->horizontalHeader()->setSectionsMovable(false);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grid_->setItemDelegateForColumn(kRightsColumn, new ChoiceDelegate({"Read", "Write"}, grid_));
-    grid_->setItemDelegateForColumn(kShowColumn, new ChoiceDelegate({"Yes", "No"}, grid_));
+    grid_->setItemDelegateForColumn(RightsModel::kRightsColumn,
+                                    new ChoiceDelegate({"Read", "Write"}, grid_));
+    grid_->setItemDelegateForColumn(RightsModel::kShowColumn,
+                                    new ChoiceDelegate({"Yes", "No"}, grid_));
     layout->addWidget(grid_, 1);
     footer_ = new QLabel(this);
     footer_->setObjectName("footer");
     layout->addWidget(footer_);
     buildNavigator();
     layout->addWidget(navigator_);
+    for (int row = 0; row < model_.rowCount(); ++row)
+        showRow(row);
     updateFooter();
 
+    connect(&model_, &RightsModel::rowAppended, this, &ResourcesTable::showRow);
+    connect(&model_, &RightsModel::valueChanged, this, &ResourcesTable::showValue);
+    connect(&model_, &RightsModel::rowRemoved, this, [this](int row) {
+        writing_ = true;
+        grid_->removeRow(row);
+        writing_ = false;
+        updateFooter();
+    });
+    connect(&model_, &RightsModel::cleared, this, [this] {
+        writing_ = true;
+        grid_->setRowCount(0);
+        writing_ = false;
+        updateFooter();
+    });
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!writing_ && item->column() != kNameColumn)
-            emit posted(item->row());
+        if (writing_ || item->column() == RightsModel::kNameColumn)
+            return;
+        model_.setValue(item->row(), item->column(), toCodePage(item->text()));
+        emit posted(item->row());
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && within(grid_, old) && !within(grid_, now))
-            emit left();
+            clearFocusedRow();
     });
 }
 
@@ -119,7 +140,7 @@ void ResourcesTable::buildNavigator() {
         const int rowHeight = std::max(1, grid_->verticalHeader()->defaultSectionSize());
         focusRow(focusedRow() + std::max(1, grid_->viewport()->height() / rowHeight));
     });
-    add("navLast", QStringLiteral("\u25B6|"), "Last", [this] { focusRow(rowCount() - 1); });
+    add("navLast", QStringLiteral("\u25B6|"), "Last", [this] { focusRow(grid_->rowCount() - 1); });
     add("navDelete", QStringLiteral("\u2212"), "Delete", [this] { deleteFocusedRow(); });
     buttons->addStretch(1);
 }
@@ -129,9 +150,9 @@ int ResourcesTable::focusedRow() const {
 }
 
 void ResourcesTable::focusRow(int row) {
-    if (rowCount() == 0)
+    if (grid_->rowCount() == 0)
         return;
-    grid_->setCurrentCell(std::clamp(row, 0, rowCount() - 1), kNameColumn);
+    grid_->setCurrentCell(std::clamp(row, 0, grid_->rowCount() - 1), RightsModel::kNameColumn);
 }
 
 // Moving the current index away commits an open editor.
@@ -145,90 +166,38 @@ void ResourcesTable::deleteFocusedRow() {
         return;
     if (beforeDelete_)
         beforeDelete_(row);
-    writing_ = true;
-    grid_->removeRow(row);
-    writing_ = false;
-    updateFooter();
+    model_.removeRow(row);
     emit deleted();
 }
 
-int ResourcesTable::rowCount() const {
-    return grid_->rowCount();
-}
-
-std::string ResourcesTable::value(int row, int column) const {
-    const QTableWidgetItem* item = grid_->item(row, column);
-    return item ? toCodePage(item->text()) : std::string();
-}
-
-ResourceRow ResourcesTable::row(int index) const {
-    return {value(index, kNameColumn), value(index, kRightsColumn), value(index, kShowColumn)};
-}
-
-std::vector<ResourceRow> ResourcesTable::rows() const {
-    std::vector<ResourceRow> all;
-    for (int index = 0; index < rowCount(); ++index)
-        all.push_back(row(index));
-    return all;
-}
-
-int ResourcesTable::appendRow(const ResourceRow& row) {
-    const int index = grid_->rowCount();
+void ResourcesTable::showRow(int row) {
     writing_ = true;
-    grid_->insertRow(index);
+    grid_->insertRow(row);
     writing_ = false;
-    setValue(index, kNameColumn, row.name);
-    setValue(index, kRightsColumn, row.rights);
-    setValue(index, kShowColumn, row.show);
+    for (int column = 0; column < RightsModel::kColumns; ++column)
+        showValue(row, column);
     updateFooter();
-    return index;
 }
 
 // A cell that has an item keeps it: a value written while the item reports
 // its change (an after-post step) must not free it under the report.
-void ResourcesTable::setValue(int row, int column, const std::string& value) {
+void ResourcesTable::showValue(int row, int column) {
+    const QString text = toQString(model_.value(row, column));
     writing_ = true;
     if (QTableWidgetItem* item = grid_->item(row, column)) {
-        item->setText(toQString(value));
+        item->setText(text);
     } else {
-        item = new QTableWidgetItem(toQString(value));
-        if (column == kNameColumn)
+        item = new QTableWidgetItem(text);
+        if (column == RightsModel::kNameColumn)
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, column, item);
     }
     writing_ = false;
 }
 
-void ResourcesTable::clear() {
-    writing_ = true;
-    grid_->setRowCount(0);
-    writing_ = false;
-    updateFooter();
-}
-
-int ResourcesTable::findName(std::string_view name, bool ignoreCase) const {
-    for (int index = 0; index < rowCount(); ++index) {
-        const QTableWidgetItem* item = grid_->item(index, kNameColumn);
-        if (!item)
-            continue;
-        const std::string text = toCodePage(item->text());
-        if (ignoreCase ? sameResourceName(text, name) : text == name)
-            return index;
-    }
-    return -1;
-}
-
-bool ResourcesTable::nameHeldBesides(std::string_view name, int row) const {
-    for (int index = 0; index < rowCount(); ++index) {
-        if (index != row && sameResourceName(value(index, kNameColumn), name))
-            return true;
-    }
-    return false;
-}
-
 // The count stands under the table, so it says what it counts.
 void ResourcesTable::updateFooter() {
-    footer_->setText(QStringLiteral("Resources: %1").arg(rowCount()));
+    footer_->setText(QStringLiteral("Resources: %1").arg(grid_->rowCount()));
 }
 
 } // namespace kelmo

@@ -4,7 +4,6 @@
 // the two start options included.
 #include "manager-app/manager_form.h"
 #include "manager-app/resources/resources_table.h"
-#include "platform/app/guarded_slot.h"
 #include "shared-app/views/view_commands.h"
 
 namespace kelmo {
@@ -12,9 +11,10 @@ namespace kelmo {
 void ManagerForm::buildManagerViews() {
     views().setOnSaved([this] { SaveManagerSettings(); });
     views().setOnNavigatorShown([this](bool shown) { tvResources->setVisible(shown); });
-    for (const char* startOption : {"BarButton71", "BarButton72"})
-        connect(ribbon().button(startOption), &QAbstractButton::clicked, this,
-                guardedSlot(this, &ManagerForm::SaveManagerSettings));
+}
+
+void ManagerForm::startOptionChanged() {
+    SaveManagerSettings();
 }
 
 } // namespace kelmo

@@ -25,10 +25,11 @@ QString labelCaption(int color) {
     return index >= 0 ? EventLabels().Item(index).Caption : QString();
 }
 
-QString reminder(const TSchedulerEvent& event) {
+// minutes: the event that shows the minutes before the start.
+QString reminder(const TSchedulerEvent& event, const TSchedulerEvent& minutes) {
     if (!event.Reminder())
         return QStringLiteral("None");
-    return toQString(MinutesToTextProc(event.ReminderMinutesBeforeStart()));
+    return toQString(MinutesToTextProc(minutes.ReminderMinutesBeforeStart()));
 }
 
 QString resourceNames(const TCustomSchedulerStorage& storage, const TSchedulerEvent& event) {
@@ -53,6 +54,20 @@ QString recurrence(const TSchedulerEvent& event) {
     return toQString(GetRecurrenceDescriptionStringProc(&pattern->RecurrenceInfo(), true));
 }
 
+// What the calendar shows in the field: a changed occurrence's record holds
+// Null where it follows its series, and a stored event's getters answer
+// defaults there, so those fields are read from the series. The copies of a
+// range read their series by themselves.
+const TSchedulerEvent& shownBy(const TSchedulerEvent& event,
+                               const TCustomSchedulerStorageField* field) {
+    const TSchedulerEvent* pattern = event.Pattern();
+    if (event.EventType() == etCustom && pattern &&
+        event.Storage()->CanGetValueFromPattern(field->Index()) &&
+        event.GetValueByIndex(field->Index()).IsNull())
+        return *pattern;
+    return event;
+}
+
 ExportedEvent exported(const TCustomSchedulerStorage& storage, const TSchedulerEvent& event) {
     ExportedEvent row;
     row.start = event.Start();
@@ -60,17 +75,20 @@ ExportedEvent exported(const TCustomSchedulerStorage& storage, const TSchedulerE
     const auto set = [&row](ExportField field, const QString& text) {
         row.texts[static_cast<int>(field)] = cleanExportText(text);
     };
-    set(ExportField::Subject, toQString(event.Caption()));
-    set(ExportField::Location, toQString(event.Location()));
+    const auto shown = [&event](const TCustomSchedulerStorageField* field) -> auto& {
+        return shownBy(event, field);
+    };
+    set(ExportField::Subject, toQString(shown(storage.CaptionField()).Caption()));
+    set(ExportField::Location, toQString(shown(storage.LocationField()).Location()));
     set(ExportField::Start, formatExportDateTime(row.start));
     set(ExportField::Finish, formatExportDateTime(row.finish));
     set(ExportField::AllDay, event.AllDayEvent() ? QStringLiteral("Yes") : QStringLiteral("No"));
-    set(ExportField::ShowTimeAs, showTimeAs(event.State()));
-    set(ExportField::Label, labelCaption(event.LabelColor()));
-    set(ExportField::Reminder, reminder(event));
+    set(ExportField::ShowTimeAs, showTimeAs(shown(storage.StateField()).State()));
+    set(ExportField::Label, labelCaption(shown(storage.LabelColorField()).LabelColor()));
+    set(ExportField::Reminder, reminder(event, shown(storage.ReminderMinutesBeforeStartField())));
     set(ExportField::Resources, resourceNames(storage, event));
     set(ExportField::Recurrence, recurrence(event));
-    set(ExportField::Message, toQString(event.Message()));
+    set(ExportField::Message, toQString(shown(storage.MessageField()).Message()));
     return row;
 }
 

@@ -29,9 +29,11 @@ struct ExportedEvent {
 // every stored event once (a plain event; a pattern, with the description of
 // its recurrence; a changed occurrence of a series as an event of its own;
 // deleted occurrences left out). Otherwise the events and the occurrences
-// that meet [start, finish], both ends included. Ordered by start, then by
-// finish. An event is made into its texts only when it is reached, so an
-// export holds the texts of one event at a time, however many it writes.
+// that meet [start, finish], both ends included. Either way a changed
+// occurrence shows its series' values where it holds none of its own, as
+// the calendar shows it. Ordered by start, then by finish. An event is made
+// into its texts only when it is reached, so an export holds the texts of
+// one event at a time, however many it writes.
 class ExportedEvents {
 public:
     // No events.

@@ -141,25 +141,12 @@ void WholeFileWriter::writeOut(std::string_view bytes) {
     }
 }
 
+// The rename comes before the close, so the temporary stays locked until it
+// is the target.
 void WholeFileWriter::commit() {
-    commit({});
-}
-
-// The check comes before the sync, which a refused file does not need. The
-// rename comes before the close, so the temporary stays locked until it is
-// the target.
-void WholeFileWriter::commit(const std::function<void(const std::filesystem::path&)>& check) {
     if (fd_ < 0)
         throwError("Cannot write after the end of", target_, EBADF);
     flush();
-    if (check) {
-        try {
-            check(temporary_);
-        } catch (...) {
-            discard();
-            throw;
-        }
-    }
     if (::fsync(fd_) != 0)
         fail("Cannot sync", temporary_, errno);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)

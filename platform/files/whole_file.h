@@ -6,7 +6,6 @@
 // committed, leaves the old file as it was.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,10 +46,6 @@ public:
     // Puts the written bytes in place of the target. Throws FileError; the
     // old file then stays as it was. Nothing can be written afterwards.
     void commit();
-    // The same, once the check has found the bytes fit, reading them from the
-    // complete temporary file it is given. What the check throws discards the
-    // bytes and goes on to the caller; the old file stays as it was.
-    void commit(const std::function<void(const std::filesystem::path& written)>& check);
     // Throws the bytes away; the old file stays as it was.
     void discard();
 

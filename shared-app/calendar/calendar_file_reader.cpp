@@ -78,7 +78,15 @@ std::size_t SmallestCalendarFileSize() {
 }
 
 CalendarFileReader::CalendarFileReader(std::string path)
-    : path_(std::move(path)), bytes_(ReadBytes(path_)),
+    : CalendarFileReader(path, ReadBytes(path)) {
+}
+
+CalendarFileReader::CalendarFileReader(std::string path, std::string bytes)
+    : CalendarFileReader(std::move(path), std::optional<std::string>(std::move(bytes))) {
+}
+
+CalendarFileReader::CalendarFileReader(std::string path, std::optional<std::string> bytes)
+    : path_(std::move(path)), bytes_(std::move(bytes)),
       ini_(path_, bytes_ ? std::string_view(*bytes_) : std::string_view(), CalendarStreamLength) {
     for (std::string& section : ini_.readSections()) {
         if (section != kResourcesView && section != kEventPresence)
@@ -118,12 +126,6 @@ std::unique_ptr<TSchedulerStorage> CalendarFileReader::LoadEvents(LoadFallback f
     LoadInto(*older);
     CopyRecordsByField(*older, *store);
     return store;
-}
-
-void CheckTransitCalendarFile(const std::string& path) {
-    const CalendarFileReader file(path);
-    if (file.HoldsEvents())
-        file.LoadEvents(LoadFallback::WithoutSyncIDField);
 }
 
 } // namespace kelmo

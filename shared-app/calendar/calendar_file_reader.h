@@ -29,16 +29,13 @@ enum class LoadFallback {
 // that the writers of the programs write). Anything shorter is no calendar.
 std::size_t SmallestCalendarFileSize();
 
-// Throws what loading the file into a transit calendar would throw, events
-// included: a received calendar is checked so before it takes the place of
-// the one received before.
-void CheckTransitCalendarFile(const std::string& path);
-
 class CalendarFileReader {
 public:
     // Reads the file now. A missing or unreadable file has no sections, and
     // loading its events fails with "Cannot open file <name>".
     explicit CalendarFileReader(std::string path);
+    // Takes the bytes as the content of the file at the path.
+    CalendarFileReader(std::string path, std::string bytes);
 
     // The sections other than "ResourcesView" and "EventPresence", in file order.
     const std::vector<std::string>& ResourceSections() const { return resourceSections_; }
@@ -57,6 +54,7 @@ public:
     std::unique_ptr<TSchedulerStorage> LoadEvents(LoadFallback fallback) const;
 
 private:
+    CalendarFileReader(std::string path, std::optional<std::string> bytes);
     void LoadInto(TSchedulerStorage& store) const;
 
     std::string path_;

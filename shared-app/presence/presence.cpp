@@ -79,9 +79,20 @@ void Presence::receive(const QByteArray& datagram, const QHostAddress& sender) {
         const bool notice = word == kTakeCalendar || word == kTakeGroupOnly || word == kAllClose;
         if (notice && fromManager(address))
             emit noticeFromManager(datagram, address);
+    } else {
+        tellManager(word, address, taken.managerRow);
     }
     emit heard(datagram, sender);
     emit tableChanged();
+}
+
+void Presence::tellManager(std::string_view word, const QString& address, int managerRow) {
+    if (managerRow >= 0)
+        emit servingManagerHeard(peers_.at(managerRow).name);
+    else if (word == kIChanged)
+        emit userChanged(address);
+    else if (!isDatagramWord(word) && networkNameProblem(word).empty())
+        emit userNamed(std::string(word), address);
 }
 
 // A manager whose row ages out is no longer present: that same tick shows

@@ -5,7 +5,9 @@
 // serving manager's row. Listeners learn what was heard; the user program's
 // also learn when the manager announces itself, when it is found and lost,
 // and its notices, which are taken from the manager's row alone: any other
-// computer could otherwise make every user fetch a calendar from it.
+// computer could otherwise make every user fetch a calendar from it. The
+// manager's listeners learn of serving managers, of the names user programs
+// announce and of the users' uploads.
 #include "platform/widgets/timer.h"
 #include "shared-app/presence/datagram_port.h"
 #include "shared-app/presence/peer_table.h"
@@ -85,9 +87,18 @@ signals:
     void managerLost();
     // User program: "Zabiraite", "ZabirVGr" or "VsemZakr" from the manager's row.
     void noticeFromManager(const QByteArray& notice, const QString& address);
+    // Manager: "O!M" marked the row of the serving manager of the name, which
+    // may be this manager's own.
+    void servingManagerHeard(const std::string& name);
+    // Manager: a name announcement that can head a section of the published
+    // calendar, and so be a user's name; it may be this manager's own.
+    void userNamed(const std::string& name, const QString& address);
+    // Manager: "IamIzmen", the user program at the address uploaded its calendar.
+    void userChanged(const QString& address);
 
 private:
     bool fromManager(const QString& address) const;
+    void tellManager(std::string_view word, const QString& address, int managerRow);
 
     PresenceRole role_;
     std::unique_ptr<DatagramPort> port_;

@@ -11,6 +11,7 @@
 #include "platform/files/whole_file.h"
 #include "platform/text/code_page.h"
 #include "shared-app/backup/backup_commands.h"
+#include "shared-app/backup/backup_host.h"
 #include "shared-app/calendar/creator_stamp.h"
 #include "shared-app/document/save_question.h"
 #include "shared-app/export/export_commands.h"
@@ -22,9 +23,7 @@
 #include "shared-app/printing/print_commands.h"
 #include "shared-app/reminders/reminder_alerts.h"
 #include "shared-app/settings/settings_file.h"
-#include "shared-app/shell/main_window_shell_backup_host.h"
 #include "shared-app/views/view_commands.h"
-#include "shared-app/views/view_ribbon.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,14 +76,11 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
     };
 
     propertiesStore().add(AdapterLabel, {"text"});
-    for (const char* button :
-         {"BarButton12", "BarButton28", "BarButton36", "BarButton71", "BarButton72", "BarButton73",
-          "BarButton74", "BarButton76", "BarButton77", "BarButton78", "BarButton102"})
-        propertiesStore().add(ribbon().button(button), {"checked"});
-    for (const ViewCommand& command : kViewCommands)
-        propertiesStore().add(ribbon().button(command.button), {"checked"});
-    for (const char* trackBar : {"BarEditItem1", "BarEditItem2"})
-        propertiesStore().add(ribbon().editItem(trackBar), {"value"});
+    const ViewButtons& viewButtons = views_->buttons();
+    for (RibbonButton* button : viewButtons.kept())
+        propertiesStore().add(button, {"checked"});
+    for (RibbonEditItem* trackBar : {viewButtons.verticalInterval, viewButtons.horizontalInterval})
+        propertiesStore().add(trackBar, {"value"});
     // After the track bars: the schedulers' own scales win over what the
     // track bars' change handlers set while they were restored.
     propertiesStore().add(Scheduler, {"viewOptions"});
@@ -110,15 +106,21 @@ void MainWindowShell::buildRibbon() {
     BarEditItem4 = network->addEditItem("BarEditItem4", "IP", RibbonEditItem::Kind::Text);
     BarEditItem4->setReadOnly(true);
 
-    buildViewTabs(ribbon(), *style());
+    views_ = new ViewCommands(this);
+    views_->buildTabs(ribbon(), *style());
     OptionsTab = ribbon().addTab("Options");
-    buildViewOptions(ribbon(), *OptionsTab);
+    views_->buildOptions(ribbon(), *OptionsTab);
     RibbonGroup* startup = OptionsTab->addGroup("Startup");
-    RibbonButton* enable = startup->addSmallButton("BarButton71", "Enable on Windows startup");
-    enable->setToggle(true);
-    connect(enable, &QAbstractButton::clicked, this,
+    autostartButton_ = startup->addSmallButton("BarButton71", "Enable on Windows startup");
+    connect(autostartButton_, &QAbstractButton::clicked, this,
             guardedSlot(this, &MainWindowShell::BarButton71Click));
-    startup->addSmallButton("BarButton72", "Minimize on startup")->setToggle(true);
+    minimizeOnStartupButton_ = startup->addSmallButton("BarButton72", "Minimize on startup");
+    for (RibbonButton* option : {autostartButton_, minimizeOnStartupButton_}) {
+        option->setToggle(true);
+        connect(option, &QAbstractButton::clicked, this,
+                guardedSlot(this, &MainWindowShell::startOptionChanged));
+        propertiesStore().add(option, {"checked"});
+    }
 
     RibbonGroup* backup = ribbon().addTab("Backup")->addGroup("Backup Options");
     connect(backup->addLargeButton("BarLargeButton29", "Backup", icon(QStyle::SP_DialogSaveButton)),
@@ -303,7 +305,7 @@ void MainWindowShell::BarButton108Click() {
 // the user sees.
 void MainWindowShell::BarButton71Click() {
     const QString folder = autostartFolder();
-    if (!ribbon().button("BarButton71")->isChecked()) {
+    if (!autostartButton_->isChecked()) {
         removeAutostartEntry(folder, settings_.title);
         return;
     }

@@ -44,6 +44,7 @@ class PeerList;
 class Presence;
 class PrintCommands;
 class BackupCommands;
+class BackupHost;
 class ExportCommands;
 class OutlookCommands;
 class OutlookHost;
@@ -114,7 +115,6 @@ public:
     // State shared by the handlers of the main window; 8-bit text in the code page.
     std::string MyName;
     std::string CurrentFile;
-    std::string LastDatagram;
 
     // The clock and the timers of the stores' reminders engines, on the event loop.
     ProgramClock SchedulerClock;
@@ -124,32 +124,17 @@ public:
     TSchedulerStorage Storage{&SchedulerClock, &SchedulerTimers};
 
     NetworkInformation IPInfo1;
-    // The adapter that the number in AdapterLabel chose at start.
-    std::optional<NetworkAdapter> SelectedAdapter;
 
-    // Places for the components of the other commands.
-    RibbonTab* HomeTab;
-    RibbonTab* OptionsTab;
-    RibbonTab* HelpTab;
-    RibbonTab* ResourcesTab;
     PageControl* PageControl1;
     QWidget* TabSheet1; // "My Resource"
-    QWidget* Panel2;    // navigator panel: online state and peer list
     TextTrayIcon* TrayIcon;
-    QMenu* TrayPopup;
-    Timer* TrayTimer;
 
     // Components of the start-up and the presence on the network.
     QLabel* AdapterLabel;         // the 1-based number of the chosen adapter
-    RibbonEditItem* BarEditItem4; // the chosen adapter's address
     TScheduler* Scheduler;
     PeerList* TreeList1;
     QLabel* Label1; // " Online!" or " Offline..."
     FrameAnimator* GIFAnimator1;
-    QLabel* ImageMyColor;
-    QLabel* ImageGrpColor;
-    QLabel* ImageMyBW;
-    QLabel* ImageGrpBW;
     // The presence's timers: its broadcast, 2000 ms, and the ageing of the
     // peer table, 4000 ms.
     Timer* TimerRassylki;
@@ -291,10 +276,30 @@ public:
 protected:
     explicit MainWindowShell(const ProgramSettings& settings, QWidget* parent = nullptr);
 
+    // Places for the components of the other commands.
+    RibbonTab* HomeTab;
+    RibbonTab* OptionsTab;
+    RibbonTab* HelpTab;
+    RibbonTab* ResourcesTab;
+    QWidget* Panel2; // navigator panel: online state and peer list
+    QMenu* TrayPopup;
+    Timer* TrayTimer;
+    RibbonEditItem* BarEditItem4; // the chosen adapter's address
+    // The adapter that the number in AdapterLabel chose at start.
+    std::optional<NetworkAdapter> SelectedAdapter;
+    // The last datagram heard, 8-bit text in the code page.
+    std::string LastDatagram;
+    // The online pictures of the own and the group calendar.
+    QLabel* ImageMyColor;
+    QLabel* ImageGrpColor;
+    QLabel* ImageMyBW;
+    QLabel* ImageGrpBW;
+
     // The schedulers the view commands act on; the main one at least.
     virtual std::vector<TScheduler*> ViewedSchedulers() const { return {Scheduler}; }
-    // What the commands reach of the window; each program has its own.
-    class CommandsHostBase;
+    // What the commands reach of the window; each program has its own, on
+    // the part both share.
+    friend class ShellCommandsHost;
     virtual CommandsHost& commandsHost() = 0;
     // Asks about saving a modified calendar before the program ends; Cancel
     // ends in a silent abort.
@@ -316,6 +321,8 @@ protected:
     virtual void restoreFromBackup(const std::string& file) = 0;
     // The "Backup" command ended after applying the settings.
     virtual void backupCommandEnded() {}
+    // "Enable on Windows startup" or "Minimize on startup" was clicked.
+    virtual void startOptionChanged() {}
 
     // Steps of the creation handlers of both programs.
     void prepareProgramFolder();
@@ -367,6 +374,12 @@ private:
     void buildExportCommands();
     void connectViewCommands();
 
+    // "Show reminders window"'s down state; off where the program has none.
+    bool reminderWindowShown() const;
+
+    RibbonButton* autostartButton_;                // "Enable on Windows startup"
+    RibbonButton* minimizeOnStartupButton_;        // "Minimize on startup"
+    RibbonButton* reminderWindowButton_ = nullptr; // "Show reminders window"
     Presence* presence_;
     // "n!o" went out: the close that follows says it no second time.
     bool leavingAnnounced_ = false;
@@ -378,7 +391,7 @@ private:
     std::unique_ptr<ReminderMail> mail_;
     std::unique_ptr<ISchedulerStorageListener> mailStoreListener_;
     class BackupHostAdapter;
-    std::unique_ptr<BackupHostAdapter> backupHost_;
+    std::unique_ptr<BackupHost> backupHost_;
     std::unique_ptr<BackupCommands> backup_;
     std::unique_ptr<ExportCommands> exports_;
     std::unique_ptr<OutlookHost> outlookHost_;

@@ -59,7 +59,7 @@ void MainWindowShell::buildExportCommands() {
                             ->dropDown();
     connect(addMenuItem(importFrom, "BarButton37", "Outlook"), &QAction::triggered, this,
             guardedSlot(this, &MainWindowShell::BarButton6Click));
-    connect(editing->addLargeButton("BarLargeButton13", "Synchronize with Outlook",
+    connect(editing->addLargeButton(settings_.ribbon.synchronizeName, "Synchronize with Outlook",
                                     style()->standardIcon(QStyle::SP_BrowserReload)),
             &QAbstractButton::clicked, this,
             guardedSlot(this, &MainWindowShell::BarLargeButton13Click));

@@ -30,12 +30,14 @@ private:
 
 void MainWindowShell::buildReminders() {
     RibbonGroup* group = OptionsTab->addGroup("Reminders");
-    RibbonButton* window = group->addSmallButton("BarButton75", "Show reminders window");
-    window->setToggle(true);
-    window->setChecked(true);
-    connect(window, &QAbstractButton::clicked, this,
-            guardedSlot(this, &MainWindowShell::BarButton75Click));
-    propertiesStore().add(window, {"checked"});
+    if (settings_.ribbon.reminderWindowToggle) {
+        reminderWindowButton_ = group->addSmallButton("BarButton75", "Show reminders window");
+        reminderWindowButton_->setToggle(true);
+        reminderWindowButton_->setChecked(true);
+        connect(reminderWindowButton_, &QAbstractButton::clicked, this,
+                guardedSlot(this, &MainWindowShell::BarButton75Click));
+        propertiesStore().add(reminderWindowButton_, {"checked"});
+    }
     connect(group->addSmallButton("BarButton87", "Reminder sound..."), &QAbstractButton::clicked,
             this, guardedSlot(this, &MainWindowShell::BarButton87Click));
 
@@ -51,12 +53,16 @@ void MainWindowShell::buildReminders() {
 
 void MainWindowShell::StorageRemindersAlertReminder(TSchedulerReminder* reminder) {
     if (const TSchedulerControlEvent* event = reminder->Event())
-        reminders_->userAlert(*event, ribbon().button("BarButton75")->isChecked());
+        reminders_->userAlert(*event, reminderWindowShown());
 }
 
 // The sound follows the button at every alert; the window only follows its clicks.
 void MainWindowShell::BarButton75Click() {
-    Storage.Reminders().SetUseReminderWindow(ribbon().button("BarButton75")->isChecked());
+    Storage.Reminders().SetUseReminderWindow(reminderWindowShown());
+}
+
+bool MainWindowShell::reminderWindowShown() const {
+    return reminderWindowButton_ && reminderWindowButton_->isChecked();
 }
 
 void MainWindowShell::BarButton87Click() {

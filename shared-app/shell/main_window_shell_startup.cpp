@@ -156,7 +156,7 @@ void MainWindowShell::applyShowEventTime() {
         SettingsFile(toCodePage(settings_.settingsFile)).showEventTimeAlways();
     if (always != "y" && always != "n")
         return;
-    ribbon().button("BarButton102")->setChecked(always == "y");
+    views_->buttons().alwaysShowEventTime->setChecked(always == "y");
     Scheduler->SetAlwaysShowEventTime(always == "y");
 }
 
@@ -177,12 +177,12 @@ void MainWindowShell::readLabels() {
 void MainWindowShell::restoreViews() {
     views_->restore();
     for (TScheduler* scheduler : ViewedSchedulers()) {
-        if (ribbon().button("BarLargeButton19")->isChecked()) {
+        if (views_->buttons().view("BarLargeButton19")->isChecked()) {
             scheduler->SetTimeGridActive(false);
             scheduler->SelectToday();
             scheduler->SelectWorkDays();
             scheduler->SetTimeGridWorkDaysOnly(true);
-        } else if (ribbon().button("BarLargeButton20")->isChecked()) {
+        } else if (views_->buttons().view("BarLargeButton20")->isChecked()) {
             scheduler->SetTimeGridActive(false);
             scheduler->GoToDate(scheduler->SelectedDays().front(), gdmMonth);
         }
@@ -192,7 +192,7 @@ void MainWindowShell::restoreViews() {
 // Without a tray a window that is never shown could not be brought back (and a
 // second start only says the program is loaded): it starts on the task bar.
 void MainWindowShell::minimizeOnStartup() {
-    if (!ribbon().button("BarButton72")->isChecked())
+    if (!minimizeOnStartupButton_->isChecked())
         return;
     Application::setShowMainForm(!TrayIcon->holdsWindow());
     setWindowState(windowState() | Qt::WindowMinimized);

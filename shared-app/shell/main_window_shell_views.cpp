@@ -7,27 +7,27 @@
 namespace kelmo {
 
 void MainWindowShell::connectViewCommands() {
-    views_ = new ViewCommands(ribbon(), this);
     views_->setSchedulers([this] { return ViewedSchedulers(); });
-    for (const ViewCommand& command : kViewCommands) {
-        const QString name = QString::fromLatin1(command.button);
-        connect(ribbon().button(name), &QAbstractButton::clicked, this,
+    const ViewButtons& buttons = views_->buttons();
+    for (std::size_t index = 0; index < kViewCommands.size(); ++index) {
+        const QString name = QString::fromLatin1(kViewCommands[index].button);
+        connect(buttons.views[index], &QAbstractButton::clicked, this,
                 guardedSlot([this, name] { ViewButtonClick(name); }));
     }
-    const std::pair<const char*, void (MainWindowShell::*)()> commands[] = {
-        {"BarButton73", &MainWindowShell::BarButton73Click},
-        {"BarButton74", &MainWindowShell::BarButton74Click},
-        {"BarButton12", &MainWindowShell::BarButton12Click},
-        {"BarButton28", &MainWindowShell::BarButton28Click},
-        {"BarButton36", &MainWindowShell::BarButton36Click},
-        {"BarButton76", &MainWindowShell::BarButton76Click},
-        {"BarButton77", &MainWindowShell::BarButton77Click},
-        {"BarButton78", &MainWindowShell::BarButton78Click},
-        {"BarButton102", &MainWindowShell::BarButton102Click}};
-    for (const auto& [name, handler] : commands)
-        connect(ribbon().button(name), &QAbstractButton::clicked, this, guardedSlot(this, handler));
-    RibbonEditItem* vertical = ribbon().editItem("BarEditItem1");
-    RibbonEditItem* horizontal = ribbon().editItem("BarEditItem2");
+    const std::pair<RibbonButton*, void (MainWindowShell::*)()> commands[] = {
+        {buttons.twelveHours, &MainWindowShell::BarButton73Click},
+        {buttons.twentyFourHours, &MainWindowShell::BarButton74Click},
+        {buttons.navigatorAtRight, &MainWindowShell::BarButton12Click},
+        {buttons.navigatorAtLeft, &MainWindowShell::BarButton28Click},
+        {buttons.dateNavigator, &MainWindowShell::BarButton36Click},
+        {buttons.groupByNone, &MainWindowShell::BarButton76Click},
+        {buttons.groupByResource, &MainWindowShell::BarButton77Click},
+        {buttons.groupByDate, &MainWindowShell::BarButton78Click},
+        {buttons.alwaysShowEventTime, &MainWindowShell::BarButton102Click}};
+    for (const auto& [button, handler] : commands)
+        connect(button, &QAbstractButton::clicked, this, guardedSlot(this, handler));
+    RibbonEditItem* vertical = buttons.verticalInterval;
+    RibbonEditItem* horizontal = buttons.horizontalInterval;
     connect(vertical, &RibbonEditItem::changed, this, &MainWindowShell::BarEditItem1Change);
     connect(horizontal, &RibbonEditItem::changed, this, &MainWindowShell::BarEditItem2Change);
     connect(vertical, &RibbonEditItem::moved, this, &MainWindowShell::BarEditItem1CurChange);

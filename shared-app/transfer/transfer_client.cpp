@@ -41,14 +41,17 @@ void TransferClient::finish(TcpConnection* connection) {
     if (connection != current_) {
         return;
     }
-    const auto record = recordOf(connection);
-    const bool received = record && record->Received;
+    if (const auto record = recordOf(connection)) {
+        received_ = std::move(record->Calendar);
+    }
+    const bool received = received_ != nullptr;
     drop(connection);
     if (established_) {
         emit disconnected(received);
     } else {
         emit failed();
     }
+    received_.reset();
 }
 
 // Afterwards the client is idle, so the signals' handlers may request again.

@@ -7,6 +7,7 @@
 #include "shared-app/transfer/transfer_endpoint.h"
 
 #include <QHostAddress>
+#include <memory>
 
 namespace kelmo {
 
@@ -25,6 +26,10 @@ public:
     // Drops a running download without a signal, as when the program leaves
     // the network; an incomplete file is thrown away.
     void close();
+    // Within the handlers of disconnected(true): the calendar that the
+    // download brought, as it was loaded before it replaced the old file, for
+    // the first caller to take in; null otherwise.
+    std::unique_ptr<TransitCalendarFile> takeReceived() { return std::move(received_); }
 
 signals:
     // The connection ended and its record is released; received tells
@@ -44,6 +49,7 @@ private:
     TcpClient client_;
     TcpConnection* current_ = nullptr;
     bool established_ = false;
+    std::unique_ptr<TransitCalendarFile> received_;
 };
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 
 #include "platform/net/tcp_connection.h"
 #include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/transit_calendar_file.h"
 
 #include <QDir>
 #include <algorithm>
@@ -24,9 +25,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-void checkCalendar(const std::filesystem::path& received) {
+std::unique_ptr<TransitCalendarFile> loadCalendar(const std::filesystem::path& target,
+                                                  std::string bytes) {
     try {
-        CheckTransitCalendarFile(received.string());
+        return std::make_unique<TransitCalendarFile>(target.string(), std::move(bytes));
     } catch (const std::exception& error) {
         throw NoCalendar(error.what());
     }
@@ -107,32 +109,38 @@ void TransferEndpoint::TransferRead(TcpConnection* connection) {
     const StepScope step(*this);
     const auto record = recordOf(connection);
     // TCP keeps no boundaries of what the peer sent: a header may arrive in
-    // pieces, and a chunk together with the next ones.
+    // pieces, and the file together with it. The header is read up to its
+    // last byte, so that every byte of a file received is read straight into
+    // its place.
     while (record && recordOf(connection) == record) {
-        const qint64 count = connection->receive(record->Buffer.data(), kTransferBufferSize);
+        if (record->Target) {
+            if (!receive(connection, *record)) {
+                return;
+            }
+            continue;
+        }
+        // What follows a request or a whole file is read and left.
+        const qint64 wanted =
+            record->State == 0 ? qint64(record->Header.missing()) : kTransferBufferSize;
+        const qint64 count = connection->receive(record->Buffer.data(), wanted);
         if (count <= 0) {
             return;
         }
         record->Moved += count;
-        std::string_view data(record->Buffer.data(), static_cast<std::size_t>(count));
         if (record->State == 0) {
-            data.remove_prefix(record->Header.feed(data));
-            if (!record->Header.complete() || !acceptHeader(connection, *record)) {
-                continue;
+            record->Header.feed({record->Buffer.data(), std::size_t(count)});
+            if (record->Header.complete()) {
+                acceptHeader(connection, *record);
             }
-        }
-        if (record->State == kTheFileFollows) {
-            receive(connection, *record, data);
         }
     }
 }
 
-// Answers whether the bytes after the header are file data to be received.
-bool TransferEndpoint::acceptHeader(TcpConnection* connection, TMySocketData& record) {
+void TransferEndpoint::acceptHeader(TcpConnection* connection, TMySocketData& record) {
     const TransferHeader& header = record.Header.header();
     if (const QString refused = refusal(header); !refused.isEmpty()) {
         giveUp(connection, refused);
-        return false;
+        return;
     }
     record.State = header.Command;
     record.FileName = header.Name;
@@ -144,9 +152,12 @@ bool TransferEndpoint::acceptHeader(TcpConnection* connection, TMySocketData& re
             openTarget(record);
         } catch (const FileError& error) {
             giveUp(connection, QString::fromLocal8Bit(error.what()));
-            return false;
+            return;
         }
-        return true;
+        if (record.Done == record.Size) {
+            complete(connection, record);
+        }
+        return;
     }
     // A request: the answer carries the file from its first byte. An empty
     // or missing file gets no answer.
@@ -154,13 +165,12 @@ bool TransferEndpoint::acceptHeader(TcpConnection* connection, TMySocketData& re
     if (!source->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source->size() == 0 ||
         source->size() > std::numeric_limits<std::int32_t>::max()) {
         abandon(connection);
-        return false;
+        return;
     }
     record.Size = source->size();
     record.Done = 0;
     record.Source = std::move(source);
     TransferWrite(connection);
-    return false;
 }
 
 // Only this endpoint's role and file name; a name never becomes a path. A
@@ -191,39 +201,48 @@ void TransferEndpoint::openTarget(TMySocketData& record) {
     if (record.Done > 0) {
         // An answer that carries the rest of a file continues the copy on
         // disk, which must hold exactly the bytes before it.
-        QFile existing(filePath());
-        if (!existing.open(QIODevice::ReadOnly) || existing.size() != record.Done) {
+        std::optional<std::string> existing = readWholeFile(target->target());
+        if (!existing || std::int64_t(existing->size()) != record.Done) {
             throw FileError("The first " + std::to_string(record.Done) + " bytes of " +
                             target->target().string() + " are not on disk");
         }
-        for (qint64 copied = 0; copied < record.Done;) {
-            const QByteArray piece = existing.read(64 * 1024);
-            if (piece.isEmpty()) {
-                throw FileError("Cannot read " + target->target().string());
-            }
-            target->write(std::string_view(piece.constData(), std::size_t(piece.size())));
-            copied += piece.size();
-        }
+        record.Content = std::move(*existing);
     }
+    record.Content.reserve(std::size_t(record.Size));
     record.Target = std::move(target);
 }
 
-void TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record,
-                               std::string_view data) {
-    if (!record.Target) {
-        return; // complete; the connection is closing
+// Answers whether bytes of the file were waiting.
+bool TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record) {
+    const qint64 wanted = std::min<qint64>(connection->bytesAvailable(), record.Size - record.Done);
+    if (wanted <= 0) {
+        return false;
     }
-    const auto count =
-        std::min<std::int64_t>(static_cast<std::int64_t>(data.size()), record.Size - record.Done);
+    std::string& content = record.Content;
+    const std::size_t at = content.size();
+    content.resize(at + std::size_t(wanted));
+    const qint64 count = connection->receive(content.data() + at, wanted);
+    content.resize(at + std::size_t(std::max<qint64>(count, 0)));
+    if (count <= 0) {
+        return false;
+    }
+    record.Moved += count;
+    record.Done += count;
+    if (record.Done == record.Size) {
+        complete(connection, record);
+    }
+    return true;
+}
+
+// The new file replaces the old one once it has loaded as a calendar, which
+// the receiver keeps; then the receiver ends the connection.
+void TransferEndpoint::complete(TcpConnection* connection, TMySocketData& record) {
     try {
-        record.Target->write(data.substr(0, static_cast<std::size_t>(count)));
-        record.Done += count;
-        if (record.Done < record.Size) {
-            return;
-        }
-        // All bytes are there: the new file replaces the old one once it is
-        // known to load, and the receiver ends the connection.
-        record.Target->commit(checkCalendar);
+        record.Target->write(record.Content);
+        std::unique_ptr<TransitCalendarFile> calendar =
+            loadCalendar(record.Target->target(), std::move(record.Content));
+        record.Target->commit();
+        record.Calendar = std::move(calendar);
     } catch (const FileError& error) {
         giveUp(connection, QString::fromLocal8Bit(error.what()));
         return;
@@ -235,7 +254,6 @@ void TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record,
         return;
     }
     record.Target.reset();
-    record.Received = true;
     connection->close();
 }
 

@@ -84,11 +84,12 @@ private:
 
     // Tells why, then abandons.
     void giveUp(TcpConnection* connection, const QString& reason);
-    bool acceptHeader(TcpConnection* connection, TMySocketData& record);
+    void acceptHeader(TcpConnection* connection, TMySocketData& record);
     // Empty when the header is taken, else why not.
     QString refusal(const TransferHeader& header) const;
     void openTarget(TMySocketData& record);
-    void receive(TcpConnection* connection, TMySocketData& record, std::string_view data);
+    bool receive(TcpConnection* connection, TMySocketData& record);
+    void complete(TcpConnection* connection, TMySocketData& record);
     // Gives up the transfers past their deadlines or without progress.
     void checkProgress();
 

@@ -68,13 +68,18 @@ std::size_t parseTransferHeader(std::string_view bytes, TransferHeader& header) 
     return length;
 }
 
+std::size_t TransferHeaderReader::missing() const {
+    if (complete_) {
+        return 0;
+    }
+    const std::size_t length = transferHeaderLength(bytes_);
+    return (length == 0 ? kTransferHeaderFixedSize : length) - bytes_.size();
+}
+
 std::size_t TransferHeaderReader::feed(std::string_view bytes) {
     std::size_t taken = 0;
     while (!complete_ && taken < bytes.size()) {
-        const std::size_t length = transferHeaderLength(bytes_);
-        const std::size_t wanted =
-            (length == 0 ? kTransferHeaderFixedSize : length) - bytes_.size();
-        const std::size_t piece = std::min(wanted, bytes.size() - taken);
+        const std::size_t piece = std::min(missing(), bytes.size() - taken);
         bytes_.append(bytes.substr(taken, piece));
         taken += piece;
         complete_ = parseTransferHeader(bytes_, header_) != 0;

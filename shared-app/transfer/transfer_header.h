@@ -47,6 +47,9 @@ public:
     // many it took; the rest is what follows the header.
     std::size_t feed(std::string_view bytes);
     bool complete() const { return complete_; }
+    // The bytes the header lacks as far as its bytes so far tell (17 until
+    // they tell the name's length); 0 once complete.
+    std::size_t missing() const;
     // Valid once complete.
     const TransferHeader& header() const { return header_; }
 

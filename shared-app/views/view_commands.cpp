@@ -26,8 +26,16 @@ const std::array<ViewCommands::TimeInterval, 6> ViewCommands::kTimeIntervals = {
     {60, "60 Minutes"},
 }};
 
-ViewCommands::ViewCommands(Ribbon& ribbon, QObject* parent)
-    : QObject(parent), TimerTrackBara(new Timer(kTrackBarDelayMs, false, this)), ribbon_(ribbon) {
+ViewCommands::ViewCommands(QObject* parent)
+    : QObject(parent), TimerTrackBara(new Timer(kTrackBarDelayMs, false, this)) {
+}
+
+void ViewCommands::buildTabs(Ribbon& ribbon, const QStyle& style) {
+    buildViewTabs(ribbon, style, buttons_);
+}
+
+void ViewCommands::buildOptions(Ribbon& ribbon, RibbonTab& options) {
+    buildViewOptions(ribbon, options, buttons_);
 }
 
 void ViewCommands::run(const QString& button) {
@@ -41,18 +49,18 @@ void ViewCommands::run(const QString& button) {
         scheduler->EndViewUpdate();
     }
     resetViewButtons();
-    ribbon_.button(button)->setChecked(true);
+    buttons_.views[std::size_t(command - kViewCommands.begin())]->setChecked(true);
     saved();
 }
 
 // The view buttons are one exclusive set, which keeps one down: it lets go
 // only while the set is not exclusive.
 void ViewCommands::resetViewButtons() {
-    QButtonGroup* set = ribbon_.button(kViewCommands.front().button)->group();
+    QButtonGroup* set = buttons_.views.front()->group();
     if (set)
         set->setExclusive(false);
-    for (const ViewCommand& command : kViewCommands)
-        ribbon_.button(command.button)->setChecked(false);
+    for (RibbonButton* button : buttons_.views)
+        button->setChecked(false);
     if (set)
         set->setExclusive(true);
 }
@@ -84,7 +92,7 @@ void ViewCommands::trackBarMoved(Timeline tab) {
     if (!changed)
         return;
     resetViewButtons();
-    ribbon_.button(todayButton(tab))->setChecked(true);
+    buttons_.view(todayButton(tab))->setChecked(true);
     saved();
 }
 
@@ -117,7 +125,7 @@ void ViewCommands::setTimeFormat(bool twentyFourHours) {
     SetIs24HourTimeFormat(twentyFourHours);
     for (TScheduler* scheduler : schedulers())
         scheduler->RefreshView();
-    ribbon_.button(twentyFourHours ? "BarButton74" : "BarButton73")->setChecked(true);
+    (twentyFourHours ? buttons_.twentyFourHours : buttons_.twelveHours)->setChecked(true);
     saved();
 }
 
@@ -125,12 +133,12 @@ void ViewCommands::placeNavigator(TSchedulerViewPosition position) {
     for (TScheduler* scheduler : schedulers())
         scheduler->SetViewPosition(position);
     // "at Right" puts the date navigator at the right: the view on the left.
-    ribbon_.button(position == vpLeft ? "BarButton12" : "BarButton28")->setChecked(true);
+    (position == vpLeft ? buttons_.navigatorAtRight : buttons_.navigatorAtLeft)->setChecked(true);
     saved();
 }
 
 void ViewCommands::showNavigator() {
-    const bool shown = ribbon_.button("BarButton36")->isChecked();
+    const bool shown = buttons_.dateNavigator->isChecked();
     for (TScheduler* scheduler : schedulers())
         scheduler->SetDateNavigatorVisible(shown);
     if (navigatorShown_)
@@ -146,7 +154,7 @@ void ViewCommands::groupBy(TSchedulerGroupingKind kind) {
 }
 
 void ViewCommands::showEventTime() {
-    const bool always = ribbon_.button("BarButton102")->isChecked();
+    const bool always = buttons_.alwaysShowEventTime->isChecked();
     for (TScheduler* scheduler : schedulers())
         scheduler->SetAlwaysShowEventTime(always);
     saved();
@@ -156,7 +164,7 @@ void ViewCommands::showEventTime() {
 // stands: a first start found them at the control's own hour step while the
 // track bar showed its designed 6 minutes.
 void ViewCommands::restore() {
-    SetIs24HourTimeFormat(ribbon_.button("BarButton74")->isChecked());
+    SetIs24HourTimeFormat(buttons_.twentyFourHours->isChecked());
     const TimeInterval& step = intervalOf(Timeline::Horizontal);
     for (TScheduler* scheduler : schedulers()) {
         scheduler->SetTimeGridTimeStep(step.minutes);
@@ -164,20 +172,20 @@ void ViewCommands::restore() {
     }
     trackBar(Timeline::Horizontal)->setHint(QString::fromLatin1(step.hint));
     if (navigatorShown_)
-        navigatorShown_(ribbon_.button("BarButton36")->isChecked());
+        navigatorShown_(buttons_.dateNavigator->isChecked());
     enableNavigatorPlacement();
 }
 
 // "at Right" and "at Left" place the date navigator: without it they have
 // nothing to place.
 void ViewCommands::enableNavigatorPlacement() {
-    const bool shown = ribbon_.button("BarButton36")->isChecked();
-    ribbon_.button("BarButton12")->setEnabled(shown);
-    ribbon_.button("BarButton28")->setEnabled(shown);
+    const bool shown = buttons_.dateNavigator->isChecked();
+    buttons_.navigatorAtRight->setEnabled(shown);
+    buttons_.navigatorAtLeft->setEnabled(shown);
 }
 
 RibbonEditItem* ViewCommands::trackBar(Timeline tab) const {
-    return ribbon_.editItem(tab == Timeline::Vertical ? "BarEditItem1" : "BarEditItem2");
+    return tab == Timeline::Vertical ? buttons_.verticalInterval : buttons_.horizontalInterval;
 }
 
 const ViewCommands::TimeInterval& ViewCommands::intervalOf(Timeline tab) const {

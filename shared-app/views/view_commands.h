@@ -1,13 +1,15 @@
 #pragma once
 // The view, time-scale and display commands of the ribbon, run over the
 // program's schedulers alike (the user program's personal then group
-// scheduler, the manager's one). It owns the follow-up timer of the day
-// views' time-ruler menu; the down states of its buttons and the track-bar
-// positions live in the ribbon, which the window's property store keeps.
+// scheduler, the manager's one). It builds and holds its buttons and owns
+// the follow-up timer of the day views' time-ruler menu; the down states of
+// its buttons and the track-bar positions live in the ribbon, which the
+// window's property store keeps.
 #include "platform/scheduler/control/scheduler_control.h"
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/timer.h"
 #include "shared-app/views/view_command_table.h"
+#include "shared-app/views/view_ribbon.h"
 
 #include <QObject>
 #include <functional>
@@ -26,7 +28,13 @@ public:
     static const std::array<TimeInterval, 6> kTimeIntervals;
     static constexpr int kTrackBarDelayMs = 500;
 
-    ViewCommands(Ribbon& ribbon, QObject* parent = nullptr);
+    explicit ViewCommands(QObject* parent = nullptr);
+
+    // The view tabs after the ribbon's current last tab, and the group
+    // "View" of the Options tab.
+    void buildTabs(Ribbon& ribbon, const QStyle& style);
+    void buildOptions(Ribbon& ribbon, RibbonTab& options);
+    const ViewButtons& buttons() const { return buttons_; }
 
     // The schedulers of the window, asked at each command: a window may add
     // pages after it made the commands.
@@ -69,7 +77,7 @@ private:
     void enableNavigatorPlacement();
     void saved();
 
-    Ribbon& ribbon_;
+    ViewButtons buttons_;
     Schedulers schedulers_;
     TScheduler* rulerSource_ = nullptr;
     std::function<void()> saved_;

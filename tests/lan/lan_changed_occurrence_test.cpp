@@ -135,7 +135,7 @@ TEST(LanChangedOccurrence, ALabelledOccurrenceKeepsItsSubjectWhenTheUserStartsAg
     ASSERT_TRUE(test::waitUntil(
         [&] {
             return managerSays.count(merged) == 1 &&
-                   ShownEvents(user->GroupStorage, kFirstMonday, kShownDays).size() == 4;
+                   ShownEvents(user->groupStorage(), kFirstMonday, kShownDays).size() == 4;
         },
         20000))
         << managerSays.all().toStdString();
@@ -158,12 +158,12 @@ TEST(LanChangedOccurrence, ALabelledOccurrenceKeepsItsSubjectWhenTheUserStartsAg
     ASSERT_TRUE(test::waitUntil(
         [&] {
             return managerSays.count(merged) == 2 &&
-                   labelled(ShownEvents(user->GroupStorage, kFirstMonday, kShownDays)) &&
+                   labelled(ShownEvents(user->groupStorage(), kFirstMonday, kShownDays)) &&
                    labelled(shownIn(othersCalendar));
         },
         20000))
         << managerSays.all().toStdString();
-    EXPECT_EQ(ShownEvents(user->GroupStorage, kFirstMonday, kShownDays), shown)
+    EXPECT_EQ(ShownEvents(user->groupStorage(), kFirstMonday, kShownDays), shown)
         << "the group calendar after the merge";
     EXPECT_EQ(shownIn(othersCalendar), shown) << "the other user's group calendar";
 
@@ -174,18 +174,18 @@ TEST(LanChangedOccurrence, ALabelledOccurrenceKeepsItsSubjectWhenTheUserStartsAg
     user.reset();
     user = std::make_unique<TForm1>(kelmoUserSettings());
     int downloads = 0;
-    QObject::connect(user->Transfer, &GroupCalendarTransfer::downloadEnded,
+    QObject::connect(&user->transfer(), &GroupCalendarTransfer::downloadEnded,
                      [&](bool whole) { downloads += whole; });
     user->loaded();
     EXPECT_EQ(ShownEvents(user->Storage, kFirstMonday, kShownDays), shown)
         << "the personal calendar from the program's files";
-    EXPECT_EQ(ShownEvents(user->GroupStorage, kFirstMonday, kShownDays), shown)
+    EXPECT_EQ(ShownEvents(user->groupStorage(), kFirstMonday, kShownDays), shown)
         << "the group calendar from the program's files";
     ASSERT_TRUE(test::waitUntil([&] { return user->Online() && downloads >= 1; }, 20000))
         << managerSays.all().toStdString();
     EXPECT_EQ(ShownEvents(user->Storage, kFirstMonday, kShownDays), shown)
         << "the personal calendar after the first download";
-    EXPECT_EQ(ShownEvents(user->GroupStorage, kFirstMonday, kShownDays), shown)
+    EXPECT_EQ(ShownEvents(user->groupStorage(), kFirstMonday, kShownDays), shown)
         << "the group calendar after the first download";
     EXPECT_EQ(manager->state(), QProcess::Running);
     EXPECT_EQ(other->state(), QProcess::Running);

@@ -8,7 +8,7 @@
 #include "manager-app/exchange/manager_exchange.h"
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
-#include "manager-app/resources/resources_table.h"
+#include "manager-app/resources/rights_model.h"
 #include "shared-app/calendar/calendar_file_reader.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/virtual_lan.h"
@@ -151,7 +151,7 @@ TEST_F(LanEditGuards, AUserEditThatAPublicationArrivesDuringGoesUpAndComesBack) 
     ASSERT_TRUE(test::waitUntil(
         [&] {
             return managerSays.count(merged) == 1 &&
-                   sameTime(startOf(user.GroupStorage, "Dentist"), kDay + 9 * kHour);
+                   sameTime(startOf(user.groupStorage(), "Dentist"), kDay + 9 * kHour);
         },
         20000))
         << managerSays.all().toStdString();
@@ -163,7 +163,7 @@ TEST_F(LanEditGuards, AUserEditThatAPublicationArrivesDuringGoesUpAndComesBack) 
     holdOver(view, shownEvent(*user.Scheduler, "Dentist"), to);
     ASSERT_TRUE(user.exchange().EventEditing());
     int downloads = 0;
-    QObject::connect(user.Transfer, &GroupCalendarTransfer::downloadEnded,
+    QObject::connect(&user.transfer(), &GroupCalendarTransfer::downloadEnded,
                      [&](bool whole) { downloads += whole; });
     net.start(2, KELMO_LAN_PEER_BIN, {"--send", QString::fromLatin1(newcomer), "--rounds", "1"});
     const QString received = QDir::current().filePath("kelmoschLAN");
@@ -182,14 +182,14 @@ TEST_F(LanEditGuards, AUserEditThatAPublicationArrivesDuringGoesUpAndComesBack) 
     EXPECT_TRUE(
         sameTime(startIn(QDir::current().filePath("kelmoschLAN2"), "Dentist"), kDay + 11 * kHour))
         << "uploaded before the received calendar was loaded";
-    EXPECT_EQ(user.GroupStorage.GetResourceCount(), 3) << "the received calendar is loaded";
+    EXPECT_EQ(user.groupStorage().GetResourceCount(), 3) << "the received calendar is loaded";
 
     // The manager merges the upload and publishes it back.
     const QString published = QDir(managerFolder_.path()).filePath("kelmoschLAN");
     ASSERT_TRUE(test::waitUntil(
         [&] {
             return managerSays.count(merged) == 2 &&
-                   sameTime(startOf(user.GroupStorage, "Dentist"), kDay + 11 * kHour);
+                   sameTime(startOf(user.groupStorage(), "Dentist"), kDay + 11 * kHour);
         },
         20000))
         << managerSays.all().toStdString();
@@ -215,7 +215,7 @@ TEST_F(LanEditGuards, AManagerDragMakesTheUserReadOnlyUntilItLoadsThePublication
     manager.loaded();
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            return manager.tvResources->findName(user, false) >= 0 &&
+            return manager.rights().findName(user, false) >= 0 &&
                    userSays.all().contains("which is read/write");
         },
         20000))

@@ -3,6 +3,7 @@
 // it ends they hear the network again at once: the manager registers a new
 // user and merges its change, a user stays with its manager and follows its
 // next publication. The peer list keeps its cap throughout.
+#include "shared-app/presence/presence.h"
 #include "tests/lan/support/line_log.h"
 #include "tests/lan/support/user_upload.h"
 #include "tests/lan/support/virtual_lan.h"
@@ -147,13 +148,19 @@ TEST_F(LanFlood, AUserStaysWithItsManagerThroughFloodsOfNewNames) {
     EXPECT_LE(silence, kLongestSilenceMs);
 
     // 1 000 new names a second for 10 s: online again, if it went offline at
-    // all, within one announcement period after the flood.
+    // all, once the manager's next announcement after the flood is heard. A
+    // user that went offline says so at its ageing tick, so the word may come
+    // up to one tick after the announcement itself.
     const qint64 namesEnd = flood(kProgram, {"--flood", "OTHER", "--numbered", "--flood-rate",
                                              "1000", "--flood-ms", "10000"});
-    test::runEvents(int(std::max<qint64>(0, namesEnd + 2000 - clock.elapsed())));
-    const std::optional<qint64> online = userSays.last("Online:");
-    const std::optional<qint64> offline = userSays.last("Offline:");
-    EXPECT_TRUE(!offline || *online > *offline) << userSays.all().toStdString();
+    const auto onlineAgain = [&] {
+        const std::optional<qint64> online = userSays.last("Online:");
+        const std::optional<qint64> offline = userSays.last("Offline:");
+        return !offline || (online && *online > *offline);
+    };
+    const qint64 settled = namesEnd + Presence::kBroadcastMs + Presence::kAgeingMs;
+    EXPECT_TRUE(test::waitUntil(onlineAgain, int(std::max<qint64>(0, settled - clock.elapsed()))))
+        << userSays.all().toStdString();
     EXPECT_GE(userSays.count("new names were ignored: 256 programs are listed already"), 1)
         << "the peer list is capped\n"
         << userSays.all().toStdString();

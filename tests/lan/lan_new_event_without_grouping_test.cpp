@@ -107,7 +107,7 @@ TEST(LanNewEventWithoutGrouping, ReachesTheGroupCalendarAndTheOtherUserAndStays)
     const QString othersCalendar = QDir(otherFolder.path()).filePath("kelmoschLAN");
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            return managerSays.find(merged) && holdsUsersEvent(user.GroupStorage, name) &&
+            return managerSays.find(merged) && holdsUsersEvent(user.groupStorage(), name) &&
                    fileHoldsUsersEvent(othersCalendar, name);
         },
         20000))
@@ -115,14 +115,14 @@ TEST(LanNewEventWithoutGrouping, ReachesTheGroupCalendarAndTheOtherUserAndStays)
 
     // A newcomer registers: the manager publishes the group calendar, which
     // the user loads into the own calendar as well.
-    const int resourcesBefore = user.GroupStorage.GetResourceCount();
+    const int resourcesBefore = user.groupStorage().GetResourceCount();
     net.start(newcomerHost, KELMO_LAN_PEER_BIN,
               {"--send", VirtualLan::hostName(newcomerHost), "--rounds", "1"});
     ASSERT_TRUE(test::waitUntil(
-        [&] { return user.GroupStorage.GetResourceCount() == resourcesBefore + 1; }, 20000))
+        [&] { return user.groupStorage().GetResourceCount() == resourcesBefore + 1; }, 20000))
         << managerSays.all().toStdString();
     EXPECT_TRUE(holdsUsersEvent(user.Storage, name)) << "the own calendar keeps it";
-    EXPECT_TRUE(holdsUsersEvent(user.GroupStorage, name));
+    EXPECT_TRUE(holdsUsersEvent(user.groupStorage(), name));
     EXPECT_EQ(user.Storage.GetEventCount(), 1);
     EXPECT_TRUE(fileHoldsUsersEvent(othersCalendar, name));
     EXPECT_EQ(managerSays.count(merged), 1);

@@ -108,14 +108,18 @@ TEST(LanRename, TheManagerFollowsAUserThatRenamesItself) {
         << managerSays.all().toStdString();
 
     const QString groupFile = QDir(managerFolder.path()).filePath("kelmoschLAN");
+    // The rename and the merge may go out in two publications, the rename's
+    // first: wait for the one that carries both.
     Published group;
     ASSERT_TRUE(test::waitUntil(
         [&] {
             group = published(groupFile);
             return std::find(group.sections.begin(), group.sections.end(), "Reception") !=
-                   group.sections.end();
+                       group.sections.end() &&
+                   std::count(group.events.begin(), group.events.end(), "Dentist@Reception") > 0;
         },
-        20000));
+        20000))
+        << managerSays.all().toStdString();
     EXPECT_EQ(std::find(group.sections.begin(), group.sections.end(), oldName.toStdString()),
               group.sections.end());
     EXPECT_EQ(std::count(group.events.begin(), group.events.end(), "Dentist@Reception"), 1);

@@ -88,7 +88,7 @@ TEST(LanRestore, ARestoreWhileServingReachesARealUser) {
         dynamic_cast<TForm11&>(dialog).ButtonEdit1->setText(backup);
         return int(QDialog::Accepted);
     });
-    manager->BarButton106Click();
+    manager->BarButton104Click();
     EXPECT_EQ(asked.messages().last().text, "The current calendar was restored successfully.");
 
     ASSERT_TRUE(test::waitUntil([&] { return userSays.count(loaded) > loadsBefore; }, 15000))

@@ -28,13 +28,13 @@ protected:
         form_.loadWithoutTimers();
         form_.hear("ANNA", "10.213.0.2");
         form_.hear("BERT", "10.213.0.3");
-        form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
-        form_.tvResources->setValue(2, ResourcesTable::kShowColumn, "No");
+        form_.rights().setValue(1, RightsModel::kRightsColumn, "Read");
+        form_.rights().setValue(2, RightsModel::kShowColumn, "No");
         form_.broadcasts.clear();
         form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.CurrentFile = (folder_.path() + "/group.kcf").toStdString();
-        form_.BarSpinEdit1->setEnabled(true);
-        form_.Timer1AutoSave->setEnabled(true);
+        form_.autoSaveEdit()->setEnabled(true);
+        form_.autoSaveTimer()->setEnabled(true);
         form_.edits().setModified(false);
     }
     // A backup as the automatic backup writes it, without Rt or SW: the
@@ -84,8 +84,8 @@ TEST_F(ManagerBackupTest, ARestoreWhileServingKeepsTheRightsAndPublishes) {
     EXPECT_EQ(form_.CurrentFile, "");
     EXPECT_EQ(form_.documentName(), "MGR  ");
     EXPECT_TRUE(form_.edits().modified());
-    EXPECT_FALSE(form_.Timer1AutoSave->enabled());
-    EXPECT_FALSE(form_.BarSpinEdit1->isEnabled());
+    EXPECT_FALSE(form_.autoSaveTimer()->enabled());
+    EXPECT_FALSE(form_.autoSaveEdit()->isEnabled());
     EXPECT_FALSE(form_.exchange().MergePublishFlag);
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
     ASSERT_TRUE(waitUntil([&] { return form_.broadcasts.contains("Zabiraite"); }));
@@ -114,8 +114,8 @@ TEST_F(ManagerBackupTest, ADamagedBackupChangesNothing) {
     EXPECT_EQ(tableOf(*form_.tvResources), table);
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
     EXPECT_EQ(form_.CurrentFile, (folder_.path() + "/group.kcf").toStdString());
-    EXPECT_TRUE(form_.Timer1AutoSave->enabled());
-    EXPECT_TRUE(form_.BarSpinEdit1->isEnabled());
+    EXPECT_TRUE(form_.autoSaveTimer()->enabled());
+    EXPECT_TRUE(form_.autoSaveEdit()->isEnabled());
     EXPECT_FALSE(form_.edits().modified());
     EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_FALSE(messages().contains("The current calendar was restored successfully."));

@@ -60,7 +60,7 @@ protected:
                 shown << asked_.messages().at(index).text;
             return int(QDialog::Rejected);
         });
-        form_.BarButton90Click();
+        form_.renameClick();
         return shown;
     }
 
@@ -71,9 +71,9 @@ protected:
 
 TEST_F(ManagerCommandsTest, RenameMovesTheOwnRowWhereverItStandsAndComesBackAsTheManager) {
     // A file whose resources were reordered: the own row is not the first.
-    form_.tvResources->clear();
-    form_.tvResources->appendRow({"ANNA", "Read", "No"});
-    form_.tvResources->appendRow({"MGR", "Write", "Yes"});
+    form_.rights().clear();
+    form_.rights().appendRow({"ANNA", "Read", "No"});
+    form_.rights().appendRow({"MGR", "Write", "Yes"});
     addEvent("Review", {"MGR"});
     addEvent("Lunch", {"MGR", "ANNA"});
     addEvent("Anna's visit", {"ANNA"});
@@ -135,7 +135,7 @@ TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPubl
         window.BtnDefault->click();
         return int(QDialog::Rejected);
     });
-    form_.BarButton94Click();
+    form_.eventsOlderThanClick();
     EXPECT_TRUE(asked_.messages().isEmpty());
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Later@ANNA"});
     EXPECT_FALSE(form_.exchange().EventEditing());
@@ -152,8 +152,7 @@ TEST_F(ManagerCommandsTest, TheSharedCommandsUseTheManagersSettingsFileAndName) 
         window.btnSave2->click();
         return int(QDialog::Rejected);
     });
-    // The manager's BarButton90Click is its "Rename...": "Work Range" is the shell's.
-    static_cast<MainWindowShell&>(form_).BarButton90Click();
+    form_.BarButton90Click(); // "Work Range"
     EXPECT_EQ(ProfileFile("kelmoManagerV.ini").readString("WorkRange", "Saturday", ""), "Yes");
     EXPECT_EQ(form_.Scheduler->ViewOptions().workDays & (1 << 6), 1 << 6);
 

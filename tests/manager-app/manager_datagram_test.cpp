@@ -5,7 +5,6 @@
 #include "platform/widgets/radio_group.h"
 #include "tests/manager-app/manager_test_support.h"
 
-#include <QSignalBlocker>
 #include <gtest/gtest.h>
 
 using namespace kelmo;
@@ -129,14 +128,14 @@ TEST_F(ManagerDatagramTest, NamesThatCannotBeUsersAreNeverRegistered) {
         EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA"})) << name;
     }
     form_.hear(std::string(63, 'y').c_str(), "10.213.0.10");
-    EXPECT_EQ(form_.tvResources->rowCount(), 3) << "the longest host name is a name";
+    EXPECT_EQ(form_.rights().rowCount(), 3) << "the longest host name is a name";
 }
 
 TEST_F(ManagerDatagramTest, NoRegistrationWhileAnEditIsOpen) {
     emit form_.Scheduler->beforeEditing(nullptr);
     form_.hear("ANNA", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2"});
-    EXPECT_EQ(form_.tvResources->rowCount(), 1);
+    EXPECT_EQ(form_.rights().rowCount(), 1);
     form_.hear("IamIzmen", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2X"}) << "marks go on during an edit";
 }
@@ -170,7 +169,7 @@ TEST_F(ManagerDatagramTest, LeavingRemovesOnlyTheFirstRowOfTheAddressAndAgeingTh
     EXPECT_EQ(rows().size(), 1);
     form_.presence().age();
     EXPECT_TRUE(rows().isEmpty()) << "gone at the third tick without an announcement";
-    EXPECT_EQ(form_.tvResources->rowCount(), 2) << "ageing leaves the table alone";
+    EXPECT_EQ(form_.rights().rowCount(), 2) << "ageing leaves the table alone";
 }
 
 TEST_F(ManagerDatagramTest, OwnManagerAnnouncementNeverEndsTheManager) {
@@ -212,15 +211,10 @@ TEST_F(ManagerDatagramTest, ChoosingOnlineBesideAMarkedManagerEndsThisOne) {
     } catch (const ProgramEnded&) {
     }
     // Here the end of the program is an exception, which must not pass through
-    // Qt's frames: they release nothing on the way (a guard of the button
-    // leaked). So the choice is made quietly and its click handler run as the
-    // click runs it.
-    {
-        const QSignalBlocker quiet(form_.RadioGroup1);
-        form_.RadioGroup1->setItemIndex(0);
-    }
+    // the button's frames: they release nothing on the way (a guard of the
+    // button leaked). So the choice is made as the click makes it.
     testing::internal::CaptureStderr();
-    EXPECT_THROW(form_.RadioGroup1Click(), ProgramEnded);
+    EXPECT_THROW(form_.servingRole().choose(true), ProgramEnded);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("The KelmoManager is already loaded by BOSS!\n"), std::string::npos)
         << said;

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         form_.loadWithoutTimers();
         form_.hear("ANNA", "10.213.0.2");
-        form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
+        form_.rights().setValue(1, RightsModel::kRightsColumn, "Read");
         addSeriesWithExceptions(form_.Storage, "ANNA");
         form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.edits().setModified(false);
@@ -37,7 +37,7 @@ protected:
     QString settingsFile() const { return folder_.path() + "/kelmoManagerV.ini"; }
     std::vector<std::string> rowNames() const {
         std::vector<std::string> names;
-        for (const ResourceRow& row : form_.tvResources->rows())
+        for (const ResourceRow& row : form_.rights().rows())
             names.push_back(row.name);
         return names;
     }
@@ -61,7 +61,7 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     EXPECT_EQ(written.ResourceSections(), (std::vector<std::string>{"MGR", "ANNA"}));
     EXPECT_EQ(written.Value("ANNA", "Rt"), "R");
     EXPECT_FALSE(form_.edits().modified());
-    EXPECT_TRUE(form_.Timer1AutoSave->enabled());
+    EXPECT_TRUE(form_.autoSaveTimer()->enabled());
     EXPECT_EQ(pathFileIn(settingsFile()), group);
     EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled()) << "a save publishes nothing";
 
@@ -70,8 +70,8 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     EXPECT_EQ(rowNames(), std::vector<std::string>{"MGR"});
     EXPECT_EQ(form_.Storage.GetEventCount(), 0);
     EXPECT_TRUE(form_.CurrentFile.empty());
-    EXPECT_FALSE(form_.BarSpinEdit1->isEnabled());
-    EXPECT_FALSE(form_.Timer1AutoSave->enabled());
+    EXPECT_FALSE(form_.autoSaveEdit()->isEnabled());
+    EXPECT_FALSE(form_.autoSaveTimer()->enabled());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_FALSE(form_.edits().modified());
 
@@ -79,10 +79,10 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     choose(group);
     form_.BarButton27Click();
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"MGR", "ANNA"}));
-    EXPECT_EQ(form_.tvResources->value(1, ResourcesTable::kRightsColumn), "Read");
+    EXPECT_EQ(form_.rights().value(1, RightsModel::kRightsColumn), "Read");
     EXPECT_EQ(shownEvents(form_.Storage), saved);
     EXPECT_EQ(form_.CurrentFile, group);
-    EXPECT_TRUE(form_.Timer1AutoSave->enabled());
+    EXPECT_TRUE(form_.autoSaveTimer()->enabled());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_TRUE(form_.edits().modified());
     EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
@@ -134,7 +134,7 @@ TEST_F(ManagerDocumentTest, ImportAndTheUsbSaveAsKeepTheFile) {
     writeDocumentFile(file("stick.kcf"), {"MGR", "BERT"}, "from the stick");
 
     choose(file("stick.kcf"));
-    form_.BarButton107Click();
+    form_.importClick();
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"MGR", "BERT"}));
     EXPECT_EQ(form_.CurrentFile, group);
     EXPECT_EQ(form_.documentName(), QString::fromStdString("MGR  " + group));
@@ -144,7 +144,7 @@ TEST_F(ManagerDocumentTest, ImportAndTheUsbSaveAsKeepTheFile) {
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
 
     choose(file("copy.kcf"));
-    form_.BarButton108Click();
+    form_.saveCopyClick();
     EXPECT_EQ(CalendarFileReader(file("copy.kcf")).Value("BERT", "SW"), "11");
     EXPECT_EQ(form_.CurrentFile, group);
     EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
@@ -186,7 +186,7 @@ TEST_F(ManagerDocumentTest, ACalendarThatCannotBeOpenedChangesAndPublishesNothin
         {QString::fromStdString(damaged), QString::fromStdString(missing)});
     const auto events = shownEvents(form_.Storage);
     const std::vector<std::string> rows = rowNames();
-    form_.Timer1AutoSave->setEnabled(false);
+    form_.autoSaveTimer()->setEnabled(false);
 
     const struct {
         const char* what;
@@ -194,7 +194,7 @@ TEST_F(ManagerDocumentTest, ACalendarThatCannotBeOpenedChangesAndPublishesNothin
     } cases[] = {
         {"Open... of a damaged file", [&] { choose(damaged); form_.BarButton27Click(); }},
         {"Open... of a typed name", [&] { choose(missing); form_.BarButton27Click(); }},
-        {"Import... of a damaged file", [&] { choose(damaged); form_.BarButton107Click(); }},
+        {"Import... of a damaged file", [&] { choose(damaged); form_.importClick(); }},
         {"a recent damaged file", [&] { form_.ApplicationMenuExtraPaneItemClick(0); }},
     };
     for (const auto& failed : cases) {
@@ -204,7 +204,7 @@ TEST_F(ManagerDocumentTest, ACalendarThatCannotBeOpenedChangesAndPublishesNothin
         EXPECT_EQ(rowNames(), rows);
         EXPECT_EQ(form_.CurrentFile, group);
         EXPECT_FALSE(form_.edits().modified());
-        EXPECT_FALSE(form_.Timer1AutoSave->enabled());
+        EXPECT_FALSE(form_.autoSaveTimer()->enabled());
         EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     }
 

@@ -161,6 +161,22 @@ TEST_F(ManagerExchangeTest, AnOwnChangeAfterAMergeLeavesItsAnnouncement) {
     EXPECT_EQ(host_.broadcasts, (QStringList{"Zabiraite", "ZabirVGr"}));
 }
 
+// A tick that finds the merges due while the manager's own change waits for
+// its publication lets the own change go out first, announced as such: a
+// merge's announcement would keep it from the users' own calendars.
+TEST_F(ManagerExchangeTest, MergesDueMeanwhileLeaveAnOwnChangeItsAnnouncement) {
+    ASSERT_NO_FATAL_FAILURE(addUsers(45, {"ANNA"}));
+    tickByHand();
+    notice(0);
+    ASSERT_TRUE(downloadsEnd());
+    exchange_.calendarChanged();
+    exchange_.VertushkaZaboraTimer();
+    ASSERT_TRUE(waitUntil([&] { return !host_.broadcasts.isEmpty(); }, 1000));
+    exchange_.VertushkaZaboraTimer();
+    EXPECT_EQ(host_.broadcasts, (QStringList{"Zabiraite", "ZabirVGr"}));
+    EXPECT_FALSE(exchange_.VertushkaZabora->enabled());
+}
+
 // Merged changes that cannot be written are tried again after a pause, also
 // when a command stopped the publication timer meanwhile, and go out as a
 // merge once the file can be written.

@@ -46,13 +46,27 @@ protected:
             }
         });
     }
-    // Ticks of VertushkaZabora until the fetch cycle has ended.
+    // Ticks of VertushkaZabora until the fetch cycle has ended, each once the
+    // downloads and a publication then due are over, as the second between
+    // two of the pump's ticks leaves them time to.
     void runFetchCycle() {
         for (int tick = 0; tick < 20 && form_.exchange().VertushkaZabora->enabled(); ++tick) {
             form_.exchange().VertushkaZaboraTimer();
             ASSERT_TRUE(waitUntil([&] { return !form_.exchange().FetchInProgress(); }, 5000));
+            ASSERT_TRUE(publicationsOver());
         }
         EXPECT_FALSE(form_.exchange().VertushkaZabora->enabled());
+    }
+    // The registration of new users goes out 100 ms after it, announced with
+    // "Zabiraite"; the test's own broadcasts are counted from then on.
+    void registrationsPublished() {
+        ASSERT_TRUE(publicationsOver());
+        EXPECT_TRUE(form_.broadcasts.contains("Zabiraite"))
+            << form_.broadcasts.join(' ').toStdString();
+        form_.broadcasts.clear();
+    }
+    bool publicationsOver() {
+        return waitUntil([&] { return !form_.exchange().CalendarPeredacha->enabled(); }, 5000);
     }
     int announcements(const char* word) const { return int(form_.broadcasts.count(word)); }
 
@@ -72,7 +86,7 @@ TEST_F(ManagerMergeTest, UsersCopiesReplaceItsEventsWithTheirResourceLists) {
                 {"Mine", {"MGR"}},
                 {"Dentist", {"ANNA"}}});
     anna.upload({"ANNA"}, {{"New review", {"ANNA", "BERT"}}, {"Lunch", {"ANNA"}}});
-    form_.broadcasts.clear();
+    ASSERT_NO_FATAL_FAILURE(registrationsPublished());
     form_.edits().setModified(false);
     form_.hear("IamIzmen", anna.address());
     runFetchCycle();
@@ -124,7 +138,7 @@ TEST_F(ManagerMergeTest, ThreeMarkedUsersThreeDownloadsOnePublication) {
         users.back()->upload({names[index]},
                              {{std::string("Task of ") + names[index], {names[index]}}});
     }
-    form_.broadcasts.clear();
+    ASSERT_NO_FATAL_FAILURE(registrationsPublished());
     for (const auto& user : users)
         form_.hear("IamIzmen", user->address());
     runFetchCycle();
@@ -181,7 +195,7 @@ TEST_F(ManagerMergeTest, AFetchedCalendarThatCannotBeLoadedIsRefusedAndTheOldOne
 TEST_F(ManagerMergeTest, ReadUserIsFetchedButNotMerged) {
     FakeUser anna(folder_.path(), "ANNA", "127.0.0.28");
     announce(anna);
-    form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
+    form_.rights().setValue(1, RightsModel::kRightsColumn, "Read");
     groupHolds({{"Anna's day", {"ANNA"}}});
     anna.upload({"ANNA"}, {{"Changed", {"ANNA"}}});
     form_.hear("IamIzmen", anna.address());
@@ -196,7 +210,7 @@ TEST_F(ManagerMergeTest, RefusedConnectionDoesNotStopThePump) {
     form_.hear("GONE", "127.0.0.30"); // nobody listens there
     announce(anna);
     anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
-    form_.broadcasts.clear();
+    ASSERT_NO_FATAL_FAILURE(registrationsPublished());
     form_.hear("IamIzmen", "127.0.0.30");
     form_.hear("IamIzmen", anna.address());
     runFetchCycle();

@@ -41,9 +41,9 @@ TEST_F(ManagerPublicationTest, SeveralChangesWithinAHundredMillisecondsPublishOn
 }
 
 TEST_F(ManagerPublicationTest, RowsTravelAsRtAndSW) {
-    form_.tvResources->setValue(1, ResourcesTable::kRightsColumn, "Read");
-    form_.tvResources->setValue(1, ResourcesTable::kShowColumn, "No");
-    form_.tvResources->setValue(2, ResourcesTable::kRightsColumn, "");
+    form_.rights().setValue(1, RightsModel::kRightsColumn, "Read");
+    form_.rights().setValue(1, RightsModel::kShowColumn, "No");
+    form_.rights().setValue(2, RightsModel::kRightsColumn, "");
     form_.exchange().PublishGroupCalendar();
     EXPECT_EQ(published("ANNA", "Rt"), "R");
     EXPECT_EQ(published("ANNA", "SW"), "22");

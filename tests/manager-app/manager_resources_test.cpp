@@ -90,7 +90,7 @@ protected:
     }
     QTableWidget* grid() { return form_.tvResources->grid(); }
     void deleteRow(int row) {
-        grid()->setCurrentCell(row, ResourcesTable::kNameColumn);
+        grid()->setCurrentCell(row, RightsModel::kNameColumn);
         form_.tvResources->navigator()->findChild<QToolButton*>("navDelete")->click();
     }
     // The user picks the text in the cell's drop-down.
@@ -194,7 +194,7 @@ TEST_F(ManagerResourcesTest, DeletingAUserAsksFirstAndNoKeepsEverything) {
 
     // Without an event of their own, and with one.
     for (const char* user : {"CARL", "DORA"}) {
-        form_.tvResources->appendRow({user, "Write", "Yes"});
+        form_.rights().appendRow({user, "Write", "Yes"});
         AddNamedResource(store, user);
     }
     addSingle(store, "dora's", {"DORA"});
@@ -203,21 +203,21 @@ TEST_F(ManagerResourcesTest, DeletingAUserAsksFirstAndNoKeepsEverything) {
         {"DORA", "Delete DORA and the event only they attend?"}};
     for (const auto& [user, text] : questions) {
         asked_.answer(AskButton::No);
-        deleteRow(form_.tvResources->findName(user, false));
+        deleteRow(form_.rights().findName(user, false));
         EXPECT_EQ(asked_.messages().back().text, text);
     }
-    EXPECT_EQ(form_.tvResources->rowCount(), 5);
+    EXPECT_EQ(form_.rights().rowCount(), 5);
 }
 
 // Also a row that names the manager in other letters, as a file may hold it:
 // that name finds the manager's own resource.
 TEST_F(ManagerResourcesTest, TheOwnRowCannotBeDeleted) {
     addSingle(form_.Storage, "manager's", {"MGR"});
-    form_.tvResources->appendRow({"mgr", "Write", "Yes"});
+    form_.rights().appendRow({"mgr", "Write", "Yes"});
     form_.edits().setModified(false); // the event added is a change of its own
     for (int row : {0, 3}) {
         deleteRow(row);
-        EXPECT_EQ(form_.tvResources->rowCount(), 4);
+        EXPECT_EQ(form_.rights().rowCount(), 4);
         EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
         EXPECT_EQ(form_.Storage.GetEventCount(), 1);
         EXPECT_FALSE(form_.edits().modified());
@@ -229,7 +229,7 @@ TEST_F(ManagerResourcesTest, TheOwnRowCannotBeDeleted) {
 TEST_F(ManagerResourcesTest, TheCountUnderTheTableSaysWhatItCounts) {
     const auto* footer = form_.tvResources->findChild<QLabel*>("footer");
     EXPECT_EQ(footer->text(), "Resources: 3");
-    form_.tvResources->appendRow({"CARL", "Write", "Yes"});
+    form_.rights().appendRow({"CARL", "Write", "Yes"});
     EXPECT_EQ(footer->text(), "Resources: 4");
 }
 
@@ -246,15 +246,15 @@ TEST_F(ManagerResourcesTest, RightsPickedInTheTableArePublished) {
         SCOPED_TRACE(c.name);
         form_.edits().setModified(false);
         form_.broadcasts.clear();
-        pick(c.row, ResourcesTable::kRightsColumn, "Read");
-        EXPECT_EQ(form_.tvResources->value(c.row, ResourcesTable::kRightsColumn), c.rights);
+        pick(c.row, RightsModel::kRightsColumn, "Read");
+        EXPECT_EQ(form_.rights().value(c.row, RightsModel::kRightsColumn), c.rights);
         EXPECT_TRUE(form_.edits().modified());
         ASSERT_TRUE(form_.exchange().CalendarPeredacha->enabled());
         runEvents(300);
         EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
         EXPECT_EQ(published(c.name, "Rt"), c.rt);
     }
-    pick(2, ResourcesTable::kShowColumn, "No");
+    pick(2, RightsModel::kShowColumn, "No");
     runEvents(300);
     EXPECT_EQ(published("BERT", "SW"), "22");
 }
@@ -263,7 +263,7 @@ TEST_F(ManagerResourcesTest, LeavingTheGridPostsTheEditInProgress) {
     form_.show();
     form_.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &form_; }));
-    const QModelIndex show = grid()->model()->index(1, ResourcesTable::kShowColumn);
+    const QModelIndex show = grid()->model()->index(1, RightsModel::kShowColumn);
     grid()->setFocus();
     grid()->setCurrentIndex(show);
     grid()->edit(show);
@@ -272,7 +272,7 @@ TEST_F(ManagerResourcesTest, LeavingTheGridPostsTheEditInProgress) {
     choice->setFocus();
     choice->setCurrentText("No");
     form_.TreeList1->setFocus();
-    EXPECT_EQ(form_.tvResources->value(1, ResourcesTable::kShowColumn), "No");
+    EXPECT_EQ(form_.rights().value(1, RightsModel::kShowColumn), "No");
     EXPECT_EQ(form_.tvResources->focusedRow(), -1);
     EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
@@ -321,21 +321,21 @@ TEST_F(ManagerResourcesTest, ShowPickedInTheTableIsTheLayoutsVisibility) {
             names.push_back(resource.name.toStdString());
         return names;
     };
-    pick(1, ResourcesTable::kShowColumn, "No");
+    pick(1, RightsModel::kShowColumn, "No");
     EXPECT_FALSE(form_.Storage.Resources().Items().GetItem(1)->Visible());
     EXPECT_EQ(shown(), (std::vector<std::string>{"MGR", "BERT"}));
     runEvents(300);
     EXPECT_EQ(published("ANNA", "SW"), "22");
     EXPECT_EQ(published("ANNA", "Visible"), "No");
 
-    pick(1, ResourcesTable::kShowColumn, "Yes");
+    pick(1, RightsModel::kShowColumn, "Yes");
     EXPECT_EQ(shown(), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
     asked_.workModal([](QDialog& dialog) {
         const auto* list = dialog.findChild<QListWidget*>("lbResources");
         EXPECT_EQ(list->item(1)->checkState(), Qt::Checked) << "the editor shows ANNA again";
         return int(QDialog::Rejected);
     });
-    form_.BarButton75Click();
+    form_.layoutEditorClick();
 }
 
 // A calendar saved while the layout and the table disagreed opens with what
@@ -362,13 +362,13 @@ TEST_F(ManagerResourcesTest, LayoutEditorCancelledOrWithoutResourcesChangesNothi
     asked_.closeModal(QDialog::Rejected, [](QDialog& dialog) {
         dialog.findChild<QListWidget*>("lbResources")->item(0)->setCheckState(Qt::Unchecked);
     });
-    form_.BarButton75Click();
+    form_.layoutEditorClick();
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
     EXPECT_TRUE(form_.Storage.Resources().Items().GetItem(0)->Visible());
 
     FreeResources(form_.Storage);
     form_.edits().setModified(false);
-    form_.BarButton75Click();
+    form_.layoutEditorClick();
     EXPECT_EQ(asked_.modalWindows().size(), 1) << "no editor without a resource";
     EXPECT_FALSE(form_.edits().modified());
 }
@@ -387,12 +387,12 @@ TEST_F(ManagerResourcesTest, Screenshots) {
         QApplication::processEvents();
         widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + ".png");
     };
-    pick(1, ResourcesTable::kRightsColumn, "Read");
-    pick(2, ResourcesTable::kShowColumn, "No");
+    pick(1, RightsModel::kRightsColumn, "Read");
+    pick(2, RightsModel::kShowColumn, "No");
     form_.resize(1024, 700);
     form_.show();
     form_.ribbon().setCurrentWidget(form_.ribbon().tab("Resources"));
-    grid()->setCurrentCell(1, ResourcesTable::kNameColumn);
+    grid()->setCurrentCell(1, RightsModel::kNameColumn);
     save(form_, "manager_resources_table");
     asked_.workModal([&](QDialog& dialog) {
         dialog.findChild<QListWidget*>("lbResources")->item(1)->setCheckState(Qt::Unchecked);
@@ -400,5 +400,5 @@ TEST_F(ManagerResourcesTest, Screenshots) {
         save(dialog, "resources_layout_editor");
         return int(QDialog::Rejected);
     });
-    form_.BarButton75Click();
+    form_.layoutEditorClick();
 }

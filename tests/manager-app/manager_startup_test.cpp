@@ -45,17 +45,17 @@ protected:
 TEST_F(ManagerStartupTest, FirstStartInAnEmptyFolderServesWithTheOwnResourceOnly) {
     IsolatedManager form;
     form.loaded();
-    EXPECT_TRUE(form.ListeningBeforeServing());
+    EXPECT_TRUE(form.servingRole().listening());
     EXPECT_TRUE(form.broadcasts.isEmpty()) << "nothing is announced while listening";
     EXPECT_FALSE(form.exchange().ServerSocket1->isListening());
     EXPECT_FALSE(form.TimerRassylki->enabled());
     EXPECT_FALSE(form.exchange().CalendarPeredacha->enabled());
-    form.ListenedBeforeServing();
+    form.servingRole().listened();
     EXPECT_TRUE(form.Serving());
     EXPECT_EQ(resourcesOf(form.Storage), std::vector<std::string>{"MGR"});
     EXPECT_EQ(tableOf(*form.tvResources), std::vector<std::string>{"MGR,Write,Yes"});
-    EXPECT_FALSE(form.BarSpinEdit1->isEnabled());
-    EXPECT_FALSE(form.Timer1AutoSave->enabled());
+    EXPECT_FALSE(form.autoSaveEdit()->isEnabled());
+    EXPECT_FALSE(form.autoSaveTimer()->enabled());
     EXPECT_EQ(form.documentName(), "MGR");
     EXPECT_FALSE(form.edits().modified());
     EXPECT_FALSE(form.Scheduler->ReadOnly()) << "the manager edits the group calendar";
@@ -77,7 +77,7 @@ TEST_F(ManagerStartupTest, StartingBesideAServingManagerYieldsToIt) {
     writeText("kelmoManagerV.ini", "[Status]\r\nOnline=y\r\n");
     IsolatedManager form;
     form.loaded();
-    ASSERT_TRUE(form.ListeningBeforeServing());
+    ASSERT_TRUE(form.servingRole().listening());
     form.hear("ANNA", "10.213.0.2");
     form.hear("BOSS", "10.213.0.3");
     testing::internal::CaptureStderr();
@@ -124,11 +124,11 @@ TEST_F(ManagerStartupTest, AutoSaveIntervalWithACalendarFile) {
         IsolatedManager form;
         form.start();
         EXPECT_EQ(form.CurrentFile, path);
-        EXPECT_TRUE(form.BarSpinEdit1->isEnabled()) << c.interval;
-        EXPECT_EQ(form.BarSpinEdit1->value().toInt(), std::stoi(c.interval));
-        EXPECT_EQ(form.Timer1AutoSave->enabled(), c.armed) << c.interval;
+        EXPECT_TRUE(form.autoSaveEdit()->isEnabled()) << c.interval;
+        EXPECT_EQ(form.autoSaveEdit()->value().toInt(), std::stoi(c.interval));
+        EXPECT_EQ(form.autoSaveTimer()->enabled(), c.armed) << c.interval;
         if (c.armed) {
-            EXPECT_EQ(form.Timer1AutoSave->interval(), c.intervalMs);
+            EXPECT_EQ(form.autoSaveTimer()->interval(), c.intervalMs);
         }
         EXPECT_EQ(setting("AutoSave", "Interval"), c.interval);
     }
@@ -177,7 +177,7 @@ TEST_F(ManagerStartupTest, MissingCalendarFileStartsWithTheOwnResource) {
     form.start();
     EXPECT_TRUE(form.CurrentFile.empty());
     EXPECT_EQ(resourcesOf(form.Storage), std::vector<std::string>{"MGR"});
-    EXPECT_FALSE(form.BarSpinEdit1->isEnabled());
+    EXPECT_FALSE(form.autoSaveEdit()->isEnabled());
     EXPECT_TRUE(form.Serving());
 }
 
@@ -203,7 +203,7 @@ TEST_F(ManagerStartupTest, WithoutItsCalendarFileTheLastPublishedCalendarIsOpene
         EXPECT_EQ(eventsOf(form.Storage), std::vector<std::string>{"Meeting@ANNA"}) << context;
         EXPECT_TRUE(form.CurrentFile.empty()) << context;
         EXPECT_EQ(form.documentName(), "MGR") << context;
-        EXPECT_FALSE(form.BarSpinEdit1->isEnabled()) << context;
+        EXPECT_FALSE(form.autoSaveEdit()->isEnabled()) << context;
         EXPECT_FALSE(form.edits().modified()) << context;
     }
 }
@@ -231,7 +231,7 @@ TEST_F(ManagerStartupTest, UnreadableCalendarFilesAreSetAsideAndTheManagerServes
         EXPECT_TRUE(QFile::exists(QString::fromStdString(name + ".damaged"))) << name;
     }
     EXPECT_TRUE(form.CurrentFile.empty());
-    EXPECT_FALSE(form.BarSpinEdit1->isEnabled());
+    EXPECT_FALSE(form.autoSaveEdit()->isEnabled());
     form.Timer1AutoSaveTimer();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << "no save writes over the file";
     EXPECT_EQ(tableOf(*form.tvResources), std::vector<std::string>{"MGR,Write,Yes"});
@@ -258,7 +258,7 @@ TEST_F(ManagerStartupTest, UsersTableShowsAgainAfterAQuitWithItsRightsEditable) 
     form.show();
     EXPECT_TRUE(form.tvResources->isVisible());
     QTableWidget* grid = form.tvResources->grid();
-    const QModelIndex rights = grid->model()->index(1, ResourcesTable::kRightsColumn);
+    const QModelIndex rights = grid->model()->index(1, RightsModel::kRightsColumn);
     grid->setCurrentIndex(rights);
     grid->edit(rights);
     auto* choice = grid->findChild<QComboBox*>();

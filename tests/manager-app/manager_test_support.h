@@ -8,6 +8,8 @@
 #include "manager-app/manager_form.h"
 #include "manager-app/manager_program.h"
 #include "manager-app/resources/resources_table.h"
+#include "manager-app/serving/serving_role.h"
+#include "manager-app/users/user_registry.h"
 #include "shared-app/calendar/calendar_file_reader.h"
 #include "shared-app/calendar/calendar_file_writer.h"
 #include "shared-app/calendar/calendar_store.h"
@@ -17,6 +19,7 @@
 #include "tests/shared-app/isolated_program.h"
 
 #include <QFile>
+#include <QTableWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -44,8 +47,8 @@ public:
     // The start, with the listening for another serving manager over.
     void start() {
         loaded();
-        if (ListeningBeforeServing())
-            ListenedBeforeServing();
+        if (servingRole().listening())
+            servingRole().listened();
     }
     // The serving choice without running its click handler.
     void loadWithoutTimers() {
@@ -114,10 +117,16 @@ inline std::vector<std::string> resourcesOf(const TSchedulerStorage& store) {
     return names;
 }
 
+// What the resources table shows, "name,rights,show" per row.
 inline std::vector<std::string> tableOf(const ResourcesTable& table) {
+    const QTableWidget& grid = *table.grid();
+    auto text = [&](int row, int column) {
+        const QTableWidgetItem* item = grid.item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    };
     std::vector<std::string> rows;
-    for (const ResourceRow& row : table.rows())
-        rows.push_back(row.name + "," + row.rights + "," + row.show);
+    for (int row = 0; row < grid.rowCount(); ++row)
+        rows.push_back(text(row, 0) + "," + text(row, 1) + "," + text(row, 2));
     return rows;
 }
 

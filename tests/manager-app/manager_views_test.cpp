@@ -31,8 +31,8 @@ TEST_F(ManagerViewsTest, EachViewCommandLeavesOneButtonDownOnTheOneScheduler) {
 }
 
 TEST_F(ManagerViewsTest, CommandsMarkedSaveRewriteTheOwnKeysAndLeaveTheAutoSaveCountdown) {
-    form_.Timer1AutoSave->setInterval(60 * 60 * 1000);
-    form_.Timer1AutoSave->setEnabled(true);
+    form_.autoSaveTimer()->setInterval(60 * 60 * 1000);
+    form_.autoSaveTimer()->setEnabled(true);
     std::vector<const char*> saving = {"BarButton102", "BarButton73", "BarButton74",
                                        "BarButton12",  "BarButton28", "BarButton76",
                                        "BarButton78",  "BarButton77", "BarButton72",
@@ -42,7 +42,7 @@ TEST_F(ManagerViewsTest, CommandsMarkedSaveRewriteTheOwnKeysAndLeaveTheAutoSaveC
     for (const char* name : saving) {
         SCOPED_TRACE(name);
         QFile::remove("kelmoManagerV.ini");
-        const int before = form_.Timer1AutoSave->remainingMs();
+        const int before = form_.autoSaveTimer()->remainingMs();
         QElapsedTimer spent;
         spent.start();
         while (spent.elapsed() < 2)
@@ -53,7 +53,7 @@ TEST_F(ManagerViewsTest, CommandsMarkedSaveRewriteTheOwnKeysAndLeaveTheAutoSaveC
         EXPECT_EQ(file.readString("MyRWin", "Show", "-"), "n");
         EXPECT_EQ(file.readString("GroupRWin", "Show", "-"), "y");
         EXPECT_EQ(file.readString("Status", "Online", "-"), "y");
-        EXPECT_LT(form_.Timer1AutoSave->remainingMs(), before) << "the countdown runs on";
+        EXPECT_LT(form_.autoSaveTimer()->remainingMs(), before) << "the countdown runs on";
     }
     SetIs24HourTimeFormat(false);
 }
@@ -82,7 +82,7 @@ TEST_F(ManagerViewsTest, DateNavigatorOffAlsoHidesTheResourcesTable) {
 // change of the document.
 TEST_F(ManagerViewsTest, TheResourceNavigatorReachesEveryUsersResource) {
     for (const char* name : {"user1", "user2"})
-        form_.EnsureUserResource(name);
+        form_.users().registerUser(name);
     form_.edits().setModified(false);
     form_.Scheduler->RefreshView();
     EXPECT_EQ(form_.Scheduler->PageResources(), (std::vector<int>{0, 1}));

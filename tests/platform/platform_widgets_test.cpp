@@ -1,6 +1,7 @@
 #include "platform/app/scripted_ask_service.h"
 #include "platform/app/silent_abort.h"
 #include "platform/widgets/application_menu.h"
+#include "platform/widgets/info_bar.h"
 #include "platform/widgets/property_store.h"
 #include "platform/widgets/ribbon_form.h"
 #include "platform/widgets/text_tray_icon.h"
@@ -8,12 +9,14 @@
 #include "platform/widgets/window_bounds.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace kelmo;
@@ -189,6 +192,32 @@ TEST(RibbonForm, TitleShowsDocumentNameAndCaption) {
     EXPECT_EQ(window.windowTitle(), "KelmoUser v.6.3");
     window.setDocumentName("Reception  C:/cal.kcf");
     EXPECT_EQ(window.windowTitle(), "Reception  C:/cal.kcf - KelmoUser v.6.3");
+}
+
+// A long text wraps inside a narrow page instead of widening it, and no
+// button closes the bar: its owner empties the text when it no longer holds.
+TEST(InfoBar, ShownWhileItHasATextWhichWrapsInANarrowPage) {
+    QWidget page;
+    auto* bar = new InfoBar(&page);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(bar);
+    layout->addStretch();
+    EXPECT_FALSE(bar->isVisibleTo(&page)) << "no text yet";
+
+    bar->setText("The KelmoManager is offline: calendars are read-only until it is back.");
+    EXPECT_TRUE(bar->isVisibleTo(&page));
+    EXPECT_TRUE(bar->findChildren<QAbstractButton*>().isEmpty());
+    page.resize(1200, 400);
+    page.show();
+    QCoreApplication::processEvents();
+    const int oneLine = bar->height();
+    page.resize(160, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LE(bar->width(), 160);
+    EXPECT_GT(bar->height(), oneLine) << "wrapped onto more lines";
+
+    bar->setText({});
+    EXPECT_FALSE(bar->isVisibleTo(&page));
 }
 
 TEST(TextTrayIcon, TextIsDrawnIntoTheIcon) {

@@ -104,19 +104,19 @@ TEST_F(AppBackupTest, ARestoreOnlineReplacesTheCalendarAndUploadsIt) {
     EXPECT_EQ(form_.documentName(), "WS07");
     EXPECT_EQ(form_.CurrentFile, "");
     EXPECT_TRUE(form_.edits().modified());
-    EXPECT_TRUE(form_.CalendarPeredacha->running());
+    EXPECT_TRUE(form_.uploadTimer()->running());
 }
 
 TEST_F(AppBackupTest, ARestoreOfflineUploadsNothing) {
     chooseInRestoreWindow(writeBackup("KelmoCalendar_9-1-2008.bcf"));
     form_.BarButton104Click();
     EXPECT_EQ(form_.Storage.GetEventCount(), 1);
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.uploadTimer()->enabled());
 }
 
 TEST_F(AppBackupTest, ADamagedBackupChangesNothing) {
     goOnline();
-    form_.CalendarPeredacha->setEnabled(false);
+    form_.uploadTimer()->setEnabled(false);
     const auto before = shownEvents(form_.Storage);
     const std::string file = folder_.path().toStdString() + "/BACKUP/KelmoCalendar_9-2-2008.bcf";
     std::ofstream(file, std::ios::binary)
@@ -127,7 +127,7 @@ TEST_F(AppBackupTest, ADamagedBackupChangesNothing) {
     EXPECT_EQ(shownEvents(form_.Storage), before);
     EXPECT_EQ(form_.CurrentFile, folder_.path().toStdString() + "/mine.kcf");
     EXPECT_FALSE(form_.edits().modified());
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.uploadTimer()->enabled());
 }
 
 } // namespace

@@ -125,7 +125,7 @@ TEST_F(CommandsTest, AllEventsOnlineEmptiesTheCalendarAndUploadsIt) {
     asked_.answer(AskButton::No);
     form_.BarButton38Click();
     EXPECT_EQ(form_.Storage.GetEventCount(), 1) << "No changes nothing";
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.uploadTimer()->enabled());
 
     asked_.answer(AskButton::Yes);
     form_.BarButton38Click();
@@ -179,7 +179,7 @@ TEST_F(CommandsTest, RenameMovesTheOwnResourceItsEventsAndPeerRowAndAnnouncesAtO
     EXPECT_EQ(form_.presence().peers().at(0).name, "Ivan");
     EXPECT_EQ(form_.broadcasts, QStringList{"Ivan"}) << "at once, before any timer tick";
     EXPECT_TRUE(form_.TimerRassylki->enabled());
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.uploadTimer()->enabled());
     EXPECT_EQ(form_.documentName(), "Ivan");
     EXPECT_EQ(form_.saves, 0);
 }
@@ -242,7 +242,7 @@ TEST_F(CommandsTest, AGroupCalendarPublishedDuringTheOldEventsWindowIsLoadedAfte
         writeCalendarFile("kelmoschLAN", {{"Manager's review", "WS07"}, {"Anna's visit", "Anna"}});
         form_.exchange().downloadEnded(true);
         EXPECT_TRUE(form_.exchange().GroupReloadPending());
-        EXPECT_EQ(captions(form_.GroupStorage), std::vector<std::string>{}) << "not yet";
+        EXPECT_EQ(captions(form_.groupStorage()), std::vector<std::string>{}) << "not yet";
         dynamic_cast<TForm9&>(dialog).BtnCancel1->click();
         return int(QDialog::Rejected);
     });
@@ -250,7 +250,7 @@ TEST_F(CommandsTest, AGroupCalendarPublishedDuringTheOldEventsWindowIsLoadedAfte
     EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_FALSE(form_.exchange().GroupReloadPending());
     EXPECT_TRUE(announced()) << "the own calendar goes up before the reload";
-    EXPECT_EQ(captions(form_.GroupStorage),
+    EXPECT_EQ(captions(form_.groupStorage()),
               (std::vector<std::string>{"Manager's review", "Anna's visit"}));
     EXPECT_TRUE(captions(form_.Storage).empty())
         << "as the window left it, for the manager's merge";

@@ -97,11 +97,11 @@ TEST_F(EditGuardsTest, AMoveWhileOnlineIsUploadedAndAnnouncedAfterIt) {
     EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 11 * kHour, 1e-9);
     EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_TRUE(form_.edits().modified());
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.uploadTimer()->enabled());
     EXPECT_FALSE(announced()) << "not before 100 ms";
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
     EXPECT_TRUE(QFile::exists("kelmoschLAN2"));
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.uploadTimer()->enabled());
 }
 
 TEST_F(EditGuardsTest, TheControlOpensTheProgramsEditorAndItsChangeIsUploaded) {
@@ -139,7 +139,7 @@ TEST_F(EditGuardsTest, WhileOfflineThePersonalCalendarRefusesEditsAndUploadsNoth
     EXPECT_NEAR(storedMeeting()->Finish(), kMeetingDay + 10 * kHour, 1e-9);
     EXPECT_FALSE(form_.exchange().EventEditing());
     EXPECT_FALSE(form_.edits().modified());
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.uploadTimer()->enabled());
     runEvents(150);
     EXPECT_FALSE(announced());
     EXPECT_FALSE(QFile::exists("kelmoschLAN2"));
@@ -165,7 +165,7 @@ TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAndUnsavedAlsoForOneOccurren
         asked_.answer(AskButton::Yes);
         Key(view(), Qt::Key_Delete);
         EXPECT_EQ(form_.exchange().RecurringDeletePending(), c.recurring) << c.caption;
-        EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << c.caption;
+        EXPECT_TRUE(form_.uploadTimer()->enabled()) << c.caption;
         EXPECT_TRUE(form_.edits().modified()) << "a deletion is a change to save";
         ASSERT_TRUE(waitUntil([&] { return announced(); })) << c.caption;
         EXPECT_FALSE(form_.exchange().RecurringDeletePending()) << "the upload clears it";
@@ -178,7 +178,7 @@ TEST_F(EditGuardsTest, EveryLabelChosenFromThePopUpMenuWhileOnlineIsUploaded) {
     for (int label : {1, 0}) {
         form_.broadcasts.clear();
         form_.Scheduler->EventPopupChoice(0, TSchedulerEventPopupItem::Label, label);
-        EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << label;
+        EXPECT_TRUE(form_.uploadTimer()->enabled()) << label;
         EXPECT_TRUE(form_.edits().modified());
         ASSERT_TRUE(waitUntil([&] { return announced(); })) << label;
     }
@@ -211,9 +211,9 @@ TEST_F(EditGuardsTest, ACalendarPublishedDuringAnEditIsLoadedWhenTheEditEndsAfte
     ASSERT_NE(storedMeeting(), nullptr);
     EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Group meeting"});
     EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 11 * kHour, 1e-9);
-    EXPECT_EQ(captions(form_.GroupStorage),
+    EXPECT_EQ(captions(form_.groupStorage()),
               (std::vector<std::string>{"Manager's review", "Anna's visit"}));
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled()) << "nothing more goes up";
+    EXPECT_FALSE(form_.uploadTimer()->enabled()) << "nothing more goes up";
 }
 
 // The stamp shows in the editor and is stored by its OK; the computer's
@@ -319,8 +319,8 @@ TEST_F(EditGuardsTest, ACalendarThatCannotBeLoadedAfterAnEditIsReportedAndTheEdi
 
 TEST_F(EditGuardsTest, AGroupEventLookedAtHoldsBackOnlyTheDistributionThatArrivesMeanwhile) {
     goOnline();
-    form_.PageControl1->setActivePage(form_.TabSheet3);
-    TScheduler& group = *form_.GroupScheduler;
+    form_.PageControl1->setActivePage(form_.groupPage());
+    TScheduler& group = *form_.groupScheduler();
     group.GoToDate(static_cast<int>(kMeetingDay), gdmDay);
     QApplication::processEvents();
     auto groupMeeting = [&] {
@@ -346,12 +346,12 @@ TEST_F(EditGuardsTest, AGroupEventLookedAtHoldsBackOnlyTheDistributionThatArrive
     asked_.drive([&](QDialog&) {
         writeCalendarFile("kelmoschLAN", {{"Manager's review", "WS07"}, {"Anna's visit", "Anna"}});
         form_.exchange().downloadEnded(true);
-        EXPECT_EQ(captions(form_.GroupStorage),
+        EXPECT_EQ(captions(form_.groupStorage()),
                   (std::vector<std::string>{"Group meeting", "Anna's visit"}));
         return int(QDialog::Rejected);
     });
     Mouse(group.CurrentView(), QEvent::MouseButtonDblClick, groupMeeting());
-    EXPECT_EQ(captions(form_.GroupStorage),
+    EXPECT_EQ(captions(form_.groupStorage()),
               (std::vector<std::string>{"Manager's review", "Anna's visit"}));
     EXPECT_EQ(captions(form_.Storage), std::vector<std::string>{"Manager's review"});
 }
@@ -359,7 +359,7 @@ TEST_F(EditGuardsTest, AGroupEventLookedAtHoldsBackOnlyTheDistributionThatArrive
 TEST_F(EditGuardsTest, TheGroupPageShowsReadOnlyEvenWhenThePersonalCalendarIsWritable) {
     goOnline();
     StatusBar& bar = form_.statusPanels();
-    form_.PageControl1->setActivePage(form_.TabSheet3);
+    form_.PageControl1->setActivePage(form_.groupPage());
     EXPECT_TRUE(bar.panel(TForm1::kReadWriteText)->isHidden());
     EXPECT_EQ(bar.panel(TForm1::kReadOnlyText)->styleSheet(), "color: black;");
     form_.PageControl1->setActivePage(form_.TabSheet1);
@@ -371,26 +371,26 @@ TEST_F(EditGuardsTest, TheGroupPageShowsReadOnlyEvenWhenThePersonalCalendarIsWri
 TEST_F(EditGuardsTest, ViewCommandsActOnBothSchedulers) {
     Ribbon& ribbon = form_.ribbon();
     ribbon.button("BarLargeButton20")->click();
-    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+    for (TScheduler* scheduler : {form_.Scheduler, form_.groupScheduler()})
         EXPECT_EQ(scheduler->ActiveView(), TSchedulerViewKind::Weeks);
     ribbon.button("BarLargeButton19")->click();
-    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler}) {
+    for (TScheduler* scheduler : {form_.Scheduler, form_.groupScheduler()}) {
         EXPECT_EQ(scheduler->ActiveView(), TSchedulerViewKind::Day);
         EXPECT_EQ(scheduler->SelectedDays().size(), 5u) << "Monday to Friday";
     }
     EXPECT_FALSE(ribbon.button("BarLargeButton20")->isChecked());
 
     ribbon.button("BarButton28")->click();
-    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+    for (TScheduler* scheduler : {form_.Scheduler, form_.groupScheduler()})
         EXPECT_EQ(scheduler->ViewPosition(), vpRight) << "the navigator at the left";
     ribbon.button("BarButton36")->click();
-    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+    for (TScheduler* scheduler : {form_.Scheduler, form_.groupScheduler()})
         EXPECT_FALSE(scheduler->DateNavigatorVisible());
     EXPECT_FALSE(ribbon.button("BarButton12")->isEnabled());
     EXPECT_FALSE(ribbon.button("BarButton28")->isEnabled());
 
     ribbon.button("BarButton102")->click();
-    for (TScheduler* scheduler : {form_.Scheduler, form_.GroupScheduler})
+    for (TScheduler* scheduler : {form_.Scheduler, form_.groupScheduler()})
         EXPECT_FALSE(scheduler->ViewOptions().alwaysShowEventTime);
 }
 

@@ -30,7 +30,7 @@ const QHostAddress kManager(QHostAddress::LocalHost);
 // The test window with its real download, aimed at the manager's port.
 class LoopbackForm : public IsolatedForm {
 public:
-    explicit LoopbackForm(quint16 managerPort) { Transfer->setPorts(managerPort, 0); }
+    explicit LoopbackForm(quint16 managerPort) { transfer().setPorts(managerPort, 0); }
 
 protected:
     void RequestGroupCalendar() override { TForm1::RequestGroupCalendar(); }
@@ -45,7 +45,7 @@ protected:
         form_ = std::make_unique<LoopbackForm>(managerServer_.port());
         form_->Schetchik->setEnabled(false);
         // Two of the commands that only a writable personal calendar allows.
-        RibbonGroup* file = form_->HomeTab->addGroup("File");
+        RibbonGroup* file = form_->ribbon().tab("Home")->addGroup("File");
         for (const char* name : {"BarLargeButton4", "BarButton92"})
             file->addLargeButton(name, name, QIcon());
         form_->loaded();
@@ -70,7 +70,7 @@ protected:
         hear("O!M");
     }
     bool downloaded() const {
-        return QFile::exists("kelmoschLAN") && !form_->Transfer->ClientSocket1.isActive();
+        return QFile::exists("kelmoschLAN") && !form_->transfer().ClientSocket1.isActive();
     }
     bool commandsEnabled() const {
         Ribbon& ribbon = form_->ribbon();
@@ -92,16 +92,16 @@ TEST_F(GroupExchangeTest, TheFirstOMDownloadsDistributesAndAppliesTheOwnRights) 
     form_->statusPanels().setPanelText(TForm1::kServerStatePanel, "waiting");
 
     managerAnnounces();
-    ASSERT_TRUE(waitUntil([&] { return downloaded() && form_->GroupStorage.GetEventCount() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return downloaded() && form_->groupStorage().GetEventCount() > 0; }));
     EXPECT_EQ(readFile("kelmoschLAN"), readFile(managerFolder_.filePath("kelmoschLAN")));
 
-    EXPECT_EQ(ResourceNames(form_->StorageTransit), (std::vector<std::string>{"WS07", "Anna"}));
-    EXPECT_EQ(ResourceNames(form_->GroupStorage), (std::vector<std::string>{"WS07", "Anna"}));
-    EXPECT_EQ(Captions(form_->GroupStorage),
+    EXPECT_EQ(ResourceNames(form_->transitStorage()), (std::vector<std::string>{"WS07", "Anna"}));
+    EXPECT_EQ(ResourceNames(form_->groupStorage()), (std::vector<std::string>{"WS07", "Anna"}));
+    EXPECT_EQ(Captions(form_->groupStorage()),
               (std::vector<std::string>{"Review", "Anna's visit", "Ben's leave"}));
     EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
     EXPECT_EQ(ResourceNames(form_->Storage), std::vector<std::string>{"WS07"});
-    EXPECT_EQ(eventsShownInMonth(*form_->GroupScheduler, 45420), 2) << "Ben is not shown";
+    EXPECT_EQ(eventsShownInMonth(*form_->groupScheduler(), 45420), 2) << "Ben is not shown";
 
     EXPECT_TRUE(form_->MyResourceWritable);
     EXPECT_FALSE(form_->Scheduler->ReadOnly());
@@ -155,7 +155,7 @@ TEST_F(GroupExchangeTest, ADownloadDuringAnEditIsKeptButNotLoaded) {
     publish("W");
     managerAnnounces();
     ASSERT_TRUE(
-        waitUntil([&] { return downloaded() && form_->GroupStorage.GetEventCount() == 3; }));
+        waitUntil([&] { return downloaded() && form_->groupStorage().GetEventCount() == 3; }));
 
     const std::unique_ptr<TSchedulerStorage> changed = MakeProgramStore();
     AddNamedResource(*changed, "WS07");
@@ -170,7 +170,7 @@ TEST_F(GroupExchangeTest, ADownloadDuringAnEditIsKeptButNotLoaded) {
                readFile("kelmoschLAN") == readFile(managerFolder_.filePath("kelmoschLAN"));
     }));
     runEvents(50);
-    EXPECT_EQ(form_->GroupStorage.GetEventCount(), 3) << "the edit's end loads it";
+    EXPECT_EQ(form_->groupStorage().GetEventCount(), 3) << "the edit's end loads it";
     EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
 }
 
@@ -181,24 +181,24 @@ TEST_F(GroupExchangeTest, AReceivedCalendarThatCannotBeLoadedIsRefusedAndTheOldO
     publish("W");
     managerAnnounces();
     ASSERT_TRUE(
-        waitUntil([&] { return downloaded() && form_->GroupStorage.GetEventCount() == 3; }));
+        waitUntil([&] { return downloaded() && form_->groupStorage().GetEventCount() == 3; }));
     const QByteArray good = readFile("kelmoschLAN");
 
     writeFile(managerFolder_.filePath("kelmoschLAN"), calendarSized("not a calendar at all"));
     testing::internal::CaptureStderr();
     hear("Zabiraite");
-    ASSERT_TRUE(form_->Transfer->ClientSocket1.isActive());
-    ASSERT_TRUE(waitUntil([&] { return !form_->Transfer->ClientSocket1.isActive(); }));
+    ASSERT_TRUE(form_->transfer().ClientSocket1.isActive());
+    ASSERT_TRUE(waitUntil([&] { return !form_->transfer().ClientSocket1.isActive(); }));
     runEvents(50);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("\"kelmoschLAN\" is no calendar that can be loaded"), std::string::npos)
         << errors;
     EXPECT_EQ(readFile("kelmoschLAN"), good);
     EXPECT_TRUE(asked_.messages().isEmpty());
-    EXPECT_EQ(Captions(form_->GroupStorage),
+    EXPECT_EQ(Captions(form_->groupStorage()),
               (std::vector<std::string>{"Review", "Anna's visit", "Ben's leave"}));
     EXPECT_EQ(Captions(form_->Storage), std::vector<std::string>{"Review"});
-    EXPECT_TRUE(form_->SchedulerTransit->isEnabled());
+    EXPECT_TRUE(form_->transitScheduler()->isEnabled());
     EXPECT_TRUE(form_->MyResourceWritable);
 
     // The next publication comes through.
@@ -210,8 +210,8 @@ TEST_F(GroupExchangeTest, AReceivedCalendarThatCannotBeLoadedIsRefusedAndTheOldO
 }
 
 TEST_F(GroupExchangeTest, AChangeWhileOnlineIsUploadedAnnouncedAndServedToTheManagerOnly) {
-    ASSERT_TRUE(form_->Transfer->ServerSocket2.listen(0, QHostAddress::LocalHost));
-    const quint16 userPort = form_->Transfer->ServerSocket2.port();
+    ASSERT_TRUE(form_->transfer().ServerSocket2.listen(0, QHostAddress::LocalHost));
+    const quint16 userPort = form_->transfer().ServerSocket2.port();
     TransferClient fetch("kelmoschLAN2");
     fetch.setFolder(managerFolder_.path());
     std::optional<bool> fetched;
@@ -236,11 +236,11 @@ TEST_F(GroupExchangeTest, AChangeWhileOnlineIsUploadedAnnouncedAndServedToTheMan
     // The edit, and the upload that its end starts while online.
     AddEvent(form_->Storage, "Dentist", Variant("WS07"), 45423.5);
     form_->exchange().deletionBegins(true);
-    EXPECT_TRUE(form_->CalendarPeredacha->enabled());
-    EXPECT_EQ(form_->CalendarPeredacha->interval(), 100);
+    EXPECT_TRUE(form_->uploadTimer()->enabled());
+    EXPECT_EQ(form_->uploadTimer()->interval(), 100);
     ASSERT_TRUE(waitUntil([&] { return !form_->broadcasts.isEmpty(); }));
     EXPECT_EQ(form_->broadcasts, QStringList{"IamIzmen"});
-    EXPECT_FALSE(form_->CalendarPeredacha->enabled()) << "one upload per change";
+    EXPECT_FALSE(form_->uploadTimer()->enabled()) << "one upload per change";
     EXPECT_FALSE(form_->exchange().RecurringDeletePending());
 
     const CalendarFileReader upload("kelmoschLAN2");
@@ -256,9 +256,9 @@ TEST_F(GroupExchangeTest, AChangeWhileOnlineIsUploadedAnnouncedAndServedToTheMan
 }
 
 TEST_F(GroupExchangeTest, LeavingTheNetworkClosesBothSockets) {
-    ASSERT_TRUE(form_->Transfer->ServerSocket2.listen(0, QHostAddress::LocalHost));
+    ASSERT_TRUE(form_->transfer().ServerSocket2.listen(0, QHostAddress::LocalHost));
     EXPECT_TRUE(form_->close());
-    EXPECT_FALSE(form_->Transfer->ServerSocket2.isListening());
+    EXPECT_FALSE(form_->transfer().ServerSocket2.isListening());
     EXPECT_TRUE(form_->broadcasts.contains("n!o"));
 }
 
@@ -313,7 +313,7 @@ TEST(MainWindowReminders, OnlyThePersonalCalendarReminds) {
     ProgramFolder folder;
     IsolatedForm form;
     EXPECT_TRUE(form.Storage.Reminders().Active());
-    for (const TSchedulerStorage* store : {&form.GroupStorage, &form.StorageTransit}) {
+    for (const TSchedulerStorage* store : {&form.groupStorage(), &form.transitStorage()}) {
         EXPECT_FALSE(store->Reminders().Active());
         EXPECT_FALSE(store->Reminders().UseReminderWindow());
     }

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         form_.loaded();
         for (const char* name : {"WS07", "Anna"})
-            AddNamedResource(form_.GroupStorage, name);
+            AddNamedResource(form_.groupStorage(), name);
         window_.created();
         window_.TextEdit1->setText("WS07");
     }

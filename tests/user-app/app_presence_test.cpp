@@ -188,8 +188,46 @@ TEST_F(PresenceTest, NoticesAreTakenFromTheManagersRowAlone) {
 
 class ManagerPresenceTest : public PresenceTest {
 protected:
-    ManagerPresenceTest() : PresenceTest(PresenceRole::Manager) {}
+    ManagerPresenceTest() : PresenceTest(PresenceRole::Manager) {
+        QObject::connect(&presence_, &Presence::servingManagerHeard, [this](const std::string& name) {
+            told_ << "serving " + QString::fromStdString(name);
+        });
+        QObject::connect(&presence_, &Presence::userNamed,
+                         [this](const std::string& name, const QString& address) {
+                             told_ << "user " + QString::fromStdString(name) + " " + address;
+                         });
+        QObject::connect(&presence_, &Presence::userChanged,
+                         [this](const QString& address) { told_ << "changed " + address; });
+    }
+    QStringList told_;
 };
+
+// The words are parsed here once: the manager's roles hear typed signals.
+TEST_F(ManagerPresenceTest, TheManagerIsToldOfServingManagersUsersAndUploads) {
+    struct Case {
+        const char* datagram;
+        const char* from;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"ANNA", "10.213.0.3", {"user ANNA 10.213.0.3"}},
+        {"MGR", "10.213.0.1", {"user MGR 10.213.0.1"}},
+        {"IamIzmen", "10.213.0.3", {"changed 10.213.0.3"}},
+        {"BOSS", "10.213.0.2", {"user BOSS 10.213.0.2"}},
+        {"O!M", "10.213.0.2", {"serving BOSS"}},
+        {"O!M", "10.213.0.9", {}},
+        {"A=B", "10.213.0.4", {}},
+        {"Zabiraite", "10.213.0.2", {}},
+        {"VsemZakr", "10.213.0.2", {}},
+        {"n!o", "10.213.0.3", {}},
+    };
+    for (const Case& c : cases) {
+        told_.clear();
+        hear(c.datagram, QHostAddress(QString::fromLatin1(c.from)));
+        EXPECT_EQ(told_, c.told) << c.datagram << " from " << c.from;
+    }
+    EXPECT_TRUE(events_.isEmpty()) << "nothing of the user program's";
+}
 
 TEST_F(ManagerPresenceTest, TheManagerKeepsTheTableAloneAndLeavingTakesTheFirstRow) {
     hear("ANNA", kOther);
@@ -270,7 +308,7 @@ TEST_F(OnlineDisplayTest, ManagerGoesOnlineAtTheNextTickAndIsAskedForTheCalendar
 
     managerAnnounces();
     EXPECT_EQ(form_.downloads, 1);
-    EXPECT_EQ(form_.ServerAddress, "10.213.0.2");
+    EXPECT_EQ(form_.serverAddress(), "10.213.0.2");
     EXPECT_TRUE(form_.ServerCalendarRequested);
     managerAnnounces();
     EXPECT_EQ(form_.downloads, 1) << "only the first O!M downloads";
@@ -349,7 +387,7 @@ TEST_F(OnlineDisplayTest, NoticesFromAnyOtherAddressChangeNothing) {
     for (const char* notice : {"Zabiraite", "ZabirVGr", "VsemZakr"})
         hear(notice, kOther);
     EXPECT_EQ(form_.downloads, before);
-    EXPECT_EQ(form_.ServerAddress, "10.213.0.2");
+    EXPECT_EQ(form_.serverAddress(), "10.213.0.2");
     EXPECT_FALSE(form_.exchange().MergedUpdateReceived());
     EXPECT_FALSE(form_.exchange().GroupReloadPending());
     EXPECT_TRUE(form_.MyResourceWritable);

@@ -132,13 +132,13 @@ TEST_F(PersonalReminders, ShowRemindersWindowUpMeansNoSoundAndNoWindow) {
 
 TEST_F(PersonalReminders, DismissingUploadsTheCalendarOnlyWhileOnline) {
     ReminderForm& form = start();
-    form.CalendarPeredacha->setEnabled(false);
+    form.uploadTimer()->setEnabled(false);
     addDue("Dentist");
     addDue("Call Anna");
     alert(2);
     engine().Dismiss({engine().Items(0)});
     EXPECT_FALSE(form.edits().modified());
-    EXPECT_FALSE(form.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form.uploadTimer()->enabled());
 
     form.ServerCalendarRequested = true;
     for (const char* datagram : {"MANAGER", "O!M"})
@@ -148,8 +148,8 @@ TEST_F(PersonalReminders, DismissingUploadsTheCalendarOnlyWhileOnline) {
     form.broadcasts.clear();
     engine().Dismiss({engine().Items(0)});
     EXPECT_TRUE(form.edits().modified());
-    EXPECT_TRUE(form.CalendarPeredacha->enabled());
-    EXPECT_EQ(form.CalendarPeredacha->interval(), 100);
+    EXPECT_TRUE(form.uploadTimer()->enabled());
+    EXPECT_EQ(form.uploadTimer()->interval(), 100);
     EXPECT_TRUE(test::waitUntil([&] { return form.broadcasts.contains("IamIzmen"); }, 2000));
     EXPECT_TRUE(QFile::exists("kelmoschLAN2"));
 }

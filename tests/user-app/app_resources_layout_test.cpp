@@ -61,7 +61,7 @@ protected:
         form->Schetchik->setEnabled(false);
         form->loaded();
         form->show();
-        form->PageControl1->setActivePage(form->TabSheet3);
+        form->PageControl1->setActivePage(form->groupPage());
         return form;
     }
 
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ResourcesLayoutTest, TheGroupPageShowsItsOwnLayoutUntilTheNextGroupCalendar) {
     std::unique_ptr<IsolatedForm> form = start();
-    ASSERT_EQ(shownResources(*form->GroupScheduler),
+    ASSERT_EQ(shownResources(*form->groupScheduler()),
               (std::vector<std::string>{"Anna", "Bert", "WS07"}));
     const std::vector<std::string> personal = shownResources(*form->Scheduler);
     asked_.workModal([](QDialog& dialog) {
@@ -84,10 +84,10 @@ TEST_F(ResourcesLayoutTest, TheGroupPageShowsItsOwnLayoutUntilTheNextGroupCalend
     });
 
     const QStringList offered =
-        chooseFromContentPopup(*form->GroupScheduler, "&Resources Layout...");
+        chooseFromContentPopup(*form->groupScheduler(), "&Resources Layout...");
     EXPECT_TRUE(offered.contains("&Resources Layout..."));
     EXPECT_EQ(asked_.modalWindows(), QStringList{"Resources Layout"});
-    EXPECT_EQ(shownResources(*form->GroupScheduler), (std::vector<std::string>{"WS07", "Bert"}));
+    EXPECT_EQ(shownResources(*form->groupScheduler()), (std::vector<std::string>{"WS07", "Bert"}));
     EXPECT_EQ(shownResources(*form->Scheduler), personal);
     EXPECT_FALSE(chooseFromContentPopup(*form->Scheduler, "").contains("&Resources Layout..."))
         << "the personal page has no such item";
@@ -97,7 +97,7 @@ TEST_F(ResourcesLayoutTest, TheGroupPageShowsItsOwnLayoutUntilTheNextGroupCalend
 
     form.reset();
     form = start();
-    EXPECT_EQ(shownResources(*form->GroupScheduler),
+    EXPECT_EQ(shownResources(*form->groupScheduler()),
               (std::vector<std::string>{"Anna", "Bert", "WS07"}))
         << "the group calendar as the manager published it";
 }

@@ -72,7 +72,7 @@ TEST(AppScreenshots, MyResourceAndGroupResources) {
     };
     form.ribbon().button("BarLargeButton19")->click();
     shot("user_01_my_resource_work_week");
-    form.PageControl1->setActivePage(form.TabSheet3);
+    form.PageControl1->setActivePage(form.groupPage());
     shot("user_02_group_resources_work_week");
     form.ribbon().button("BarLargeButton20")->click();
     shot("user_03_group_resources_month");

@@ -64,7 +64,7 @@ TEST_F(StartHousekeepingTest, ACalendarWhoseLoadEndedTheLastStartIsSetAsideNotLo
     EXPECT_EQ(asked_.notices().first().text,
               "The program ended while it loaded the calendar file kelmoschLAN at its last "
               "start. It was renamed to kelmoschLAN.damaged.");
-    EXPECT_EQ(captions(form.GroupStorage), std::vector<std::string>{"Own upload"});
+    EXPECT_EQ(captions(form.groupStorage()), std::vector<std::string>{"Own upload"});
     EXPECT_EQ(files(), (QStringList{"kelmoschLAN.damaged", "kelmoschLAN2"}));
 }
 

@@ -72,7 +72,7 @@ TEST_F(StartupTest, WithoutSettingsOrCalendarsStartsOfflineUnderTheHostName) {
     ASSERT_EQ(form.Storage.Resources().Items().Count(), 1);
     EXPECT_EQ(form.Storage.Resources().Items().GetItem(0)->Name(), "WS07");
     EXPECT_EQ(form.Storage.GetEventCount(), 0);
-    EXPECT_EQ(form.GroupStorage.GetEventCount(), 0);
+    EXPECT_EQ(form.groupStorage().GetEventCount(), 0);
 
     EXPECT_FALSE(form.MyResourceWritable);
     EXPECT_TRUE(form.Scheduler->ReadOnly());
@@ -246,12 +246,12 @@ TEST_F(StartupCalendarTest, EqualTimesLoadTheReceivedGroupCalendar) {
     setTime("kelmoschLAN", noon_);
     setTime("kelmoschLAN2", noon_);
     IsolatedForm& form = start();
-    EXPECT_EQ(captions(form.GroupStorage),
+    EXPECT_EQ(captions(form.groupStorage()),
               (std::vector<std::string>{"Group meeting", "Anna's visit"}));
     EXPECT_EQ(captions(form.Storage), std::vector<std::string>{"Group meeting"});
     EXPECT_EQ(eventsShownInMonth(*form.Scheduler, 46000), 1);
-    EXPECT_EQ(eventsShownInMonth(*form.GroupScheduler, 46000), 2);
-    EXPECT_TRUE(form.SchedulerTransit->isEnabled());
+    EXPECT_EQ(eventsShownInMonth(*form.groupScheduler(), 46000), 2);
+    EXPECT_TRUE(form.transitScheduler()->isEnabled());
     EXPECT_TRUE(form.Scheduler->ReadOnly());
 }
 
@@ -259,16 +259,16 @@ TEST_F(StartupCalendarTest, ALaterOwnUploadIsLoaded) {
     setTime("kelmoschLAN", noon_);
     setTime("kelmoschLAN2", noon_.addSecs(1));
     IsolatedForm& form = start();
-    EXPECT_EQ(captions(form.GroupStorage), std::vector<std::string>{"Own upload"});
+    EXPECT_EQ(captions(form.groupStorage()), std::vector<std::string>{"Own upload"});
     EXPECT_EQ(captions(form.Storage), std::vector<std::string>{"Own upload"});
 }
 
 TEST_F(StartupCalendarTest, OnlyOneFileIsLoadedWhateverItsTime) {
     QFile::remove("kelmoschLAN2");
-    EXPECT_EQ(captions(start().GroupStorage).size(), 2u);
+    EXPECT_EQ(captions(start().groupStorage()).size(), 2u);
     QFile::remove("kelmoschLAN");
     writeCalendarFile("kelmoschLAN2", {{"Own upload", "WS07"}});
-    EXPECT_EQ(captions(start().GroupStorage), std::vector<std::string>{"Own upload"});
+    EXPECT_EQ(captions(start().groupStorage()), std::vector<std::string>{"Own upload"});
 }
 
 TEST_F(StartupCalendarTest, DamagedCalendarIsReportedSetAsideAndStartupGoesOn) {
@@ -280,12 +280,12 @@ TEST_F(StartupCalendarTest, DamagedCalendarIsReportedSetAsideAndStartupGoesOn) {
     EXPECT_TRUE(messages().first().startsWith("The calendar file kelmoschLAN cannot be read"));
     EXPECT_FALSE(QFile::exists("kelmoschLAN"));
     EXPECT_TRUE(QFile::exists("kelmoschLAN.damaged"));
-    EXPECT_EQ(form.GroupStorage.GetEventCount(), 0);
-    EXPECT_TRUE(form.SchedulerTransit->isEnabled());
+    EXPECT_EQ(form.groupStorage().GetEventCount(), 0);
+    EXPECT_TRUE(form.transitScheduler()->isEnabled());
     EXPECT_TRUE(form.TimerRassylki->enabled()) << "the network set-up ran";
 
     // The next start reads the own upload that is left.
-    EXPECT_EQ(captions(start().GroupStorage), std::vector<std::string>{"Own upload"});
+    EXPECT_EQ(captions(start().groupStorage()), std::vector<std::string>{"Own upload"});
 }
 
 TEST_F(StartupTest, LabelsAreReadAndADamagedColourLeavesOnlyItsLabelOut) {

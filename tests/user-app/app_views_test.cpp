@@ -24,7 +24,7 @@ protected:
     ViewsTest() { form_.loaded(); }
     ~ViewsTest() override { SetIs24HourTimeFormat(false); }
 
-    std::vector<TScheduler*> both() { return {form_.Scheduler, form_.GroupScheduler}; }
+    std::vector<TScheduler*> both() { return {form_.Scheduler, form_.groupScheduler()}; }
     RibbonEditItem* bar(const char* name) { return form_.ribbon().editItem(name); }
     RibbonButton* button(const char* name) { return form_.ribbon().button(name); }
     // A choice in a day view's time-ruler menu, as the menu makes it.
@@ -188,9 +188,9 @@ TEST_F(ViewsTest, ARulerChoiceReachesTheTrackBarAndTheOtherPageWhenTheTimerFires
     form_.TimerTrackBaraTimer();
     EXPECT_FALSE(form_.views().TimerTrackBara->enabled());
     EXPECT_EQ(bar("BarEditItem1")->value(), 4);
-    EXPECT_EQ(form_.GroupScheduler->DayTimeScale(), 30);
+    EXPECT_EQ(form_.groupScheduler()->DayTimeScale(), 30);
 
-    chooseFromRuler(form_.GroupScheduler, 15);
+    chooseFromRuler(form_.groupScheduler(), 15);
     form_.TimerTrackBaraTimer();
     EXPECT_EQ(bar("BarEditItem1")->value(), 3);
     EXPECT_EQ(bar("BarEditItem1")->toolTip(), "15 Minutes");
@@ -199,10 +199,10 @@ TEST_F(ViewsTest, ARulerChoiceReachesTheTrackBarAndTheOtherPageWhenTheTimerFires
     // The personal page still shows 20: the group page's choice is the one
     // that counts, also where the track bar already stands.
     chooseFromRuler(form_.Scheduler, 20);
-    chooseFromRuler(form_.GroupScheduler, 15);
+    chooseFromRuler(form_.groupScheduler(), 15);
     form_.TimerTrackBaraTimer();
     EXPECT_EQ(form_.Scheduler->DayTimeScale(), 15);
-    EXPECT_EQ(form_.GroupScheduler->DayTimeScale(), 15);
+    EXPECT_EQ(form_.groupScheduler()->DayTimeScale(), 15);
 }
 
 TEST_F(ViewsTest, GroupingAndTimeFormatKeepOneChoiceDown) {
@@ -262,7 +262,7 @@ TEST(ViewsRestart, ViewsTrackBarsGroupingTimesAndNavigatorComeBack) {
     EXPECT_TRUE(form.ribbon().button("BarButton78")->isChecked());
     EXPECT_TRUE(Is24HourTimeFormat()) << "the times follow the restored button";
     EXPECT_FALSE(form.ribbon().button("BarButton12")->isEnabled());
-    for (TScheduler* scheduler : {form.Scheduler, form.GroupScheduler}) {
+    for (TScheduler* scheduler : {form.Scheduler, form.groupScheduler()}) {
         EXPECT_EQ(scheduler->ActiveView(), TSchedulerViewKind::TimeGrid);
         EXPECT_EQ(scheduler->ViewOptions().majorUnit, tuYear);
         EXPECT_EQ(scheduler->ViewOptions().minorUnit, tuDay);

@@ -41,7 +41,7 @@ protected:
         form_.port.deliver("O!M", kManager);
         form_.presence().age();
         ASSERT_TRUE(form_.Online());
-        form_.CalendarPeredacha->setEnabled(false);
+        form_.uploadTimer()->setEnabled(false);
     }
     std::string file(const char* name) const {
         return folder_.path().toStdString() + "/" + name;
@@ -94,7 +94,7 @@ TEST_F(DocumentCommandsTest, SaveReplacesTheWholeFileAndOpenBringsTheSeriesBack)
     form_.BarButton27Click();
     EXPECT_EQ(form_.CurrentFile, file("other.kcf"));
     EXPECT_TRUE(queuedMails().empty()) << "a mail must not go to the event taking its ID";
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled()) << "the opened calendar goes up";
+    EXPECT_TRUE(form_.uploadTimer()->enabled()) << "the opened calendar goes up";
     EXPECT_FALSE(form_.edits().modified());
 
     asked_.chooseFile(QString::fromStdString(mine));
@@ -193,7 +193,7 @@ TEST_F(DocumentCommandsTest, ImportAndTheUsbSaveAsKeepTheDocumentAndItsFile) {
     EXPECT_EQ(form_.documentName(), QString::fromStdString("WS07  " + mine));
     EXPECT_EQ(recent(), QStringList{QString::fromStdString(mine)});
     EXPECT_FALSE(form_.edits().modified());
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.uploadTimer()->enabled());
 
     form_.edits().setModified(true);
     asked_.chooseFile(QString::fromStdString(file("copy.kcf")));
@@ -234,7 +234,7 @@ TEST_F(DocumentCommandsTest, NewEmptiesTheCalendarDownToTheOwnResource) {
     EXPECT_EQ(form_.documentName(), "WS07");
     EXPECT_FALSE(form_.edits().modified());
     EXPECT_TRUE(queuedMails().empty());
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.uploadTimer()->enabled());
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheFileAndTheDocument) {
@@ -309,7 +309,7 @@ TEST_F(DocumentCommandsTest, ACalendarThatCannotBeOpenedChangesAndSendsNothing) 
         EXPECT_EQ(form_.documentName(), QString::fromStdString("WS07  " + mine));
         EXPECT_EQ(recent(), recentBefore);
         EXPECT_TRUE(form_.edits().modified());
-        EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+        EXPECT_FALSE(form_.uploadTimer()->enabled());
     }
 }
 
@@ -340,7 +340,7 @@ TEST_F(DocumentCommandsTest, ARecentCalendarWhoseFileIsGoneLeavesTheListAfterSay
     EXPECT_EQ(shownEvents(form_.Storage), before);
     EXPECT_EQ(form_.CurrentFile, mine);
     EXPECT_TRUE(form_.edits().modified());
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.uploadTimer()->enabled());
 
     asked_.answer(AskButton::No); // the save question
     try {

@@ -44,6 +44,7 @@ TEST_F(ExchangeLoadTest, ReadRightsMakeThePersonalCalendarReadOnly) {
     EXPECT_FALSE(host.eventOperations);
     EXPECT_FALSE(host.readWriteLit);
     EXPECT_EQ(host.EnabledButtons(), 0);
+    EXPECT_EQ(host.rightsApplied, "R");
 }
 
 TEST_F(ExchangeLoadTest, WritableOnTheGroupTabLightsReadOnly) {
@@ -57,6 +58,7 @@ TEST_F(ExchangeLoadTest, WritableOnTheGroupTabLightsReadOnly) {
 TEST_F(ExchangeLoadTest, OwnRightsComeFromTheReceivedFileOnly) {
     exchange.ApplyOwnRights(); // no file: nothing changes
     EXPECT_TRUE(host.buttons.empty());
+    EXPECT_EQ(host.rightsApplied, "");
 
     Publish({{"Ann", "R", "11"}, {"WS07", "W", "11"}}, Received());
     exchange.ApplyOwnRights();
@@ -65,6 +67,7 @@ TEST_F(ExchangeLoadTest, OwnRightsComeFromTheReceivedFileOnly) {
     Publish({{"WS07", "", "11"}}, Received());
     exchange.ApplyOwnRights(); // no Rt value: no change
     EXPECT_TRUE(host.myResourceWritable);
+    EXPECT_EQ(host.rightsApplied, "W");
 }
 
 TEST_F(ExchangeLoadTest, TheOwnUploadGivesEverySectionAResourceAndNoRights) {
@@ -73,6 +76,7 @@ TEST_F(ExchangeLoadTest, TheOwnUploadGivesEverySectionAResourceAndNoRights) {
     EXPECT_EQ(ResourceNames(*transit), (std::vector<std::string>{"WS07", "Bob"}));
     EXPECT_FALSE(host.myResourceWritable);
     EXPECT_TRUE(host.buttons.empty());
+    EXPECT_EQ(host.rightsApplied, "");
 }
 
 TEST_F(ExchangeLoadTest, AnUploadWithoutSyncIDFieldLoadsThroughTheFallback) {

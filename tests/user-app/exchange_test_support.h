@@ -14,6 +14,8 @@ namespace kelmo::test {
 struct RecordingHost : ExchangeHost {
     std::string myName = "WS07";
     bool myResourceWritable = false;
+    // The own rights applied, "W" or "R", in order.
+    std::string rightsApplied;
     bool eventOperations = true;
     bool myResourcePageActive = true;
     bool readWriteLit = false;
@@ -24,6 +26,7 @@ struct RecordingHost : ExchangeHost {
     std::string MyName() const override { return myName; }
     void SetMyResourceWritableFlag(bool writable) override { myResourceWritable = writable; }
     bool MyResourceWritableFlag() const override { return myResourceWritable; }
+    void OwnRightApplied(bool writable) override { rightsApplied += writable ? 'W' : 'R'; }
     void SetPersonalEventOperations(bool allowed) override { eventOperations = allowed; }
     bool MyResourcePageActive() const override { return myResourcePageActive; }
     void ShowAccessIndicators(bool lit) override { readWriteLit = lit; }

@@ -1,6 +1,7 @@
 // The exchange's timing without a window: what a received calendar waits
 // for, and when the personal calendar goes up.
 #include "shared-app/calendar/calendar_file_reader.h"
+#include "shared-app/calendar/transit_calendar_file.h"
 #include "tests/shared-app/calendar_files.h"
 #include "tests/user-app/exchange_test_support.h"
 
@@ -118,6 +119,40 @@ TEST_F(TimingTest, AGroupEditHoldsBackOnlyTheDistributionThatArrivesDuringIt) {
     exchange.groupEditEnded();
     EXPECT_EQ(Captions(*group), (std::vector<std::string>{"review", "Anna's visit"}));
     EXPECT_EQ(Captions(*personal), std::vector<std::string>{"review"});
+}
+
+// A download hands on the calendar it loaded to check it, and that one is
+// taken in, once: the file is not read again. The file is changed behind
+// the exchange's back, which only a reading of it shows.
+TEST_F(TimingTest, TheCalendarADownloadLoadedIsTakenInOnceWithoutReadingTheFile) {
+    const struct {
+        const char* what;
+        bool duringEdit;
+        bool laterDownloadHandsNothing;
+        const char* taken;
+    } cases[] = {
+        {"outside an edit", false, false, "as downloaded"},
+        {"at the end of an edit", true, false, "as downloaded"},
+        {"a later download without it", true, true, "read again"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeCalendarFile(Received(), {{"as downloaded", "WS07"}});
+        auto loaded = std::make_unique<TransitCalendarFile>(Received());
+        writeCalendarFile(Received(), {{"read again", "WS07"}});
+        if (c.duringEdit)
+            exchange.editBegan();
+        exchange.publicationAnnounced(false);
+        exchange.downloadEnded(true, std::move(loaded));
+        if (c.laterDownloadHandsNothing)
+            exchange.downloadEnded(true);
+        if (c.duringEdit)
+            exchange.editEnded();
+        EXPECT_EQ(Captions(*group), std::vector<std::string>{c.taken});
+
+        exchange.downloadEnded(false); // the old file is loaded again: now read
+        EXPECT_EQ(Captions(*group), std::vector<std::string>{"read again"});
+    }
 }
 
 TEST_F(TimingTest, DeletionsWhileOnlineAreUploaded) {

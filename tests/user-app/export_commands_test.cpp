@@ -112,8 +112,8 @@ TEST_F(ExportCommandsTest, EachFormatWritesAllOrTheSelectedDaysUnderItsOwnExtens
 }
 
 TEST_F(ExportCommandsTest, TheGroupPageStillExportsThePersonalCalendar) {
-    AddEvent(form_.GroupStorage, "Group only", Variant(std::string("Anna")));
-    form_.PageControl1->setActivePage(form_.TabSheet3);
+    AddEvent(form_.groupStorage(), "Group only", Variant(std::string("Anna")));
+    form_.PageControl1->setActivePage(form_.groupPage());
     asked_.chooseFile(file("events.xml"));
     run("BarButton13");
     EXPECT_EQ(exportedSubjects(file("events.xml")), kAllExportSubjects);

@@ -24,6 +24,16 @@ public:
         IPInfo1.adapters = [adapters] { return adapters; };
     }
 
+    // What the tests look at of the window's presence and start.
+    using TForm1::BarEditItem4;
+    using TForm1::ImageGrpBW;
+    using TForm1::ImageGrpColor;
+    using TForm1::ImageMyBW;
+    using TForm1::ImageMyColor;
+    using TForm1::LastDatagram;
+    using TForm1::SelectedAdapter;
+    using TForm1::TrayTimer;
+
     FakeDatagramPort& port;
     QStringList& broadcasts = port.sent;
     int downloads = 0;

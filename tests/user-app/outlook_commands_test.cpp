@@ -43,7 +43,7 @@ protected:
             form_.port.deliver(datagram, QHostAddress("10.213.0.2"));
         form_.presence().age();
         ASSERT_TRUE(form_.Online());
-        form_.CalendarPeredacha->setEnabled(false);
+        form_.uploadTimer()->setEnabled(false);
     }
     const AskMessage& lastMessage() const { return asked_.messages().last(); }
 
@@ -72,7 +72,7 @@ TEST_F(OutlookCommandsTest, OnLinuxEachCommandSaysOutlookIsNotFoundUnderItsTitle
         EXPECT_EQ(lastMessage().icon, AskIcon::Warning);
     }
     EXPECT_EQ(asked_.messages().size(), 3) << "one message each";
-    EXPECT_FALSE(form_.CalendarPeredacha->enabled());
+    EXPECT_FALSE(form_.uploadTimer()->enabled());
     EXPECT_FALSE(form_.edits().modified());
 }
 
@@ -109,7 +109,7 @@ TEST_F(OutlookCommandsTest, AnImportUploadsTheCalendarOnlyWhileOnline) {
         EXPECT_EQ(lastMessage().caption, "Import From Outlook");
         EXPECT_EQ(lastMessage().text, "Completed!");
         EXPECT_EQ(lastMessage().icon, AskIcon::Information);
-        EXPECT_EQ(form_.CalendarPeredacha->enabled(), online);
+        EXPECT_EQ(form_.uploadTimer()->enabled(), online);
         const TSchedulerEvent* imported = form_.Storage.GetEvent(form_.Storage.GetEventCount() - 1);
         EXPECT_EQ(imported->Caption(), online ? "Dentist" : "Haircut");
         EXPECT_TRUE(imported->IsSharedWithResource(Variant(std::string("WS07"))))
@@ -127,7 +127,7 @@ TEST_F(OutlookCommandsTest, ASynchronizationOfACalendarWithEventsIsUploadedAnew)
     EXPECT_EQ(lastMessage().caption, "Synchronize with Outlook");
     EXPECT_EQ(lastMessage().text, "Completed!");
     EXPECT_TRUE(form_.edits().modified());
-    EXPECT_TRUE(form_.CalendarPeredacha->enabled());
+    EXPECT_TRUE(form_.uploadTimer()->enabled());
     EXPECT_EQ(outlook.count(), 2);
     EXPECT_EQ(Captions(form_.Storage), (std::vector<std::string>{"Meeting", "Dentist"}));
 }

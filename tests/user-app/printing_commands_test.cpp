@@ -196,9 +196,9 @@ TEST(MainWindowPrintingTest, TheRibbonPrintsThePageShownAndTheSettingsFollowTheW
          {"BarLargeButton8", "BarLargeButton6", "BarLargeButton7", "BarButton1"})
         EXPECT_NE(form.ribbon().button(button), nullptr) << button;
     sample::AddSample(form.Storage, {kMonday + Time(9), kMonday + Time(10), "Own visit"});
-    sample::AddSample(form.GroupStorage, {kMonday + Time(11), kMonday + Time(12), "Group visit"});
+    sample::AddSample(form.groupStorage(), {kMonday + Time(11), kMonday + Time(12), "Group visit"});
     selectDays(*form.Scheduler, {kMonday});
-    selectDays(*form.GroupScheduler, {kMonday});
+    selectDays(*form.groupScheduler(), {kMonday});
 
     DrivingAskService asks;
     const QString own = QDir(folder.path()).filePath("own.pdf");
@@ -207,7 +207,7 @@ TEST(MainWindowPrintingTest, TheRibbonPrintsThePageShownAndTheSettingsFollowTheW
     EXPECT_EQ(pdfPapers(own), QStringList({"A4"}));
     EXPECT_TRUE(pdfPageTexts(own).value(0).contains("Own visit"));
 
-    form.PageControl1->setActivePage(form.TabSheet3);
+    form.PageControl1->setActivePage(form.groupPage());
     const QString group = QDir(folder.path()).filePath("group.pdf");
     asks.drive(printInto(group));
     form.ribbon().button("BarLargeButton6")->click();

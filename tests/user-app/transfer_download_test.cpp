@@ -31,8 +31,20 @@ protected:
         user.setServerAddress([this] { return managerAddress; });
         user.setPorts(ServerSocket1.port(), 0);
         ASSERT_TRUE(user.listen());
-        QObject::connect(&user, &GroupCalendarTransfer::downloadEnded,
-                         [this](bool received) { downloads.append(received); });
+        QObject::connect(&user, &GroupCalendarTransfer::downloadEnded, [this](bool received) {
+            downloads.append(received);
+            std::unique_ptr<TransitCalendarFile> calendar = user.ClientSocket1.takeReceived();
+            handedOn.push_back(calendar ? CaptionsOf(*calendar) : "nothing");
+            if (user.ClientSocket1.takeReceived())
+                handedOn.push_back("twice");
+        });
+    }
+
+    static std::string CaptionsOf(const TransitCalendarFile& calendar) {
+        std::string captions;
+        for (int index = 0; index < calendar.events->GetEventCount(); ++index)
+            captions += calendar.events->GetEvent(index)->Caption();
+        return captions;
     }
 
     QString managerFile(const char* name) const { return managerFolder.filePath(name); }
@@ -45,6 +57,9 @@ protected:
     GroupCalendarTransfer user;
     QHostAddress managerAddress{QHostAddress::LocalHost};
     QList<bool> downloads;
+    // What the handlers of each download's end were handed of the calendar
+    // that the download loaded: its events' captions.
+    std::vector<std::string> handedOn;
 };
 
 class TransferDownloadSizes : public TransferDownload, public testing::WithParamInterface<int> {};
@@ -61,6 +76,7 @@ TEST_P(TransferDownloadSizes, TheGroupCalendarArrivesWhole) {
     // An empty file gets no answer; the old calendar stays for loading.
     const bool sent = !calendar.isEmpty();
     EXPECT_EQ(downloads, QList<bool>{sent});
+    EXPECT_EQ(handedOn, std::vector<std::string>{sent ? "Filled" : "nothing"});
     EXPECT_TRUE(readFile(userFile("kelmoschLAN")) ==
                 (sent ? calendar : QByteArray("the calendar received before")));
     EXPECT_EQ(entries(userFolder.path()), QStringList{"kelmoschLAN"});
@@ -147,6 +163,7 @@ TEST_F(TransferDownload, AReceivedFileThatIsNoCalendarLeavesTheOldOneInPlace) {
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
         downloads.clear();
+        handedOn.clear();
         fetched.clear();
         reasons.clear();
         for (const char* name : {"kelmoschLAN", "kelmoschLAN2"}) {
@@ -158,6 +175,7 @@ TEST_F(TransferDownload, AReceivedFileThatIsNoCalendarLeavesTheOldOneInPlace) {
         ASSERT_TRUE(ClientSocket2.request(QHostAddress::LocalHost, user.ServerSocket2.port()));
         ASSERT_TRUE(test::waitUntil([&] { return !downloads.isEmpty() && !fetched.isEmpty(); }));
         EXPECT_EQ(downloads, QList<bool>{false});
+        EXPECT_EQ(handedOn, std::vector<std::string>{"nothing"});
         EXPECT_EQ(fetched, QList<bool>{false});
         ASSERT_EQ(reasons.size(), 2);
         for (const QString& reason : reasons)

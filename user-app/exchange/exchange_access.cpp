@@ -10,6 +10,9 @@ void GroupCalendarExchange::ApplyRights(const std::string& rt) {
         SetMyResourceWritable();
     else if (rt == "R")
         SetMyResourceReadOnly();
+    else
+        return;
+    host_.OwnRightApplied(rt == "W");
 }
 
 // The indicators follow the active tab: the group calendar is always

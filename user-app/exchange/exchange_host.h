@@ -14,6 +14,8 @@ public:
     virtual std::string MyName() const = 0;
     virtual void SetMyResourceWritableFlag(bool writable) = 0;
     virtual bool MyResourceWritableFlag() const = 0;
+    // The own right of a calendar from the manager was applied, "W" or "R".
+    virtual void OwnRightApplied(bool writable) = 0;
 
     // Creating, deleting, editing in a dialog and in place, moving (also
     // between resources) and sizing events of the personal scheduler; read

@@ -2,26 +2,30 @@
 #include "calendar-store/core/storage.h"
 #include "shared-app/calendar/calendar_file_reader.h"
 #include "shared-app/calendar/calendar_replace.h"
+#include "shared-app/calendar/transit_calendar_file.h"
 #include "user-app/exchange/exchange_host.h"
 #include "user-app/exchange/group_calendar_exchange.h"
 
 namespace kelmo {
 
 void GroupCalendarExchange::LoadReceivedCalendar() {
-    LoadIntoTransit(ReceivedFile(), true);
+    LoadIntoTransit(ReceivedFile(), true, std::move(received_));
 }
 
 void GroupCalendarExchange::LoadTransitCalendar() {
-    LoadIntoTransit(UploadFile(), false);
+    LoadIntoTransit(UploadFile(), false, nullptr);
 }
 
 // The transit control takes no input while its store is reloaded, and takes
 // it again also when the file cannot be read.
-void GroupCalendarExchange::LoadIntoTransit(const std::filesystem::path& path, bool received) {
+void GroupCalendarExchange::LoadIntoTransit(const std::filesystem::path& path, bool received,
+                                            std::unique_ptr<TransitCalendarFile> loaded) {
     transit_.view.ClearEventSelection();
     transit_.view.SetEnabled(false);
     try {
-        ReadIntoTransit(path, received);
+        if (!loaded)
+            loaded = std::make_unique<TransitCalendarFile>(path.string());
+        ReadIntoTransit(*loaded, received);
     } catch (...) {
         transit_.view.SetEnabled(true);
         throw;
@@ -32,8 +36,8 @@ void GroupCalendarExchange::LoadIntoTransit(const std::filesystem::path& path, b
 // In the received group calendar the manager hides other users by SW "22"
 // (or no SW); the own section always gives a resource and the own rights.
 // The rights count only when the whole file was read.
-void GroupCalendarExchange::ReadIntoTransit(const std::filesystem::path& path, bool received) {
-    const CalendarFileReader file(path.string());
+void GroupCalendarExchange::ReadIntoTransit(const TransitCalendarFile& calendar, bool received) {
+    const CalendarFileReader& file = calendar.file;
     const std::string myName = host_.MyName();
     std::vector<CalendarResource> resources;
     std::string rt;
@@ -44,10 +48,7 @@ void GroupCalendarExchange::ReadIntoTransit(const std::filesystem::path& path, b
         if (!received || own || file.Value(section, "SW") == "11")
             resources.push_back({section, file.Value(section, "Visible")});
     }
-    std::unique_ptr<TSchedulerStorage> events;
-    if (file.HoldsEvents())
-        events = file.LoadEvents(LoadFallback::WithoutSyncIDField);
-    ReplaceCalendar(transit_.store, transit_.view, resources, events.get(),
+    ReplaceCalendar(transit_.store, transit_.view, resources, calendar.events.get(),
                     file.ResourcesPerPage(transit_.view.ResourcesPerPage()));
     ApplyRights(rt);
 }

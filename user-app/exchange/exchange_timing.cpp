@@ -114,8 +114,11 @@ void GroupCalendarExchange::publicationAnnounced(bool groupOnly) {
 // edit's end loads it. A calendar that cannot be read is reported here, as
 // the socket that ended must not be left halfway by the error; the calendars
 // stay as they were.
-void GroupCalendarExchange::downloadEnded(bool received) {
-    if (!received)
+void GroupCalendarExchange::downloadEnded(bool received,
+                                          std::unique_ptr<TransitCalendarFile> calendar) {
+    if (received)
+        received_ = std::move(calendar);
+    else
         qWarning("The download of the group calendar brought no new calendar");
     if (eventEditing_)
         return;

@@ -10,10 +10,12 @@
 #include "platform/app/error_source.h"
 #include "platform/widgets/timer.h"
 #include "shared-app/calendar/calendar_view.h"
+#include "shared-app/calendar/transit_calendar_file.h"
 #include "shared-app/exchange/retry_pause.h"
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -72,8 +74,10 @@ public:
     // after a merge of users' changes; its download starts now.
     void publicationAnnounced(bool groupOnly);
     // The download of the group calendar ended; received tells whether it
-    // brought a whole new "kelmoschLAN", which is loaded unless an edit runs.
-    void downloadEnded(bool received);
+    // brought a whole new "kelmoschLAN", which is loaded unless an edit runs
+    // (then at its end). The calendar that the download loaded from the new
+    // file, when given, is the one taken in, so the file is not read again.
+    void downloadEnded(bool received, std::unique_ptr<TransitCalendarFile> calendar = nullptr);
 
     bool EventEditing() const { return eventEditing_; }
     bool GroupEventEditing() const { return groupEventEditing_; }
@@ -126,8 +130,10 @@ private:
     // was uploaded before, the personal calendar keeps it while the user
     // may write.
     void ReloadAfterOwnChange(bool changeUploaded);
-    void LoadIntoTransit(const std::filesystem::path& file, bool received);
-    void ReadIntoTransit(const std::filesystem::path& file, bool received);
+    // A file given as loaded is not read again.
+    void LoadIntoTransit(const std::filesystem::path& file, bool received,
+                         std::unique_ptr<TransitCalendarFile> loaded);
+    void ReadIntoTransit(const TransitCalendarFile& calendar, bool received);
     void ApplyRights(const std::string& rt);
     void DistributePersonal();
     void DistributeGroup();
@@ -138,6 +144,8 @@ private:
     ShownCalendar group_;
     ShownCalendar transit_;
     std::filesystem::path folder_;
+    // The received "kelmoschLAN" as its download loaded it, until it is taken in.
+    std::unique_ptr<TransitCalendarFile> received_;
     Timer uploadTimer_{kUploadDelayMs, false};
     RetryPause uploadRetry_;
     // Loads of a received calendar: after a download and at the end of an edit.

@@ -19,7 +19,7 @@ void PersonalOutlookHost::Imported() {
 
 void PersonalOutlookHost::Synchronized() {
     form_.edits().setModified(true);
-    form_.CalendarPeredacha->setEnabled(false);
+    form_.uploadTimer()->setEnabled(false);
     form_.exchange().personalCalendarChanged();
 }
 

@@ -1,14 +1,34 @@
 // The user program's commands on its personal calendar, as thin handlers of
 // the commands object: "All Events" and "Events Older Than..." in the
 // "Delete" drop-down of "Editing", "Rename..." on "Resources".
-#include "shared-app/commands/main_window_commands.h"
-
 #include "platform/app/guarded_slot.h"
-#include "user-app/main_window_commands_host.h"
+#include "shared-app/commands/main_window_commands.h"
+#include "shared-app/shell/shell_commands_host.h"
+#include "user-app/exchange/group_calendar_exchange.h"
+#include "user-app/main_window.h"
 
 #include <QStyle>
 
 namespace kelmo {
+
+// What the commands reach of the user program's window: the personal
+// calendar's edits and its upload.
+class TForm1::CommandsHostAdapter : public ShellCommandsHost {
+public:
+    explicit CommandsHostAdapter(TForm1& form) : ShellCommandsHost(form), form_(form) {}
+
+    bool online() const override { return form_.Online(); }
+    void beginPersonalEdit() override { form_.edits().beginEdit(); }
+    void endPersonalEdit() override { form_.edits().endEdit(); }
+    void stopUpload() override { form_.CalendarPeredacha->setEnabled(false); }
+    void startUpload(bool evenOffline) override {
+        if (evenOffline || form_.Online())
+            form_.CalendarPeredacha->setEnabled(true);
+    }
+
+private:
+    TForm1& form_;
+};
 
 void TForm1::buildPersonalCommands() {
     commandsHost_ = std::make_unique<CommandsHostAdapter>(*this);
