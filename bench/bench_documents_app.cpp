@@ -5,7 +5,6 @@
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/recurrence_info.h"
 #include "shared-app/calendar/calendar_store.h"
-#include "shared-app/calendar/calendar_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,15 +15,6 @@ using namespace kelmo;
 constexpr int kEvents = 100000;
 constexpr int kEventsPerSeries = 3; // the pattern and its two exceptions
 constexpr double kFirstMonday = 45418;
-
-class UnshownView : public CalendarView {
-public:
-    int ResourcesPerPage() const override { return 2; }
-    void SetResourcesPerPage(int) override {}
-    void FullRefresh() override {}
-    void ClearEventSelection() override {}
-    void SetEnabled(bool) override {}
-};
 
 void addSeries(TSchedulerStorage& store, double monday) {
     TSchedulerEvent* pattern = store.createEvent();
@@ -95,9 +85,8 @@ void AllEvents(benchmark::State& state) {
 BENCHMARK(AllEvents)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void NewCalendar(benchmark::State& state) {
-    UnshownView view;
     emptyCalendars(state, [&](TSchedulerStorage& store) {
-        ClearCalendar(store, view);
+        ClearCalendar(store);
         InUpdate(store, [&] { AddNamedResource(store, "WS07"); });
         if (store.GetResourceCount() != 1)
             state.SkipWithError("the own resource is not the only one");

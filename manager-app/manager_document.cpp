@@ -94,10 +94,10 @@ void ManagerForm::openCalendar(const std::string& path) {
             events = file.LoadEvents(LoadFallback::WithoutIDD);
         rights_->clear();
         // Reading a document changes the calendar, not the document.
-        const bool modified = Modified;
+        const bool modified = edits().modified();
         ReplaceCalendar(Storage, GroupView, resources, events.get(),
                         file.ResourcesPerPage(GroupView.ResourcesPerPage()));
-        Modified = modified;
+        edits().setModified(modified);
         for (const ResourceRow& row : rows)
             rights_->appendRow(row);
     }
@@ -112,7 +112,7 @@ void ManagerForm::openCalendar(const std::string& path) {
             AddNamedResource(Storage, MyName);
             rights_->appendRow({MyName, "Write", ""});
         });
-        Modified = true;
+        edits().setModified(true);
     }
     for (int row = 0; row < rights_->rowCount(); ++row) {
         if (rights_->value(row, RightsModel::kRightsColumn).empty())
@@ -126,7 +126,7 @@ void ManagerForm::openCalendar(const std::string& path) {
 
 void ManagerForm::ClearCalendar() {
     rights_->clear();
-    kelmo::ClearCalendar(Storage, GroupView);
+    kelmo::ClearCalendar(Storage);
 }
 
 void ManagerForm::restartPublication() {

@@ -65,7 +65,7 @@ public:
     }
     void ChangeGroupCalendar(const std::function<void(TSchedulerStorage&)>& steps) override {
         form_.updateGroupCalendar([&] { steps(form_.Storage); });
-        form_.Modified = true;
+        form_.edits().setModified(true);
     }
 
     const TSchedulerStorage& GroupCalendar() const override { return form_.Storage; }
@@ -157,7 +157,9 @@ void ManagerForm::buildManagerComponents() {
     exchangeHost_ = std::make_unique<ExchangeHostAdapter>(*this);
     exchange_ = std::make_unique<ManagerExchange>(*exchangeHost_);
     buildRoles();
-    connectEditHooks();
+    // Every change of the group calendar is unsaved, served or not.
+    edits().setRules({.connected = [this] { return Serving(); }, .everyChangeUnsaved = true});
+    exchange_->followEdits(edits());
 }
 
 bool ManagerForm::Serving() const {

@@ -64,7 +64,6 @@ public:
     // e-mails marked for its own server.
     bool ownCalendarReadOnly() const override { return false; }
     QString ownMailServer() const override { return QString::fromLatin1(kManagerMailServer); }
-    bool MainCalendarEditing() const override;
 
     // Start-up, settings and close.
     void FormCreate() override;
@@ -92,27 +91,6 @@ public:
     // The exchange with the user programs: the fetch and merge of changed
     // user calendars and the publication of the group calendar.
     ManagerExchange& exchange() { return *exchange_; }
-
-    // The edit hooks of the group scheduler: an edit runs from a before to
-    // its after handler, and the exchange holds the fetch back meanwhile.
-    // While serving, a change is announced by "VsemZakr" when it begins and
-    // published when it ends.
-    void SchedulerBeforeDragEvent(TSchedulerEvent* event);
-    void SchedulerBeforeEditing(TSchedulerEvent* event);
-    void SchedulerBeforeSizingEvent(TSchedulerEvent* event);
-    void SchedulerAfterDragEvent(TSchedulerEvent* event);
-    void SchedulerAfterEditing(TSchedulerEvent* event);
-    void SchedulerAfterSizingEvent(TSchedulerEvent* event);
-    void SchedulerBeforeDeleting(TSchedulerEvent* event, bool recurring);
-    void SchedulerEventPopupMenuClick(int item, int subItemIndex);
-    void SchedulerResourceNavigatorButtonClick();
-    // The group calendar's store: every change of it is unsaved; a series'
-    // deletion is published once its events are gone.
-    void StorageEventModified(TSchedulerEvent* event);
-    void StorageEventDeleted(TSchedulerEvent* event);
-    void StorageEventInserted(TSchedulerEvent* event);
-    // The end of every edit of the group calendar, also the old-events window's.
-    void endEdit();
 
     // "Layout editor..." (BarLargeButton27).
     void layoutEditorClick();
@@ -143,14 +121,12 @@ protected:
     void Note(const QString& text);
 
     void SaveBeforeQuitting() override { SaveCalendarFile(); }
-    bool editInProgress() const override;
     void restoreFromBackup(const std::string& file) override;
     void backupCommandEnded() override;
     // The start options are among the manager's own keys.
     void startOptionChanged() override;
     void LeaveNetwork() override;
     void CloseTransferSockets() override;
-    void DropEditOnMinimize() override;
     CommandsHost& commandsHost() override;
 
 private:
@@ -158,11 +134,6 @@ private:
     void buildOutlookCommands();
     void buildManagerViews();
     void buildResourcesCommands();
-    void connectEditHooks();
-    void connectStorageHooks();
-    // "VsemZakr" while serving: the users' calendars stay read-only until
-    // the publication that follows.
-    void announceChange();
     void readManagerSettings();
     void openCalendarAtStart(const std::string& path);
     // Opens the file at start; false when it could not be read and was set aside.

@@ -34,12 +34,12 @@ void ManagerForm::buildRoles() {
     connect(&presence(), &Presence::userChanged, exchange_.get(), &ManagerExchange::userChanged);
     connect(users_, &UserRegistry::registered, this, [this] {
         exchange_->calendarReplaced();
-        Modified = true;
+        edits().setModified(true);
     });
-    connect(users_, &UserRegistry::changed, this, [this] { Modified = true; });
+    connect(users_, &UserRegistry::changed, this, [this] { edits().setModified(true); });
     connect(users_, &UserRegistry::rightsChanged, this, [this] {
         exchange_->calendarChanged();
-        Modified = true;
+        edits().setModified(true);
     });
 
     connect(RadioGroup1, &RadioGroup::clicked, serving_,

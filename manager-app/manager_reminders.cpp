@@ -36,7 +36,7 @@ void ManagerForm::ReadReminderSoundSettings() {
 // other change of it. An edit that runs meanwhile goes on: only its end
 // lets the fetch and the merge at the group calendar again.
 void ManagerForm::StorageRemindersDismissReminder(TSchedulerReminder*) {
-    Modified = true;
+    edits().setModified(true);
     exchange_->calendarChanged();
 }
 

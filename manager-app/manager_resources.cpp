@@ -38,7 +38,7 @@ void ManagerForm::layoutEditorClick() {
         ShowVisibilityInTable(Storage, *rights_);
         restartPublication();
     }
-    Modified = true;
+    edits().setModified(true);
 }
 
 } // namespace kelmo

@@ -109,7 +109,7 @@ void ManagerForm::Timer1AutoSaveTimer() {
     if (CurrentFile.empty())
         return;
     BarButton29Click();
-    Modified = false;
+    edits().setModified(false);
 }
 
 void ManagerForm::reminderToggleClick() {

@@ -33,7 +33,7 @@ TForm1::TForm1(const ProgramSettings& settings, QWidget* parent)
     buildTransfer();
     buildExchange();
     useOutlookHost(std::make_unique<PersonalOutlookHost>(*this));
-    connectEditGuards();
+    followEdits();
     buildPersonalCommands();
     buildDocument();
     buildPrinting(personalAndGroupReportLinks(Scheduler, GroupScheduler));
@@ -45,27 +45,16 @@ TForm1::~TForm1() {
     Transfer->close();
 }
 
-void TForm1::DropEditOnMinimize() {
-    if (exchange_->EventEditing()) {
-        RefreshSchedulerAfterDroppedEdit();
-        exchange_->editDropped();
-    }
-}
-
 void TForm1::StorageRemindersDismissReminder(TSchedulerReminder*) {
     if (exchange_->personalCalendarChanged())
-        Modified = true;
-}
-
-bool TForm1::editInProgress() const {
-    return exchange_->EventEditing();
+        edits().setModified(true);
 }
 
 void TForm1::restoreFromBackup(const std::string& file) {
     OpenCalendarFile(file, MyName, Storage, *personalView_);
     setDocumentName(toQString(MyName));
     CurrentFile.clear();
-    Modified = true;
+    edits().setModified(true);
     CalendarPeredacha->setEnabled(false);
     exchange_->personalCalendarChanged();
 }

@@ -80,29 +80,9 @@ public:
     void ShowMyResourceAccessState();
     void ShowGroupAccessState();
 
-    // The edit guards of the personal scheduler: an edit runs from a before
-    // to its after handler; a change made while online is uploaded 100 ms
-    // after it.
-    void SchedulerBeforeDragEvent(TSchedulerEvent* event);
-    void SchedulerBeforeEditing(TSchedulerEvent* event);
-    void SchedulerBeforeSizingEvent(TSchedulerEvent* event);
-    void SchedulerAfterDragEvent(TSchedulerEvent* event);
-    void SchedulerAfterEditing(TSchedulerEvent* event);
-    void SchedulerAfterSizingEvent(TSchedulerEvent* event);
-    void SchedulerBeforeDeleting(TSchedulerEvent* event, bool recurring);
-    void SchedulerEventPopupMenuClick(int item, int subItemIndex);
-    // The personal store's deletion notice: the event's e-mail is not sent,
-    // and the upload of a recurring event's deletion starts.
-    void StorageEventDeleted(TSchedulerEvent* event);
     // The group scheduler draws the same e-mail images as the personal one.
     void GroupSchedulerInitEventImages(TScheduler* scheduler, TSchedulerControlEvent* event,
                                        std::vector<int>& images);
-    bool MainCalendarEditing() const override;
-    // The group scheduler's edits hold back the distribution of a download.
-    void GroupSchedulerBeforeEditing(TSchedulerEvent* event);
-    void GroupSchedulerBeforeSizingEvent(TSchedulerEvent* event);
-    void GroupSchedulerAfterEditing(TSchedulerEvent* event);
-    void GroupSchedulerAfterSizingEvent(TSchedulerEvent* event);
     // The access indicators of the page shown.
     void PageControl1PageChanging(QWidget* page);
     // The serving manager is present; Label1 reads " Online!" then.
@@ -136,15 +116,10 @@ protected:
     std::vector<TScheduler*> ViewedSchedulers() const override {
         return {Scheduler, GroupScheduler};
     }
-    void DropEditOnMinimize() override;
     void SaveBeforeQuitting() override { SaveCalendarFile(); }
-    bool editInProgress() const override;
     // The restored calendar is tied to no file, and goes to the manager 100 ms
     // later when online.
     void restoreFromBackup(const std::string& file) override;
-    // Drops an edit in progress from the personal scheduler's view when the
-    // window goes to the tray.
-    virtual void RefreshSchedulerAfterDroppedEdit() { Scheduler->RefreshView(); }
 
     // Hooks of the file transfer: download the group calendar "kelmoschLAN"
     // from ServerAddress unless a download runs; listen for the manager's
@@ -157,9 +132,9 @@ protected:
 
 private:
     void buildGroupPage();
-    void connectEditGuards();
-    // The end of every edit of the personal calendar.
-    void endPersonalEdit();
+    // The exchange follows the edits of the personal calendar, and those of
+    // the group scheduler hold back a distribution.
+    void followEdits();
     // A received calendar loaded after its download: the server state's
     // text goes.
     void receivedCalendarLoaded();

@@ -83,6 +83,25 @@ void TForm1::buildExchange() {
             });
 }
 
+// A calendar received during an edit of either scheduler waits for its end.
+void TForm1::followEdits() {
+    edits().setRules({.connected = [this] { return Online(); }});
+    EditSession* edits = &this->edits();
+    GroupCalendarExchange* exchange = exchange_.get();
+    connect(edits, &EditSession::editBegan, this, [exchange] { exchange->editBegan(); });
+    connect(edits, &EditSession::editEnded, this, [exchange] { exchange->editEnded(); });
+    connect(edits, &EditSession::editDropped, this, [exchange] { exchange->editDropped(); });
+    connect(edits, &EditSession::deletionBegins, this,
+            [exchange](bool recurring) { exchange->deletionBegins(recurring); });
+    connect(edits, &EditSession::calendarChanged, this,
+            [exchange] { exchange->personalCalendarChanged(); });
+    connect(edits, &EditSession::eventDeleted, this, [exchange] { exchange->eventDeleted(); });
+    for (auto began : {&TScheduler::beforeEditing, &TScheduler::beforeSizingEvent})
+        connect(GroupScheduler, began, this, [exchange] { exchange->groupEditBegan(); });
+    for (auto ended : {&TScheduler::afterEditing, &TScheduler::afterSizingEvent})
+        connect(GroupScheduler, ended, this, [exchange] { exchange->groupEditEnded(); });
+}
+
 void TForm1::AddOwnResource() {
     exchange_->AddOwnResource();
 }

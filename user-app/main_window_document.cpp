@@ -21,7 +21,7 @@ public:
     explicit DocumentHostAdapter(TForm1& form) : ShellDocumentHost(form), form_(form) {}
 
     int resourcesPerPage() const override { return form_.personalView_->ResourcesPerPage(); }
-    void clearCalendar() override { ClearCalendar(form_.Storage, *form_.personalView_); }
+    void clearCalendar() override { ClearCalendar(form_.Storage); }
     void addOwnResource() override { form_.AddOwnResource(); }
     void openCalendarFile(const std::string& file) override {
         OpenCalendarFile(file, form_.MyName, form_.Storage, *form_.personalView_);

@@ -18,11 +18,8 @@ public:
     explicit CommandsHostAdapter(TForm1& form) : ShellCommandsHost(form), form_(form) {}
 
     bool online() const override { return form_.Online(); }
-    void beginPersonalEdit() override {
-        form_.Modified = true;
-        form_.exchange_->editBegan();
-    }
-    void endPersonalEdit() override { form_.endPersonalEdit(); }
+    void beginPersonalEdit() override { form_.edits().beginEdit(); }
+    void endPersonalEdit() override { form_.edits().endEdit(); }
     void stopUpload() override { form_.CalendarPeredacha->setEnabled(false); }
     void startUpload(bool evenOffline) override {
         if (evenOffline || form_.Online())

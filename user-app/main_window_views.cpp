@@ -3,7 +3,8 @@
 // shell. Both shown controls open read-only; the rights in the group calendar
 // open the personal one. The group page's own pop-up orders and hides the
 // resources it shows, until the next group calendar arrives. The group
-// scheduler draws the events' e-mail images.
+// scheduler draws the events' e-mail images. The status bar shows the
+// access state of the page shown.
 #include "shared-app/calendar/scheduler_calendar_view.h"
 #include "shared-app/mail/mail_images.h"
 #include "shared-app/mail/reminder_mail.h"
@@ -37,6 +38,15 @@ void TForm1::buildGroupPage() {
     personalView_ = std::make_unique<SchedulerCalendarView>(Scheduler);
     groupView_ = std::make_unique<SchedulerCalendarView>(GroupScheduler);
     transitView_ = std::make_unique<SchedulerCalendarView>(SchedulerTransit);
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { PageControl1PageChanging(PageControl1->widget(index)); });
+}
+
+void TForm1::PageControl1PageChanging(QWidget* page) {
+    if (page == TabSheet1)
+        ShowMyResourceAccessState();
+    else if (page == TabSheet3)
+        ShowGroupAccessState();
 }
 
 void TForm1::GroupSchedulerInitEventImages(TScheduler*, TSchedulerControlEvent* event,

@@ -201,6 +201,8 @@ void TCustomSchedulerStorage::EndUpdate() {
         if (!failure)
             failure = std::current_exception();
     }
+    if (replaced_ && updateCount_ == 0)
+        TellCalendarReplaced();
     if (failure)
         std::rethrow_exception(failure);
     if (changed_)
@@ -416,18 +418,25 @@ void TCustomSchedulerStorage::SetOnFilterEvent(TSchedulerFilterEventEvent handle
 void TCustomSchedulerStorage::SendNotification(bool isRemoved) {
     if (updateCount_ != 0)
         return;
-    // From the last to the first, so that a listener may leave while told.
-    for (std::size_t i = listeners_.size(); i-- > 0;) {
-        if (i >= listeners_.size())
-            continue;
-        ISchedulerStorageListener* listener = listeners_[i];
+    TellListeners([&](ISchedulerStorageListener& listener) {
         if (isRemoved) {
-            listener->StorageRemoved(this);
+            listener.StorageRemoved(this);
         } else if (!GetIsUpdatingMode()) {
             changed_ = false;
-            listener->StorageChanged(this);
+            listener.StorageChanged(this);
         }
-    }
+    });
+}
+
+void TCustomSchedulerStorage::NoteCalendarReplaced() {
+    replaced_ = true;
+    if (updateCount_ == 0)
+        TellCalendarReplaced();
+}
+
+void TCustomSchedulerStorage::TellCalendarReplaced() {
+    replaced_ = false;
+    TellListeners([this](ISchedulerStorageListener& listener) { listener.CalendarReplaced(this); });
 }
 
 void TCustomSchedulerStorage::AddListener(ISchedulerStorageListener* listener) {

@@ -36,12 +36,21 @@ using TSchedulerNotificationEvent =
 using TSchedulerFilterEventEvent =
     std::function<void(TCustomSchedulerStorage* sender, TSchedulerEvent* event, bool& accept)>;
 
-// A subscriber told of every change of a store and of its end.
+// A subscriber told of every change of a store and of its end, and, if it
+// wants, of what changed. The On* hooks hear an event's change first and may
+// refuse it; the listeners hear only what none refused: an event about to be
+// posted, its values about to be posted, an event about to be deleted (each
+// event of a series too). A load tells none of these per record, only that
+// the calendar was replaced, once its update bracket closes.
 class ISchedulerStorageListener {
 public:
     virtual ~ISchedulerStorageListener() = default;
     virtual void StorageChanged(TCustomSchedulerStorage* sender) = 0;
     virtual void StorageRemoved(TCustomSchedulerStorage* sender) = 0;
+    virtual void EventInserted(TCustomSchedulerStorage*, TSchedulerEvent*) {}
+    virtual void EventModified(TCustomSchedulerStorage*, TSchedulerEvent*) {}
+    virtual void EventDeleted(TCustomSchedulerStorage*, TSchedulerEvent*) {}
+    virtual void CalendarReplaced(TCustomSchedulerStorage*) {}
 };
 
 class TCustomSchedulerStorage {
@@ -259,6 +268,11 @@ public:
     // The record table reports a change of its data.
     virtual void UpdateControl(TDataChangeKind kind);
     void AddListener(ISchedulerStorageListener* listener);
+    // The whole calendar was replaced by a caller that rebuilt it piece by
+    // piece (emptied it, set its resources, took another's events): the
+    // listeners hear it when the outermost update bracket closes, also when
+    // a step failed, or at once outside a bracket. A load tells it itself.
+    void NoteCalendarReplaced();
     // Deferred reminder refresh: one 100 ms one-shot timer shared by the
     // rebuilds made before it fires.
     void StartUpdateRemindersTimer();
@@ -291,6 +305,10 @@ private:
     std::unique_ptr<ISchedulerStorageResources> CreateResources();
     void AssignResources(const TCustomSchedulerStorage& source);
     void UpdateRemindersTimerEvent();
+    // Tells each listener, from the last to the first, so that a listener
+    // may leave while told.
+    template <typename Notice> void TellListeners(Notice&& notice);
+    void TellCalendarReplaced();
     // The patterns with their IDs (looked up without reaching into the
     // events), and the exceptions and custom occurrences with their
     // ParentID, of the events list being rebuilt, in list order.
@@ -340,6 +358,7 @@ private:
     // Inside DeleteEvents: a freed event leaves a gap in the events list.
     bool sweeping_ = false;
     bool changed_ = false;
+    bool replaced_ = false;
     bool refreshing_ = false;
     bool loading_ = false;
     bool destroying_ = false;
@@ -363,6 +382,14 @@ private:
     TCustomSchedulerStorageField* actualFinish_ = nullptr;
     TCustomSchedulerStorageField* actualStart_ = nullptr;
 };
+
+template <typename Notice>
+void TCustomSchedulerStorage::TellListeners(Notice&& notice) {
+    for (std::size_t i = listeners_.size(); i-- > 0;) {
+        if (i < listeners_.size())
+            notice(*listeners_[i]);
+    }
+}
 
 class MemoryStream;
 

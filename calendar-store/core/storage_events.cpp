@@ -397,13 +397,19 @@ bool TCustomSchedulerStorage::DoEventInserted(TSchedulerEvent* event) {
     bool handled = false;
     if (OnEventInserted)
         OnEventInserted(this, event, handled);
+    if (!handled)
+        TellListeners([&](ISchedulerStorageListener& l) { l.EventInserted(this, event); });
     return handled;
 }
 
 bool TCustomSchedulerStorage::DoEventModified(TSchedulerEvent* event) {
+    if (!event->IsModified())
+        return false;
     bool handled = false;
-    if (OnEventModified && event->IsModified())
+    if (OnEventModified)
         OnEventModified(this, event, handled);
+    if (!handled)
+        TellListeners([&](ISchedulerStorageListener& l) { l.EventModified(this, event); });
     return handled;
 }
 
@@ -413,6 +419,8 @@ bool TCustomSchedulerStorage::DoEventDeleted(TSchedulerEvent* event) {
     bool handled = false;
     if (OnEventDeleted)
         OnEventDeleted(this, event, handled);
+    if (!handled)
+        TellListeners([&](ISchedulerStorageListener& l) { l.EventDeleted(this, event); });
     return handled;
 }
 

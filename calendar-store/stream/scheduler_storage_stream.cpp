@@ -10,7 +10,8 @@ void TSchedulerStorage::SaveToStream(MemoryStream& stream) const {
 }
 
 // Inside one update bracket, so that views see only the final state: the
-// loaded calendar, or the restored one.
+// loaded calendar, or the restored one. Only a load that took tells that the
+// calendar was replaced.
 void TSchedulerStorage::LoadFromStream(MemoryStream& stream) {
     BeginUpdate();
     try {
@@ -23,6 +24,7 @@ void TSchedulerStorage::LoadFromStream(MemoryStream& stream) {
     }
     if (GetIsUpdatingMode())
         DoRefresh();
+    NoteCalendarReplaced();
     EndUpdate();
 }
 

@@ -41,7 +41,7 @@ void ManagerForm::restoreFromBackup(const std::string& file) {
     setDocumentName(toQString(MyName + "  "));
     // "Layout editor..." needs a resource.
     layoutEditor_->setEnabled(Storage.GetResourceCount() > 0);
-    Modified = true;
+    edits().setModified(true);
     restartPublication();
 }
 

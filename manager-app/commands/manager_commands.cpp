@@ -7,7 +7,6 @@
 #include "shared-app/calendar/resource_rename.h"
 #include "shared-app/commands/commands_host.h"
 #include "shared-app/commands/my_resource_window.h"
-#include "shared-app/presence/datagrams.h"
 #include "shared-app/presence/presence.h"
 
 namespace kelmo {
@@ -66,8 +65,6 @@ void ManagerCommands::rename() {
 void ManagerCommands::eventsOlderThan() {
     MainWindowContext context = host_.windowContext();
     host_.beginPersonalEdit();
-    if (form_.Serving())
-        host_.presence().broadcast(kAllClose);
     try {
         TForm9 window(context, &form_);
         window.created();

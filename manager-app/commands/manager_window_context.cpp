@@ -19,11 +19,8 @@ public:
     explicit CommandsHostAdapter(ManagerForm& form) : ShellCommandsHost(form), form_(form) {}
 
     bool online() const override { return form_.Serving(); }
-    void beginPersonalEdit() override {
-        form_.Modified = true;
-        form_.exchange().editBegan();
-    }
-    void endPersonalEdit() override { form_.endEdit(); }
+    void beginPersonalEdit() override { form_.edits().beginEdit(); }
+    void endPersonalEdit() override { form_.edits().endEdit(); }
     void stopUpload() override { form_.exchange().holdPublication(); }
     // The manager's commands ask for it only while serving.
     void startUpload(bool) override { form_.exchange().calendarChanged(); }

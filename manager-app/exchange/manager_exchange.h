@@ -6,8 +6,8 @@
 // manager's own changes. It owns the timers and flags of both: the pump
 // VertushkaZabora, the publication timer CalendarPeredacha, the edit in
 // progress, MergePublishFlag, RecurringDeletePending and TransferBusy. The
-// edit hooks and the commands tell it that an edit began or ended or that the
-// calendar changed; when it fetches, merges and publishes is its own rule
+// edit session and the commands tell it that an edit began or ended or that
+// the calendar changed; when it fetches, merges and publishes is its own rule
 // (exchange_timing.cpp).
 #include "manager-app/exchange/changed_users.h"
 #include "manager-app/exchange/exchange_host.h"
@@ -19,6 +19,7 @@
 
 namespace kelmo {
 
+class EditSession;
 class GroupCalendarPublication;
 class TransferServer;
 class UserCalendarFetch;
@@ -35,13 +36,15 @@ public:
     explicit ManagerExchange(ManagerExchangeHost& host, QObject* parent = nullptr);
     ~ManagerExchange() override;
 
-    // What the edit hooks and commands tell. An edit of the group calendar
+    // What the edit session and the commands tell. An edit of the group calendar
     // runs from editBegan to editEnded, which publishes its change;
     // editDropped ends an edit that never reached its end (the window went to
     // the tray) without a publication.
     void editBegan();
     void editEnded();
     void editDropped();
+    // Follows the edits of the group calendar (exchange_edits.cpp).
+    void followEdits(const EditSession& edits);
     // A change of the group calendar made by the manager.
     void calendarChanged();
     // A change of the whole calendar or of its users (a calendar opened or
@@ -94,6 +97,9 @@ public:
     TransferServer* ServerSocket1;
 
 private:
+    // "VsemZakr" while serving: the users' calendars stay read-only until
+    // the publication that follows.
+    void announceChange();
     void fetchWaitingUsers();
     void downloadEnded(const ChangedUser& user, bool received);
     void publishMergesWhenDue();

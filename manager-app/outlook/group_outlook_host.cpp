@@ -14,7 +14,7 @@ std::string GroupOutlookHost::OwnResourceName() const {
 
 // While serving, the users receive the changed calendar 100 ms later.
 void GroupOutlookHost::Synchronized() {
-    form_.Modified = true;
+    form_.edits().setModified(true);
     form_.restartPublication();
 }
 

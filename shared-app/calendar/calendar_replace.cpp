@@ -10,26 +10,20 @@ void ReplaceCalendar(TSchedulerStorage& store, CalendarView& view,
                      const std::vector<CalendarResource>& resources,
                      const TSchedulerStorage* events, int resourcesPerPage) {
     int visibleCount = 0;
-    view.FullRefresh();
-    try {
-        InUpdate(store, [&] {
-            store.Clear();
-            FreeResources(store);
-            for (const CalendarResource& resource : resources) {
-                TSchedulerStorageResourceItem* item = AddNamedResource(store, resource.name);
-                if (resource.visible == "No")
-                    item->SetVisible(false);
-                else if (resource.visible == "Yes")
-                    ++visibleCount;
-            }
-            if (events)
-                store.Assign(*events);
-        });
-    } catch (...) {
-        view.FullRefresh();
-        throw;
-    }
-    view.FullRefresh();
+    InUpdate(store, [&] {
+        store.NoteCalendarReplaced();
+        store.Clear();
+        FreeResources(store);
+        for (const CalendarResource& resource : resources) {
+            TSchedulerStorageResourceItem* item = AddNamedResource(store, resource.name);
+            if (resource.visible == "No")
+                item->SetVisible(false);
+            else if (resource.visible == "Yes")
+                ++visibleCount;
+        }
+        if (events)
+            store.Assign(*events);
+    });
     if (visibleCount >= resourcesPerPage)
         view.SetResourcesPerPage(resourcesPerPage);
 }

@@ -17,9 +17,10 @@ struct CalendarResource {
 
 // Inside one update bracket of the store: deletes every event and resource,
 // adds the resources in order and takes the events of the scratch store (none
-// when it is null). The view is refreshed after the bracket, also when a step
-// failed. Then the resources per page go to the view when at least that many
-// of the resources read Visible "Yes".
+// when it is null). The store tells its views that the calendar was replaced
+// when the bracket closes, also when a step failed. Then the resources per
+// page go to the view when at least that many of the resources read Visible
+// "Yes".
 void ReplaceCalendar(TSchedulerStorage& store, CalendarView& view,
                      const std::vector<CalendarResource>& resources,
                      const TSchedulerStorage* events, int resourcesPerPage);

@@ -2,7 +2,6 @@
 
 #include "calendar-store/core/custom_fields.h"
 #include "calendar-store/resources/resources.h"
-#include "shared-app/calendar/calendar_view.h"
 
 namespace kelmo {
 
@@ -25,18 +24,12 @@ void FreeResources(TSchedulerStorage& store) {
         items.Delete(index);
 }
 
-void ClearCalendar(TSchedulerStorage& store, CalendarView& view) {
-    try {
-        InUpdate(store, [&] {
-            view.FullRefresh();
-            store.Clear();
-            FreeResources(store);
-        });
-    } catch (...) {
-        view.FullRefresh();
-        throw;
-    }
-    view.FullRefresh();
+void ClearCalendar(TSchedulerStorage& store) {
+    InUpdate(store, [&] {
+        store.NoteCalendarReplaced();
+        store.Clear();
+        FreeResources(store);
+    });
 }
 
 } // namespace kelmo

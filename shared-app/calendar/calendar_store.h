@@ -8,8 +8,6 @@
 
 namespace kelmo {
 
-class CalendarView;
-
 // A store declaring the thirteen custom fields, as every calendar of the
 // programs does: the scratch store a calendar file is read into.
 std::unique_ptr<TSchedulerStorage> MakeProgramStore();
@@ -21,9 +19,9 @@ TSchedulerStorageResourceItem* AddNamedResource(TSchedulerStorage& store, const 
 void FreeResources(TSchedulerStorage& store);
 
 // Deletes every event and frees every resource inside one update bracket,
-// with the view fully refreshed before and after; the bracket is closed and
-// the view refreshed also when a step fails.
-void ClearCalendar(TSchedulerStorage& store, CalendarView& view);
+// which tells the store's views that the calendar was replaced; the bracket
+// is closed also when a step fails.
+void ClearCalendar(TSchedulerStorage& store);
 
 // Runs the steps inside an update bracket of the store that is closed also
 // when a step fails (the failure then goes on).

@@ -64,6 +64,7 @@ MainWindowShell::MainWindowShell(const ProgramSettings& settings, QWidget* paren
     buildStatusBar();
     buildTray();
     buildPresence();
+    buildEditSession();
     buildReminders();
     buildMail();
     buildExportCommands();
@@ -217,7 +218,7 @@ void MainWindowShell::FormClose(CloseAction&) {
 }
 
 void MainWindowShell::SettleChangesBeforeQuitting() {
-    if (!Modified)
+    if (!edits_->modified())
         return;
     const QString question =
         CurrentFile.empty() ? "Save changes before quitting?"
@@ -243,7 +244,7 @@ void MainWindowShell::EndProgram(int exitCode) {
 
 void MainWindowShell::Minimize() {
     propertiesStore().store();
-    DropEditOnMinimize();
+    edits_->dropEdit();
 }
 
 QString MainWindowShell::TrayText(const QDate& day) {
@@ -333,9 +334,10 @@ void MainWindowShell::showAccessIndicators(bool readWriteLit) {
     bar.panel(kReadOnlyText)->setStyleSheet(readWriteLit ? gray : black);
 }
 
-void MainWindowShell::StampCreator(TSchedulerEvent* event) {
-    if (event)
-        stampCreator(*event, MyName, SchedulerClock.Now());
+void MainWindowShell::buildEditSession() {
+    edits_ = std::make_unique<EditSession>(*Scheduler, Storage, [this](TSchedulerEvent& event) {
+        stampCreator(event, MyName, SchedulerClock.Now());
+    });
 }
 
 } // namespace kelmo

@@ -21,6 +21,7 @@
 #include "platform/widgets/text_tray_icon.h"
 #include "platform/widgets/timer.h"
 #include "shared-app/calendar/start_load_guard.h"
+#include "shared-app/editing/edit_session.h"
 #include "shared-app/printing/report_links.h"
 #include "shared-app/program_settings.h"
 
@@ -114,7 +115,6 @@ public:
     // State shared by the handlers of the main window; 8-bit text in the code page.
     std::string MyName;
     std::string CurrentFile;
-    bool Modified = false;
 
     // The clock and the timers of the stores' reminders engines, on the event loop.
     ProgramClock SchedulerClock;
@@ -222,14 +222,9 @@ public:
     void ApplyQueuedMailStatus();
     void SchedulerInitEventImages(TScheduler* scheduler, TSchedulerControlEvent* event,
                                   std::vector<int>& images);
-    // Every change of an event of the main calendar: it shows its e-mail
-    // image from then on.
-    void StorageEventModified(TSchedulerEvent* event);
-    // An edit of the main calendar is in progress: e-mail results wait.
-    virtual bool MainCalendarEditing() const = 0;
-    // An event about to be edited in the main calendar gets the creator
-    // stamp of this program, unless it has one.
-    void StampCreator(TSchedulerEvent* event);
+    // The edits of the main calendar: whether one runs, Modified, the
+    // creator stamp; each program gives its rules and listens.
+    EditSession& edits() const { return *edits_; }
 
     // "Export To..." of the main calendar (shared-app/export/), and the exchange
     // with Outlook (shared-app/outlook/).
@@ -312,8 +307,6 @@ protected:
     // Saves the main calendar as the "Save" command does; cancelling its
     // save dialog ends in a silent abort. Filled by the document commands.
     virtual void SaveBeforeQuitting() {}
-    // An edit in progress when the window goes to the tray is dropped.
-    virtual void DropEditOnMinimize() {}
     // Stops the presence broadcast, broadcasts "n!o" (a failed send is
     // ignored) unless the program has said it already, and closes the
     // transfer sockets.
@@ -330,8 +323,6 @@ protected:
     virtual void backupCommandEnded() {}
     // "Enable on Windows startup" or "Minimize on startup" was clicked.
     virtual void startOptionChanged() {}
-    // An event is being edited in the main window.
-    virtual bool editInProgress() const = 0;
 
     // Steps of the creation handlers of both programs.
     void prepareProgramFolder();
@@ -376,6 +367,7 @@ private:
     void buildStatusBar();
     void buildTray();
     void buildPresence();
+    void buildEditSession();
     void buildReminders();
     void buildMail();
     void buildBackup();
@@ -393,9 +385,11 @@ private:
     bool leavingAnnounced_ = false;
     ViewCommands* views_;
     Timer* peerListRepaint_;
+    std::unique_ptr<EditSession> edits_;
     std::unique_ptr<ReminderAlerts> reminders_;
     std::unique_ptr<ReminderMailHost> mailHost_;
     std::unique_ptr<ReminderMail> mail_;
+    std::unique_ptr<ISchedulerStorageListener> mailStoreListener_;
     class BackupHostAdapter;
     std::unique_ptr<BackupHost> backupHost_;
     std::unique_ptr<BackupCommands> backup_;

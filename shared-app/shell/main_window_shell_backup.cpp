@@ -15,7 +15,7 @@ public:
     explicit BackupHostAdapter(MainWindowShell& form) : form_(form) {}
 
     MainWindowContext windowContext() override { return form_.windowContext(); }
-    bool EventEditing() const override { return form_.editInProgress(); }
+    bool EventEditing() const override { return form_.edits().editing(); }
     void RestoreCalendar(const std::string& file) override { form_.restoreFromBackup(file); }
     void BackupCommandEnded() override { form_.backupCommandEnded(); }
 

@@ -78,11 +78,11 @@ void ShellCommandsHost::readNetworkName() {
 }
 
 bool ShellCommandsHost::modified() const {
-    return window_.Modified;
+    return window_.edits().modified();
 }
 
 void ShellCommandsHost::setModified(bool modified) {
-    window_.Modified = modified;
+    window_.edits().setModified(modified);
 }
 
 Presence& ShellCommandsHost::presence() {
@@ -120,7 +120,7 @@ void ShellCommandsHost::leaveAndClose(const QString& message) {
     window_.TimerRassylki->setEnabled(false);
     window_.CloseTransferSockets();
     ask().showMessage(message);
-    window_.Modified = false;
+    window_.edits().setModified(false);
     window_.close();
 }
 

@@ -18,11 +18,11 @@ void ShellDocumentHost::setCurrentFile(const std::string& file) {
 }
 
 bool ShellDocumentHost::modified() const {
-    return window_.Modified;
+    return window_.edits().modified();
 }
 
 void ShellDocumentHost::setModified(bool modified) {
-    window_.Modified = modified;
+    window_.edits().setModified(modified);
 }
 
 std::string ShellDocumentHost::myName() const {

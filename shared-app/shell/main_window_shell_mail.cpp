@@ -22,10 +22,36 @@ public:
     explicit MailHostAdapter(MainWindowShell& form) : form_(form) {}
 
     TSchedulerStorage& mailCalendar() override { return form_.Storage; }
-    bool eventEditing() const override { return form_.MainCalendarEditing(); }
+    bool eventEditing() const override { return form_.edits().editing(); }
 
 private:
     MainWindowShell& form_;
+};
+
+// A changed event of the main calendar shows its e-mail image from then on
+// (also what a load or distribution changes), and a deleted event's e-mail
+// is not sent, also when a calendar is emptied or replaced.
+class MailStoreListener : public ISchedulerStorageListener {
+public:
+    MailStoreListener(TSchedulerStorage& store, ReminderMail& mail) : store_(&store), mail_(mail) {
+        store.AddListener(this);
+    }
+    ~MailStoreListener() override {
+        if (store_)
+            store_->RemoveListener(this);
+    }
+    void StorageChanged(TCustomSchedulerStorage*) override {}
+    void StorageRemoved(TCustomSchedulerStorage*) override { store_ = nullptr; }
+    void EventModified(TCustomSchedulerStorage*, TSchedulerEvent* event) override {
+        ReminderMail::eventModified(*event);
+    }
+    void EventDeleted(TCustomSchedulerStorage*, TSchedulerEvent* event) override {
+        mail_.eventDeleted(*event);
+    }
+
+private:
+    TSchedulerStorage* store_;
+    ReminderMail& mail_;
 };
 
 } // namespace
@@ -44,14 +70,13 @@ void MainWindowShell::buildMail() {
         [this](TScheduler* scheduler, TSchedulerControlEvent* event, std::vector<int>& images) {
             SchedulerInitEventImages(scheduler, event, images);
         });
-    Storage.OnEventModified = [this](TCustomSchedulerStorage*, TSchedulerEvent* event, bool&) {
-        StorageEventModified(event);
-    };
-    // A deleted event's e-mail is not sent, also when a calendar is emptied
-    // or replaced; the user program's edit guards add the upload to this.
-    Storage.OnEventDeleted = [this](TCustomSchedulerStorage*, TSchedulerEvent* event, bool&) {
-        mail_->eventDeleted(*event);
-    };
+    mailStoreListener_ = std::make_unique<MailStoreListener>(Storage, *mail_);
+    // The results parked during an edit go into the events once the edit's
+    // roles are done with the calendar.
+    connect(edits_.get(), &EditSession::editSettled, this, [this] {
+        if (edits_->connected())
+            ApplyQueuedMailStatus();
+    });
 }
 
 std::optional<MailSettings> MainWindowShell::storedMailSettings() const {
@@ -103,12 +128,6 @@ void MainWindowShell::SchedulerInitEventImages(TScheduler*, TSchedulerControlEve
                                                std::vector<int>& images) {
     if (const int image = mail_->imageIndex(*event, Storage); image >= 0)
         images.push_back(image);
-}
-
-// The loading and distribution of a received calendar change events too, and
-// are no change of the user's: Modified stays with the edit guards.
-void MainWindowShell::StorageEventModified(TSchedulerEvent* event) {
-    ReminderMail::eventModified(*event);
 }
 
 } // namespace kelmo

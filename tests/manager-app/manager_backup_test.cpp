@@ -35,7 +35,7 @@ protected:
         form_.CurrentFile = (folder_.path() + "/group.kcf").toStdString();
         form_.autoSaveEdit()->setEnabled(true);
         form_.autoSaveTimer()->setEnabled(true);
-        form_.Modified = false;
+        form_.edits().setModified(false);
     }
     // A backup as the automatic backup writes it, without Rt or SW: the
     // resources, and a series with exceptions of the last one.
@@ -83,7 +83,7 @@ TEST_F(ManagerBackupTest, ARestoreWhileServingKeepsTheRightsAndPublishes) {
                                         "CARL,Write,Yes"}));
     EXPECT_EQ(form_.CurrentFile, "");
     EXPECT_EQ(form_.documentName(), "MGR  ");
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_FALSE(form_.autoSaveTimer()->enabled());
     EXPECT_FALSE(form_.autoSaveEdit()->isEnabled());
     EXPECT_FALSE(form_.exchange().MergePublishFlag);
@@ -98,7 +98,7 @@ TEST_F(ManagerBackupTest, ABackupWithoutTheOwnResourceAppendsItsRowLast) {
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"ANNA", "DORA", "MGR"}));
     EXPECT_EQ(tableOf(*form_.tvResources),
               (std::vector<std::string>{"ANNA,Read,Yes", "DORA,Write,Yes", "MGR,Write,Yes"}));
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled())
         << "not serving: nothing is published";
 }
@@ -116,7 +116,7 @@ TEST_F(ManagerBackupTest, ADamagedBackupChangesNothing) {
     EXPECT_EQ(form_.CurrentFile, (folder_.path() + "/group.kcf").toStdString());
     EXPECT_TRUE(form_.autoSaveTimer()->enabled());
     EXPECT_TRUE(form_.autoSaveEdit()->isEnabled());
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_FALSE(messages().contains("The current calendar was restored successfully."));
 }

@@ -35,7 +35,7 @@ protected:
         form_.loadWithoutTimers();
         form_.hear("ANNA", "10.213.0.2");
         form_.broadcasts.clear();
-        form_.Modified = false;
+        form_.edits().setModified(false);
     }
     void addEvent(const std::string& caption, const std::vector<std::string>& resources,
                   double finish = 46000.6) {
@@ -139,7 +139,7 @@ TEST_F(ManagerCommandsTest, EventsOlderThanAnnouncesDeletesWithoutRefusalAndPubl
     EXPECT_TRUE(asked_.messages().isEmpty());
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Later@ANNA"});
     EXPECT_FALSE(form_.exchange().EventEditing());
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_TRUE(form_.mail().TreeListInfoMemo().empty());
     EXPECT_EQ(mailStatusOf(form_.Storage, laterId), "n") << "applied when the window closed";

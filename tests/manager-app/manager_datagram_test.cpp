@@ -39,7 +39,7 @@ TEST_F(ManagerDatagramTest, NewUserIsRegisteredAndPublishedAHundredMillisecondsL
     EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA"}));
     EXPECT_EQ(tableOf(*form_.tvResources),
               (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Write,Yes"}));
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
     EXPECT_EQ(form_.exchange().CalendarPeredacha->interval(), 100);
     form_.exchange().CalendarPeredachaTimer();
@@ -69,7 +69,7 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
         shared->Post();
     });
     form_.exchange().CalendarPeredacha->setEnabled(false);
-    form_.Modified = false;
+    form_.edits().setModified(false);
 
     form_.hear("BERTA", kAnna);
     EXPECT_EQ(rows(), QStringList{"BERTA@10.213.0.2"});
@@ -79,7 +79,8 @@ TEST_F(ManagerDatagramTest, SameAddressUnderANewNameRenamesWithoutPublishing) {
     EXPECT_EQ(eventsOf(form_.Storage),
               (std::vector<std::string>{"Dentist@BERTA", "Review@MGR+BERTA"}));
     EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
-    EXPECT_TRUE(form_.Modified) << "the renamed events are a change of the group calendar";
+    EXPECT_TRUE(form_.edits().modified())
+        << "the renamed events are a change of the group calendar";
 }
 
 // Two rows, two resources of one name would follow: the computer keeps its
@@ -131,7 +132,7 @@ TEST_F(ManagerDatagramTest, NamesThatCannotBeUsersAreNeverRegistered) {
 }
 
 TEST_F(ManagerDatagramTest, NoRegistrationWhileAnEditIsOpen) {
-    form_.SchedulerBeforeEditing(nullptr);
+    emit form_.Scheduler->beforeEditing(nullptr);
     form_.hear("ANNA", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA@10.213.0.2"});
     EXPECT_EQ(form_.rights().rowCount(), 1);
@@ -158,9 +159,9 @@ TEST_F(ManagerDatagramTest, ChangedCalendarsAreMarkedByAddress) {
 
 TEST_F(ManagerDatagramTest, LeavingRemovesOnlyTheFirstRowOfTheAddressAndAgeingTheRest) {
     form_.hear("ANNA", kAnna);
-    form_.SchedulerBeforeEditing(nullptr); // keeps both rows
+    emit form_.Scheduler->beforeEditing(nullptr); // keeps both rows
     form_.hear("ANNA2", kAnna);
-    form_.SchedulerAfterEditing(nullptr);
+    emit form_.Scheduler->afterEditing(nullptr);
     form_.hear("n!o", kAnna);
     EXPECT_EQ(rows(), QStringList{"ANNA2@10.213.0.2"});
     form_.presence().age();

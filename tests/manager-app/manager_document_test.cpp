@@ -29,7 +29,7 @@ protected:
         form_.rights().setValue(1, RightsModel::kRightsColumn, "Read");
         addSeriesWithExceptions(form_.Storage, "ANNA");
         form_.exchange().CalendarPeredacha->setEnabled(false);
-        form_.Modified = false;
+        form_.edits().setModified(false);
     }
     std::string file(const char* name) const {
         return folder_.path().toStdString() + "/" + name;
@@ -53,14 +53,14 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     writeDocumentFile(group, {"MGR", "Gone"}, "stale");
     const auto saved = shownEvents(form_.Storage);
     form_.CurrentFile = group;
-    form_.Modified = true;
+    form_.edits().setModified(true);
 
     form_.BarButton29Click();
 
     const CalendarFileReader written(group);
     EXPECT_EQ(written.ResourceSections(), (std::vector<std::string>{"MGR", "ANNA"}));
     EXPECT_EQ(written.Value("ANNA", "Rt"), "R");
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     EXPECT_TRUE(form_.autoSaveTimer()->enabled());
     EXPECT_EQ(pathFileIn(settingsFile()), group);
     EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled()) << "a save publishes nothing";
@@ -73,7 +73,7 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     EXPECT_FALSE(form_.autoSaveEdit()->isEnabled());
     EXPECT_FALSE(form_.autoSaveTimer()->enabled());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
 
     form_.exchange().CalendarPeredacha->setEnabled(false);
     choose(group);
@@ -84,7 +84,7 @@ TEST_F(ManagerDocumentTest, TheFileCarriesTheRightsAndComesBackAfterNew) {
     EXPECT_EQ(form_.CurrentFile, group);
     EXPECT_TRUE(form_.autoSaveTimer()->enabled());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
 }
 
@@ -97,7 +97,7 @@ TEST_F(ManagerDocumentTest, AFileWithoutTheOwnSectionGetsTheOwnRowLast) {
 
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"ANNA", "BERT", "MGR"}));
     EXPECT_EQ(form_.Storage.GetResourceName(2), "MGR");
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     // The opened file was written again with the own row.
     EXPECT_EQ(CalendarFileReader(file("other.kcf")).Value("MGR", "Rt"), "W");
 }
@@ -110,7 +110,7 @@ TEST_F(ManagerDocumentTest, AllEventsKeepsTheResourcesAndTheTable) {
     asked_.answer(AskButton::No);
     form_.BarLargeButton11Click();
     EXPECT_GT(form_.Storage.GetEventCount(), 0);
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
 
     asked_.answer(AskButton::Yes);
     form_.BarLargeButton11Click();
@@ -119,7 +119,7 @@ TEST_F(ManagerDocumentTest, AllEventsKeepsTheResourcesAndTheTable) {
     EXPECT_EQ(form_.Storage.GetResourceCount(), resources);
     EXPECT_EQ(rowNames(), rows);
     EXPECT_TRUE(form_.reminders().mailQueue().rows().empty());
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
 
     form_.exchange().CalendarPeredacha->setEnabled(false);
@@ -140,7 +140,7 @@ TEST_F(ManagerDocumentTest, ImportAndTheUsbSaveAsKeepTheFile) {
     EXPECT_EQ(form_.documentName(), QString::fromStdString("MGR  " + group));
     EXPECT_EQ(pathFileIn(settingsFile()), group);
     EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
 
     choose(file("copy.kcf"));
@@ -149,7 +149,7 @@ TEST_F(ManagerDocumentTest, ImportAndTheUsbSaveAsKeepTheFile) {
     EXPECT_EQ(form_.CurrentFile, group);
     EXPECT_EQ(form_.documents().recentCalendars(), QStringList{QString::fromStdString(group)});
     EXPECT_EQ(pathFileIn(settingsFile()), group);
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
 }
 
 // The list is stored when the window closes, while the document commands
@@ -203,7 +203,7 @@ TEST_F(ManagerDocumentTest, ACalendarThatCannotBeOpenedChangesAndPublishesNothin
         EXPECT_EQ(shownEvents(form_.Storage), events);
         EXPECT_EQ(rowNames(), rows);
         EXPECT_EQ(form_.CurrentFile, group);
-        EXPECT_FALSE(form_.Modified);
+        EXPECT_FALSE(form_.edits().modified());
         EXPECT_FALSE(form_.autoSaveTimer()->enabled());
         EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     }

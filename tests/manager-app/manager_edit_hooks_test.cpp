@@ -35,7 +35,7 @@ protected:
         form_.Scheduler->GoToDate(static_cast<int>(day()), gdmDay);
         QApplication::processEvents();
         form_.broadcasts.clear();
-        form_.Modified = false;
+        form_.edits().setModified(false);
     }
     // A plain Monday of the series.
     double day() const { return series_.Monday(3); }
@@ -52,7 +52,7 @@ protected:
         form_.RadioGroup1->setItemIndex(serving ? 0 : 1);
         form_.exchange().CalendarPeredacha->setEnabled(false);
         form_.broadcasts.clear();
-        form_.Modified = false;
+        form_.edits().setModified(false);
     }
     SchedulerView* view() { return form_.Scheduler->CurrentView(); }
     int shownIndex(const std::string& caption) {
@@ -106,7 +106,7 @@ TEST_F(ManagerEditHooksTest, ADragIsAnnouncedAndPublishedAfterTheDropOnlyWhileSe
         Mouse(view(), QEvent::MouseButtonRelease, to);
         EXPECT_NEAR(review_->Start(), day() + c.to * kHour, 1e-9);
         EXPECT_FALSE(form_.exchange().EventEditing());
-        EXPECT_TRUE(form_.Modified);
+        EXPECT_TRUE(form_.edits().modified());
         EXPECT_FALSE(published()) << "not before 100 ms";
         if (c.serving) {
             EXPECT_EQ(publications(), 1);
@@ -145,7 +145,7 @@ TEST_F(ManagerEditHooksTest, DeletingAnEventAnOccurrenceOrASeriesIsPublishedOnce
         form_.Scheduler->GoToDate(static_cast<int>(series_.Monday(c.week)), gdmDay);
         QApplication::processEvents();
         form_.broadcasts.clear();
-        form_.Modified = false;
+        form_.edits().setModified(false);
         const int index = shownIndex(c.caption);
         select(c.caption);
         if (c.series) {
@@ -155,7 +155,7 @@ TEST_F(ManagerEditHooksTest, DeletingAnEventAnOccurrenceOrASeriesIsPublishedOnce
             Key(view(), Qt::Key_Delete);
         }
         EXPECT_EQ(form_.broadcasts, QStringList{"VsemZakr"});
-        EXPECT_TRUE(form_.Modified);
+        EXPECT_TRUE(form_.edits().modified());
         EXPECT_EQ(publications(), 1);
         EXPECT_FALSE(form_.exchange().RecurringDeletePending) << "the publication clears it";
     }
@@ -174,9 +174,9 @@ TEST_F(ManagerEditHooksTest, EveryPopUpMenuChoiceIsAnnouncedAndPublished) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subItem);
         form_.broadcasts.clear();
-        form_.Modified = false;
+        form_.edits().setModified(false);
         form_.Scheduler->EventPopupChoice(shownIndex("Review"), c.item, c.subItem);
-        EXPECT_TRUE(form_.Modified);
+        EXPECT_TRUE(form_.edits().modified());
         EXPECT_EQ(form_.broadcasts, QStringList{"VsemZakr"});
         EXPECT_EQ(publications(), 1);
     }
@@ -228,9 +228,9 @@ TEST_F(ManagerEditHooksTest, EveryChangeOfTheGroupCalendarLeavesItModified) {
         {"navigator", [&] { emit form_.Scheduler->resourceNavigatorButtonClick(1); }},
     };
     for (const Case& c : cases) {
-        form_.Modified = false;
+        form_.edits().setModified(false);
         c.change();
-        EXPECT_TRUE(form_.Modified) << c.what;
+        EXPECT_TRUE(form_.edits().modified()) << c.what;
         if (std::string(c.what) == "modified") {
             EXPECT_EQ(review_->GetCustomFieldValueByName("IconIndex").ToString(), "0");
         }
@@ -242,7 +242,7 @@ TEST_F(ManagerEditHooksTest, EveryChangeOfTheGroupCalendarLeavesItModified) {
         serve(serving);
         form_.exchange().editBegan();
         form_.StorageRemindersDismissReminder(nullptr);
-        EXPECT_TRUE(form_.Modified);
+        EXPECT_TRUE(form_.edits().modified());
         EXPECT_TRUE(form_.exchange().EventEditing()) << "only the edit's end clears it";
         EXPECT_EQ(form_.exchange().CalendarPeredacha->enabled(), serving);
     }

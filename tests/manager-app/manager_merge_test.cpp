@@ -87,13 +87,13 @@ TEST_F(ManagerMergeTest, UsersCopiesReplaceItsEventsWithTheirResourceLists) {
                 {"Dentist", {"ANNA"}}});
     anna.upload({"ANNA"}, {{"New review", {"ANNA", "BERT"}}, {"Lunch", {"ANNA"}}});
     ASSERT_NO_FATAL_FAILURE(registrationsPublished());
-    form_.Modified = false;
+    form_.edits().setModified(false);
     form_.hear("IamIzmen", anna.address());
     runFetchCycle();
     EXPECT_EQ(
         eventsOf(form_.Storage),
         (std::vector<std::string>{"Keep@BERT", "Lunch@ANNA", "Mine@MGR", "New review@ANNA+BERT"}));
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_EQ(form_.broadcasts, QStringList{"ZabirVGr"});
     EXPECT_FALSE(form_.exchange().MergePublishFlag);
 }
@@ -331,12 +331,12 @@ TEST_F(ManagerMergeTest, DownloadEndingDuringAnEditIsMergedAfterTheEdit) {
     anna.upload({"ANNA"}, {{"Lunch", {"ANNA"}}});
     form_.hear("IamIzmen", anna.address());
     form_.exchange().VertushkaZaboraTimer();
-    form_.SchedulerBeforeEditing(nullptr);
+    emit form_.Scheduler->beforeEditing(nullptr);
     ASSERT_TRUE(waitUntil([&] { return !form_.exchange().FetchInProgress(); }, 5000));
     EXPECT_EQ(form_.Storage.GetEventCount(), 0);
     form_.exchange().VertushkaZaboraTimer();
     EXPECT_FALSE(form_.exchange().FetchInProgress()) << "no fetch while editing";
-    form_.SchedulerAfterEditing(nullptr);
+    emit form_.Scheduler->afterEditing(nullptr);
     runFetchCycle();
     EXPECT_EQ(eventsOf(form_.Storage), std::vector<std::string>{"Lunch@ANNA"});
 }

@@ -53,12 +53,12 @@ TEST_F(ManagerOutlookTest, ASynchronizationPublishesTheChangedCalendarWhileServi
         if (!serving)
             form_.RadioGroup1->setItemIndex(1);
         form_.exchange().CalendarPeredacha->setEnabled(false);
-        form_.Modified = false;
+        form_.edits().setModified(false);
         form_.exchange().MergePublishFlag = true;
         GroupOutlookHost host(form_);
         OutlookCommands(host, outlook_).SynchronizeCommand();
         EXPECT_EQ(asked_.messages().last().text, "Completed!");
-        EXPECT_TRUE(form_.Modified);
+        EXPECT_TRUE(form_.edits().modified());
         EXPECT_EQ(form_.exchange().CalendarPeredacha->enabled(), serving);
         EXPECT_EQ(form_.exchange().MergePublishFlag, !serving)
             << "the whole calendar is published";
@@ -67,7 +67,7 @@ TEST_F(ManagerOutlookTest, ASynchronizationPublishesTheChangedCalendarWhileServi
 
 TEST_F(ManagerOutlookTest, ItsOwnSynchronizeButtonSaysOutlookIsNotFound) {
     AddEvent(form_.Storage, "Board meeting", Variant(std::string("MGR")));
-    form_.Modified = false;
+    form_.edits().setModified(false);
     EXPECT_EQ(form_.ribbon().button("BarLargeButton13"), nullptr);
     RibbonButton* synchronize = form_.ribbon().button("BarLargeButton12");
     ASSERT_TRUE(synchronize);
@@ -75,7 +75,7 @@ TEST_F(ManagerOutlookTest, ItsOwnSynchronizeButtonSaysOutlookIsNotFound) {
     ASSERT_EQ(asked_.messages().size(), 1);
     EXPECT_EQ(asked_.messages().last().caption, "Synchronize with Outlook");
     EXPECT_EQ(asked_.messages().last().text, "Sorry! Microsoft Outlook not found!");
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
 }
 
 } // namespace

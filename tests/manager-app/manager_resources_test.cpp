@@ -86,7 +86,7 @@ protected:
         form_.hear("BERT", "10.213.0.3");
         form_.broadcasts.clear();
         form_.exchange().CalendarPeredacha->setEnabled(false);
-        form_.Modified = false;
+        form_.edits().setModified(false);
     }
     QTableWidget* grid() { return form_.tvResources->grid(); }
     void deleteRow(int row) {
@@ -153,7 +153,7 @@ TEST_F(ManagerResourcesTest, DeletingAUserTakesTheUsersOwnEventsAndLeavesSharedO
               (std::vector<std::string>{"@BERT", "@BERT", "anna and bert@BERT",
                                         "bert weekly@BERT", "bert weekly@BERT", "manager's@MGR",
                                         "team weekly@BERT", "team weekly@BERT"}));
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.exchange().EventEditing()) << "the edit in progress is still one";
     EXPECT_FALSE(form_.exchange().MergePublishFlag);
     EXPECT_TRUE(form_.ribbon().button("BarLargeButton27")->isEnabled());
@@ -174,7 +174,7 @@ TEST_F(ManagerResourcesTest, DeletingAUserAsksFirstAndNoKeepsEverything) {
     addSingle(store, "bert again", {"BERT"});
     addSingle(store, "anna and bert", {"ANNA", "BERT"});
     addSingle(store, "anna's", {"ANNA"});
-    form_.Modified = false;
+    form_.edits().setModified(false);
     const std::vector<std::string> before = eventsOf(store);
 
     asked_.answer(AskButton::No);
@@ -189,7 +189,7 @@ TEST_F(ManagerResourcesTest, DeletingAUserAsksFirstAndNoKeepsEverything) {
                                                "MGR,Write,Yes", "ANNA,Write,Yes", "BERT,Write,Yes"}));
     EXPECT_EQ(resourcesOf(store), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
     EXPECT_EQ(eventsOf(store), before);
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled()) << "nothing is published";
 
     // Without an event of their own, and with one.
@@ -214,13 +214,13 @@ TEST_F(ManagerResourcesTest, DeletingAUserAsksFirstAndNoKeepsEverything) {
 TEST_F(ManagerResourcesTest, TheOwnRowCannotBeDeleted) {
     addSingle(form_.Storage, "manager's", {"MGR"});
     form_.rights().appendRow({"mgr", "Write", "Yes"});
-    form_.Modified = false; // the event added is a change of its own
+    form_.edits().setModified(false); // the event added is a change of its own
     for (int row : {0, 3}) {
         deleteRow(row);
         EXPECT_EQ(form_.rights().rowCount(), 4);
         EXPECT_EQ(resourcesOf(form_.Storage), (std::vector<std::string>{"MGR", "ANNA", "BERT"}));
         EXPECT_EQ(form_.Storage.GetEventCount(), 1);
-        EXPECT_FALSE(form_.Modified);
+        EXPECT_FALSE(form_.edits().modified());
         EXPECT_FALSE(form_.exchange().CalendarPeredacha->enabled());
     }
     EXPECT_TRUE(asked_.messages().isEmpty()) << "refused without a word";
@@ -244,11 +244,11 @@ TEST_F(ManagerResourcesTest, RightsPickedInTheTableArePublished) {
     };
     for (const Case& c : {Case{0, "MGR", "Write", "W"}, Case{1, "ANNA", "Read", "R"}}) {
         SCOPED_TRACE(c.name);
-        form_.Modified = false;
+        form_.edits().setModified(false);
         form_.broadcasts.clear();
         pick(c.row, RightsModel::kRightsColumn, "Read");
         EXPECT_EQ(form_.rights().value(c.row, RightsModel::kRightsColumn), c.rights);
-        EXPECT_TRUE(form_.Modified);
+        EXPECT_TRUE(form_.edits().modified());
         ASSERT_TRUE(form_.exchange().CalendarPeredacha->enabled());
         runEvents(300);
         EXPECT_EQ(form_.broadcasts, QStringList{"Zabiraite"});
@@ -274,7 +274,7 @@ TEST_F(ManagerResourcesTest, LeavingTheGridPostsTheEditInProgress) {
     form_.TreeList1->setFocus();
     EXPECT_EQ(form_.rights().value(1, RightsModel::kShowColumn), "No");
     EXPECT_EQ(form_.tvResources->focusedRow(), -1);
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.exchange().CalendarPeredacha->enabled());
 }
 
@@ -294,7 +294,7 @@ TEST_F(ManagerResourcesTest, LayoutEditorOrdersAndHidesAndTheSavedCalendarKeepsI
     ASSERT_EQ(form_.Scheduler->Resources().size(), 2u);
     EXPECT_EQ(form_.Scheduler->Resources()[0].name, "BERT");
     EXPECT_EQ(form_.Scheduler->Resources()[1].name, "MGR");
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_EQ(tableOf(*form_.tvResources),
               (std::vector<std::string>{"MGR,Write,Yes", "ANNA,Write,No", "BERT,Write,Yes"}))
         << "the table keeps the order the users came in, and says who is hidden";
@@ -367,10 +367,10 @@ TEST_F(ManagerResourcesTest, LayoutEditorCancelledOrWithoutResourcesChangesNothi
     EXPECT_TRUE(form_.Storage.Resources().Items().GetItem(0)->Visible());
 
     FreeResources(form_.Storage);
-    form_.Modified = false;
+    form_.edits().setModified(false);
     form_.layoutEditorClick();
     EXPECT_EQ(asked_.modalWindows().size(), 1) << "no editor without a resource";
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
 }
 
 } // namespace

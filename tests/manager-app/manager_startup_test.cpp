@@ -57,7 +57,7 @@ TEST_F(ManagerStartupTest, FirstStartInAnEmptyFolderServesWithTheOwnResourceOnly
     EXPECT_FALSE(form.autoSaveEdit()->isEnabled());
     EXPECT_FALSE(form.autoSaveTimer()->enabled());
     EXPECT_EQ(form.documentName(), "MGR");
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.edits().modified());
     EXPECT_FALSE(form.Scheduler->ReadOnly()) << "the manager edits the group calendar";
     EXPECT_EQ(setting("AutoSave", "Interval"), "10");
     EXPECT_EQ(setting("MyRWin", "Show"), "n");
@@ -146,7 +146,7 @@ TEST_F(ManagerStartupTest, AutomaticSaveWritesTheCalendarWithItsRightsEvenWhenUn
     EXPECT_EQ(form.documentName().toStdString(), "MGR  " + path);
     QFile::remove(QString::fromStdString(path));
     form.Timer1AutoSaveTimer();
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.edits().modified());
     const CalendarFileReader saved(path);
     EXPECT_EQ(saved.ResourceSections(), (std::vector<std::string>{"MGR", "ANNA"}));
     EXPECT_EQ(saved.Value("ANNA", "Rt"), "R");
@@ -167,7 +167,7 @@ TEST_F(ManagerStartupTest, CalendarWithoutTheOwnSectionGetsTheOwnRowLastAndIsMod
     EXPECT_EQ(tableOf(*form.tvResources),
               (std::vector<std::string>{"BOSS,Write,Yes", "ANNA,Write,Yes", "MGR,Write,Yes"}));
     EXPECT_EQ(resourcesOf(form.Storage), (std::vector<std::string>{"BOSS", "ANNA", "MGR"}));
-    EXPECT_TRUE(form.Modified);
+    EXPECT_TRUE(form.edits().modified());
 }
 
 TEST_F(ManagerStartupTest, MissingCalendarFileStartsWithTheOwnResource) {
@@ -204,7 +204,7 @@ TEST_F(ManagerStartupTest, WithoutItsCalendarFileTheLastPublishedCalendarIsOpene
         EXPECT_TRUE(form.CurrentFile.empty()) << context;
         EXPECT_EQ(form.documentName(), "MGR") << context;
         EXPECT_FALSE(form.autoSaveEdit()->isEnabled()) << context;
-        EXPECT_FALSE(form.Modified) << context;
+        EXPECT_FALSE(form.edits().modified()) << context;
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(ManagerStartupTest, ChoosingOfflineStopsServingAndStoresTheChoice) {
 TEST_F(ManagerStartupTest, ClosingLeavesTheNetworkAfterSavingTheOwnKeys) {
     IsolatedManager form;
     form.loadWithoutTimers();
-    form.Modified = true;
+    form.edits().setModified(true);
     asked_.answer(AskButton::Cancel);
     form.close();
     EXPECT_TRUE(form.broadcasts.isEmpty()) << "a cancelled close keeps serving";

@@ -83,7 +83,7 @@ TEST_F(ManagerViewsTest, DateNavigatorOffAlsoHidesTheResourcesTable) {
 TEST_F(ManagerViewsTest, TheResourceNavigatorReachesEveryUsersResource) {
     for (const char* name : {"user1", "user2"})
         form_.users().registerUser(name);
-    form_.Modified = false;
+    form_.edits().setModified(false);
     form_.Scheduler->RefreshView();
     EXPECT_EQ(form_.Scheduler->PageResources(), (std::vector<int>{0, 1}));
     auto* next = form_.Scheduler->findChild<QToolButton*>("NextResources");
@@ -91,7 +91,7 @@ TEST_F(ManagerViewsTest, TheResourceNavigatorReachesEveryUsersResource) {
     EXPECT_TRUE(next->isVisibleTo(form_.Scheduler));
     next->click();
     EXPECT_EQ(form_.Scheduler->PageResources(), (std::vector<int>{1, 2}));
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
 }
 
 // The manager edits the group calendar: its status bar says so.

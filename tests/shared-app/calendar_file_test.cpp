@@ -252,10 +252,11 @@ TEST_F(CalendarFileTest, AFailedWriteKeepsTheOldFile) {
 
 TEST_F(CalendarFileTest, ClearCalendarEmptiesEventsAndResources) {
     FillPrevious();
-    ClearCalendar(*store, view);
+    ReplacedNotices replaced(*store);
+    ClearCalendar(*store);
     EXPECT_EQ(store->GetEventCount(), 0);
     EXPECT_EQ(store->GetResourceCount(), 0);
-    EXPECT_EQ(view.refreshes, 2);
+    EXPECT_EQ(replaced.count, 1);
 }
 
 TEST(CalendarStreamLengthTest, EndsWhereTheStreamEnds) {

@@ -28,6 +28,20 @@ struct RecordingView : CalendarView {
     void SetEnabled(bool on) override { enabled = on; }
 };
 
+// Counts a store's notices that its calendar was replaced, as its views hear them.
+class ReplacedNotices : ISchedulerStorageListener {
+public:
+    explicit ReplacedNotices(TSchedulerStorage& store) : store_(store) { store.AddListener(this); }
+    ~ReplacedNotices() override { store_.RemoveListener(this); }
+    int count = 0;
+
+private:
+    void StorageChanged(TCustomSchedulerStorage*) override {}
+    void StorageRemoved(TCustomSchedulerStorage*) override {}
+    void CalendarReplaced(TCustomSchedulerStorage*) override { ++count; }
+    TSchedulerStorage& store_;
+};
+
 class TestFolder {
 public:
     std::filesystem::path Path() const { return dir_.path().toStdString(); }

@@ -30,7 +30,7 @@ protected:
         form_.loaded();
         addSeriesWithExceptions(form_.Storage, "WS07");
         form_.CurrentFile = folder_.path().toStdString() + "/mine.kcf";
-        form_.Modified = false;
+        form_.edits().setModified(false);
     }
     void goOnline() {
         form_.port.deliver("MANAGER", kManager);
@@ -103,7 +103,7 @@ TEST_F(AppBackupTest, ARestoreOnlineReplacesTheCalendarAndUploadsIt) {
     EXPECT_FALSE(form_.Storage.Resources().Items().GetItem(0)->Visible());
     EXPECT_EQ(form_.documentName(), "WS07");
     EXPECT_EQ(form_.CurrentFile, "");
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.uploadTimer()->running());
 }
 
@@ -126,7 +126,7 @@ TEST_F(AppBackupTest, ADamagedBackupChangesNothing) {
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(shownEvents(form_.Storage), before);
     EXPECT_EQ(form_.CurrentFile, folder_.path().toStdString() + "/mine.kcf");
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     EXPECT_FALSE(form_.uploadTimer()->enabled());
 }
 

@@ -133,7 +133,7 @@ TEST_F(CommandsTest, AllEventsOnlineEmptiesTheCalendarAndUploadsIt) {
     EXPECT_EQ(asked_.messages().last().caption, "KelmoScheduler - My Resource");
     EXPECT_EQ(asked_.messages().last().text, "Do you want to delete all events?");
     EXPECT_EQ(form_.Storage.GetEventCount(), 0);
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
     EXPECT_TRUE(QFile::exists("kelmoschLAN2"));
 
@@ -254,7 +254,7 @@ TEST_F(CommandsTest, AGroupCalendarPublishedDuringTheOldEventsWindowIsLoadedAfte
               (std::vector<std::string>{"Manager's review", "Anna's visit"}));
     EXPECT_TRUE(captions(form_.Storage).empty())
         << "as the window left it, for the manager's merge";
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
 }
 
 // The Traffic Management window: the adapter line chosen and saved, or Cancel.
@@ -295,14 +295,14 @@ TEST_F(NetworkInterfacesTest, AnotherAdapterLeavesTheNetworkAndClosesAskingOnlyW
 }
 
 TEST_F(NetworkInterfacesTest, CancellingTheSaveQuestionKeepsTheAdapterAndTheChanges) {
-    form_.Modified = true;
+    form_.edits().setModified(true);
     asked_.drive([](QDialog& dialog) { return chooseAdapter(dialog, 1); });
     asked_.answer(AskButton::Cancel);
     form_.BarLargeButton31Click();
     ASSERT_EQ(asked_.messages().size(), 1);
     EXPECT_EQ(asked_.messages().first().text, "Save changes before quitting?");
     EXPECT_EQ(form_.AdapterLabel->text(), "1");
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.isVisible());
     EXPECT_TRUE(form_.broadcasts.isEmpty());
 
@@ -312,7 +312,7 @@ TEST_F(NetworkInterfacesTest, CancellingTheSaveQuestionKeepsTheAdapterAndTheChan
     form_.BarLargeButton31Click();
     EXPECT_EQ(form_.saves, 1);
     EXPECT_FALSE(form_.isVisible());
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(EditGuardsTest, AMoveWhileOnlineIsUploadedAndAnnouncedAfterIt) {
     ASSERT_NE(storedMeeting(), nullptr);
     EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 11 * kHour, 1e-9);
     EXPECT_FALSE(form_.exchange().EventEditing());
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.uploadTimer()->enabled());
     EXPECT_FALSE(announced()) << "not before 100 ms";
     ASSERT_TRUE(waitUntil([&] { return announced(); }));
@@ -138,14 +138,14 @@ TEST_F(EditGuardsTest, WhileOfflineThePersonalCalendarRefusesEditsAndUploadsNoth
     EXPECT_NEAR(storedMeeting()->Start(), kMeetingDay + 9 * kHour, 1e-9);
     EXPECT_NEAR(storedMeeting()->Finish(), kMeetingDay + 10 * kHour, 1e-9);
     EXPECT_FALSE(form_.exchange().EventEditing());
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     EXPECT_FALSE(form_.uploadTimer()->enabled());
     runEvents(150);
     EXPECT_FALSE(announced());
     EXPECT_FALSE(QFile::exists("kelmoschLAN2"));
 }
 
-TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
+TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAndUnsavedAlsoForOneOccurrence) {
     sample::AddWeekly(
         form_.Storage,
         {kMeetingDay - 7 + 14 * kHour, kMeetingDay - 7 + 15 * kHour, "Weekly", "WS07"},
@@ -157,6 +157,7 @@ TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
     } cases[] = {{"Group meeting", false}, {"Weekly", true}};
     for (const Case& c : cases) {
         form_.broadcasts.clear();
+        form_.edits().setModified(false);
         QFile::remove("kelmoschLAN2");
         const QPointF at = shown(c.caption).center();
         Mouse(view(), QEvent::MouseButtonPress, at);
@@ -165,6 +166,7 @@ TEST_F(EditGuardsTest, DeletingWhileOnlineIsUploadedAlsoForOneOccurrence) {
         Key(view(), Qt::Key_Delete);
         EXPECT_EQ(form_.exchange().RecurringDeletePending(), c.recurring) << c.caption;
         EXPECT_TRUE(form_.uploadTimer()->enabled()) << c.caption;
+        EXPECT_TRUE(form_.edits().modified()) << "a deletion is a change to save";
         ASSERT_TRUE(waitUntil([&] { return announced(); })) << c.caption;
         EXPECT_FALSE(form_.exchange().RecurringDeletePending()) << "the upload clears it";
     }
@@ -177,7 +179,7 @@ TEST_F(EditGuardsTest, EveryLabelChosenFromThePopUpMenuWhileOnlineIsUploaded) {
         form_.broadcasts.clear();
         form_.Scheduler->EventPopupChoice(0, TSchedulerEventPopupItem::Label, label);
         EXPECT_TRUE(form_.uploadTimer()->enabled()) << label;
-        EXPECT_TRUE(form_.Modified);
+        EXPECT_TRUE(form_.edits().modified());
         ASSERT_TRUE(waitUntil([&] { return announced(); })) << label;
     }
 }
@@ -233,13 +235,13 @@ TEST_F(EditGuardsTest, ANewEventIsStampedWithTheCreatorAndAnExistingStampStays) 
     } cases[] = {{"cancelled", false, {"Group meeting"}},
                  {"stored", true, {"Group meeting", "Dentist"}}};
     for (const Case& c : cases) {
-        form_.Modified = false;
+        form_.edits().setModified(false);
         QString shown;
         bool modifiedWhileOpen = false;
         asked_.drive([&](QDialog& dialog) {
             auto& editor = static_cast<TMySchedulerEventEditorForm&>(dialog);
             shown = editor.LblOwner->text();
-            modifiedWhileOpen = form_.Modified;
+            modifiedWhileOpen = form_.edits().modified();
             editor.teSubject->setText("Dentist");
             (c.ok ? editor.btnOk : editor.btnCancel)->click();
             return dialog.result();
@@ -247,7 +249,7 @@ TEST_F(EditGuardsTest, ANewEventIsStampedWithTheCreatorAndAnExistingStampStays) 
         Mouse(view(), QEvent::MouseButtonDblClick, empty);
         EXPECT_EQ(shown, stamp) << c.what;
         EXPECT_TRUE(modifiedWhileOpen) << c.what << ": marked when the editor opens";
-        EXPECT_TRUE(form_.Modified) << c.what;
+        EXPECT_TRUE(form_.edits().modified()) << c.what;
         EXPECT_EQ(captions(form_.Storage), c.captions) << c.what;
     }
     TSchedulerEvent* dentist = form_.Storage.GetEvent(1);

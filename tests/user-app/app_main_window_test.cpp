@@ -32,7 +32,6 @@ protected:
             throw SilentAbort();
     }
     void LeaveNetwork() override { calls << "leave"; }
-    void RefreshSchedulerAfterDroppedEdit() override { calls << "refresh"; }
 };
 
 class MainWindowTest : public testing::Test {
@@ -82,7 +81,7 @@ TEST_F(MainWindowTest, SaveQuestionOnCloseOfAModifiedCalendar) {
         Form form;
         form.loaded();
         form.show();
-        form.Modified = true;
+        form.edits().setModified(true);
         form.CurrentFile = c.file;
         form.cancelSaveDialog = c.cancelSaveDialog;
         asked.answer(c.answer);
@@ -110,10 +109,11 @@ TEST_F(MainWindowTest, TrayTextIsTheDayOfTheMonth) {
 
 TEST_F(MainWindowTest, MinimisingStoresTheStatesAndDropsAnEdit) {
     form_.ribbon().button("BarButton72")->setChecked(true);
-    form_.exchange().editBegan();
+    emit form_.Scheduler->beforeDragEvent(nullptr);
     form_.Minimize();
+    EXPECT_FALSE(form_.edits().editing());
     EXPECT_FALSE(form_.exchange().EventEditing());
-    EXPECT_EQ(form_.calls, QStringList{"refresh"});
+    EXPECT_TRUE(form_.calls.isEmpty());
     QFile store("Usr2barV.ini");
     ASSERT_TRUE(store.open(QIODevice::ReadOnly));
     EXPECT_TRUE(store.readAll().contains("[BarButton72]\r\nchecked=True\r\n"));

@@ -137,7 +137,7 @@ TEST_F(PersonalReminders, DismissingUploadsTheCalendarOnlyWhileOnline) {
     addDue("Call Anna");
     alert(2);
     engine().Dismiss({engine().Items(0)});
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.edits().modified());
     EXPECT_FALSE(form.uploadTimer()->enabled());
 
     form.ServerCalendarRequested = true;
@@ -147,7 +147,7 @@ TEST_F(PersonalReminders, DismissingUploadsTheCalendarOnlyWhileOnline) {
     ASSERT_TRUE(form.Online());
     form.broadcasts.clear();
     engine().Dismiss({engine().Items(0)});
-    EXPECT_TRUE(form.Modified);
+    EXPECT_TRUE(form.edits().modified());
     EXPECT_TRUE(form.uploadTimer()->enabled());
     EXPECT_EQ(form.uploadTimer()->interval(), 100);
     EXPECT_TRUE(test::waitUntil([&] { return form.broadcasts.contains("IamIzmen"); }, 2000));

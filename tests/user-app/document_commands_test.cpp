@@ -34,7 +34,7 @@ protected:
         form_.loaded();
         form_.MyResourceWritable = true;
         addSeriesWithExceptions(form_.Storage, "WS07");
-        form_.Modified = false;
+        form_.edits().setModified(false);
     }
     void goOnline() {
         form_.port.deliver("MANAGER", kManager);
@@ -77,12 +77,12 @@ TEST_F(DocumentCommandsTest, SaveReplacesTheWholeFileAndOpenBringsTheSeriesBack)
     writeDocumentFile(mine, {"WS07", "Old Name"}, "stale");
     const auto saved = shownEvents(form_.Storage);
     form_.CurrentFile = mine;
-    form_.Modified = true;
+    form_.edits().setModified(true);
 
     form_.BarButton29Click();
 
     EXPECT_EQ(CalendarFileReader(mine).ResourceSections(), std::vector<std::string>{"WS07"});
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     EXPECT_EQ(form_.documentName(), QString::fromStdString("WS07  " + mine));
     EXPECT_EQ(pathFileIn(settingsFile()), mine);
     EXPECT_EQ(recent(), QStringList{QString::fromStdString(mine)});
@@ -95,7 +95,7 @@ TEST_F(DocumentCommandsTest, SaveReplacesTheWholeFileAndOpenBringsTheSeriesBack)
     EXPECT_EQ(form_.CurrentFile, file("other.kcf"));
     EXPECT_TRUE(queuedMails().empty()) << "a mail must not go to the event taking its ID";
     EXPECT_TRUE(form_.uploadTimer()->enabled()) << "the opened calendar goes up";
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
 
     asked_.chooseFile(QString::fromStdString(mine));
     form_.BarButton27Click();
@@ -149,7 +149,7 @@ TEST_F(DocumentCommandsTest, RecentCalendarsComeBackAfterTheProgramClosesAndStar
 TEST_F(DocumentCommandsTest, ARecentCalendarOpensOnlyWhileThePersonalCalendarIsWritable) {
     writeDocumentFile(file("other.kcf"), {"WS07"}, "other's");
     form_.documents().setRecentCalendars({QString::fromStdString(file("other.kcf"))});
-    form_.Modified = true;
+    form_.edits().setModified(true);
 
     form_.MyResourceWritable = false;
     form_.ApplicationMenuExtraPaneItemClick(0);
@@ -166,7 +166,7 @@ TEST_F(DocumentCommandsTest, ARecentCalendarOpensOnlyWhileThePersonalCalendarIsW
 
 TEST_F(DocumentCommandsTest, CancellingTheSaveDialogOfTheSaveQuestionEndsOpen) {
     const auto before = shownEvents(form_.Storage);
-    form_.Modified = true;
+    form_.edits().setModified(true);
     asked_.answer(AskButton::Yes);
     asked_.chooseFile(std::nullopt);
 
@@ -174,7 +174,7 @@ TEST_F(DocumentCommandsTest, CancellingTheSaveDialogOfTheSaveQuestionEndsOpen) {
 
     EXPECT_EQ(asked_.fileDialogs().size(), 1) << "no open dialog after the cancelled save";
     EXPECT_EQ(shownEvents(form_.Storage), before);
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.CurrentFile.empty());
 }
 
@@ -192,10 +192,10 @@ TEST_F(DocumentCommandsTest, ImportAndTheUsbSaveAsKeepTheDocumentAndItsFile) {
     EXPECT_EQ(form_.CurrentFile, mine);
     EXPECT_EQ(form_.documentName(), QString::fromStdString("WS07  " + mine));
     EXPECT_EQ(recent(), QStringList{QString::fromStdString(mine)});
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     EXPECT_TRUE(form_.uploadTimer()->enabled());
 
-    form_.Modified = true;
+    form_.edits().setModified(true);
     asked_.chooseFile(QString::fromStdString(file("copy.kcf")));
     form_.BarButton106Click();
     EXPECT_EQ(CalendarFileReader(file("copy.kcf")).ResourceSections(),
@@ -204,7 +204,7 @@ TEST_F(DocumentCommandsTest, ImportAndTheUsbSaveAsKeepTheDocumentAndItsFile) {
     EXPECT_EQ(form_.documentName(), QString::fromStdString("WS07  " + mine));
     EXPECT_EQ(recent(), QStringList{QString::fromStdString(mine)});
     EXPECT_EQ(pathFileIn(settingsFile()), mine);
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
 
     form_.BarButton29Click();
     asked_.chooseFile(QString::fromStdString(file("copy.kcf")));
@@ -220,7 +220,7 @@ TEST_F(DocumentCommandsTest, NewEmptiesTheCalendarDownToTheOwnResource) {
     saveAs(mine);
     goOnline();
     queueMail();
-    form_.Modified = true;
+    form_.edits().setModified(true);
     asked_.answer(AskButton::Yes); // "Are you sure?"
     asked_.answer(AskButton::No);  // the save question
 
@@ -232,7 +232,7 @@ TEST_F(DocumentCommandsTest, NewEmptiesTheCalendarDownToTheOwnResource) {
     EXPECT_EQ(form_.Storage.GetResourceName(0), "WS07");
     EXPECT_TRUE(form_.CurrentFile.empty());
     EXPECT_EQ(form_.documentName(), "WS07");
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     EXPECT_TRUE(queuedMails().empty());
     EXPECT_TRUE(form_.uploadTimer()->enabled());
 }
@@ -245,14 +245,14 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheFileAndTheDocument) {
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
     form_.Storage.GetEvent(0)->Delete();
-    form_.Modified = true;
+    form_.edits().setModified(true);
 
     EXPECT_THROW(form_.BarButton29Click(), std::exception);
     EXPECT_THROW(saveAs(mine), std::exception);
     EXPECT_THROW(form_.SaveCalendarFile(), std::exception);
 
     EXPECT_EQ(bytesOf(mine), bytes);
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_EQ(recent(), QStringList{QString::fromStdString(mine)});
 }
 
@@ -266,7 +266,7 @@ TEST_F(DocumentCommandsTest, ACalendarThatCannotBeOpenedChangesAndSendsNothing) 
     form_.documents().setRecentCalendars(
         {QString::fromStdString(damaged), QString::fromStdString(missing)});
     goOnline();
-    form_.Modified = true;
+    form_.edits().setModified(true);
     const auto before = shownEvents(form_.Storage);
     const QStringList recentBefore = recent();
 
@@ -308,7 +308,7 @@ TEST_F(DocumentCommandsTest, ACalendarThatCannotBeOpenedChangesAndSendsNothing) 
         EXPECT_EQ(form_.CurrentFile, mine);
         EXPECT_EQ(form_.documentName(), QString::fromStdString("WS07  " + mine));
         EXPECT_EQ(recent(), recentBefore);
-        EXPECT_TRUE(form_.Modified);
+        EXPECT_TRUE(form_.edits().modified());
         EXPECT_FALSE(form_.uploadTimer()->enabled());
     }
 }
@@ -325,7 +325,7 @@ TEST_F(DocumentCommandsTest, ARecentCalendarWhoseFileIsGoneLeavesTheListAfterSay
     writeDocumentFile(other.toStdString(), {"WS07"}, "other's");
     form_.documents().setRecentCalendars({QString::fromStdString(damaged), gone, other});
     goOnline();
-    form_.Modified = true;
+    form_.edits().setModified(true);
     const auto before = shownEvents(form_.Storage);
 
     form_.ribbon().applicationMenu()->clickExtraPaneItem(1);
@@ -339,7 +339,7 @@ TEST_F(DocumentCommandsTest, ARecentCalendarWhoseFileIsGoneLeavesTheListAfterSay
     EXPECT_EQ(form_.ribbon().applicationMenu()->extraPaneItems(), left);
     EXPECT_EQ(shownEvents(form_.Storage), before);
     EXPECT_EQ(form_.CurrentFile, mine);
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_FALSE(form_.uploadTimer()->enabled());
 
     asked_.answer(AskButton::No); // the save question
@@ -363,7 +363,7 @@ TEST_F(DocumentCommandsTest, ARecentCalendarWhoseFileIsGoneLeavesTheListAfterSay
 TEST_F(DocumentCommandsTest, YesInTheCloseQuestionSaves) {
     const std::string mine = file("mine.kcf");
     form_.CurrentFile = mine;
-    form_.Modified = true;
+    form_.edits().setModified(true);
     asked_.answer(AskButton::Yes);
 
     form_.close();

@@ -73,7 +73,7 @@ TEST_F(OutlookCommandsTest, OnLinuxEachCommandSaysOutlookIsNotFoundUnderItsTitle
     }
     EXPECT_EQ(asked_.messages().size(), 3) << "one message each";
     EXPECT_FALSE(form_.uploadTimer()->enabled());
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
 }
 
 TEST_F(OutlookCommandsTest, OnlyAWritablePersonalCalendarOffersTheImportAndTheSynchronization) {
@@ -90,7 +90,7 @@ TEST_F(OutlookCommandsTest,
        AnEmptyCalendarIsNotExportedAndItsSynchronizationWithoutOutlookSaysNothing) {
     Application::guarded([this] { form_.BarLargeButton13Click(); });
     EXPECT_TRUE(asked_.messages().isEmpty());
-    EXPECT_FALSE(form_.Modified);
+    EXPECT_FALSE(form_.edits().modified());
     Application::guarded([this] { form_.BarButton8Click(); });
     ASSERT_EQ(asked_.messages().size(), 1);
     EXPECT_EQ(lastMessage().caption, "Export To Outlook");
@@ -126,7 +126,7 @@ TEST_F(OutlookCommandsTest, ASynchronizationOfACalendarWithEventsIsUploadedAnew)
     OutlookCommands(host, outlook).SynchronizeCommand();
     EXPECT_EQ(lastMessage().caption, "Synchronize with Outlook");
     EXPECT_EQ(lastMessage().text, "Completed!");
-    EXPECT_TRUE(form_.Modified);
+    EXPECT_TRUE(form_.edits().modified());
     EXPECT_TRUE(form_.uploadTimer()->enabled());
     EXPECT_EQ(outlook.count(), 2);
     EXPECT_EQ(Captions(form_.Storage), (std::vector<std::string>{"Meeting", "Dentist"}));

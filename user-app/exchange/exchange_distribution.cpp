@@ -18,18 +18,15 @@ bool HasResourceNamed(const TSchedulerStorage& store, const std::string& name) {
     return false;
 }
 
-// Refreshes the view and clears its selection before the steps, and refreshes
-// it again after them, also when a step fails.
+// Clears the view's selection before the steps; the steps replace the
+// calendar, which the store tells its views once they are done, also when
+// a step fails.
 template <typename Steps> void Rebuild(ShownCalendar calendar, Steps&& steps) {
-    calendar.view.FullRefresh();
     calendar.view.ClearEventSelection();
-    try {
+    InUpdate(calendar.store, [&] {
+        calendar.store.NoteCalendarReplaced();
         steps();
-    } catch (...) {
-        calendar.view.FullRefresh();
-        throw;
-    }
-    calendar.view.FullRefresh();
+    });
 }
 
 } // namespace

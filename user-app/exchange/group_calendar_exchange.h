@@ -49,7 +49,7 @@ public:
                           ShownCalendar group, ShownCalendar transit,
                           std::filesystem::path folder = {});
 
-    // What the edit guards and the network tell the exchange. An edit of the
+    // What the edit session and the network tell the exchange. An edit of the
     // personal calendar runs from editBegan to editEnded: a calendar received
     // meanwhile waits for its end, and its end uploads the calendar when
     // online, 100 ms later, or at once when a received calendar waits, which

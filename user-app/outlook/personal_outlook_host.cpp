@@ -18,7 +18,7 @@ void PersonalOutlookHost::Imported() {
 }
 
 void PersonalOutlookHost::Synchronized() {
-    form_.Modified = true;
+    form_.edits().setModified(true);
     form_.uploadTimer()->setEnabled(false);
     form_.exchange().personalCalendarChanged();
 }

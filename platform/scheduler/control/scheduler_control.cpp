@@ -504,6 +504,10 @@ void TScheduler::StorageChanged(TCustomSchedulerStorage*) {
     Rebuild();
 }
 
+void TScheduler::CalendarReplaced(TCustomSchedulerStorage*) {
+    RefreshView();
+}
+
 void TScheduler::StorageRemoved(TCustomSchedulerStorage*) {
     storage_ = nullptr;
     cache_.setStorage(nullptr);

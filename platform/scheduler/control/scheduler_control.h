@@ -165,6 +165,8 @@ private:
     // ISchedulerStorageListener
     void StorageChanged(TCustomSchedulerStorage* sender) override;
     void StorageRemoved(TCustomSchedulerStorage* sender) override;
+    // A replaced calendar is read afresh, as a view chosen is.
+    void CalendarReplaced(TCustomSchedulerStorage* sender) override;
 
     // Holds rebuilds of the copies while an edit uses them.
     class Hold {
