@@ -4,9 +4,9 @@
 // what a store shows of it over the weeks.
 #include "calendar-store/core/event.h"
 #include "calendar-store/core/event_list.h"
-#include "calendar-store/core/recurrence_info.h"
 #include "calendar-store/core/storage.h"
 #include "shared-app/calendar/calendar_store.h"
+#include "tests/calendar-store/series_test_support.h"
 
 #include <string>
 #include <utility>
@@ -14,28 +14,13 @@
 
 namespace kelmo::test {
 
-inline constexpr double kFirstMonday = 45418; // 2024-05-06
+inline constexpr double kFirstMonday = WeeklySeries::kFirstMonday;
 
 // "weekly" on Mondays 9:00-10:00 of the resource, the second Monday deleted
 // and the third moved to 11:00, and a single "dentist" appointment.
 inline void addSeriesWithExceptions(TSchedulerStorage& store, const std::string& resource) {
     InUpdate(store, [&] {
-        TSchedulerEvent* pattern = store.createEvent();
-        pattern->SetCaption("weekly");
-        pattern->SetStart(kFirstMonday + 9.0 / 24);
-        pattern->SetFinish(kFirstMonday + 10.0 / 24);
-        pattern->SetResourceID(Variant(resource));
-        pattern->SetEventType(etPattern);
-        TSchedulerEventRecurrenceInfo& info = pattern->RecurrenceInfo();
-        info.SetRecurrence(reWeekly);
-        info.SetPeriodicity(1);
-        info.SetOccurDays(1u << 1); // Monday
-        info.SetCount(-1);
-        pattern->Post();
-        store.CreateOccurrence(pattern, kFirstMonday + 7, etException)->Post();
-        TSchedulerEvent* moved = store.CreateOccurrence(pattern, kFirstMonday + 14, etCustom);
-        moved->MoveTo(kFirstMonday + 14 + 11.0 / 24);
-        moved->Post();
+        AddWeeklySeries(store, Variant(resource));
         TSchedulerEvent* single = store.createEvent();
         single->SetCaption("dentist");
         single->SetStart(kFirstMonday + 2 + 8.0 / 24);
