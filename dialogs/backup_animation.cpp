@@ -1,6 +1,9 @@
 #include "dialogs/backup_animation.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace kelmo {
 
@@ -23,6 +26,16 @@ QList<QPixmap> backupAnimationFrames() {
         frames.append(pixmap);
     }
     return frames;
+}
+
+QHBoxLayout* backupIntroRow(QLabel* first, QLabel* second, QWidget* picture) {
+    auto* top = new QHBoxLayout;
+    auto* intro = new QVBoxLayout;
+    intro->addWidget(first);
+    intro->addWidget(second);
+    top->addLayout(intro, 1);
+    top->addWidget(picture);
+    return top;
 }
 
 } // namespace kelmo

@@ -82,13 +82,7 @@ void TForm10::buildControls() {
     BtnCancel1 = cancelButton();
 
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* intro = new QVBoxLayout;
-    intro->addWidget(TextLabel1);
-    intro->addWidget(TextLabel4);
-    top->addLayout(intro, 1);
-    top->addWidget(GIFAnimator1);
-    layout->addLayout(top);
+    layout->addLayout(backupIntroRow(TextLabel1, TextLabel4, GIFAnimator1));
     auto* grid = new QGridLayout;
     grid->addWidget(CheckBox1, 0, 0);
     grid->addWidget(SpinEdit1, 0, 1);

@@ -44,13 +44,7 @@ TForm11::TForm11(const MainWindowContext& context, QWidget* parent)
     BtnCancel1 = cancelButton();
 
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* intro = new QVBoxLayout;
-    intro->addWidget(TextLabel1);
-    intro->addWidget(TextLabel4);
-    top->addLayout(intro, 1);
-    top->addWidget(GIFAnimator1);
-    layout->addLayout(top);
+    layout->addLayout(backupIntroRow(TextLabel1, TextLabel4, GIFAnimator1));
     layout->addWidget(TextLabel8);
     auto* file = new QHBoxLayout;
     file->addWidget(ButtonEdit1, 1);
