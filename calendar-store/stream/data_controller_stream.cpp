@@ -89,13 +89,13 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
             table.ReserveRecords(static_cast<int>(row + rowsLeft));
         }
         const std::int32_t id = cursor.ReadInteger();
-        Variant* values = table.AppendLoadedRecord(id);
+        table.AppendLoadedRecord(id);
         largestID = std::max<std::int64_t>(largestID, id);
         for (std::size_t column = 0; column < items.size(); ++column) {
             if (cursor.ReadBoolean())
                 continue;
             pool.SetColumn(column);
-            values = table.SetLoadedValue(values, items[column], cursor.ReadValue(*types[column]));
+            table.SetLoadedValue(items[column], cursor.ReadValue(*types[column]));
         }
     }
 }
