@@ -89,7 +89,7 @@ public:
                 return;
             slot = AddSlot(item);
         }
-        cells_.Set(recordCount_ - 1, slot, std::move(value));
+        cells_.Fill(recordCount_ - 1, slot, std::move(value));
     }
     // After the last record: the next ID to hand out, and one change.
     void EndLoad(std::int64_t nextID);

@@ -45,6 +45,15 @@ public:
         value.data_.i = 0;
     }
 
+    // Set for a value still null since its row was added: nothing to
+    // release (a load fills millions of them).
+    void Fill(int row, int slot, Variant&& value) {
+        const std::size_t at = At(row, slot);
+        payloads_[at] = value.data_;
+        kinds_[at] = value.type_;
+        value.type_ = VarType::Empty;
+    }
+
     // Rows added are null throughout; rows dropped release their values.
     void AppendNullRow() { Resize(rows_ + 1); }
     void Resize(int rows);
