@@ -73,23 +73,23 @@ public:
 
     // Loading: the calendar stream reader empties the table, then appends the
     // records it reads one by one and tells nobody until EndLoad.
-    // Appends a record with this ID whose values are all null.
-    void AppendLoadedRecord(std::int32_t id) {
+    // Appends a record with this ID whose values are all null; gives its
+    // values, by slot, to be filled with values read in their column's type
+    // for columns the reader checked.
+    TValueRows::TNewRow AppendLoadedRecord(std::int32_t id) {
         cells_.AppendNullRow();
         ids_.emplace_back(static_cast<int>(id));
         stamps_.push_back(version_ + 1);
         ++recordCount_;
+        return cells_.NewRow(recordCount_ - 1);
     }
-    // Takes over a value of the last record, read in its column's type, for a
-    // column the reader checked.
-    void SetLoadedValue(int item, Variant&& value) {
-        int slot = slots_[item];
-        if (slot < 0) {
-            if (value.IsNull())
-                return;
-            slot = AddSlot(item);
-        }
-        cells_.Fill(recordCount_ - 1, slot, std::move(value));
+    // The slot of a column's values; -1 while no record has held one.
+    int LoadedSlot(int item) const { return slots_[item]; }
+    // Gives a column of the last record its slot, for its first value; gives
+    // that record's values back, which moved.
+    TValueRows::TNewRow AddLoadedSlot(int item) {
+        AddSlot(item);
+        return cells_.NewRow(recordCount_ - 1);
     }
     // After the last record: the next ID to hand out, and one change.
     void EndLoad(std::int64_t nextID);

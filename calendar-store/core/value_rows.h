@@ -45,13 +45,26 @@ public:
         value.data_.i = 0;
     }
 
-    // Set for a value still null since its row was added: nothing to
-    // release (a load fills millions of them).
-    void Fill(int row, int slot, Variant&& value) {
-        const std::size_t at = At(row, slot);
-        payloads_[at] = value.data_;
-        kinds_[at] = value.type_;
-        value.type_ = VarType::Empty;
+    // The values of one row, to be filled while it is null throughout since
+    // it was added: nothing to release (a load fills millions of them). Its
+    // place moves when the rows grow or widen.
+    class TNewRow {
+    public:
+        void Fill(int slot, Variant&& value) {
+            payloads_[slot] = value.data_;
+            kinds_[slot] = value.type_;
+            value.type_ = VarType::Empty;
+        }
+
+    private:
+        friend class TValueRows;
+        TNewRow(Variant::Data* payloads, VarType* kinds) : payloads_(payloads), kinds_(kinds) {}
+        Variant::Data* payloads_;
+        VarType* kinds_;
+    };
+    TNewRow NewRow(int row) {
+        const std::size_t at = At(row, 0);
+        return TNewRow(payloads_.data() + at, kinds_.data() + at);
     }
 
     // Rows added are null throughout; rows dropped release their values.

@@ -63,8 +63,13 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
     // After it, a record with data takes its ID and a null flag per field.
     const std::size_t smallestData = 4 + items.size();
     std::vector<const TValueTypeClass*> types;
-    for (int item : items)
+    // Kept here as well as in the table: the loop below reads them for every
+    // value.
+    std::vector<int> slots;
+    for (int item : items) {
         types.push_back(table.GetItemValueType(item));
+        slots.push_back(table.LoadedSlot(item));
+    }
 
     std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
     // What was read counts, also when the rest fails.
@@ -89,13 +94,20 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
             table.ReserveRecords(static_cast<int>(row + rowsLeft));
         }
         const std::int32_t id = cursor.ReadInteger();
-        table.AppendLoadedRecord(id);
+        TValueRows::TNewRow values = table.AppendLoadedRecord(id);
         largestID = std::max<std::int64_t>(largestID, id);
         for (std::size_t column = 0; column < items.size(); ++column) {
             if (cursor.ReadBoolean())
                 continue;
             pool.SetColumn(column);
-            table.SetLoadedValue(items[column], cursor.ReadValue(*types[column]));
+            Variant value = cursor.ReadValue(*types[column]);
+            if (slots[column] < 0) {
+                if (value.IsNull())
+                    continue;
+                values = table.AddLoadedSlot(items[column]);
+                slots[column] = table.LoadedSlot(items[column]);
+            }
+            values.Fill(slots[column], std::move(value));
         }
     }
 }
