@@ -1,6 +1,5 @@
 #include "calendar-store/core/value_rows.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -8,9 +7,8 @@ namespace kelmo {
 
 TValueRows::TValueRows(TValueRows&& other) noexcept
     : payloads_(std::move(other.payloads_)), kinds_(std::move(other.kinds_)),
-      width_(std::exchange(other.width_, 0)), rows_(std::exchange(other.rows_, 0)) {
-    other.payloads_.clear();
-    other.kinds_.clear();
+      room_(std::exchange(other.room_, 0)), width_(std::exchange(other.width_, 0)),
+      rows_(std::exchange(other.rows_, 0)) {
 }
 
 TValueRows& TValueRows::operator=(TValueRows&& other) noexcept {
@@ -18,10 +16,9 @@ TValueRows& TValueRows::operator=(TValueRows&& other) noexcept {
         Clear();
         payloads_ = std::move(other.payloads_);
         kinds_ = std::move(other.kinds_);
+        room_ = std::exchange(other.room_, 0);
         width_ = std::exchange(other.width_, 0);
         rows_ = std::exchange(other.rows_, 0);
-        other.payloads_.clear();
-        other.kinds_.clear();
     }
     return *this;
 }
@@ -31,40 +28,44 @@ void TValueRows::ReleaseRange(std::size_t from, std::size_t to) {
         Release(at);
 }
 
+void TValueRows::Reallocate(std::size_t room, std::size_t width) {
+    room = std::max(room, static_cast<std::size_t>(rows_));
+    auto payloads = std::make_unique_for_overwrite<Variant::Data[]>(room * width);
+    auto kinds = std::make_unique_for_overwrite<VarType[]>(room * width);
+    // The blocks change hands whole: no reference is taken or given.
+    for (int row = 0; row < rows_; ++row) {
+        const std::size_t from = At(row, 0);
+        const std::size_t to = static_cast<std::size_t>(row) * width;
+        std::memcpy(payloads.get() + to, payloads_.get() + from, width_ * sizeof(Variant::Data));
+        std::memcpy(kinds.get() + to, kinds_.get() + from, width_ * sizeof(VarType));
+        std::fill_n(payloads.get() + to + width_, width - width_, Variant::Data{0});
+        std::fill_n(kinds.get() + to + width_, width - width_, VarType::Null);
+    }
+    payloads_ = std::move(payloads);
+    kinds_ = std::move(kinds);
+    room_ = room;
+    width_ = width;
+}
+
 void TValueRows::Resize(int rows) {
-    const std::size_t size = static_cast<std::size_t>(std::max(rows, 0)) * width_;
-    if (size < kinds_.size())
-        ReleaseRange(size, kinds_.size());
-    payloads_.resize(size);
-    kinds_.resize(size, VarType::Null);
-    rows_ = std::max(rows, 0);
+    rows = std::max(rows, 0);
+    if (rows < rows_) {
+        ReleaseRange(At(rows, 0), At(rows_, 0));
+        rows_ = rows;
+        return;
+    }
+    Reserve(rows);
+    while (rows_ < rows)
+        NullRow(rows_++);
 }
 
 void TValueRows::Reserve(int rows) {
-    const std::size_t size = static_cast<std::size_t>(std::max(rows, 0)) * width_;
-    payloads_.reserve(size);
-    kinds_.reserve(size);
+    if (static_cast<std::size_t>(rows) > room_)
+        Reallocate(static_cast<std::size_t>(rows), width_);
 }
 
 void TValueRows::Widen(int reservedRows) {
-    const std::size_t width = width_ + 1;
-    const std::size_t room = static_cast<std::size_t>(std::max(rows_, reservedRows)) * width;
-    std::vector<Variant::Data> payloads;
-    std::vector<VarType> kinds;
-    payloads.reserve(room);
-    kinds.reserve(room);
-    payloads.resize(static_cast<std::size_t>(rows_) * width);
-    kinds.resize(static_cast<std::size_t>(rows_) * width, VarType::Null);
-    // The blocks change hands whole: no reference is taken or given.
-    for (int row = 0; row < rows_; ++row) {
-        const std::size_t from = static_cast<std::size_t>(row) * width_;
-        const std::size_t to = static_cast<std::size_t>(row) * width;
-        std::memcpy(payloads.data() + to, payloads_.data() + from, width_ * sizeof(Variant::Data));
-        std::memcpy(kinds.data() + to, kinds_.data() + from, width_ * sizeof(VarType));
-    }
-    payloads_.swap(payloads);
-    kinds_.swap(kinds);
-    width_ = width;
+    Reallocate(static_cast<std::size_t>(std::max(reservedRows, 0)), width_ + 1);
 }
 
 void TValueRows::NullSlot(int slot) {
@@ -86,20 +87,19 @@ void TValueRows::EraseRows(const std::vector<char>& doomed) {
         }
         const std::size_t to = At(kept++, 0);
         if (to != from) {
-            std::memmove(payloads_.data() + to, payloads_.data() + from,
+            std::memmove(payloads_.get() + to, payloads_.get() + from,
                          width_ * sizeof(Variant::Data));
-            std::memmove(kinds_.data() + to, kinds_.data() + from, width_ * sizeof(VarType));
+            std::memmove(kinds_.get() + to, kinds_.get() + from, width_ * sizeof(VarType));
         }
     }
-    payloads_.resize(At(kept, 0));
-    kinds_.resize(At(kept, 0));
     rows_ = kept;
 }
 
 void TValueRows::Clear() {
-    ReleaseRange(0, kinds_.size());
-    std::vector<Variant::Data>().swap(payloads_);
-    std::vector<VarType>().swap(kinds_);
+    ReleaseRange(0, At(rows_, 0));
+    payloads_.reset();
+    kinds_.reset();
+    room_ = 0;
     width_ = 0;
     rows_ = 0;
 }

@@ -9,7 +9,9 @@
 
 #include "calendar-store/core/variant.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace kelmo {
@@ -64,13 +66,18 @@ public:
     };
     TNewRow NewRow(int row) {
         const std::size_t at = At(row, 0);
-        return TNewRow(payloads_.data() + at, kinds_.data() + at);
+        return TNewRow(payloads_.get() + at, kinds_.get() + at);
     }
 
     // Rows added are null throughout; rows dropped release their values.
-    void AppendNullRow() { Resize(rows_ + 1); }
+    void AppendNullRow() {
+        if (static_cast<std::size_t>(rows_) == room_)
+            Reallocate(std::max<std::size_t>(2 * room_, 16), width_);
+        NullRow(rows_++);
+    }
     void Resize(int rows);
-    // Room for this many rows at the present width.
+    // Room for this many rows at the present width, so that rows added up
+    // to there are not moved.
     void Reserve(int rows);
     // Every row gets one more slot, null, at the end; the rows are made
     // with room for this many of them.
@@ -96,9 +103,19 @@ private:
         }
     }
     void ReleaseRange(std::size_t from, std::size_t to);
+    void NullRow(int row) {
+        const std::size_t at = At(row, 0);
+        std::fill_n(payloads_.get() + at, width_, Variant::Data{0});
+        std::fill_n(kinds_.get() + at, width_, VarType::Null);
+    }
+    // Moves the rows into room for this many rows of this width (not less
+    // than they take); the slots added are null.
+    void Reallocate(std::size_t room, std::size_t width);
 
-    std::vector<Variant::Data> payloads_;
-    std::vector<VarType> kinds_;
+    // Room for room_ rows: the values past the rows in use are no values.
+    std::unique_ptr<Variant::Data[]> payloads_;
+    std::unique_ptr<VarType[]> kinds_;
+    std::size_t room_ = 0;
     std::size_t width_ = 0;
     int rows_ = 0;
 };
