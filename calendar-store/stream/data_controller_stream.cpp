@@ -62,14 +62,16 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
         ReadError();
     // After it, a record with data takes its ID and a null flag per field.
     const std::size_t smallestData = 4 + items.size();
-    std::vector<const TValueTypeClass*> types;
-    // Kept here as well as in the table: the loop below reads them for every
-    // value.
-    std::vector<int> slots;
-    for (int item : items) {
-        types.push_back(table.GetItemValueType(item));
-        slots.push_back(table.LoadedSlot(item));
-    }
+    // What the loop below reads for every value, in one place; the slots are
+    // kept here as well as in the table.
+    struct Column {
+        const TValueTypeClass* type;
+        int item;
+        int slot;
+    };
+    std::vector<Column> columns;
+    for (int item : items)
+        columns.push_back({table.GetItemValueType(item), item, table.LoadedSlot(item)});
 
     std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
     // What was read counts, also when the rest fails.
@@ -96,18 +98,18 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
         const std::int32_t id = cursor.ReadInteger();
         TValueRows::TNewRow values = table.AppendLoadedRecord(id);
         largestID = std::max<std::int64_t>(largestID, id);
-        for (std::size_t column = 0; column < items.size(); ++column) {
+        for (Column& column : columns) {
             if (cursor.ReadBoolean())
                 continue;
-            pool.SetColumn(column);
-            Variant value = cursor.ReadValue(*types[column]);
-            if (slots[column] < 0) {
+            pool.SetColumn(static_cast<std::size_t>(&column - columns.data()));
+            Variant value = cursor.ReadValue(*column.type);
+            if (column.slot < 0) {
                 if (value.IsNull())
                     continue;
-                values = table.AddLoadedSlot(items[column]);
-                slots[column] = table.LoadedSlot(items[column]);
+                values = table.AddLoadedSlot(column.item);
+                column.slot = table.LoadedSlot(column.item);
             }
-            values.Fill(slots[column], std::move(value));
+            values.Fill(column.slot, std::move(value));
         }
     }
 }
