@@ -25,9 +25,6 @@ public:
     TValueRows& operator=(const TValueRows&) = delete;
     ~TValueRows() { Clear(); }
 
-    std::size_t Width() const { return width_; }
-    int Rows() const { return rows_; }
-
     Variant Get(int row, int slot) const {
         const std::size_t at = At(row, slot);
         Variant value;
