@@ -22,32 +22,23 @@ int TSchedulerStorageDataController::AddSlot(int item) {
     }
     // Every record grows by one null value, into room for the records
     // reserved.
-    const std::size_t oldWidth = slotItems_.size();
-    std::vector<Variant> cells;
-    cells.reserve(static_cast<std::size_t>(std::max(recordCount_, reservedRecords_)) *
-                  (oldWidth + 1));
-    for (int r = 0; r < recordCount_; ++r) {
-        for (std::size_t c = 0; c < oldWidth; ++c)
-            cells.push_back(std::move(cells_[r * oldWidth + c]));
-        cells.push_back(kNullValue);
-    }
-    cells_.swap(cells);
+    const int added = static_cast<int>(slotItems_.size());
+    cells_.Widen(reservedRecords_);
     slotItems_.push_back(item);
-    return slots_[item] = static_cast<int>(oldWidth);
+    return slots_[item] = added;
 }
 
 void TSchedulerStorageDataController::FreeSlot(int item) {
     const int slot = slots_[item];
     if (slot < 0)
         return;
-    for (int r = 0; r < recordCount_; ++r)
-        Cell(r, slot) = kNullValue;
+    cells_.NullSlot(slot);
     slotItems_[slot] = -1;
     slots_[item] = -1;
 }
 
 void TSchedulerStorageDataController::ForgetSlots() {
-    std::vector<Variant>().swap(cells_);
+    cells_.Clear();
     reservedRecords_ = 0;
     slotItems_.clear();
     std::fill(slots_.begin(), slots_.end(), -1);
@@ -88,7 +79,7 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
     if (count == 0)
         ForgetSlots();
     else
-        cells_.resize(static_cast<std::size_t>(count) * slotItems_.size(), kNullValue);
+        cells_.Resize(count);
     if (count < recordCount_) {
         ids_.resize(count);
         IDsChanged();
@@ -107,7 +98,7 @@ void TSchedulerStorageDataController::SetRecordCount(int count) {
 int TSchedulerStorageDataController::AppendRecord() {
     // SetRecordCount(RecordCount() + 1) without its general resizing: a load
     // appends every record.
-    cells_.insert(cells_.end(), slotItems_.size(), kNullValue);
+    cells_.AppendNullRow();
     ids_.push_back(TakeNextID());
     stamps_.push_back(version_ + 1);
     ++recordCount_;
@@ -120,7 +111,7 @@ void TSchedulerStorageDataController::ReserveRecords(int count) {
     reservedRecords_ = count;
     ids_.reserve(count);
     stamps_.reserve(count);
-    cells_.reserve(static_cast<std::size_t>(count) * slotItems_.size());
+    cells_.Reserve(count);
 }
 
 void TSchedulerStorageDataController::EndLoad(std::int64_t nextID) {
@@ -133,7 +124,6 @@ TSchedulerStorageDataController::TRecordSet TSchedulerStorageDataController::Tak
     TRecordSet records{slots_, std::move(slotItems_), std::move(cells_), std::move(ids_),
                        std::move(stamps_), recordCount_, nextID_};
     slotItems_.clear();
-    cells_.clear();
     ids_.clear();
     stamps_.clear();
     recordCount_ = 0;
@@ -168,20 +158,17 @@ void TSchedulerStorageDataController::DeleteRecords(std::vector<int> indexes) {
     }
     if (!any)
         return;
-    const std::size_t width = slotItems_.size();
+    cells_.EraseRows(doomed);
     int kept = 0;
     for (int r = 0; r < recordCount_; ++r) {
         if (doomed[r])
             continue;
         if (kept != r) {
-            std::move(cells_.begin() + r * width, cells_.begin() + (r + 1) * width,
-                      cells_.begin() + kept * width);
             ids_[kept] = std::move(ids_[r]);
             stamps_[kept] = stamps_[r];
         }
         ++kept;
     }
-    cells_.resize(kept * width);
     ids_.resize(kept);
     stamps_.resize(kept);
     IDsChanged();
@@ -206,7 +193,7 @@ void TSchedulerStorageDataController::SetValue(int record, int item, const Varia
     Variant converted = ConvertToValueType(*type, value);
     // Null into a column without a slot is already there.
     if (slots_[item] >= 0 || !converted.IsNull())
-        Cell(record, SlotFor(item)) = std::move(converted);
+        cells_.Set(record, SlotFor(item), std::move(converted));
     // Stamped before the change is reported: a view told of it looks.
     Stamp(record);
     DataChanged();

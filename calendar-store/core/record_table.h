@@ -6,6 +6,7 @@
 #pragma once
 
 #include "calendar-store/core/errors.h"
+#include "calendar-store/core/value_rows.h"
 #include "calendar-store/core/value_types.h"
 #include "calendar-store/core/variant.h"
 
@@ -55,43 +56,40 @@ public:
     // Deletes the records at these indexes (any order, duplicates allowed).
     void DeleteRecords(std::vector<int> indexes);
 
-    const Variant& GetValue(int record, int item) const {
+    Variant GetValue(int record, int item) const {
         CheckRecord(record);
         CheckItem(item);
         const int slot = slots_[item];
-        return slot < 0 ? kNullValue : cells_[record * slotItems_.size() + slot];
+        return slot < 0 ? Variant::Null() : cells_.Get(record, slot);
     }
-    bool IsNull(int record, int item) const { return GetValue(record, item).IsNull(); }
+    bool IsNull(int record, int item) const {
+        CheckRecord(record);
+        CheckItem(item);
+        const int slot = slots_[item];
+        return slot < 0 || cells_.IsNull(record, slot);
+    }
     // Stores the value cast to the column's type; Null makes the value null.
     void SetValue(int record, int item, const Variant& value);
 
     // Loading: the calendar stream reader empties the table, then appends the
     // records it reads one by one and tells nobody until EndLoad.
     // Appends a record with this ID whose values are all null; gives its
-    // values, by slot.
-    Variant* AppendLoadedRecord(std::int32_t id) {
-        const std::size_t width = slotItems_.size();
-        cells_.insert(cells_.end(), width, kNullValue);
+    // values, by slot, to be filled with values read in their column's type
+    // for columns the reader checked.
+    TValueRows::TNewRow AppendLoadedRecord(std::int32_t id) {
+        cells_.AppendNullRow();
         ids_.emplace_back(static_cast<int>(id));
         stamps_.push_back(version_ + 1);
         ++recordCount_;
-        return cells_.data() + (cells_.size() - width);
+        return cells_.NewRow(recordCount_ - 1);
     }
-    // Takes over a value of the last record, read in its column's type, for a
-    // column the reader checked (values: that record's values, as given by
-    // AppendLoadedRecord). Gives the record's values back: they move when the
-    // column gets its slot.
-    Variant* SetLoadedValue(Variant* values, int item, Variant&& value) {
-        const int slot = slots_[item];
-        if (slot >= 0) {
-            values[slot] = std::move(value);
-            return values;
-        }
-        if (value.IsNull())
-            return values;
-        const int added = AddSlot(item);
-        Cell(recordCount_ - 1, added) = std::move(value);
-        return &Cell(recordCount_ - 1, 0);
+    // The slot of a column's values; -1 while no record has held one.
+    int LoadedSlot(int item) const { return slots_[item]; }
+    // Gives a column of the last record its slot, for its first value; gives
+    // that record's values back, which moved.
+    TValueRows::TNewRow AddLoadedSlot(int item) {
+        AddSlot(item);
+        return cells_.NewRow(recordCount_ - 1);
     }
     // After the last record: the next ID to hand out, and one change.
     void EndLoad(std::int64_t nextID);
@@ -100,7 +98,7 @@ public:
     struct TRecordSet {
         std::vector<int> itemSlots;
         std::vector<int> slotItems;
-        std::vector<Variant> cells;
+        TValueRows cells;
         std::vector<Variant> ids;
         std::vector<std::uint64_t> stamps;
         int count = 0;
@@ -148,8 +146,6 @@ private:
     }
     [[noreturn]] static void FailRecordIndex();
     void CheckItem(int item) const { CheckIndex(item, types_.size()); }
-    // What a column without a slot reads.
-    static inline const Variant kNullValue = Variant::Null();
     void DataChanged();
     // The values of the record change now.
     void Stamp(int record) { stamps_[record] = version_ + 1; }
@@ -165,7 +161,6 @@ private:
     void FreeSlot(int item);
     // An empty table starts over with no slots.
     void ForgetSlots();
-    Variant& Cell(int record, int slot) { return cells_[record * slotItems_.size() + slot]; }
     Variant TakeNextID();
     int TakeFreeID();
     // The IDs changed otherwise than by a new record.
@@ -188,7 +183,7 @@ private:
     // calendar never fills cost nothing per record.
     std::vector<int> slots_;     // by column: its slot, or -1
     std::vector<int> slotItems_; // by slot: its column, or -1 when free
-    std::vector<Variant> cells_;
+    TValueRows cells_;
     std::vector<Variant> ids_;
     std::vector<std::uint64_t> stamps_; // by record
     int recordCount_ = 0;

@@ -148,6 +148,7 @@ public:
 private:
     friend class TextArena;
     friend class SharedText;
+    friend class TValueRows;
     // Every block starts with its count of holders.
     struct Shared {
         std::uint32_t refs = 1;

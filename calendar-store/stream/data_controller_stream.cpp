@@ -62,9 +62,16 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
         ReadError();
     // After it, a record with data takes its ID and a null flag per field.
     const std::size_t smallestData = 4 + items.size();
-    std::vector<const TValueTypeClass*> types;
+    // What the loop below reads for every value, in one place; the slots are
+    // kept here as well as in the table.
+    struct Column {
+        const TValueTypeClass* type;
+        int item;
+        int slot;
+    };
+    std::vector<Column> columns;
     for (int item : items)
-        types.push_back(table.GetItemValueType(item));
+        columns.push_back({table.GetItemValueType(item), item, table.LoadedSlot(item)});
 
     std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
     // What was read counts, also when the rest fails.
@@ -89,13 +96,20 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
             table.ReserveRecords(static_cast<int>(row + rowsLeft));
         }
         const std::int32_t id = cursor.ReadInteger();
-        Variant* values = table.AppendLoadedRecord(id);
+        TValueRows::TNewRow values = table.AppendLoadedRecord(id);
         largestID = std::max<std::int64_t>(largestID, id);
-        for (std::size_t column = 0; column < items.size(); ++column) {
+        for (Column& column : columns) {
             if (cursor.ReadBoolean())
                 continue;
-            pool.SetColumn(column);
-            values = table.SetLoadedValue(values, items[column], cursor.ReadValue(*types[column]));
+            pool.SetColumn(static_cast<std::size_t>(&column - columns.data()));
+            Variant value = cursor.ReadValue(*column.type);
+            if (column.slot < 0) {
+                if (value.IsNull())
+                    continue;
+                values = table.AddLoadedSlot(column.item);
+                column.slot = table.LoadedSlot(column.item);
+            }
+            values.Fill(column.slot, std::move(value));
         }
     }
 }

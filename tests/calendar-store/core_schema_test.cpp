@@ -1,8 +1,10 @@
 #include "calendar-store/core/custom_fields.h"
 #include "calendar-store/core/storage.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -208,6 +210,46 @@ TEST(CoreRecordTable, ColumnsFilledLateRemovedOrEmptiedKeepTheOtherValues) {
     to->SetValue(1, Variant("again"));
     EXPECT_EQ(to->GetValue(1).StringRef(), "again");
     EXPECT_TRUE(table.IsNull(1, start));
+}
+
+// Deleting records closes up the others with their own values (texts,
+// arrays, numbers) and IDs; a record added afterwards reads null, whatever
+// the deleted records held.
+TEST(CoreRecordTable, DeletedRecordsLeaveTheOthersTheirValues) {
+    const std::vector<std::vector<int>> deletions = {{0}, {4}, {1, 3}, {0, 1, 2}, {3, 1, 3}};
+    for (const auto& doomed : deletions) {
+        TSchedulerStorage storage;
+        auto& table = storage.DataController();
+        const int caption = storage.CaptionField()->Index();
+        const int resource = storage.ResourceIDField()->Index();
+        const int start = storage.StartField()->Index();
+        table.SetRecordCount(5);
+        for (int r = 0; r < 5; ++r) {
+            table.SetValue(r, caption, Variant("caption " + std::to_string(r)));
+            table.SetValue(r, resource, Variant::Array({Variant(r), Variant("room")}));
+            table.SetValue(r, start, Variant::Date(45000 + r));
+        }
+        table.DeleteRecords(doomed);
+        std::vector<int> kept;
+        for (int r = 0; r < 5; ++r) {
+            if (std::find(doomed.begin(), doomed.end(), r) == doomed.end())
+                kept.push_back(r);
+        }
+        ASSERT_EQ(table.RecordCount(), static_cast<int>(kept.size()));
+        for (int i = 0; i < table.RecordCount(); ++i) {
+            const int r = kept[i];
+            EXPECT_EQ(table.GetRecordID(i).RawInteger(), r + 1);
+            EXPECT_EQ(table.GetValue(i, caption).StringView(), "caption " + std::to_string(r));
+            const Variant resources = table.GetValue(i, resource);
+            ASSERT_TRUE(resources.IsArray());
+            EXPECT_EQ(resources.ArrayRef()[0].RawInteger(), r);
+            EXPECT_EQ(table.GetValue(i, start).RawDouble(), 45000 + r);
+        }
+        const int added = table.AppendRecord();
+        EXPECT_TRUE(table.IsNull(added, caption));
+        EXPECT_TRUE(table.IsNull(added, resource));
+        EXPECT_TRUE(table.IsNull(added, start));
+    }
 }
 
 } // namespace
