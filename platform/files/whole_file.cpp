@@ -114,6 +114,7 @@ void WholeFileWriter::write(std::string_view bytes) {
     if (fd_ < 0)
         throwError("Cannot write after the end of", target_, EBADF);
     size_ += static_cast<std::int64_t>(bytes.size());
+    synced_ = false;
     if (buffer_.size() + bytes.size() <= kBufferSize) {
         buffer_.append(bytes);
         return;
@@ -143,12 +144,18 @@ void WholeFileWriter::writeOut(std::string_view bytes) {
 
 // The rename comes before the close, so the temporary stays locked until it
 // is the target.
-void WholeFileWriter::commit() {
+void WholeFileWriter::sync() {
     if (fd_ < 0)
         throwError("Cannot write after the end of", target_, EBADF);
     flush();
     if (::fsync(fd_) != 0)
         fail("Cannot sync", temporary_, errno);
+    synced_ = true;
+}
+
+void WholeFileWriter::commit() {
+    if (!synced_)
+        sync();
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         fail("Cannot replace", target_, errno);
     ::close(fd_);

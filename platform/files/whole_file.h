@@ -6,6 +6,7 @@
 // committed, leaves the old file as it was.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,8 +44,14 @@ public:
     // Small pieces are gathered and written in larger ones. Throws FileError
     // when not every byte could be written (a full disk).
     void write(std::string_view bytes);
-    // Puts the written bytes in place of the target. Throws FileError; the
-    // old file then stays as it was. Nothing can be written afterwards.
+    // Flushes the written bytes and syncs them to the disk, which a commit
+    // without later writes then need not wait for again. It may run on
+    // another thread while no other call runs. Throws FileError; the bytes
+    // are then thrown away.
+    void sync();
+    // Puts the written bytes, synced, in place of the target. Throws
+    // FileError; the old file then stays as it was. Nothing can be written
+    // afterwards.
     void commit();
     // Throws the bytes away; the old file stays as it was.
     void discard();
@@ -61,7 +68,27 @@ private:
     int fd_ = -1;
     std::int64_t size_ = 0;
     std::string buffer_;
+    bool synced_ = false;
 };
+
+// Runs the work while the writer's bytes are synced on a thread of its own,
+// which has ended when this returns, however it returns: the time of the two
+// together is the longer one's, not their sum. Throws what the work throws,
+// else the FileError of the sync.
+template <typename Work>
+auto syncWhile(WholeFileWriter& writer, Work&& work) {
+    std::future<void> synced = std::async(std::launch::async, [&writer] { writer.sync(); });
+    auto result = [&] {
+        try {
+            return std::forward<Work>(work)();
+        } catch (...) {
+            synced.wait();
+            throw;
+        }
+    }();
+    synced.get();
+    return result;
+}
 
 // The file's bytes, or nullopt when it does not exist. Throws FileError when
 // it exists but cannot be read.

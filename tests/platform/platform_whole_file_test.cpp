@@ -109,6 +109,87 @@ TEST(WholeFileOnASmallDisk, AFullDiskKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(readWholeFile(target)->size(), 32u * 1024);
 }
 
+// Pieces written after a sync are flushed and synced by the commit too.
+TEST_F(WholeFile, ACommitAfterASyncTakesTheLaterPieces) {
+    writeFileAtomically(target_, "old");
+    WholeFileWriter writer(target_);
+    writer.write("synced");
+    writer.sync();
+    EXPECT_EQ(read(), "old");
+    writer.write(", then more");
+    writer.commit();
+    EXPECT_EQ(read(), "synced, then more");
+}
+
+// The work runs beside the sync, before anything replaces the old file; a
+// failure of either leaves the old file, and the work's failure is the one
+// told.
+TEST_F(WholeFile, WorkBesideTheSyncGivesItsResultOrItsFailure) {
+    writeFileAtomically(target_, "old");
+    {
+        WholeFileWriter writer(target_);
+        writer.write("new");
+        EXPECT_EQ(syncWhile(writer, [&] { return read(); }), "old");
+        writer.commit();
+        EXPECT_EQ(read(), "new");
+    }
+    const struct {
+        const char* what;
+        bool workFails;
+        bool syncFails;
+        const char* told;
+    } cases[] = {
+        {"the work fails", true, false, "work"},
+        {"the sync fails", false, true, "Cannot write after the end of"},
+        {"both fail", true, true, "work"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            WholeFileWriter writer(target_);
+            writer.write("damaged");
+            if (c.syncFails)
+                writer.discard();
+            try {
+                syncWhile(writer, [&] {
+                    if (c.workFails)
+                        throw std::runtime_error("work");
+                    return 1;
+                });
+                ADD_FAILURE() << "nothing failed";
+            } catch (const std::exception& error) {
+                EXPECT_TRUE(std::string(error.what()).starts_with(c.told)) << error.what();
+            }
+        }
+        EXPECT_EQ(read(), "new");
+        EXPECT_EQ(entries(folder_), std::set<std::string>{"kelmoschLAN"});
+    }
+}
+
+// Pieces that wait in the writer reach the disk only with the sync, which
+// then runs beside the work and fails.
+TEST(WholeFileOnASmallDisk, ASyncThatFindsTheDiskFullKeepsTheOldFile) {
+    const test::SmallDisk disk(64 * 1024);
+    if (!disk.ready())
+        GTEST_SKIP() << disk.why().toStdString();
+    const fs::path target = fs::path(disk.folder().toStdString()) / "kelmoschLAN";
+    writeFileAtomically(target, "old");
+    {
+        WholeFileWriter writer(target);
+        for (int piece = 0; piece < 9; ++piece)
+            writer.write(std::string(7168, 'x'));
+        try {
+            syncWhile(writer, [] { return true; });
+            FAIL() << "the disk took it all";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(readWholeFile(target), "old");
+    EXPECT_EQ(entries(target.parent_path()), std::set<std::string>{"kelmoschLAN"});
+}
+
 TEST_F(WholeFile, TheCleanUpRemovesOnlyTemporariesOfWritersThatDied) {
     writeFileAtomically(target_, "old");
     writeFileAtomically(folder_ / ".kelmoschLAN.backup", "a file of the user");
