@@ -183,17 +183,27 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
             return std::nullopt;
         throwError("Cannot open", path, errno);
     }
-    std::string bytes;
-    char buffer[65536];
+    // Read straight into room for the size the file has now, and on beyond
+    // it should the file have grown meanwhile: a calendar of tens of
+    // megabytes is neither copied from a buffer nor moved as it grows.
+    struct stat info {};
+    const std::size_t expected =
+        ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0;
+    std::string bytes(expected + 1, '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (size == bytes.size())
+            bytes.resize(bytes.size() + 65536);
+        const ssize_t got = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throwError("Cannot read", path, errno);
-        if (got == 0)
+        if (got == 0) {
+            bytes.resize(size);
             return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        size += static_cast<std::size_t>(got);
     }
 }
 

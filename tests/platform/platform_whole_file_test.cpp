@@ -109,6 +109,23 @@ TEST(WholeFileOnASmallDisk, AFullDiskKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(readWholeFile(target)->size(), 32u * 1024);
 }
 
+// Files whose size is known up front, and one whose size is told as 0 though
+// it holds text (as the files of /proc do), are read whole.
+TEST_F(WholeFile, ReadingGivesEveryByteWhateverTheSizeSaid) {
+    std::string large(200001, '\0');
+    for (std::size_t at = 0; at < large.size(); ++at)
+        large[at] = static_cast<char>(at * 7 % 251);
+    for (const std::string& content : {std::string(), std::string("x"), large}) {
+        writeFileAtomically(target_, content);
+        EXPECT_TRUE(read() == content) << content.size();
+    }
+    const std::optional<std::string> status = readWholeFile("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->starts_with("Name:")) << *status;
+    EXPECT_TRUE(status->ends_with("\n")) << *status;
+    EXPECT_EQ(readWholeFile(folder_ / "missing"), std::nullopt);
+}
+
 // Pieces written after a sync are flushed and synced by the commit too.
 TEST_F(WholeFile, ACommitAfterASyncTakesTheLaterPieces) {
     writeFileAtomically(target_, "old");
