@@ -139,7 +139,16 @@ void WholeFileWriter::writeOut(std::string_view bytes) {
         if (written <= 0)
             fail("Cannot write", temporary_, written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        writtenOut_ += written;
     }
+    if (writtenOut_ - writebackFrom_ >= kWritebackStep)
+        startWriteback();
+}
+
+// Only starts the disk's work, without waiting for it; the sync reports what fails.
+void WholeFileWriter::startWriteback() {
+    ::sync_file_range(fd_, writebackFrom_, writtenOut_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+    writebackFrom_ = writtenOut_;
 }
 
 // The rename comes before the close, so the temporary stays locked until it

@@ -58,15 +58,22 @@ public:
 
 private:
     static constexpr std::size_t kBufferSize = 64 * 1024;
+    // Written bytes are sent on to the disk in steps of this size while the
+    // writer goes on, so that the sync at the end waits for the last step
+    // alone.
+    static constexpr std::int64_t kWritebackStep = 1024 * 1024;
 
     void flush();
     void writeOut(std::string_view bytes);
+    void startWriteback();
     [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     int fd_ = -1;
     std::int64_t size_ = 0;
+    std::int64_t writtenOut_ = 0;   // bytes handed to the system
+    std::int64_t writebackFrom_ = 0; // the first of them not yet sent to the disk
     std::string buffer_;
     bool synced_ = false;
 };
