@@ -85,25 +85,38 @@ TEST_F(WholeFile, AFolderThatCannotHoldTheFileIsReported) {
     EXPECT_EQ(entries(folder_), std::set<std::string>{"taken"});
 }
 
-TEST(WholeFileOnASmallDisk, AFullDiskKeepsTheOldFileAndSaysWhy) {
-    const test::SmallDisk disk(64 * 1024);
-    if (!disk.ready())
-        GTEST_SKIP() << disk.why().toStdString();
-    const fs::path target = fs::path(disk.folder().toStdString()) / "kelmoschLAN";
-    writeFileAtomically(target, "old");
+// A target that holds "old", on a disk of 64 KiB.
+class WholeFileOnASmallDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!disk_.ready())
+            GTEST_SKIP() << disk_.why().toStdString();
+        writeFileAtomically(target, "old");
+    }
+    static void expectDiskFull(const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos)
+            << error.what();
+    }
+    void expectOldFileAlone() const {
+        EXPECT_EQ(readWholeFile(target), "old");
+        EXPECT_EQ(entries(target.parent_path()), std::set<std::string>{"kelmoschLAN"});
+    }
 
+    const test::SmallDisk disk_{64 * 1024};
+    const fs::path target = fs::path(disk_.folder().toStdString()) / "kelmoschLAN";
+};
+
+TEST_F(WholeFileOnASmallDisk, AFullDiskKeepsTheOldFileAndSaysWhy) {
     WholeFileWriter writer(target);
     try {
         for (int piece = 0; piece < 20; ++piece)
             writer.write(std::string(7168, 'x'));
         FAIL() << "the disk took it all";
     } catch (const FileError& error) {
-        EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos)
-            << error.what();
+        expectDiskFull(error);
     }
     EXPECT_THROW(writer.commit(), FileError);
-    EXPECT_EQ(readWholeFile(target), "old");
-    EXPECT_EQ(entries(target.parent_path()), std::set<std::string>{"kelmoschLAN"});
+    expectOldFileAlone();
     // The space is free again for a file that fits.
     writeFileAtomically(target, std::string(32 * 1024, 'y'));
     EXPECT_EQ(readWholeFile(target)->size(), 32u * 1024);
@@ -185,12 +198,7 @@ TEST_F(WholeFile, WorkBesideTheSyncGivesItsResultOrItsFailure) {
 
 // Pieces that wait in the writer reach the disk only with the sync, which
 // then runs beside the work and fails.
-TEST(WholeFileOnASmallDisk, ASyncThatFindsTheDiskFullKeepsTheOldFile) {
-    const test::SmallDisk disk(64 * 1024);
-    if (!disk.ready())
-        GTEST_SKIP() << disk.why().toStdString();
-    const fs::path target = fs::path(disk.folder().toStdString()) / "kelmoschLAN";
-    writeFileAtomically(target, "old");
+TEST_F(WholeFileOnASmallDisk, ASyncThatFindsTheDiskFullKeepsTheOldFile) {
     {
         WholeFileWriter writer(target);
         for (int piece = 0; piece < 9; ++piece)
@@ -199,12 +207,10 @@ TEST(WholeFileOnASmallDisk, ASyncThatFindsTheDiskFullKeepsTheOldFile) {
             syncWhile(writer, [] { return true; });
             FAIL() << "the disk took it all";
         } catch (const FileError& error) {
-            EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos)
-                << error.what();
+            expectDiskFull(error);
         }
     }
-    EXPECT_EQ(readWholeFile(target), "old");
-    EXPECT_EQ(entries(target.parent_path()), std::set<std::string>{"kelmoschLAN"});
+    expectOldFileAlone();
 }
 
 TEST_F(WholeFile, TheCleanUpRemovesOnlyTemporariesOfWritersThatDied) {
