@@ -151,8 +151,6 @@ void WholeFileWriter::startWriteback() {
     writebackFrom_ = writtenOut_;
 }
 
-// The rename comes before the close, so the temporary stays locked until it
-// is the target.
 void WholeFileWriter::sync() {
     if (fd_ < 0)
         throwError("Cannot write after the end of", target_, EBADF);
@@ -162,6 +160,8 @@ void WholeFileWriter::sync() {
     synced_ = true;
 }
 
+// The rename comes before the close, so the temporary stays locked until it
+// is the target.
 void WholeFileWriter::commit() {
     if (!synced_)
         sync();

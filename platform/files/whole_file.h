@@ -6,7 +6,6 @@
 // committed, leaves the old file as it was.
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,30 +71,11 @@ private:
     std::filesystem::path temporary_;
     int fd_ = -1;
     std::int64_t size_ = 0;
-    std::int64_t writtenOut_ = 0;   // bytes handed to the system
+    std::int64_t writtenOut_ = 0;    // bytes handed to the system
     std::int64_t writebackFrom_ = 0; // the first of them not yet sent to the disk
     std::string buffer_;
     bool synced_ = false;
 };
-
-// Runs the work while the writer's bytes are synced on a thread of its own,
-// which has ended when this returns, however it returns: the time of the two
-// together is the longer one's, not their sum. Throws what the work throws,
-// else the FileError of the sync.
-template <typename Work>
-auto syncWhile(WholeFileWriter& writer, Work&& work) {
-    std::future<void> synced = std::async(std::launch::async, [&writer] { writer.sync(); });
-    auto result = [&] {
-        try {
-            return std::forward<Work>(work)();
-        } catch (...) {
-            synced.wait();
-            throw;
-        }
-    }();
-    synced.get();
-    return result;
-}
 
 // The file's bytes, or nullopt when it does not exist. Throws FileError when
 // it exists but cannot be read.

@@ -65,7 +65,8 @@ std::string_view SectionsText(const std::optional<std::string>& bytes,
     if (!bytes)
         return {};
     const std::string_view all(*bytes);
-    return all.substr(std::min(streamLength ? *streamLength : CalendarStreamLength(all), all.size()));
+    return all.substr(
+        std::min(streamLength ? *streamLength : CalendarStreamLength(all), all.size()));
 }
 
 } // namespace

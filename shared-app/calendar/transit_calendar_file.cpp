@@ -41,8 +41,8 @@ TransitCalendarFile::TransitCalendarFile(std::string path, FirstLoad loaded)
     : file(std::move(path), std::move(loaded.bytes), loaded.streamLength) {
     if (!file.HoldsEvents())
         return;
-    events = loaded.store ? std::move(loaded.store)
-                          : file.LoadEvents(LoadFallback::WithoutSyncIDField);
+    events =
+        loaded.store ? std::move(loaded.store) : file.LoadEvents(LoadFallback::WithoutSyncIDField);
 }
 
 TransitCalendarFile::~TransitCalendarFile() = default;

@@ -1,5 +1,6 @@
 #include "shared-app/transfer/transfer_endpoint.h"
 
+#include "platform/files/sync_while.h"
 #include "platform/net/tcp_connection.h"
 #include "shared-app/calendar/calendar_file_reader.h"
 #include "shared-app/calendar/transit_calendar_file.h"

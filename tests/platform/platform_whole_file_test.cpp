@@ -1,6 +1,7 @@
 // The one writer of whole files: pieces written beside the target replace it
 // only when committed; a full disk, a writer given up and a program killed
 // while writing all leave the old file as it was.
+#include "platform/files/sync_while.h"
 #include "platform/files/whole_file.h"
 #include "tests/support/killed_writer.h"
 #include "tests/support/small_disk.h"
