@@ -7,13 +7,23 @@
 namespace kelmo {
 
 std::string MemoryStream::TakeBytes() {
+    Own();
     position_ = 0;
     return std::move(bytes_);
+}
+
+void MemoryStream::Own() {
+    if (!borrowing_)
+        return;
+    bytes_.assign(borrowed_);
+    borrowed_ = {};
+    borrowing_ = false;
 }
 
 void MemoryStream::Write(const void* data, std::size_t count) {
     if (count == 0)
         return;
+    Own();
     if (position_ == bytes_.size()) {
         bytes_.append(static_cast<const char*>(data), count);
         position_ += count;

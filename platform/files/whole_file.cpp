@@ -114,6 +114,7 @@ void WholeFileWriter::write(std::string_view bytes) {
     if (fd_ < 0)
         throwError("Cannot write after the end of", target_, EBADF);
     size_ += static_cast<std::int64_t>(bytes.size());
+    synced_ = false;
     if (buffer_.size() + bytes.size() <= kBufferSize) {
         buffer_.append(bytes);
         return;
@@ -138,17 +139,32 @@ void WholeFileWriter::writeOut(std::string_view bytes) {
         if (written <= 0)
             fail("Cannot write", temporary_, written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        writtenOut_ += written;
     }
+    if (writtenOut_ - writebackFrom_ >= kWritebackStep)
+        startWriteback();
 }
 
-// The rename comes before the close, so the temporary stays locked until it
-// is the target.
-void WholeFileWriter::commit() {
+// Only starts the disk's work, without waiting for it; the sync reports what fails.
+void WholeFileWriter::startWriteback() {
+    ::sync_file_range(fd_, writebackFrom_, writtenOut_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+    writebackFrom_ = writtenOut_;
+}
+
+void WholeFileWriter::sync() {
     if (fd_ < 0)
         throwError("Cannot write after the end of", target_, EBADF);
     flush();
     if (::fsync(fd_) != 0)
         fail("Cannot sync", temporary_, errno);
+    synced_ = true;
+}
+
+// The rename comes before the close, so the temporary stays locked until it
+// is the target.
+void WholeFileWriter::commit() {
+    if (!synced_)
+        sync();
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         fail("Cannot replace", target_, errno);
     ::close(fd_);
@@ -176,17 +192,27 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
             return std::nullopt;
         throwError("Cannot open", path, errno);
     }
-    std::string bytes;
-    char buffer[65536];
+    // Read straight into room for the size the file has now, and on beyond
+    // it should the file have grown meanwhile: a calendar of tens of
+    // megabytes is neither copied from a buffer nor moved as it grows.
+    struct stat info {};
+    const std::size_t expected =
+        ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0;
+    std::string bytes(expected + 1, '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (size == bytes.size())
+            bytes.resize(bytes.size() + 65536);
+        const ssize_t got = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throwError("Cannot read", path, errno);
-        if (got == 0)
+        if (got == 0) {
+            bytes.resize(size);
             return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        size += static_cast<std::size_t>(got);
     }
 }
 

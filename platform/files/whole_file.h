@@ -43,24 +43,38 @@ public:
     // Small pieces are gathered and written in larger ones. Throws FileError
     // when not every byte could be written (a full disk).
     void write(std::string_view bytes);
-    // Puts the written bytes in place of the target. Throws FileError; the
-    // old file then stays as it was. Nothing can be written afterwards.
+    // Flushes the written bytes and syncs them to the disk, which a commit
+    // without later writes then need not wait for again. It may run on
+    // another thread while no other call runs. Throws FileError; the bytes
+    // are then thrown away.
+    void sync();
+    // Puts the written bytes, synced, in place of the target. Throws
+    // FileError; the old file then stays as it was. Nothing can be written
+    // afterwards.
     void commit();
     // Throws the bytes away; the old file stays as it was.
     void discard();
 
 private:
     static constexpr std::size_t kBufferSize = 64 * 1024;
+    // Written bytes are sent on to the disk in steps of this size while the
+    // writer goes on, so that the sync at the end waits for the last step
+    // alone.
+    static constexpr std::int64_t kWritebackStep = 1024 * 1024;
 
     void flush();
     void writeOut(std::string_view bytes);
+    void startWriteback();
     [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     int fd_ = -1;
     std::int64_t size_ = 0;
+    std::int64_t writtenOut_ = 0;    // bytes handed to the system
+    std::int64_t writebackFrom_ = 0; // the first of them not yet sent to the disk
     std::string buffer_;
+    bool synced_ = false;
 };
 
 // The file's bytes, or nullopt when it does not exist. Throws FileError when

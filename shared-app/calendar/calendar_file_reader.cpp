@@ -16,14 +16,6 @@ namespace {
 constexpr std::string_view kResourcesView = "ResourcesView";
 constexpr std::string_view kEventPresence = "EventPresence";
 
-std::optional<std::string> ReadBytes(const std::string& path) {
-    try {
-        return readWholeFile(path);
-    } catch (const FileError&) {
-        return std::nullopt; // read like a missing file: the events load reports it
-    }
-}
-
 std::string_view FallbackFieldName(LoadFallback fallback) {
     return fallback == LoadFallback::WithoutIDD ? "IDD" : "SyncIDField";
 }
@@ -68,6 +60,15 @@ void CopyRecordsByField(const TSchedulerStorage& source, TSchedulerStorage& targ
     });
 }
 
+std::string_view SectionsText(const std::optional<std::string>& bytes,
+                              std::optional<std::size_t> streamLength) {
+    if (!bytes)
+        return {};
+    const std::string_view all(*bytes);
+    return all.substr(
+        std::min(streamLength ? *streamLength : CalendarStreamLength(all), all.size()));
+}
+
 } // namespace
 
 std::size_t SmallestCalendarFileSize() {
@@ -77,17 +78,29 @@ std::size_t SmallestCalendarFileSize() {
     return smallest;
 }
 
+std::optional<std::string> ReadCalendarFileBytes(const std::string& path) {
+    try {
+        return readWholeFile(path);
+    } catch (const FileError&) {
+        return std::nullopt; // read like a missing file: the events load reports it
+    }
+}
+
 CalendarFileReader::CalendarFileReader(std::string path)
-    : CalendarFileReader(path, ReadBytes(path)) {
+    : CalendarFileReader(path, ReadCalendarFileBytes(path), std::nullopt) {
 }
 
 CalendarFileReader::CalendarFileReader(std::string path, std::string bytes)
-    : CalendarFileReader(std::move(path), std::optional<std::string>(std::move(bytes))) {
+    : CalendarFileReader(std::move(path), std::optional<std::string>(std::move(bytes)),
+                         std::nullopt) {
 }
 
-CalendarFileReader::CalendarFileReader(std::string path, std::optional<std::string> bytes)
+// The sections are read from the text after the stream alone: the stream's
+// bytes, which the reader never writes back, are not copied.
+CalendarFileReader::CalendarFileReader(std::string path, std::optional<std::string> bytes,
+                                       std::optional<std::size_t> streamLength)
     : path_(std::move(path)), bytes_(std::move(bytes)),
-      ini_(path_, bytes_ ? std::string_view(*bytes_) : std::string_view(), CalendarStreamLength) {
+      ini_(path_, SectionsText(bytes_, streamLength), {}) {
     for (std::string& section : ini_.readSections()) {
         if (section != kResourcesView && section != kEventPresence)
             resourceSections_.push_back(std::move(section));
@@ -107,11 +120,16 @@ bool CalendarFileReader::HoldsEvents() const {
     return events == "Yes" || events.empty();
 }
 
+std::size_t CalendarFileReader::LoadInto(TSchedulerStorage& store, std::string_view bytes) {
+    MemoryStream stream(MemoryStream::Borrowed{bytes});
+    store.LoadFromStream(stream);
+    return stream.Position();
+}
+
 void CalendarFileReader::LoadInto(TSchedulerStorage& store) const {
     if (!bytes_)
         throw StreamError(FileErrorText(errors::CannotOpenFile, path_));
-    MemoryStream stream(*bytes_);
-    store.LoadFromStream(stream);
+    LoadInto(store, *bytes_);
 }
 
 std::unique_ptr<TSchedulerStorage> CalendarFileReader::LoadEvents(LoadFallback fallback) const {

@@ -29,6 +29,9 @@ enum class LoadFallback {
 // that the writers of the programs write). Anything shorter is no calendar.
 std::size_t SmallestCalendarFileSize();
 
+// The bytes of the file; nullopt when it is missing or cannot be read.
+std::optional<std::string> ReadCalendarFileBytes(const std::string& path);
+
 class CalendarFileReader {
 public:
     // Reads the file now. A missing or unreadable file has no sections, and
@@ -36,6 +39,11 @@ public:
     explicit CalendarFileReader(std::string path);
     // Takes the bytes as the content of the file at the path.
     CalendarFileReader(std::string path, std::string bytes);
+    // Takes the bytes as the content of the file at the path (nullopt as for
+    // a missing file); streamLength, when given, is where a load found the
+    // end of their calendar stream, which then is not followed again.
+    CalendarFileReader(std::string path, std::optional<std::string> bytes,
+                       std::optional<std::size_t> streamLength);
 
     // The sections other than "ResourcesView" and "EventPresence", in file order.
     const std::vector<std::string>& ResourceSections() const { return resourceSections_; }
@@ -53,8 +61,11 @@ public:
     // the error of that second reading goes on to the caller.
     std::unique_ptr<TSchedulerStorage> LoadEvents(LoadFallback fallback) const;
 
+    // Loads the stream at the start of the bytes into the store; answers
+    // where the stream ended. Throws what the store's load throws.
+    static std::size_t LoadInto(TSchedulerStorage& store, std::string_view bytes);
+
 private:
-    CalendarFileReader(std::string path, std::optional<std::string> bytes);
     void LoadInto(TSchedulerStorage& store) const;
 
     std::string path_;

@@ -46,7 +46,7 @@ std::size_t WalkStream(MemoryStream& stream, TReader& reader) {
 } // namespace
 
 std::size_t CalendarStreamLength(std::string_view bytes) {
-    MemoryStream stream(bytes.data(), bytes.size());
+    MemoryStream stream(MemoryStream::Borrowed{bytes});
     TReader reader(stream);
     try {
         if (reader.ReadString() != kHeader)

@@ -7,6 +7,7 @@
 #include "shared-app/calendar/calendar_file_reader.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kelmo {
@@ -25,6 +26,10 @@ struct TransitCalendarFile {
     // The events in a scratch store of the programs' schema; null when the
     // file holds none. Whoever takes the calendar in may take them.
     std::unique_ptr<TSchedulerStorage> events;
+
+private:
+    struct FirstLoad;
+    TransitCalendarFile(std::string path, FirstLoad loaded);
 };
 
 } // namespace kelmo

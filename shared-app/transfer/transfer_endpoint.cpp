@@ -1,5 +1,6 @@
 #include "shared-app/transfer/transfer_endpoint.h"
 
+#include "platform/files/sync_while.h"
 #include "platform/net/tcp_connection.h"
 #include "shared-app/calendar/calendar_file_reader.h"
 #include "shared-app/calendar/transit_calendar_file.h"
@@ -207,6 +208,7 @@ void TransferEndpoint::openTarget(TMySocketData& record) {
                             target->target().string() + " are not on disk");
         }
         record.Content = std::move(*existing);
+        target->write(record.Content);
     }
     record.Content.reserve(std::size_t(record.Size));
     record.Target = std::move(target);
@@ -226,6 +228,14 @@ bool TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record)
     if (count <= 0) {
         return false;
     }
+    // Written on as it arrives, so that the disk is at work while the rest
+    // comes in.
+    try {
+        record.Target->write(std::string_view(content).substr(at));
+    } catch (const FileError& error) {
+        giveUp(connection, QString::fromLocal8Bit(error.what()));
+        return false;
+    }
     record.Moved += count;
     record.Done += count;
     if (record.Done == record.Size) {
@@ -235,13 +245,14 @@ bool TransferEndpoint::receive(TcpConnection* connection, TMySocketData& record)
 }
 
 // The new file replaces the old one once it has loaded as a calendar, which
-// the receiver keeps; then the receiver ends the connection.
+// the receiver keeps; then the receiver ends the connection. The load runs
+// while the file is synced.
 void TransferEndpoint::complete(TcpConnection* connection, TMySocketData& record) {
     try {
-        record.Target->write(record.Content);
-        std::unique_ptr<TransitCalendarFile> calendar =
-            loadCalendar(record.Target->target(), std::move(record.Content));
-        record.Target->commit();
+        WholeFileWriter& target = *record.Target;
+        std::unique_ptr<TransitCalendarFile> calendar = syncWhile(
+            target, [&] { return loadCalendar(target.target(), std::move(record.Content)); });
+        target.commit();
         record.Calendar = std::move(calendar);
     } catch (const FileError& error) {
         giveUp(connection, QString::fromLocal8Bit(error.what()));

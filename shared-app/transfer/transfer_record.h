@@ -39,8 +39,8 @@ struct TMySocketData {
     std::unique_ptr<WholeFileWriter> Target;
     // Receiving: the file's bytes so far, in room reserved for the header's
     // Size (which the largest received file bounds) and filled only as bytes
-    // arrive. Once whole, they are written out, then loaded as a calendar
-    // before the file replaces the old one.
+    // arrive; they are written to Target as they arrive. Once whole, they are
+    // loaded as a calendar before the file replaces the old one.
     std::string Content;
     std::int64_t Size = 0; // the header's Size, or the length of the file sent
     std::int64_t Done = 0; // bytes received or sent so far

@@ -93,6 +93,34 @@ TEST(StreamPrimitives, ShortOrLyingInputIsAReadError) {
     EXPECT_THROW(TReader(wide).ReadWideString(), StreamError);
 }
 
+// Only the borrowed bytes are read, though more follow them in memory.
+TEST(StreamPrimitives, BorrowedBytesAreReadInPlaceAndNeverWritten) {
+    const std::string bytes("\x03\x00\x00\x00"
+                            "abc"
+                            "tail",
+                            11);
+    MemoryStream stream(MemoryStream::Borrowed{std::string_view(bytes).substr(0, 9)});
+    EXPECT_EQ(stream.Data(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    TReader reader(stream);
+    EXPECT_EQ(reader.ReadString(), "abc");
+    EXPECT_EQ(stream.Remaining(), 2u);
+    EXPECT_THROW(reader.ReadInteger(), StreamError);
+
+    // A write goes to a copy of the stream's own, at the position.
+    stream.Seek(7);
+    TWriter(stream).WriteBoolean(true);
+    stream.WriteByte('!');
+    stream.WriteByte('?');
+    EXPECT_EQ(std::string(stream.Bytes()), std::string("\x03\x00\x00\x00"
+                                                       "abc\x01!?",
+                                                       10));
+    EXPECT_EQ(bytes.substr(7), "tail");
+
+    MemoryStream taken(MemoryStream::Borrowed{bytes});
+    EXPECT_EQ(taken.TakeBytes(), bytes) << "taking the bytes copies them";
+    EXPECT_EQ(taken.Size(), 0u);
+}
+
 std::vector<std::uint8_t> ExtendedOf(double value) {
     const ExtendedBytes bytes = DoubleToExtended(value);
     return {bytes.begin(), bytes.end()};

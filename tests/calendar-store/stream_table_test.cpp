@@ -21,7 +21,7 @@ protected:
     std::string Saved() {
         MemoryStream stream;
         SaveToStream(table(), stream);
-        return stream.Bytes();
+        return stream.TakeBytes();
     }
     void Load(const std::string& bytes) {
         MemoryStream stream(bytes);

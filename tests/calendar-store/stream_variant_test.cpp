@@ -15,7 +15,7 @@ using fixtures::Bytes;
 std::string Written(const Variant& value) {
     MemoryStream stream;
     TWriter(stream).WriteVariant(value);
-    return stream.Bytes();
+    return stream.TakeBytes();
 }
 
 Variant Read(const std::string& bytes) {

@@ -1,6 +1,7 @@
 // The one writer of whole files: pieces written beside the target replace it
 // only when committed; a full disk, a writer given up and a program killed
 // while writing all leave the old file as it was.
+#include "platform/files/sync_while.h"
 #include "platform/files/whole_file.h"
 #include "tests/support/killed_writer.h"
 #include "tests/support/small_disk.h"
@@ -85,28 +86,132 @@ TEST_F(WholeFile, AFolderThatCannotHoldTheFileIsReported) {
     EXPECT_EQ(entries(folder_), std::set<std::string>{"taken"});
 }
 
-TEST(WholeFileOnASmallDisk, AFullDiskKeepsTheOldFileAndSaysWhy) {
-    const test::SmallDisk disk(64 * 1024);
-    if (!disk.ready())
-        GTEST_SKIP() << disk.why().toStdString();
-    const fs::path target = fs::path(disk.folder().toStdString()) / "kelmoschLAN";
-    writeFileAtomically(target, "old");
+// A target that holds "old", on a disk of 64 KiB.
+class WholeFileOnASmallDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!disk_.ready())
+            GTEST_SKIP() << disk_.why().toStdString();
+        writeFileAtomically(target, "old");
+    }
+    static void expectDiskFull(const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos)
+            << error.what();
+    }
+    void expectOldFileAlone() const {
+        EXPECT_EQ(readWholeFile(target), "old");
+        EXPECT_EQ(entries(target.parent_path()), std::set<std::string>{"kelmoschLAN"});
+    }
 
+    const test::SmallDisk disk_{64 * 1024};
+    const fs::path target = fs::path(disk_.folder().toStdString()) / "kelmoschLAN";
+};
+
+TEST_F(WholeFileOnASmallDisk, AFullDiskKeepsTheOldFileAndSaysWhy) {
     WholeFileWriter writer(target);
     try {
         for (int piece = 0; piece < 20; ++piece)
             writer.write(std::string(7168, 'x'));
         FAIL() << "the disk took it all";
     } catch (const FileError& error) {
-        EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos)
-            << error.what();
+        expectDiskFull(error);
     }
     EXPECT_THROW(writer.commit(), FileError);
-    EXPECT_EQ(readWholeFile(target), "old");
-    EXPECT_EQ(entries(target.parent_path()), std::set<std::string>{"kelmoschLAN"});
+    expectOldFileAlone();
     // The space is free again for a file that fits.
     writeFileAtomically(target, std::string(32 * 1024, 'y'));
     EXPECT_EQ(readWholeFile(target)->size(), 32u * 1024);
+}
+
+// Files whose size is known up front, and one whose size is told as 0 though
+// it holds text (as the files of /proc do), are read whole.
+TEST_F(WholeFile, ReadingGivesEveryByteWhateverTheSizeSaid) {
+    std::string large(200001, '\0');
+    for (std::size_t at = 0; at < large.size(); ++at)
+        large[at] = static_cast<char>(at * 7 % 251);
+    for (const std::string& content : {std::string(), std::string("x"), large}) {
+        writeFileAtomically(target_, content);
+        EXPECT_TRUE(read() == content) << content.size();
+    }
+    const std::optional<std::string> status = readWholeFile("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->starts_with("Name:")) << *status;
+    EXPECT_TRUE(status->ends_with("\n")) << *status;
+    EXPECT_EQ(readWholeFile(folder_ / "missing"), std::nullopt);
+}
+
+// Pieces written after a sync are flushed and synced by the commit too.
+TEST_F(WholeFile, ACommitAfterASyncTakesTheLaterPieces) {
+    writeFileAtomically(target_, "old");
+    WholeFileWriter writer(target_);
+    writer.write("synced");
+    writer.sync();
+    EXPECT_EQ(read(), "old");
+    writer.write(", then more");
+    writer.commit();
+    EXPECT_EQ(read(), "synced, then more");
+}
+
+// The work runs beside the sync, before anything replaces the old file; a
+// failure of either leaves the old file, and the work's failure is the one
+// told.
+TEST_F(WholeFile, WorkBesideTheSyncGivesItsResultOrItsFailure) {
+    writeFileAtomically(target_, "old");
+    {
+        WholeFileWriter writer(target_);
+        writer.write("new");
+        EXPECT_EQ(syncWhile(writer, [&] { return read(); }), "old");
+        writer.commit();
+        EXPECT_EQ(read(), "new");
+    }
+    const struct {
+        const char* what;
+        bool workFails;
+        bool syncFails;
+        const char* told;
+    } cases[] = {
+        {"the work fails", true, false, "work"},
+        {"the sync fails", false, true, "Cannot write after the end of"},
+        {"both fail", true, true, "work"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            WholeFileWriter writer(target_);
+            writer.write("damaged");
+            if (c.syncFails)
+                writer.discard();
+            try {
+                syncWhile(writer, [&] {
+                    if (c.workFails)
+                        throw std::runtime_error("work");
+                    return 1;
+                });
+                ADD_FAILURE() << "nothing failed";
+            } catch (const std::exception& error) {
+                EXPECT_TRUE(std::string(error.what()).starts_with(c.told)) << error.what();
+            }
+        }
+        EXPECT_EQ(read(), "new");
+        EXPECT_EQ(entries(folder_), std::set<std::string>{"kelmoschLAN"});
+    }
+}
+
+// Pieces that wait in the writer reach the disk only with the sync, which
+// then runs beside the work and fails.
+TEST_F(WholeFileOnASmallDisk, ASyncThatFindsTheDiskFullKeepsTheOldFile) {
+    {
+        WholeFileWriter writer(target);
+        for (int piece = 0; piece < 9; ++piece)
+            writer.write(std::string(7168, 'x'));
+        try {
+            syncWhile(writer, [] { return true; });
+            FAIL() << "the disk took it all";
+        } catch (const FileError& error) {
+            expectDiskFull(error);
+        }
+    }
+    expectOldFileAlone();
 }
 
 TEST_F(WholeFile, TheCleanUpRemovesOnlyTemporariesOfWritersThatDied) {
