@@ -6,10 +6,9 @@
 
 namespace kelmo {
 
-std::size_t StringPool::SlotsFor(std::size_t streamBytes, std::size_t bytesPerSlot,
-                                 std::size_t mostSlots) {
+std::size_t StringPool::SlotsFor(std::size_t streamBytes, std::size_t bytesPerSlot) {
     std::size_t slots = 64;
-    while (slots < mostSlots && 2 * slots * bytesPerSlot <= streamBytes)
+    while (slots < kMostSlots && 2 * slots * bytesPerSlot <= streamBytes)
         slots *= 2;
     return slots;
 }

@@ -30,9 +30,8 @@ public:
     // For texts of this many columns, read from a stream of this size.
     StringPool(std::size_t columns, std::size_t streamBytes)
         : columns_(std::max<std::size_t>(columns, 1)),
-          mostSlots_(SlotsFor(streamBytes, kStreamBytesPerSlot, kMostSlots)),
-          tags_(SlotsFor(streamBytes, kStreamBytesPerFirstSlot, kMostFirstSlots)),
-          slots_(tags_.size()) {}
+          mostSlots_(SlotsFor(streamBytes, kStreamBytesPerSlot)),
+          tags_(SlotsFor(streamBytes, kStreamBytesPerFirstSlot)), slots_(tags_.size()) {}
 
     // A text read from a stream with this many bytes left after it. The
     // lookup is inline, the rest not: most texts a load pools meet their twin.
@@ -96,13 +95,12 @@ private:
     // One per so many bytes of the stream (a power of two, 64 at least), so
     // that the pool costs a small part of what it reads: at first, and at
     // most once grown. A stream whose texts hit, or that holds few texts,
-    // keeps the first size.
+    // keeps the first size. Past the most slots the table leaves the near
+    // caches, and a lookup costs more than the blocks it would share.
     static constexpr std::size_t kStreamBytesPerFirstSlot = 4096;
-    static constexpr std::size_t kMostFirstSlots = 4096;
     static constexpr std::size_t kStreamBytesPerSlot = 1024;
-    static constexpr std::size_t kMostSlots = 16384;
-    static std::size_t SlotsFor(std::size_t streamBytes, std::size_t bytesPerSlot,
-                                std::size_t mostSlots);
+    static constexpr std::size_t kMostSlots = 4096;
+    static std::size_t SlotsFor(std::size_t streamBytes, std::size_t bytesPerSlot);
     // The table doubles after so many misses per slot since it was made.
     static constexpr std::size_t kMissesPerSlotToGrow = 4;
     void GrowOnMisses();
