@@ -17,10 +17,7 @@ namespace kelmo {
 // flags like "Yes" and many captions, and every distinct block costs heap.
 // A small direct-mapped cache: a text that meets its twin in its slot reuses
 // it, a text seen there before (or meeting an empty slot) takes the slot
-// over. The cache starts small and doubles while its texts keep missing, up
-// to a size set by the stream's: a large calendar holds more distinct texts
-// that repeat (dates of series, people) than a small table keeps apart, and
-// every text that misses costs its own block.
+// over, so the pool never grows.
 class StringPool {
 public:
     // Longer texts are rarely repeated exactly and are not pooled; notes made
@@ -29,9 +26,8 @@ public:
 
     // For texts of this many columns, read from a stream of this size.
     StringPool(std::size_t columns, std::size_t streamBytes)
-        : columns_(std::max<std::size_t>(columns, 1)),
-          mostSlots_(SlotsFor(streamBytes, kStreamBytesPerSlot)),
-          tags_(SlotsFor(streamBytes, kStreamBytesPerFirstSlot)), slots_(tags_.size()) {}
+        : columns_(std::max<std::size_t>(columns, 1)), tags_(SlotsFor(streamBytes)),
+          slots_(tags_.size()) {}
 
     // A text read from a stream with this many bytes left after it. The
     // lookup is inline, the rest not: most texts a load pools meet their twin.
@@ -93,19 +89,10 @@ private:
         char bytes[kHeldInSlot];
     };
     // One per so many bytes of the stream (a power of two, 64 at least), so
-    // that the pool costs a small part of what it reads: at first, and at
-    // most once grown. A stream whose texts hit, or that holds few texts,
-    // keeps the first size. Past the most slots the table leaves the near
-    // caches, and a lookup costs more than the blocks it would share.
-    static constexpr std::size_t kStreamBytesPerFirstSlot = 4096;
-    static constexpr std::size_t kStreamBytesPerSlot = 1024;
+    // that the pool costs a small part of what it reads.
+    static constexpr std::size_t kStreamBytesPerSlot = 4096;
     static constexpr std::size_t kMostSlots = 4096;
-    static std::size_t SlotsFor(std::size_t streamBytes, std::size_t bytesPerSlot);
-    // The table doubles after so many misses per slot since it was made.
-    static constexpr std::size_t kMissesPerSlotToGrow = 4;
-    void GrowOnMisses();
-    std::size_t mostSlots_;
-    std::size_t misses_ = 0;
+    static std::size_t SlotsFor(std::size_t streamBytes);
     // A text that met no twin in its slot (index), of this tag.
     Variant Miss(std::string_view bytes, std::size_t moreBytes, std::size_t index,
                  std::uint32_t tag);

@@ -205,9 +205,9 @@ TEST_F(StreamTable, BytesAfterTheLastRecordAreLeftUnread) {
 }
 
 // A large calendar's texts, many of them distinct, each coming back at once
-// and again much later, as captions and places do: equal texts are shared by
-// a table of texts that a load grows while they keep missing it. Every value
-// loads as saved, and outlives the records that held it.
+// and again much later, as captions and places do: more than the load's table
+// of shared texts keeps apart, so that they take each other's places in it.
+// Every value loads as saved, and outlives the records that held it.
 TEST_F(StreamTable, ManyRepeatedTextsLoadAsSaved) {
     constexpr int kRecords = 20000;
     const int caption = storage.CaptionField()->Index();
