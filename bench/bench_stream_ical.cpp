@@ -539,7 +539,11 @@ BENCHMARK(BM_StreamReload) KELMO_SIZES;
 BENCHMARK(BM_StreamFree) KELMO_SIZES;
 BENCHMARK(BM_StreamSave) KELMO_SIZES;
 BENCHMARK(BM_MemcpyStreamBytes) KELMO_SIZES;
-BENCHMARK(BM_StreamLoadedHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamLoadedHeap)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostileStreamLoadedHeap)
     ->Arg(100000)
     ->Arg(3000000)

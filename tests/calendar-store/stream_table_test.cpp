@@ -204,5 +204,41 @@ TEST_F(StreamTable, BytesAfterTheLastRecordAreLeftUnread) {
     EXPECT_EQ(input.Position(), stream.size());
 }
 
+// A large calendar's texts, many of them distinct, each coming back at once
+// and again much later, as captions and places do: more than the load's table
+// of shared texts keeps apart, so that they take each other's places in it.
+// Every value loads as saved, and outlives the records that held it.
+TEST_F(StreamTable, ManyRepeatedTextsLoadAsSaved) {
+    constexpr int kRecords = 20000;
+    const int caption = storage.CaptionField()->Index();
+    const int location = storage.LocationField()->Index();
+    const auto captionOf = [](int record) {
+        return "Meeting " + std::to_string(record / 2 * 7919 % 3001);
+    };
+    const auto locationOf = [](int record) { return "Room " + std::to_string(record / 3 % 257); };
+    storage.BeginUpdate(); // no rebuild of the events for every value
+    table().SetRecordCount(kRecords);
+    for (int record = 0; record < kRecords; ++record) {
+        table().SetValue(record, caption, Variant(captionOf(record)));
+        table().SetValue(record, location, Variant(locationOf(record)));
+    }
+    const std::string saved = Saved();
+
+    table().SetRecordCount(0);
+    Load(saved);
+    ASSERT_EQ(table().RecordCount(), kRecords);
+    std::vector<Variant> captions;
+    for (int record = 0; record < kRecords; ++record) {
+        ASSERT_EQ(table().GetValue(record, caption).StringRef(), captionOf(record)) << record;
+        ASSERT_EQ(table().GetValue(record, location).StringRef(), locationOf(record)) << record;
+        captions.push_back(table().GetValue(record, caption));
+    }
+    EXPECT_EQ(Saved(), saved);
+    table().SetRecordCount(0);
+    storage.EndUpdate();
+    for (int record = 0; record < kRecords; ++record)
+        ASSERT_EQ(captions[record].StringRef(), captionOf(record)) << record;
+}
+
 } // namespace
 } // namespace kelmo
