@@ -51,48 +51,31 @@ std::int64_t NextIDAfterLoad(std::int64_t recordCount, std::int64_t largestID) {
     return std::max(recordCount + 1, largestID + 1);
 }
 
-// Replaces the table's records by those of the stream.
-void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, StringPool& pool,
-                 const std::vector<int>& items) {
-    table.SetRecordCount(0);
-    RecordCursor cursor(reader, pool);
-    const std::int32_t records = cursor.ReadInteger();
-    // Every record takes at least its no-data byte.
-    if (records < 0 || static_cast<std::size_t>(records) > cursor.Remaining())
-        ReadError();
-    // After it, a record with data takes its ID and a null flag per field.
-    const std::size_t smallestData = 4 + items.size();
-    // What the loop below reads for every value, in one place; the slots are
-    // kept here as well as in the table.
-    struct Column {
-        const TValueTypeClass* type;
-        int item;
-        int slot;
-    };
-    std::vector<Column> columns;
-    for (int item : items)
-        columns.push_back({table.GetItemValueType(item), item, table.LoadedSlot(item)});
+// What the value loop reads for every value, in one place; the slot is kept
+// here as well as in the table.
+struct Column {
+    const TValueTypeClass* type;
+    int item;
+    int slot;
+};
 
-    std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
-    // What was read counts, also when the rest fails.
-    struct EndLoad {
-        TSchedulerStorageDataController& table;
-        const std::int64_t& largestID;
-        ~EndLoad() { table.EndLoad(NextIDAfterLoad(table.RecordCount(), largestID)); }
-    } endLoad{table, largestID};
-    for (int record = 0; record < records; ++record) {
-        // A record without data holds neither values nor an ID, and no writer
-        // makes one. Kept, each of its single bytes would cost a row and an
-        // event: it is left out.
-        if (cursor.ReadBoolean())
-            continue;
+// Reads a record with data from its ID on, into a new row; gives back the
+// cursor after it. The cursor is this function's own copy, so that its
+// position stays in a register through the value loop; on a failure the
+// stream is left where the reading stopped. recordsLeft counts this record.
+RecordCursor ReadRecord(RecordCursor cursor, TSchedulerStorageDataController& table,
+                        StringPool& pool, std::vector<Column>& columns, std::size_t recordsLeft,
+                        std::int64_t& largestID) {
+    try {
         const int row = table.RecordCount();
         // The first row makes the slots of the columns it fills; the rows are
         // then allocated at that width, once, for as many records with data
         // as the bytes left can hold.
         if (row == 1) {
-            const std::size_t rowsLeft = std::min<std::size_t>(
-                static_cast<std::size_t>(records - record), cursor.Remaining() / smallestData);
+            // After its no-data byte, a record with data takes its ID and a
+            // null flag per field.
+            const std::size_t smallestData = 4 + columns.size();
+            const std::size_t rowsLeft = std::min(recordsLeft, cursor.Remaining() / smallestData);
             table.ReserveRecords(static_cast<int>(row + rowsLeft));
         }
         const std::int32_t id = cursor.ReadInteger();
@@ -111,7 +94,45 @@ void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, String
             }
             values.Fill(column.slot, std::move(value));
         }
+    } catch (...) {
+        cursor.Sync();
+        throw;
     }
+    return cursor;
+}
+
+// Replaces the table's records by those of the stream.
+void ReadRecords(TSchedulerStorageDataController& table, TReader& reader, StringPool& pool,
+                 const std::vector<int>& items) {
+    table.SetRecordCount(0);
+    RecordCursor cursor(reader, pool);
+    const std::int32_t records = cursor.ReadInteger();
+    // Every record takes at least its no-data byte.
+    if (records < 0 || static_cast<std::size_t>(records) > cursor.Remaining()) {
+        cursor.Sync();
+        ReadError();
+    }
+    std::vector<Column> columns;
+    for (int item : items)
+        columns.push_back({table.GetItemValueType(item), item, table.LoadedSlot(item)});
+
+    std::int64_t largestID = std::numeric_limits<std::int64_t>::min();
+    // What was read counts, also when the rest fails.
+    struct EndLoad {
+        TSchedulerStorageDataController& table;
+        const std::int64_t& largestID;
+        ~EndLoad() { table.EndLoad(NextIDAfterLoad(table.RecordCount(), largestID)); }
+    } endLoad{table, largestID};
+    for (int record = 0; record < records; ++record) {
+        // A record without data holds neither values nor an ID, and no writer
+        // makes one. Kept, each of its single bytes would cost a row and an
+        // event: it is left out.
+        if (cursor.ReadBoolean())
+            continue;
+        cursor = ReadRecord(cursor, table, pool, columns,
+                            static_cast<std::size_t>(records - record), largestID);
+    }
+    cursor.Sync();
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 
 namespace kelmo {
 
-void RecordCursor::FailRead() {
+void RecordCursor::FailRead(TReader& reader, std::size_t position) {
+    reader.Stream().Seek(position);
     throw StreamError(errors::StreamReadError);
 }
 

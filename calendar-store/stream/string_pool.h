@@ -31,7 +31,7 @@ public:
 
     // A text read from a stream with this many bytes left after it. The
     // lookup is inline, the rest not: most texts a load pools meet their twin.
-    Variant Text(std::string_view bytes, std::size_t streamBytesLeft) {
+    [[gnu::always_inline]] Variant Text(std::string_view bytes, std::size_t streamBytesLeft) {
         const std::size_t moreBytes = streamBytesLeft * kArenaBytesPerStreamByte;
         Column& column = columns_[column_];
         if (bytes.size() > kLongestPooled || !column.pooled)

@@ -4,6 +4,7 @@
 #include "calendar-store/stream/stream_error.h"
 #include "tests/calendar-store/stream_fixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -195,6 +196,21 @@ TEST_F(StreamTable, DamagedRecordsAreReadErrors) {
     EXPECT_EQ(LoadError(Header().Integer(-1).Str()), "Stream read error");
     EXPECT_EQ(LoadError(Header().Integer(1000).Text(NullRecord(4).Str()).Str()),
               "Stream read error");
+}
+
+// A load that fails leaves the stream after the last whole element it read,
+// wherever the bytes stop: the record count, a no-data byte, an ID or a flag.
+TEST_F(StreamTable, AFailedReadLeavesTheStreamAfterTheLastWholeElement) {
+    const std::string whole = Header().Integer(1).Text(NullRecord(4).Str()).Str();
+    std::vector<std::size_t> ends = {645, 646, 650};
+    for (std::size_t flag = 651; flag <= whole.size(); ++flag)
+        ends.push_back(flag);
+    for (std::size_t cut = 645; cut < whole.size(); ++cut) {
+        MemoryStream input(whole.substr(0, cut));
+        EXPECT_THROW(LoadFromStream(table(), input), StreamError) << cut;
+        const std::size_t lastEnd = *(std::upper_bound(ends.begin(), ends.end(), cut) - 1);
+        EXPECT_EQ(input.Position(), lastEnd) << cut;
+    }
 }
 
 TEST_F(StreamTable, BytesAfterTheLastRecordAreLeftUnread) {
